@@ -1,0 +1,18 @@
+#pragma once
+// The controller's log: every line the system writes ("[PLINTH] ...\r\n").
+// Lines go to stderr; tests install a sink to see the exact text.
+#include <functional>
+#include <string>
+
+namespace plinth {
+
+// printf-style; the format carries its own "[PLINTH] " prefix and "\r\n"
+// ending, exactly as the system's lines are worded.
+void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Receives every formatted line unchanged (with its "\r\n"). An empty sink
+// restores the default: stderr, with "\r\n" written as "\n".
+using LogSink = std::function<void(const std::string& line)>;
+void setLogSink(LogSink sink);
+
+}  // namespace plinth

@@ -1,0 +1,17 @@
+#pragma once
+// Where the controller's Windows-era places live on Linux. PLINTH takes no
+// arguments: each place comes from an environment variable with a default.
+#include <string>
+
+namespace plinth::env {
+
+std::string onboardFlash();   // PLINTH_ONBOARD_FLASH, default /var/lib/plinth (zentra.conf)
+std::string mountedVolume();  // PLINTH_MOUNTED_VOLUME, default /srv/plinth (pictures)
+std::string stateDir();       // PLINTH_STATE_DIR, default <onboardFlash>/dumps (dump files)
+std::string comPort(int n);   // PLINTH_COM1..3, default /dev/ttyS0, /dev/ttyS1, /dev/ttyGS0
+std::string i2cBus();         // PLINTH_I2C: a /dev/i2c-N path or "sim"; default /dev/i2c-0
+std::string displayMode();    // PLINTH_DISPLAY: "window" (default) or "headless"
+std::string displayDump();    // PLINTH_DISPLAY_DUMP: PNG path for the headless frame; "" when unset
+std::string listenAddress();  // PLINTH_LISTEN, default 127.0.0.1
+
+}  // namespace plinth::env

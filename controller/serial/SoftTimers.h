@@ -1,0 +1,37 @@
+#pragma once
+// Soft timers: a 1 ms tick advances a table of 26 timers; each callback only
+// sets a flag byte that the command loop or a handler polls.
+#include <atomic>
+#include <cstdint>
+
+namespace plinth {
+
+constexpr std::uint8_t kTimerCount = 26;  // ids 0..25
+constexpr std::uint8_t kTimerOneShot = 1;
+constexpr std::uint8_t kTimerPeriodic = 2;
+using TimerCallback = void (*)();
+
+// -3 id above 25; -4 period 0xFFFFFFFF; -5 bad mode; -1 tick failed to start; -6 id defined
+std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mode, TimerCallback callback);
+std::int16_t timerStart(std::uint8_t id);  // -1 not defined; restarts from 0
+std::int16_t timerStop(std::uint8_t id);   // -1 not defined; -2 not running
+std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode);  // -1; stops the timer
+void timerReset();
+std::int16_t timerShutdown();  // -1 when no tick runs
+void timerTick();              // one millisecond
+
+// Tests drive the tick by hand: with manual ticking on, timerCreate starts no
+// tick thread and time advances only through timerTick().
+void timerSetManualTick(bool manual);
+
+// The controller's timers 1..6 and their flag bytes (index = timer id;
+// index 0 unused). onTimerN sets timerFlags[N] to 1.
+extern std::atomic<std::uint8_t> timerFlags[7];
+void onTimer1();
+void onTimer2();
+void onTimer3();
+void onTimer4();
+void onTimer5();
+void onTimer6();
+
+}  // namespace plinth
