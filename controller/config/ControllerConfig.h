@@ -27,7 +27,10 @@ struct ControllerConfig {
 };
 
 // The one record of the run (motors and the command loop read it).
-ControllerConfig& controllerConfig();
+inline ControllerConfig& controllerConfig() {
+    static ControllerConfig config;
+    return config;
+}
 
 void setDefaultParameters(ControllerConfig& config);
 // 0 read to the end; -1 cannot be opened or a key is not recognised.
