@@ -39,17 +39,21 @@ void fillLinkMessage(LinkMessage& message, const std::uint8_t* buffer);
 
 // An answer built from the request: lead-in, number and reserved copied,
 // the answer word in the command field, length 0 or the parameter text with
-// its NUL. Writes into out (kPacketBufferSize bytes); returns the byte count.
+// its NUL (cut to 1967 characters). Writes into out (kPacketBufferSize
+// bytes); returns the byte count.
 std::size_t buildAnswerPacket(const LinkMessage& request, const char* answerWord, const char* parameter,
                               std::uint8_t* out);
 // The record back in wire form, payload bytes unchanged (DATA_TRANSFER relay).
+// A length above kMaxPayload is sent as kMaxPayload, never past the buffer.
 std::size_t buildForwardPacket(const LinkMessage& message, std::uint8_t* out);
 
 // True when the record's command equals word (ASCII).
 bool commandIs(const LinkMessage& message, const char* word);
 
 // Writes exactly the bytes to name under PLINTH_STATE_DIR (folder 0700,
-// file 0600, links never followed). 0 written; -1 not created; -3 nothing written.
+// file 0600, links never followed; a state folder that is a link, a name
+// with a folder or a file that is not a regular file is refused).
+// 0 written; -1 not created; -3 the bytes could not all be written.
 int writeDumpFile(const char* name, const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace plinth

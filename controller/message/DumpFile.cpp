@@ -1,0 +1,93 @@
+// Dump files hold raw packet bytes from outside peers: they go into a
+// private folder and are opened so that no planted link can redirect them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "message/LinkMessage.h"
+#include "platform/env/Environment.h"
+
+namespace plinth {
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool isPlainName(const char* name) {
+    if (!name || !*name) return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    return std::strchr(name, '/') == nullptr;
+}
+
+// Creates the missing folders of path (0700); an existing component that is
+// a link or no folder makes the whole path unusable.
+bool makePrivateFolder(const std::string& path) {
+    if (path.empty()) return false;
+    std::size_t next = 0;
+    while (next != std::string::npos) {
+        next = path.find('/', next + 1);
+        const std::string part = path.substr(0, next);
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode);
+}
+
+int openDumpFile(const char* name) {
+    const std::string folder = env::stateDir();
+    if (!isPlainName(name) || !makePrivateFolder(folder)) return -1;
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.get() < 0) return -1;
+    // O_NONBLOCK keeps a planted FIFO from holding the loop; only a regular
+    // file is accepted below.
+    const int fd = ::openat(dir.get(), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0 ||
+        ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+int writeDumpFile(const char* name, const std::uint8_t* bytes, std::size_t count) {
+    FileDescriptor file(openDumpFile(name));
+    if (file.get() < 0) return -1;
+    if (count == 0) return 0;
+    return writeAll(file.get(), bytes, count) ? 0 : -3;
+}
+
+}  // namespace plinth
