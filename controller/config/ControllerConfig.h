@@ -33,11 +33,18 @@ inline ControllerConfig& controllerConfig() {
 }
 
 void setDefaultParameters(ControllerConfig& config);
-// 0 read to the end; -1 cannot be opened or a key is not recognised.
+// 0 read to the end; -1 cannot be opened/read or a key is not recognised
+// (reading stops there). Lines are read whole; integers written unsigned
+// (4294967286) come back as their negative 32-bit value.
 int readParameters(ControllerConfig& config, const std::string& fileName);
 // 0 written; -1 cannot be created; -2 a write failed. Atomic: temp file, sync, rename.
 int writeParameters(const ControllerConfig& config, const std::string& fileName);
 std::string trimWhitespace(const std::string& text);
+
+// Start-up sequence: defaults, then the file over them; when the read fails
+// (no file, unreadable, unknown key) the file is written anew from the
+// record. 0 ready; -1 the file could not be written (start-up ends).
+int loadControllerConfig(ControllerConfig& config, const std::string& fileName);
 
 // "<PLINTH_ONBOARD_FLASH>/zentra.conf"
 std::string configFilePath();

@@ -1,0 +1,277 @@
+#include "config/ControllerConfig.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "log/Log.h"
+
+namespace plinth {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kDefaultFile[] =
+    "###########################################################################\n"
+    "#                                                                         #\n"
+    "#                   Zentra                                                #\n"
+    "#                                                                         #\n"
+    "#               Configuration file                                        #\n"
+    "#                                                                         #\n"
+    "#  Entries are of form                                                    #\n"
+    "#  key = value                                                            #\n"
+    "#                                                                         #\n"
+    "#  Empty lines and lines starting with hash character (#) are ignored.    #\n"
+    "#                                                                         #\n"
+    "#  Lines starting with a square bracket ([) are also ignored. They just   #\n"
+    "#  improve readability - they represent beginning of a subsection.        #\n"
+    "#                                                                         #\n"
+    "###########################################################################\n"
+    "\n"
+    "[TCP/IP]\n\n# TCP/IP Port where the application listens for new connections\nportnormal = 3490\n\n"
+    "# TCP/IP Port where the application listens for new pass through\nporttransfer = 3590\n\n"
+    "[Motors]\n\n"
+    "# Position-Offset (in Steps) of Height Motor when it hits the sensor\nmotorHeightPositionOffset = 0\n\n"
+    "# Position-Offset (in Steps) of Display Motor when it hits the sensor\nmotorDisplayPositionOffset = 0\n\n"
+    "# Position-Offset (in Steps) of Filter Motor when it hits the sensor\nmotorFilterPositionOffset = 0\n\n"
+    "# Maximum (Peak-) current (in mA) of Height Motor\nmotorHeightMaximumCurrent = 900\n\n"
+    "# Maximum (Peak-) current (in mA) of Display Motor\nmotorDisplayMaximumCurrent = 500\n\n"
+    "# Maximum (Peak-) current (in mA) of Filter Motor\nmotorFilterMaximumCurrent = 500\n\n"
+    "# Standby (Peak-) current (in mA) of Height Motor\nmotorHeightStandbyCurrent = 400\n\n"
+    "# Standby (Peak-) current (in mA) of Display Motor\nmotorDisplayStandbyCurrent = 250\n\n"
+    "# Standby (Peak-) current (in mA) of Filter Motor\nmotorFilterStandbyCurrent = 250\n\n"
+    "[Display]\n\n"
+    "# Max distance between the mirror and the LCD-Display (in mm with max 2 Digits after comma)\n"
+    "displayMaxDistance = 286.45\n\n"
+    "# Distance between the Light Barrier Marker and the LCD Display (in mm with max 2 Digits after comma)\n"
+    "displayMarkerDistance = 25.50\n\n"
+    "# Moving steps per Millimeter (in Steps with max 8 Digits after comma)\ndisplayMovingStepsMM = 33.15727981\n\n"
+    "[Screensaver]\n\n# How much time before screensaver starts automatically after no command is\n"
+    "# received. In seconds.\nsecondsBeforeScreensaverAutostart = 180\n\n"
+    "# End of Zentra configuration file\n";
+
+bool sameRecord(const ControllerConfig& a, const ControllerConfig& b) {
+    return a.debugLevel == b.debugLevel && a.debugPrintTime == b.debugPrintTime &&
+           a.debugPrintSeriousness == b.debugPrintSeriousness && a.portnormal == b.portnormal &&
+           a.porttransfer == b.porttransfer && a.displayMaxDistance == b.displayMaxDistance &&
+           a.displayMarkerDistance == b.displayMarkerDistance && a.displayMovingStepsMM == b.displayMovingStepsMM &&
+           a.motorHeightPositionOffset == b.motorHeightPositionOffset &&
+           a.motorDisplayPositionOffset == b.motorDisplayPositionOffset &&
+           a.motorFilterPositionOffset == b.motorFilterPositionOffset &&
+           a.motorHeightMaximumCurrent == b.motorHeightMaximumCurrent &&
+           a.motorDisplayMaximumCurrent == b.motorDisplayMaximumCurrent &&
+           a.motorFilterMaximumCurrent == b.motorFilterMaximumCurrent &&
+           a.motorHeightStandbyCurrent == b.motorHeightStandbyCurrent &&
+           a.motorDisplayStandbyCurrent == b.motorDisplayStandbyCurrent &&
+           a.motorFilterStandbyCurrent == b.motorFilterStandbyCurrent &&
+           a.secondsBeforeScreensaverAutostart == b.secondsBeforeScreensaverAutostart;
+}
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "plinth-config-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        path = (dir / "zentra.conf").string();
+        setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        fs::remove_all(dir);
+    }
+    void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string contents() const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::size_t filesInFolder() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    std::string readLine() const { return "[PLINTH] readParameters(" + path + ")\r\n"; }
+    std::string successLine() const {
+        return "[PLINTH] Configuration file >" + path + "< read succesfully!\r\n";
+    }
+    fs::path dir;
+    std::string path;
+    std::vector<std::string> log;
+};
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    int result;
+    std::function<void(ControllerConfig&)> change;  // applied to the defaults
+    std::vector<std::string> keyLines;              // between the first and last log line
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadingCases : public ConfigFile, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadingCases, StoresValuesAndLogsEachKey) {
+    const ReadCase& c = GetParam();
+    put(c.text);
+    ControllerConfig config;
+    ControllerConfig expected;
+    if (c.change) c.change(expected);
+    EXPECT_EQ(readParameters(config, path), c.result);
+    EXPECT_TRUE(sameRecord(config, expected));
+    std::vector<std::string> lines{readLine()};
+    lines.insert(lines.end(), c.keyLines.begin(), c.keyLines.end());
+    lines.push_back(c.result == 0 ? successLine() : "[PLINTH] Unknown key/value pair!!\r\n");
+    EXPECT_EQ(log, lines);
+}
+
+const std::string kLongComment = "#" + std::string(1000, '-') + " portnormal = 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadingCases,
+    ::testing::Values(
+        ReadCase{"EmptyFile", "", 0, nullptr, {}},
+        ReadCase{"NoBlanksAroundEquals", "portnormal=4000\n", 0,
+                 [](ControllerConfig& c) { c.portnormal = 4000; },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}},
+        ReadCase{"CommentsSectionsBlankLinesAndCrLf",
+                 "# comment = 5\r\n\r\n[TCP/IP]\n\nno equals here\n  porttransfer  =\t3600 \r\n", 0,
+                 [](ControllerConfig& c) { c.porttransfer = 3600; },
+                 {"[PLINTH] CONFIG_KEY_porttransfer 3600\r\n"}},
+        ReadCase{"NegativeDistanceBecomesZero", "displayMaxDistance = -5\n", 0,
+                 [](ControllerConfig& c) { c.displayMaxDistance = 0.0; },
+                 {"[PLINTH] CONFIG_KEY_displayMaxDistance 0.00\r\n"}},
+        ReadCase{"DistancesTakeTheLeadingDecimal",
+                 "displayMarkerDistance = 12.5mm\ndisplayMovingStepsMM = 0x10\n", 0,
+                 [](ControllerConfig& c) {
+                     c.displayMarkerDistance = 12.5;
+                     c.displayMovingStepsMM = 0.0;
+                 },
+                 {"[PLINTH] CONFIG_KEY_displayMarkerDistance 12.50\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMovingStepsMM 0.00000000\r\n"}},
+        ReadCase{"UnsignedFormOfNegativeOffsets",
+                 "motorHeightPositionOffset = 4294967286\nmotorFilterPositionOffset = -20\n", 0,
+                 [](ControllerConfig& c) {
+                     c.motorHeightPositionOffset = -10;
+                     c.motorFilterPositionOffset = -20;
+                 },
+                 {"[PLINTH] CONFIG_KEY_motorHeightPositionOffset -10\r\n",
+                  "[PLINTH] CONFIG_KEY_motorFilterPositionOffset -20\r\n"}},
+        ReadCase{"TextThatIsNoNumberGivesZero", "secondsBeforeScreensaverAutostart = soon\n", 0,
+                 [](ControllerConfig& c) { c.secondsBeforeScreensaverAutostart = 0; },
+                 {"[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 0\r\n"}},
+        ReadCase{"DebugKeysAreReadAndKept", "debugLevel = 7\n", 0,
+                 [](ControllerConfig& c) { c.debugLevel = 7; }, {"[PLINTH] CONFIG_KEY_debugLevel 7\r\n"}},
+        ReadCase{"LongLinesAreReadWhole",
+                 kLongComment + "displayMovingStepsMM = 33.5" + std::string(600, '0') + "\n", 0,
+                 [](ControllerConfig& c) { c.displayMovingStepsMM = 33.5; },
+                 {"[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.50000000\r\n"}},
+        ReadCase{"KeyInOtherLetterCaseStopsTheRead", "PortNormal = 4000\nporttransfer = 1\n", -1, nullptr, {}},
+        ReadCase{"HashAfterBlanksIsNoComment", "portnormal = 4000\n   # note = 1\n", -1,
+                 [](ControllerConfig& c) { c.portnormal = 4000; },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
+    ControllerConfig config;
+    config.portnormal = 1;
+    EXPECT_EQ(readParameters(config, path), -1);
+    EXPECT_EQ(log, (std::vector<std::string>{readLine(), "[PLINTH] Could not read config file >" + path + "<\r\n"}));
+
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_TRUE(sameRecord(config, ControllerConfig{}));
+    EXPECT_EQ(contents(), kDefaultFile);
+    ControllerConfig again;
+    EXPECT_EQ(readParameters(again, path), 0);
+    EXPECT_TRUE(sameRecord(again, ControllerConfig{}));
+}
+
+TEST_F(ConfigFile, UnknownKeyRewritesKeepingValuesReadBeforeIt) {
+    put("porttransfer = 4100\nPortNormal = 4000\n");
+    ControllerConfig config;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(config.porttransfer, 4100);
+    EXPECT_EQ(config.portnormal, 3490);
+    EXPECT_EQ(contents().find("PortNormal"), std::string::npos);
+    EXPECT_NE(contents().find("\nporttransfer = 4100\n"), std::string::npos);
+}
+
+TEST_F(ConfigFile, EmptyFileIsNotRewritten) {
+    put("");
+    ControllerConfig config;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(contents(), "");
+}
+
+TEST_F(ConfigFile, WrittenValuesReadBackIncludingNegativeOffsets) {
+    ControllerConfig written;
+    written.portnormal = 4000;
+    written.motorHeightPositionOffset = -10;
+    written.motorDisplayPositionOffset = -2147483647 - 1;
+    written.motorFilterPositionOffset = 12;
+    written.displayMaxDistance = 300.25;
+    written.displayMovingStepsMM = 33.12345678;
+    written.secondsBeforeScreensaverAutostart = 60;
+    written.debugLevel = 9;  // never written: reads back as the default
+    ASSERT_EQ(writeParameters(written, path), 0);
+    const std::string text = contents();
+    EXPECT_NE(text.find("\nmotorHeightPositionOffset = 4294967286\n"), std::string::npos);
+    EXPECT_NE(text.find("[Screensaver]\n\n# How much time before screensaver starts automatically after no "
+                        "command is\n# received. In seconds.\nsecondsBeforeScreensaverAutostart = 60\n\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("debug"), std::string::npos);
+
+    ControllerConfig read;
+    ASSERT_EQ(readParameters(read, path), 0);
+    written.debugLevel = ControllerConfig{}.debugLevel;
+    EXPECT_TRUE(sameRecord(read, written));
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
+    put("portnormal = 4000\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file-size limit makes the write fail part-way, as a full medium would.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(writeParameters(ControllerConfig{}, path) == -2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(), "portnormal = 4000\n");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(ConfigFile, FileThatCannotBeCreatedGivesMinusOne) {
+    EXPECT_EQ(writeParameters(ControllerConfig{}, (dir / "missing" / "zentra.conf").string()), -1);
+    ControllerConfig config;
+    EXPECT_EQ(loadControllerConfig(config, (dir / "missing" / "zentra.conf").string()), -1);
+}
+
+TEST(ConfigFilePath, LivesInTheOnboardFlash) {
+    ::setenv("PLINTH_ONBOARD_FLASH", "/data/flash", 1);
+    EXPECT_EQ(configFilePath(), "/data/flash/zentra.conf");
+    ::unsetenv("PLINTH_ONBOARD_FLASH");
+}
+
+TEST(TrimWhitespace, BothEnds) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"  key\t", "key"}, {"\r\n\v\f value x \r\n", "value x"}, {"", ""}, {" \t\r\n", ""}, {"a", "a"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(trimWhitespace(in), out) << '"' << in << '"';
+}
+
+}  // namespace
+}  // namespace plinth
