@@ -1,0 +1,334 @@
+#include "display/InnerDisplay.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "display/PaddedBitmap.h"
+#include "display/PicturePath.h"
+#include "display/PngDecoder.h"
+#include "log/Log.h"
+#include "platform/display/DisplaySurface.h"
+#include "platform/env/Environment.h"
+
+namespace plinth {
+namespace {
+
+// The pointer belongs to the operator's touch panel above the inner display.
+constexpr platform::PointerRect kPointerRect{0, 0, 799, 580};
+// How long a new picture may take to reach the surface before the command
+// loop goes on without waiting for it.
+constexpr auto kPaintWait = std::chrono::milliseconds(2000);
+
+constexpr int kFrameStride = InnerDisplay::kWidth * 3;
+
+}  // namespace
+
+struct InnerDisplay::Impl {
+    Impl(std::unique_ptr<platform::DisplaySurface> s, std::string r)
+        : surface(std::move(s)), root(std::move(r)),
+          frame(static_cast<std::size_t>(kFrameStride) * kHeight, 0xFF) {}
+
+    // --- display thread ---------------------------------------------------
+    void displayThread() {
+        if (createMainWindow(kLeft, kWidth, kHeight, kTop) != 0) {
+            finish(/*failed=*/true);
+            return;
+        }
+        surface->clipPointer(kPointerRect);
+        for (bool quit = false; !quit;) {
+            switch (surface->waitEvent()) {
+            case platform::SurfaceEvent::Repaint: paint(); break;
+            case platform::SurfaceEvent::PictureChanged:
+                paint();
+                surface->clipPointer(kPointerRect);
+                surface->raise();
+                break;
+            case platform::SurfaceEvent::Pointer: surface->clipPointer(kPointerRect); break;
+            case platform::SurfaceEvent::Quit: quit = true; break;
+            }
+        }
+        surface->destroy();
+        finish(/*failed=*/false);
+    }
+
+    int createMainWindow(int left, int width, int height, int top) {
+        if (windowCreated) return 1;
+        windowCreated = true;
+        if (!surface->create(left, top, width, height)) return 1;
+        surface->afterCreate();
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            ready = true;
+        }
+        stateChanged.notify_all();
+        return 0;
+    }
+
+    // Paints the current bitmap tiled over the whole surface. The bitmap is
+    // taken under the lock; the command loop only ever publishes a new one
+    // whole, so the old one stays intact while this paint still holds it.
+    void paint() {
+        std::shared_ptr<const PaddedBitmap> current;
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard<std::mutex> lock(bitmapMutex);
+            current = bitmap;
+            generation = bitmapGeneration;
+        }
+        if (!current) return;  // nothing shown before the first picture
+        {
+            std::lock_guard<std::mutex> lock(frameMutex);
+            tileBitmap(*current, frame.data(), kWidth, kHeight, kFrameStride);
+            painted = true;
+            surface->present(frame.data(), kFrameStride);
+        }
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            paintedGeneration = generation;
+            ++paints;
+        }
+        stateChanged.notify_all();
+    }
+
+    void finish(bool failedToStart) {
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            failed = failedToStart;
+            ended = true;
+        }
+        stateChanged.notify_all();
+    }
+
+    // --- command loop -----------------------------------------------------
+    int init() {
+        if (thread.joinable() || windowCreated) return -1;
+        try {
+            thread = std::thread([this] { displayThread(); });
+        } catch (const std::system_error&) {
+            return -1;
+        }
+        std::unique_lock<std::mutex> lock(stateMutex);
+        stateChanged.wait_for(lock, std::chrono::milliseconds(kInitWaitMs),
+                              [this] { return ready || ended; });
+        return ready && !ended ? 0 : -1;
+    }
+
+    int displayPngFile(const std::string& path) {
+        std::shared_ptr<const PaddedBitmap> next;
+        {
+            RgbaImage image;
+            if (!decodePng(path, image)) return -1;  // the old picture stays
+            next = std::make_shared<const PaddedBitmap>(toPaddedBitmap(image));
+        }
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard<std::mutex> lock(bitmapMutex);
+            bitmap = std::move(next);
+            generation = ++bitmapGeneration;
+        }
+        if (isRunning()) {
+            surface->requestRepaint(/*pictureChanged=*/true);
+            std::unique_lock<std::mutex> lock(stateMutex);
+            stateChanged.wait_for(lock, kPaintWait,
+                                  [&] { return paintedGeneration >= generation || ended; });
+        }
+        return 0;
+    }
+
+    int displayImage(const char* payload, std::size_t length) {
+        const std::optional<std::string_view> relative = pathFromPayload(payload, length);
+        if (!relative) return -1;
+        const std::optional<std::string> full = fullPicturePath(*relative);
+        if (!full) return -1;
+        logLine("[PLINTH] filename (%s)\r\n", full->c_str());
+        const std::optional<std::string> file = resolvePicturePath(root, *relative);
+        if (!file) return -1;
+        return displayPngFile(*file) >= 0 ? 0 : -1;
+    }
+
+    // Returns true when the thread ended (and was joined).
+    bool shutdown(int waitMs) {
+        if (!thread.joinable()) return true;
+        surface->requestQuit();
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> lock(stateMutex);
+            done = stateChanged.wait_for(lock, std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs),
+                                         [this] { return ended; });
+        }
+        if (done) {
+            thread.join();
+            return true;
+        }
+        logLine("[PLINTH] Display thread did not end\r\n");
+        thread.detach();
+        return false;
+    }
+
+    bool isRunning() const {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        return ready && !ended;
+    }
+
+    std::vector<std::uint8_t> frameRgb() const {
+        std::lock_guard<std::mutex> lock(frameMutex);
+        if (!painted) return {};
+        std::vector<std::uint8_t> rgb(frame.size());
+        for (std::size_t i = 0; i < frame.size(); i += 3) {
+            rgb[i] = frame[i + 2];
+            rgb[i + 1] = frame[i + 1];
+            rgb[i + 2] = frame[i];
+        }
+        return rgb;
+    }
+
+    const std::unique_ptr<platform::DisplaySurface> surface;
+    const std::string root;
+
+    std::thread thread;
+    std::atomic<bool> windowCreated{false};  // the window is created once per display
+
+    mutable std::mutex stateMutex;
+    std::condition_variable stateChanged;
+    bool ready = false;
+    bool ended = false;
+    bool failed = false;
+    std::uint64_t paintedGeneration = 0;
+    std::uint64_t paints = 0;
+
+    std::mutex bitmapMutex;
+    std::shared_ptr<const PaddedBitmap> bitmap;  // none before the first picture
+    std::uint64_t bitmapGeneration = 0;
+
+    mutable std::mutex frameMutex;
+    std::vector<std::uint8_t> frame;  // B, G, R; owned by the display thread
+    bool painted = false;
+};
+
+InnerDisplay::InnerDisplay(std::unique_ptr<platform::DisplaySurface> surface, std::string pictureRoot)
+    : impl_(std::make_unique<Impl>(std::move(surface), std::move(pictureRoot))) {}
+
+InnerDisplay::~InnerDisplay() { shutdown(5000); }
+
+int InnerDisplay::init() { return impl_ ? impl_->init() : -1; }
+
+int InnerDisplay::displayImage(const char* relativePath) {
+    if (!relativePath) return -1;
+    return displayImage(relativePath, std::strlen(relativePath));
+}
+
+int InnerDisplay::displayImage(const char* payload, std::size_t length) {
+    return impl_ ? impl_->displayImage(payload, length) : -1;
+}
+
+int InnerDisplay::displayPngFile(const std::string& path) {
+    return impl_ ? impl_->displayPngFile(path) : -1;
+}
+
+int InnerDisplay::startScreensaver() {
+    logLine("[PLINTH] Start Screensaver Mode --> \r\n");
+    displayImage("Images\\screensaver.png");  // a missing screensaver is not reported
+    return 1;
+}
+
+int InnerDisplay::showStartImage() { return displayImage("Images\\start.png"); }
+
+void InnerDisplay::shutdown(int waitMs) {
+    if (!impl_) return;
+    // A thread that does not end keeps using its state: leave it to the
+    // thread rather than pull it away underneath.
+    if (!impl_->shutdown(waitMs)) static_cast<void>(impl_.release());
+}
+
+bool InnerDisplay::running() const { return impl_ && impl_->isRunning(); }
+
+std::vector<std::uint8_t> InnerDisplay::frameRgb() const {
+    return impl_ ? impl_->frameRgb() : std::vector<std::uint8_t>{};
+}
+
+std::uint64_t InnerDisplay::paintCount() const {
+    if (!impl_) return 0;
+    std::lock_guard<std::mutex> lock(impl_->stateMutex);
+    return impl_->paints;
+}
+
+// --- the controller's one display ------------------------------------------
+namespace {
+std::mutex& globalMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<InnerDisplay>& globalDisplay() {
+    static std::unique_ptr<InnerDisplay> display;
+    return display;
+}
+InnerDisplay* theDisplay() {
+    std::lock_guard<std::mutex> lock(globalMutex());
+    return globalDisplay().get();
+}
+}  // namespace
+
+int initDisplay() {
+    std::unique_ptr<platform::DisplaySurface> surface;
+    const std::string mode = env::displayMode();
+    if (mode == "headless") {
+        surface = platform::makeHeadlessSurface(env::displayDump());
+    } else if (mode == "window") {
+        surface = platform::makeWindowSurface();
+    } else {
+        logLine("[PLINTH] Unknown display mode (%s)\r\n", mode.c_str());
+        return -1;
+    }
+    InnerDisplay* display = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(globalMutex());
+        if (globalDisplay()) return -1;  // the window is created once per run
+        globalDisplay() = std::make_unique<InnerDisplay>(std::move(surface), env::mountedVolume());
+        display = globalDisplay().get();
+    }
+    return display->init();
+}
+
+int displayImage(const char* relativePath) {
+    InnerDisplay* display = theDisplay();
+    return display ? display->displayImage(relativePath) : -1;
+}
+
+int displayImage(const char* payload, std::size_t length) {
+    InnerDisplay* display = theDisplay();
+    return display ? display->displayImage(payload, length) : -1;
+}
+
+int displayPngFile(const std::string& fullPath) {
+    InnerDisplay* display = theDisplay();
+    return display ? display->displayPngFile(fullPath) : -1;
+}
+
+int startScreensaver() {
+    InnerDisplay* display = theDisplay();
+    if (display) return display->startScreensaver();
+    logLine("[PLINTH] Start Screensaver Mode --> \r\n");
+    return 1;
+}
+
+int showStartImage() {
+    InnerDisplay* display = theDisplay();
+    return display ? display->showStartImage() : -1;
+}
+
+void shutdownDisplay(int waitMs) {
+    InnerDisplay* display = theDisplay();
+    if (display) display->shutdown(waitMs);
+}
+
+std::vector<std::uint8_t> displayFrameRgb() {
+    InnerDisplay* display = theDisplay();
+    return display ? display->frameRgb() : std::vector<std::uint8_t>{};
+}
+
+}  // namespace plinth

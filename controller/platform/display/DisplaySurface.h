@@ -1,0 +1,64 @@
+#pragma once
+// The surface the inner display paints on: a borderless window of the
+// window system, or a framebuffer in memory. The display thread creates it,
+// waits for its events and presents finished frames; only requestRepaint and
+// requestQuit may be called from other threads.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plinth::platform {
+
+enum class SurfaceEvent {
+    Repaint,        // the surface must be painted again (exposed, or asked for)
+    PictureChanged, // a new picture was handed over: paint, clip the pointer, raise
+    Pointer,        // the pointer moved or entered the surface
+    Quit,           // requestQuit, or the window system closed the surface
+};
+
+struct PointerRect {
+    int left, top, right, bottom;  // inclusive, in screen coordinates
+};
+
+class DisplaySurface {
+public:
+    virtual ~DisplaySurface() = default;
+
+    // Creates and shows the surface at (left, top); false when it cannot.
+    virtual bool create(int left, int top, int width, int height) = 0;
+    // The further call of the window's creation that takes the argument 0;
+    // its result is not used.
+    virtual void afterCreate() = 0;
+    // Keeps the pointer inside rect where the window system lets a program do so.
+    virtual void clipPointer(const PointerRect& rect) = 0;
+    // Shows the surface and brings it to the foreground.
+    virtual void raise() = 0;
+    // Blocks until the next event.
+    virtual SurfaceEvent waitEvent() = 0;
+    // Shows a whole frame: height rows of stride bytes, 3 bytes (B, G, R) a pixel,
+    // the size given to create.
+    virtual void present(const std::uint8_t* bgr, int stride) = 0;
+    // Closes the surface; called on the display thread as it ends.
+    virtual void destroy() = 0;
+
+    // Thread-safe: wake waitEvent with Repaint / PictureChanged / Quit.
+    virtual void requestRepaint(bool pictureChanged) = 0;
+    virtual void requestQuit() = 0;
+};
+
+// The framebuffer in memory. With a non-empty dumpPath every presented frame
+// is written there as a PNG (temporary file, then renamed).
+std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath);
+
+// A borderless SDL2 window. create fails when there is no display to open it
+// on (a fallback driver that shows nothing counts as none unless SDL_VIDEODRIVER
+// asks for it by name).
+std::unique_ptr<DisplaySurface> makeWindowSurface();
+
+// The point nearest to (x, y) inside rect.
+inline void clampToRect(const PointerRect& rect, int& x, int& y) {
+    x = x < rect.left ? rect.left : (x > rect.right ? rect.right : x);
+    y = y < rect.top ? rect.top : (y > rect.bottom ? rect.bottom : y);
+}
+
+}  // namespace plinth::platform

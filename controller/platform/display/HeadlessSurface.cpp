@@ -1,0 +1,82 @@
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "display/PngWriter.h"
+#include "log/Log.h"
+#include "platform/display/DisplaySurface.h"
+
+namespace plinth::platform {
+namespace {
+
+class HeadlessSurface final : public DisplaySurface {
+public:
+    explicit HeadlessSurface(std::string dumpPath) : dumpPath_(std::move(dumpPath)) {}
+
+    bool create(int, int, int width, int height) override {
+        if (width <= 0 || height <= 0) return false;
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    void afterCreate() override {}
+    void clipPointer(const PointerRect&) override {}  // no pointer here
+    void raise() override {}
+
+    SurfaceEvent waitEvent() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !events_.empty(); });
+        const SurfaceEvent event = events_.front();
+        events_.pop_front();
+        return event;
+    }
+
+    void present(const std::uint8_t* bgr, int stride) override {
+        if (dumpPath_.empty()) return;
+        rgb_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+        std::uint8_t* out = rgb_.data();
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* in = bgr + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+            for (int x = 0; x < width_; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+        if (!writePngRgb(dumpPath_, rgb_.data(), width_, height_))
+            logLine("[PLINTH] Display dump failed (%s)\r\n", dumpPath_.c_str());
+    }
+
+    void destroy() override {}
+
+    void requestRepaint(bool pictureChanged) override {
+        post(pictureChanged ? SurfaceEvent::PictureChanged : SurfaceEvent::Repaint);
+    }
+    void requestQuit() override { post(SurfaceEvent::Quit); }
+
+private:
+    void post(SurfaceEvent event) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            events_.push_back(event);
+        }
+        wake_.notify_one();
+    }
+
+    const std::string dumpPath_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgb_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<SurfaceEvent> events_;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath) {
+    return std::make_unique<HeadlessSurface>(dumpPath);
+}
+
+}  // namespace plinth::platform
