@@ -22,7 +22,8 @@ int closeComPort(ComHandle& handle);  // -7 close failed; kNoPort is skipped; ha
 int comBytesQueued(ComHandle handle);  // bytes in the input queue; 0 when it cannot be asked
 int purgeComPort(ComHandle handle);    // -6
 int writeComPort(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count);  // -5
-// count 0 = every byte queued now; -4 failed or fewer bytes than asked.
+// count 0 = every byte queued now (at most 65535; the buffer must hold them);
+// -4 failed or fewer bytes than asked.
 int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count);
 int comWrite(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count);  // purge, then write; -5
 

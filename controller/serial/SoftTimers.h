@@ -16,7 +16,7 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
 std::int16_t timerStart(std::uint8_t id);  // -1 not defined; restarts from 0
 std::int16_t timerStop(std::uint8_t id);   // -1 not defined; -2 not running
 std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode);  // -1; stops the timer
-void timerReset();
+void timerReset();  // frees every slot and stops the tick; the next timerCreate starts a new one
 std::int16_t timerShutdown();  // -1 when no tick runs
 void timerTick();              // one millisecond
 

@@ -1,0 +1,222 @@
+#include "serial/SoftTimers.h"
+
+#include <chrono>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace plinth {
+
+std::atomic<std::uint8_t> timerFlags[7];
+
+void onTimer1() { timerFlags[1] = 1; }
+void onTimer2() { timerFlags[2] = 1; }
+void onTimer3() { timerFlags[3] = 1; }
+void onTimer4() { timerFlags[4] = 1; }
+void onTimer5() { timerFlags[5] = 1; }
+void onTimer6() { timerFlags[6] = 1; }
+
+namespace {
+
+constexpr std::uint32_t kFreePeriod = 0xFFFFFFFFu;
+constexpr std::uint8_t kFreeMode = 0xFF;
+
+// count, running and mode of one timer live in one word, so that the tick
+// and the command loop change them with compare-and-swap and neither ever
+// overwrites the other's update (a restart cannot be lost to a tick).
+struct TimerState {
+    std::uint32_t count;
+    bool running;
+    std::uint8_t mode;
+};
+
+std::uint64_t pack(const TimerState& s) {
+    return static_cast<std::uint64_t>(s.count) | (static_cast<std::uint64_t>(s.running ? 1 : 0) << 32) |
+           (static_cast<std::uint64_t>(s.mode) << 40);
+}
+
+TimerState unpack(std::uint64_t word) {
+    return TimerState{static_cast<std::uint32_t>(word), ((word >> 32) & 1u) != 0,
+                      static_cast<std::uint8_t>(word >> 40)};
+}
+
+struct Slot {
+    std::atomic<std::uint64_t> state{pack({0, false, kFreeMode})};
+    std::atomic<std::uint32_t> period{kFreePeriod};
+    std::atomic<TimerCallback> callback{nullptr};
+};
+
+Slot slots[kTimerCount];
+
+// Changes a slot's state word by a rule of the old state, retrying when the
+// tick changed it in between.
+template <typename Change>
+void updateState(Slot& slot, Change change) {
+    std::uint64_t old = slot.state.load();
+    while (!slot.state.compare_exchange_weak(old, pack(change(unpack(old))))) {
+    }
+}
+
+void freeSlot(Slot& slot) {
+    slot.callback = nullptr;
+    slot.period = kFreePeriod;
+    slot.state = pack({0, false, kFreeMode});
+}
+
+bool defined(std::uint8_t id) { return id < kTimerCount && slots[id].period.load() != kFreePeriod; }
+
+// The 1 ms tick: a thread that keeps step with the monotonic clock, catching
+// up with every millisecond it missed while the machine was busy.
+class TickThread {
+public:
+    bool start() {
+        stop_ = false;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+    void stop() {
+        if (!thread_.joinable()) return;
+        stop_ = true;
+        thread_.join();
+    }
+    bool running() const { return thread_.joinable(); }
+
+private:
+    void run() {
+        using namespace std::chrono;
+        const auto origin = steady_clock::now();
+        std::uint64_t done = 0;
+        while (!stop_) {
+            std::this_thread::sleep_until(origin + milliseconds(done + 1));
+            const auto due = static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
+            while (done < due && !stop_) {
+                timerTick();
+                ++done;
+            }
+        }
+    }
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+struct TickControl {
+    std::mutex mutex;  // the loop-side calls that start or stop the tick
+    TickThread thread;
+    bool started = false;  // a tick (thread or manual) is in place
+    bool manual = false;
+};
+
+TickControl& control() {
+    static TickControl c;
+    return c;
+}
+
+void clearTable() {
+    for (Slot& slot : slots) freeSlot(slot);
+}
+
+}  // namespace
+
+std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mode, TimerCallback callback) {
+    if (id >= kTimerCount) return -3;
+    if (period == kFreePeriod) return -4;
+    if (mode != kTimerOneShot && mode != kTimerPeriodic) return -5;
+    TickControl& c = control();
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        if (!c.started) {
+            clearTable();
+            if (!c.manual && !c.thread.start()) return -1;
+            c.started = true;
+        }
+    }
+    Slot& slot = slots[id];
+    if (slot.period.load() != kFreePeriod) return -6;
+    slot.callback = callback;
+    slot.state = pack({0, false, mode});
+    slot.period = period;
+    return 0;
+}
+
+std::int16_t timerStart(std::uint8_t id) {
+    if (!defined(id)) return -1;
+    updateState(slots[id], [](TimerState s) { return TimerState{0, true, s.mode}; });
+    return 0;
+}
+
+std::int16_t timerStop(std::uint8_t id) {
+    if (!defined(id)) return -1;
+    bool wasRunning = false;
+    updateState(slots[id], [&](TimerState s) {
+        wasRunning = s.running;
+        return TimerState{s.count, false, s.mode};
+    });
+    return wasRunning ? 0 : -2;
+}
+
+std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode) {
+    if (!defined(id)) return -1;
+    // Stop first, so that the tick never measures the old count against the
+    // new period.
+    updateState(slots[id], [&](TimerState s) { return TimerState{s.count, false, mode}; });
+    slots[id].period = period;
+    return 0;
+}
+
+void timerReset() {
+    TickControl& c = control();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    // A forgotten tick thread would keep running beside the next one and
+    // make every timer run fast; it is stopped, not just forgotten.
+    c.thread.stop();
+    c.started = false;
+    clearTable();
+}
+
+std::int16_t timerShutdown() {
+    {
+        TickControl& c = control();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        if (!c.started) return -1;
+    }
+    timerReset();
+    return 0;
+}
+
+void timerTick() {
+    for (Slot& slot : slots) {
+        std::uint64_t old = slot.state.load();
+        for (;;) {
+            const TimerState s = unpack(old);
+            if (!s.running) break;
+            const std::uint32_t count = s.count + 1;
+            const bool expired = count >= slot.period.load();
+            const TimerState next = expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode}
+                                            : TimerState{count, true, s.mode};
+            if (slot.state.compare_exchange_weak(old, pack(next))) {
+                if (expired) {
+                    if (TimerCallback cb = slot.callback.load()) cb();
+                }
+                break;
+            }
+        }
+    }
+}
+
+void timerSetManualTick(bool manual) {
+    TickControl& c = control();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.manual = manual;
+    if (!c.started) return;
+    if (manual)
+        c.thread.stop();
+    else if (!c.thread.running())
+        c.thread.start();
+}
+
+}  // namespace plinth

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/Log.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "serial/SerialPorts.h"
+
+namespace plinth {
+namespace {
+
+using serialline::PseudoTerminal;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Waits (generously) until the port sees the given number of queued bytes.
+bool waitQueued(ComHandle h, int n) {
+    const auto start = Clock::now();
+    while (comBytesQueued(h) < n) {
+        if (msSince(start) > 5000) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { setLogSink(nullptr); }
+    std::vector<std::string> lines;
+};
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        ASSERT_EQ(0, openComPort(console, pty.path()));
+    }
+    void TearDown() override { closeComPort(console); }
+
+    PseudoTerminal pty;
+    ComHandle console = kNoPort;
+};
+
+TEST(SerialPortOpen, MissingDeviceLogsItsErrorAndLeavesNoPort) {
+    LogCapture log;
+    ComHandle h = 5;
+    EXPECT_EQ(-1, openComPort(h, "/nonexistent-dir/ttyNothing"));
+    EXPECT_EQ(kNoPort, h);
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x2)\r\n", log.lines[0]);
+}
+
+TEST(SerialPortOpen, AFileThatIsNoTtyIsRefused) {
+    LogCapture log;
+    ComHandle h = kNoPort;
+    EXPECT_EQ(-1, openMotorComPort(h, "/dev/null"));
+    EXPECT_EQ(kNoPort, h);
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x19)\r\n", log.lines[0]);  // ENOTTY
+}
+
+struct LineCase {
+    const char* name;
+    int (*open)(ComHandle&, const std::string&);
+    speed_t speed;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class SerialPortLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SerialPortLine, IsRaw8N1WithoutFlowControl) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    ComHandle h = kNoPort;
+    ASSERT_EQ(0, GetParam().open(h, pty.path()));
+    ASSERT_GE(h, 0);
+    termios tio{};
+    ASSERT_EQ(0, tcgetattr(h, &tio));
+    EXPECT_EQ(GetParam().speed, cfgetospeed(&tio));
+    EXPECT_EQ(GetParam().speed, cfgetispeed(&tio));
+    EXPECT_EQ(static_cast<tcflag_t>(CS8), tio.c_cflag & CSIZE);
+    EXPECT_EQ(0u, tio.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+    EXPECT_EQ(static_cast<tcflag_t>(CLOCAL | CREAD), tio.c_cflag & (CLOCAL | CREAD));
+    EXPECT_EQ(0u, tio.c_iflag & (IXON | IXOFF | IXANY | INPCK | ICRNL | ISTRIP));
+    EXPECT_EQ(0u, tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_EQ(0u, tio.c_oflag & OPOST);
+    EXPECT_EQ(0, closeComPort(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, SerialPortLine,
+                         ::testing::Values(LineCase{"ConsoleAndUsb", openComPort, B38400},
+                                           LineCase{"Motor", openMotorComPort, B9600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialPortOpen, ASecondOpenOfAnOpenPortIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open an exclusive tty again";
+    PseudoTerminal pty;
+    ComHandle first = kNoPort, second = kNoPort;
+    ASSERT_EQ(0, openComPort(first, pty.path()));
+    LogCapture log;
+    EXPECT_EQ(-1, openComPort(second, pty.path()));
+    EXPECT_EQ(kNoPort, second);
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x10)\r\n", log.lines[0]);  // EBUSY
+    closeComPort(first);
+}
+
+TEST_F(SerialPortTest, OneByteReadWithNothingArrivingGivesUpAfterAbout110ms) {
+    std::uint8_t b = 0;
+    const auto start = Clock::now();
+    EXPECT_EQ(-4, readComPort(console, &b, 1));
+    EXPECT_GE(msSince(start), 100);
+}
+
+struct ReadCase {
+    const char* name;
+    Bytes sent;
+    std::uint16_t count;
+    int result;
+    Bytes read;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SerialPortRead : public SerialPortTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SerialPortRead, GivesZeroOnlyWhenEveryAskedByteCame) {
+    const ReadCase& c = GetParam();
+    ASSERT_TRUE(pty.send(c.sent));
+    ASSERT_TRUE(waitQueued(console, static_cast<int>(c.sent.size())));
+    Bytes buffer(16, 0xEE);
+    EXPECT_EQ(c.result, readComPort(console, buffer.data(), c.count));
+    EXPECT_EQ(c.read, Bytes(buffer.begin(), buffer.begin() + static_cast<long>(c.read.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerialPortRead,
+    ::testing::Values(ReadCase{"Exact", {1, 2, 3}, 3, 0, {1, 2, 3}},
+                      ReadCase{"Short", {1, 2}, 3, -4, {1, 2}},
+                      ReadCase{"PartOfQueue", {1, 2, 3, 4}, 2, 0, {1, 2}},
+                      ReadCase{"CountZeroTakesTheQueue", {9, 8, 7, 6}, 0, 0, {9, 8, 7, 6}},
+                      ReadCase{"CountZeroWithNothingQueued", {}, 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialPortTest, WriteReachesThePeerAndQueuedBytesCanBePurged) {
+    const std::uint8_t out[] = {'o', 'k'};
+    EXPECT_EQ(0, writeComPort(console, out, 2));
+    EXPECT_EQ(Bytes({'o', 'k'}), pty.receive(2, 5000));
+
+    ASSERT_TRUE(pty.send("stale"));
+    ASSERT_TRUE(waitQueued(console, 5));
+    EXPECT_EQ(5, comBytesQueued(console));
+    EXPECT_EQ(0, purgeComPort(console));
+    EXPECT_EQ(0, comBytesQueued(console));
+}
+
+TEST_F(SerialPortTest, ComWriteDropsStaleInputBeforeWriting) {
+    ASSERT_TRUE(pty.send("old"));
+    ASSERT_TRUE(waitQueued(console, 3));
+    const std::uint8_t out[] = {'x'};
+    EXPECT_EQ(0, comWrite(console, out, 1));
+    EXPECT_EQ(Bytes({'x'}), pty.receive(1, 5000));
+    EXPECT_EQ(0, comBytesQueued(console));
+}
+
+TEST(MotorPort, ReadWaitsForAReplyThatComesLate) {
+    PseudoTerminal pty;
+    ComHandle motor = kNoPort;
+    ASSERT_EQ(0, openMotorComPort(motor, pty.path()));
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pty.send(Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    });
+    Bytes reply(9);
+    EXPECT_EQ(0, readComPort(motor, reply.data(), 9));
+    late.join();
+    EXPECT_EQ(Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9}), reply);
+    closeComPort(motor);
+}
+
+TEST(MotorPort, ReadOfASilentModuleEndsAfterTheReplyBound) {
+    PseudoTerminal pty;
+    ComHandle motor = kNoPort;
+    ASSERT_EQ(0, openMotorComPort(motor, pty.path()));
+    ASSERT_TRUE(pty.send(Bytes{1, 2, 3}));
+    Bytes reply(9);
+    const auto start = Clock::now();
+    EXPECT_EQ(-4, readComPort(motor, reply.data(), 9));
+    EXPECT_GE(msSince(start), kMotorReplyTimeoutMs - 20);
+    closeComPort(motor);
+}
+
+TEST(SerialPortClose, ResetsTheHandleAndSkipsNoPort) {
+    PseudoTerminal pty;
+    ComHandle h = kNoPort;
+    EXPECT_EQ(0, closeComPort(h));
+    ASSERT_EQ(0, openComPort(h, pty.path()));
+    EXPECT_EQ(0, closeComPort(h));
+    EXPECT_EQ(kNoPort, h);
+    EXPECT_EQ(0, closeComPort(h));  // a second close is skipped
+
+    ComHandle bogus = 987;  // never opened
+    EXPECT_EQ(-7, closeComPort(bogus));
+    EXPECT_EQ(kNoPort, bogus);
+}
+
+TEST(SerialPortNoPort, EveryOperationFailsWithItsOwnCode) {
+    std::uint8_t b = 0;
+    EXPECT_EQ(-5, writeComPort(kNoPort, &b, 1));
+    EXPECT_EQ(-5, comWrite(kNoPort, &b, 1));
+    EXPECT_EQ(-4, readComPort(kNoPort, &b, 1));
+    EXPECT_EQ(-6, purgeComPort(kNoPort));
+    EXPECT_EQ(0, comBytesQueued(kNoPort));
+}
+
+}  // namespace
+}  // namespace plinth

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "serial/SoftTimers.h"
+
+namespace plinth {
+namespace {
+
+std::atomic<int> fired{0};
+void countFiring() { ++fired; }
+
+void tick(int ms) {
+    for (int i = 0; i < ms; ++i) timerTick();
+}
+
+// Time advances only by hand: every test sees exact milliseconds.
+class SoftTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timerSetManualTick(true);
+        timerReset();
+        fired = 0;
+    }
+    void TearDown() override { timerReset(); }
+};
+
+TEST_F(SoftTimerTest, OneShotFiresOnceAtItsPeriodAndStaysStopped) {
+    ASSERT_EQ(0, timerCreate(7, 500, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(7));
+    tick(499);
+    EXPECT_EQ(0, fired);
+    tick(1);
+    EXPECT_EQ(1, fired);
+    tick(2000);
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(-2, timerStop(7));  // it stopped itself
+    ASSERT_EQ(0, timerStart(7));
+    tick(500);
+    EXPECT_EQ(2, fired);
+}
+
+TEST_F(SoftTimerTest, PeriodicFiresEveryPeriodUntilStopped) {
+    ASSERT_EQ(0, timerCreate(0, 10, kTimerPeriodic, countFiring));
+    ASSERT_EQ(0, timerStart(0));
+    tick(35);
+    EXPECT_EQ(3, fired);
+    EXPECT_EQ(0, timerStop(0));
+    tick(100);
+    EXPECT_EQ(3, fired);
+}
+
+TEST_F(SoftTimerTest, StartingARunningTimerRestartsItFromZero) {
+    ASSERT_EQ(0, timerCreate(25, 100, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(25));
+    tick(80);
+    ASSERT_EQ(0, timerStart(25));
+    tick(99);
+    EXPECT_EQ(0, fired);
+    tick(1);
+    EXPECT_EQ(1, fired);
+}
+
+TEST_F(SoftTimerTest, SetPeriodStopsARunningTimerAndTakesEffectOnTheNextStart) {
+    ASSERT_EQ(0, timerCreate(3, 100, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(3));
+    tick(50);
+    ASSERT_EQ(0, timerSetPeriod(3, 20, kTimerPeriodic));
+    tick(500);
+    EXPECT_EQ(0, fired);
+    EXPECT_EQ(-2, timerStop(3));
+    ASSERT_EQ(0, timerStart(3));
+    tick(40);
+    EXPECT_EQ(2, fired);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::int16_t (*call)();
+    std::int16_t result;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerErrors : public SoftTimerTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+// Timer 1 exists (stopped) in every case below.
+TEST_P(SoftTimerErrors, AreReportedByTheirCodes) {
+    ASSERT_EQ(0, timerCreate(1, 5, kTimerOneShot, countFiring));
+    EXPECT_EQ(GetParam().result, GetParam().call());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftTimerErrors,
+    ::testing::Values(
+        ErrorCase{"CreateIdAbove25", [] { return timerCreate(26, 5, kTimerOneShot, countFiring); }, -3},
+        ErrorCase{"CreatePeriodMinusOne", [] { return timerCreate(2, 0xFFFFFFFFu, kTimerOneShot, countFiring); }, -4},
+        ErrorCase{"CreateModeZero", [] { return timerCreate(2, 5, 0, countFiring); }, -5},
+        ErrorCase{"CreateModeThree", [] { return timerCreate(2, 5, 3, countFiring); }, -5},
+        ErrorCase{"CreateTwice", [] { return timerCreate(1, 9, kTimerPeriodic, countFiring); }, -6},
+        ErrorCase{"StartUndefined", [] { return timerStart(2); }, -1},
+        ErrorCase{"StartIdAbove25", [] { return timerStart(200); }, -1},
+        ErrorCase{"StopUndefined", [] { return timerStop(2); }, -1},
+        ErrorCase{"StopStopped", [] { return timerStop(1); }, -2},
+        ErrorCase{"SetPeriodUndefined", [] { return timerSetPeriod(2, 5, kTimerOneShot); }, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftTimerTest, ShutdownNeedsARunningTickAndFreesEverySlot) {
+    EXPECT_EQ(-1, timerShutdown());
+    ASSERT_EQ(0, timerCreate(4, 5, kTimerOneShot, countFiring));
+    EXPECT_EQ(0, timerShutdown());
+    EXPECT_EQ(-1, timerShutdown());
+    EXPECT_EQ(-1, timerStart(4));
+    EXPECT_EQ(0, timerCreate(4, 5, kTimerOneShot, countFiring));
+}
+
+TEST_F(SoftTimerTest, ControllerCallbacksSetTheirOwnFlag) {
+    const TimerCallback callbacks[] = {onTimer1, onTimer2, onTimer3, onTimer4, onTimer5, onTimer6};
+    for (int n = 1; n <= 6; ++n) {
+        for (auto& f : timerFlags) f = 0;
+        callbacks[n - 1]();
+        for (int i = 1; i <= 6; ++i) EXPECT_EQ(i == n ? 1 : 0, timerFlags[i]) << "timer " << n;
+    }
+}
+
+// Restarts from the loop while a busy tick runs beside it: no restart is
+// lost (the timer never fires early) and the tick never loses a count.
+TEST_F(SoftTimerTest, RestartsRacingTheTickAreNeverLost) {
+    ASSERT_EQ(0, timerCreate(9, 1000000, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerCreate(10, 1000, kTimerPeriodic, countFiring));
+    std::atomic<bool> stop{false};
+    std::atomic<int> ticks{0};
+    std::thread ticker([&] {
+        while (!stop) {
+            timerTick();
+            ++ticks;
+        }
+    });
+    ASSERT_EQ(0, timerStart(10));
+    for (int i = 0; i < 20000; ++i) timerStart(9);
+    while (ticks < 5000) std::this_thread::yield();
+    EXPECT_EQ(0, timerStop(10));  // periodic timer 10 was never stopped by a race
+    stop = true;
+    ticker.join();
+    const int periods = ticks / 1000;
+    EXPECT_GE(fired, periods - 1);  // timer 9 cannot fire: 1e6 ms never pass
+    EXPECT_LE(fired, periods + 1);
+}
+
+TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
+    timerSetManualTick(false);
+    timerReset();
+    for (auto& f : timerFlags) f = 0;
+    ASSERT_EQ(0, timerCreate(5, 20, kTimerOneShot, onTimer5));
+    ASSERT_EQ(0, timerStart(5));
+    const auto start = std::chrono::steady_clock::now();
+    while (timerFlags[5] == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(1, timerFlags[5]);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
+    EXPECT_EQ(0, timerShutdown());
+}
+
+}  // namespace
+}  // namespace plinth
