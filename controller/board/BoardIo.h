@@ -1,12 +1,14 @@
 #pragma once
 // The board's I2C devices: two 16-bit I/O expanders (0xE8, 0xEA) carrying
 // the 28 visual-field LEDs and the glare ring, and the dawn-LED device at
-// 0x1E. The bus is /dev/i2c-N or the simulated board (PLINTH_I2C=sim).
+// 0x1E. The bus is /dev/i2c-N or the simulated board (PLINTH_I2C=sim;
+// platform/i2c/SimulatedBoard.h gives tests its record of transfers).
+// Used by the command loop's thread only.
 #include <cstdint>
 
 namespace plinth {
 
-int jidaOpen();   // 1 board open; 0 not (logged; start-up goes on)
+int jidaOpen();   // 1 board open (or already open); 0 not (logged; start-up goes on)
 int jidaClose();  // 1 closed; 0 no board was open
 void initIoExpanders();
 void refreshIoExpanders();
@@ -20,5 +22,7 @@ int noOperation();                              // 0
 
 // The four shadow bytes (0xE8 out0, out1, 0xEA out0, out1), for tests.
 const std::uint8_t* ioShadow();
+// All four shadow bytes back to 0, as at start (tests).
+void clearIoShadow();
 
 }  // namespace plinth

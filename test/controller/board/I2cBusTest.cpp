@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/i2c/I2cBus.h"
+#include "platform/i2c/SimulatedBoard.h"
+#include "TransactionPrinter.h"
+
+namespace plinth::i2c {
+namespace {
+
+TEST(I2cAddress, BusAddressesBecomeSevenBit) {
+    EXPECT_EQ(toSevenBitAddress(0xE8), 0x74);
+    EXPECT_EQ(toSevenBitAddress(0xEA), 0x75);
+    EXPECT_EQ(toSevenBitAddress(0x1E), 0x0F);
+}
+
+TEST(OpenI2cBus, RefusesWhatIsNoAdapter) {
+    std::string error;
+    EXPECT_EQ(openI2cBus("/nonexistent/i2c-0", error), nullptr);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(openI2cBus("/dev/null", error), nullptr);
+    EXPECT_EQ(error.rfind("not an I2C adapter", 0), 0u) << error;
+    EXPECT_NE(openI2cBus("sim", error), nullptr);
+}
+
+class SimulatedExpander : public ::testing::Test {
+protected:
+    SimulatedBoard board;
+};
+
+TEST_F(SimulatedExpander, InputPortsReadThePinsThroughThePolarity) {
+    std::uint8_t value = 0;
+    ASSERT_TRUE(board.readRegister(0xE8, 0, value));
+    EXPECT_EQ(value, 0xFF);  // power-on: all inputs, pulled up
+    board.writeRegister(0xE8, 6, 0x0F);  // pins 4-7 outputs
+    board.writeRegister(0xE8, 2, 0x50);
+    board.setExternalLevels(0xE8, 0x0003);
+    ASSERT_TRUE(board.readRegister(0xE8, 0, value));
+    EXPECT_EQ(value, 0x53);
+    board.writeRegister(0xE8, 4, 0xFF);
+    ASSERT_TRUE(board.readRegister(0xE8, 0, value));
+    EXPECT_EQ(value, 0xAC);
+    EXPECT_TRUE(board.writeRegister(0xE8, 0, 0x00));  // read-only port: taken, no effect
+    EXPECT_EQ(board.expanderRegister(0xE8, 0), 0x00);
+    ASSERT_TRUE(board.readRegister(0xE8, 0, value));
+    EXPECT_EQ(value, 0xAC);
+}
+
+TEST_F(SimulatedExpander, CommandByteWritesAlternateWithinThePair) {
+    const std::uint8_t bytes[] = {6, 0x11, 0x22, 0x33};
+    EXPECT_TRUE(board.writeBytes(0xEA, bytes, sizeof bytes));
+    EXPECT_EQ(board.expanderRegister(0xEA, 6), 0x33);
+    EXPECT_EQ(board.expanderRegister(0xEA, 7), 0x22);
+}
+
+TEST_F(SimulatedExpander, UnknownDevicesAndRegistersAreNotAcknowledgedButRecorded) {
+    std::uint8_t value = 0x5A;
+    const std::uint8_t command = 0x0A;
+    EXPECT_FALSE(board.writeRegister(0xEC, 2, 1));
+    EXPECT_FALSE(board.readRegister(0xE8, 8, value));
+    EXPECT_FALSE(board.readRegister(0x1E, 0, value));
+    EXPECT_FALSE(board.writeBytes(0x20, &command, 1));
+    EXPECT_EQ(value, 0x5A);
+    using K = I2cTransaction::Kind;
+    const std::vector<I2cTransaction> expected{{K::WriteRegister, 0xEC, 2, {1}, false},
+                                               {K::ReadRegister, 0xE8, 8, {}, false},
+                                               {K::ReadRegister, 0x1E, 0, {}, false},
+                                               {K::WriteBytes, 0x20, 0, {0x0A}, false}};
+    EXPECT_EQ(board.transactions(), expected);
+    EXPECT_TRUE(board.dawnCommands().empty());
+}
+
+}  // namespace
+}  // namespace plinth::i2c
