@@ -1,0 +1,215 @@
+#include "links/TcpLink.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "links/RefusedPacket.h"
+#include "links/StreamWrite.h"
+#include "log/Log.h"
+#include "platform/env/Environment.h"
+
+namespace plinth {
+namespace {
+
+constexpr const char* kShortSendDump = "tcp-send_request.bin";
+// Bytes read and dropped at most after a refused header, so that a client
+// that keeps sending cannot hold the loop.
+constexpr std::size_t kDiscardLimit = 1 << 20;
+
+bool makeAddress(const std::string& text, std::uint16_t port, sockaddr_storage& address, socklen_t& size) {
+    std::memset(&address, 0, sizeof(address));
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    if (::inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        size = sizeof(sockaddr_in);
+        return true;
+    }
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        size = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+// Errors after which nobody is waiting any more: the call was interrupted,
+// or the pending connection failed before it was taken (Linux reports the
+// network errors of the new connection through accept).
+bool nobodyWaiting(int error) {
+    switch (error) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void discardWaitingBytes(int socket) {
+    std::uint8_t scratch[4096];
+    std::size_t dropped = 0;
+    while (dropped < kDiscardLimit) {
+        const ssize_t n = ::recv(socket, scratch, sizeof(scratch), MSG_DONTWAIT);
+        if (n > 0) {
+            dropped += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+}
+
+int refuse(NetConnection& client, bool discardRest) {
+    const PacketCollector& c = client.collector;
+    writeDumpFile(kInvalidMessageDump, c.buffer(), c.count());
+    LinkMessage record;
+    refusedRequestRecord(c.buffer(), record);
+    netSendAnswer(client.socket, record, "RE_SYNTAX_ERROR", nullptr);
+    if (discardRest) discardWaitingBytes(client.socket);
+    client.collector.reset();
+    return -2;
+}
+
+}  // namespace
+
+int createListenSocket(std::uint16_t port) { return createListenSocket(env::listenAddress(), port); }
+
+int createListenSocket(const std::string& addressText, std::uint16_t port) {
+    sockaddr_storage address;
+    socklen_t size = 0;
+    const bool addressOk = makeAddress(addressText, port, address, size);
+    const int family = addressOk ? address.ss_family : AF_INET;
+
+    const int s = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    const int flags = ::fcntl(s, F_GETFL);
+    if (flags < 0 || ::fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0) {
+        ::close(s);
+        return -5;
+    }
+    const int one = 1;
+    if (::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) < 0) {
+        ::close(s);
+        return -2;
+    }
+    if (!addressOk || ::bind(s, reinterpret_cast<sockaddr*>(&address), size) < 0) {
+        ::close(s);
+        return -3;
+    }
+    if (::listen(s, 1) < 0) {
+        ::close(s);
+        return -4;
+    }
+    return s;
+}
+
+int acceptClient(int listenSocket, int& client) {
+    client = kNoSocket;
+    const int s = ::accept4(listenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (s >= 0) {
+        client = s;
+        return 0;
+    }
+    return nobodyWaiting(errno) ? 0 : -1;
+}
+
+int netReceive(NetConnection& client, LinkMessage& message) {
+    if (!client.connected()) return -1;
+    PacketCollector& c = client.collector;
+    const auto now = PacketCollector::Clock::now();
+    if (c.expired(now)) {
+        logLine("[PLINTH] Dropped an incomplete NET message after %d ms (%u bytes)\r\n", c.incompleteTimeoutMs(),
+                static_cast<unsigned>(c.count()));
+        c.reset();
+    }
+    for (;;) {
+        const std::size_t want = c.wanted();
+        const ssize_t n = ::recv(client.socket, c.writePosition(), want, MSG_DONTWAIT);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        switch (c.added(static_cast<std::size_t>(n), now)) {
+        case PacketCollector::Step::TooLong:
+            logLine("[PLINTH] Received a NET message with too long payload: %u bytes\r\n",
+                    static_cast<unsigned>(linkwire::payloadLength(c.buffer())));
+            return refuse(client, true);
+        case PacketCollector::Step::Incomplete:
+            if (static_cast<std::size_t>(n) < want) return -1;  // the rest has not arrived yet
+            continue;                                            // header in: go on with the payload
+        case PacketCollector::Step::Complete:
+            break;
+        }
+        if (!netCheckMessage(c.buffer())) return refuse(client, false);
+        fillLinkMessage(message, c.buffer());
+        const int count = static_cast<int>(c.count());
+        c.reset();
+        return count;
+    }
+}
+
+int netSend(int socket, const std::uint8_t* bytes, std::size_t count) {
+    if (socket < 0) return -2;
+    const long sent = writeWhole(socket, bytes, count, StreamKind::Socket);
+    if (sent < 0) return -2;
+    if (static_cast<std::size_t>(sent) < count) {
+        writeDumpFile(kShortSendDump, bytes, count);
+        return -3;
+    }
+    return 0;
+}
+
+int netSendAnswer(int socket, const LinkMessage& request, const char* answerWord, const char* parameter) {
+    std::uint8_t buffer[kPacketBufferSize];
+    const std::size_t n = buildAnswerPacket(request, answerWord, parameter, buffer);
+    return netSend(socket, buffer, n);
+}
+
+int netForward(int socket, const LinkMessage& message) {
+    std::uint8_t buffer[kPacketBufferSize];
+    const std::size_t n = buildForwardPacket(message, buffer);
+    return netSend(socket, buffer, n);
+}
+
+void closeSocket(int& socket) {
+    if (socket >= 0) ::close(socket);
+    socket = kNoSocket;
+}
+
+void closeConnection(NetConnection& client) {
+    closeSocket(client.socket);
+    client.collector.reset();
+}
+
+std::uint16_t boundPort(int socket) {
+    sockaddr_storage address;
+    socklen_t size = sizeof(address);
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) < 0) return 0;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    return 0;
+}
+
+}  // namespace plinth
