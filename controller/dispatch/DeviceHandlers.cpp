@@ -1,0 +1,27 @@
+#include "dispatch/DeviceHandlers.h"
+
+#include "board/BoardIo.h"
+#include "display/InnerDisplay.h"
+#include "motors/Motors.h"
+
+namespace plinth {
+namespace {
+constexpr int kHeightSpeed = 8;
+}
+
+int DeviceHandlers::displayImage(const char* relativePath) { return plinth::displayImage(relativePath); }
+int DeviceHandlers::adjustHeight(std::uint32_t value) { return motorAdjustHeight(motorPort_, value, 0); }
+int DeviceHandlers::rotateHeight(int direction) {
+    return motorRotate(motorPort_, MotorHeight, direction, kHeightSpeed);
+}
+int DeviceHandlers::stopHeight() { return motorStop(motorPort_, MotorHeight); }
+int DeviceHandlers::moveDisplay(std::uint32_t distanceUm) { return motorMoveDisplay(motorPort_, distanceUm, 0); }
+int DeviceHandlers::setFilter(std::uint16_t position) { return motorSetFilter(motorPort_, position); }
+int DeviceHandlers::calibrate(std::uint16_t mask) { return calibrateMotors(motorPort_, mask); }
+int DeviceHandlers::switchLights(const std::uint8_t* payload) { return plinth::switchLights(payload); }
+int DeviceHandlers::switchLeds(const std::uint8_t* payload) { return plinth::switchLeds(payload); }
+int DeviceHandlers::dawnLeds(const std::uint8_t* payload) { return plinth::dawnLeds(payload); }
+int DeviceHandlers::startScreensaver() { return plinth::startScreensaver(); }
+int DeviceHandlers::noOperation() { return plinth::noOperation(); }
+
+}  // namespace plinth

@@ -1,0 +1,161 @@
+#include "dispatch/Dispatcher.h"
+
+#include <utility>
+
+#include "LinkWire.h"
+#include "links/UsbLink.h"
+#include "motors/Motors.h"
+
+namespace plinth {
+
+struct Dispatcher::Request {
+    const LinkMessage& message;
+    MessageSource source;
+    const LinkEnds& ends;
+
+    void answer(const char* word, const char* parameter = nullptr) const {
+        sendAnswer(message, source, ends, word, parameter);
+    }
+    std::uint16_t u16() const { return linkwire::readU16(message.payload); }
+    std::uint32_t u32() const { return linkwire::readU32(message.payload); }
+};
+
+namespace {
+
+constexpr const char* kBuildLabel = "SVN revision 311";
+
+struct Entry {
+    const char* word;
+    Dispatcher::Action action;
+};
+
+}  // namespace
+
+int sendAnswer(const LinkMessage& request, MessageSource source, const LinkEnds& ends, const char* answerWord,
+               const char* parameter) {
+    switch (source) {
+    case SourceNormal: return netSendAnswer(ends.normal.socket, request, answerWord, parameter);
+    case SourceTransfer: return netSendAnswer(ends.transfer.socket, request, answerWord, parameter);
+    case SourceUsb: return usbSendAnswer(ends.usb, request, answerWord, parameter);
+    }
+    return -2;
+}
+
+Dispatcher::Dispatcher(CommandHandlers& handlers, std::function<void()> restartScreensaver)
+    : handlers_(handlers), restartScreensaver_(std::move(restartScreensaver)) {}
+
+int Dispatcher::dispatch(const LinkMessage& message, MessageSource source, const LinkEnds& ends) {
+    // Compared in this order; the first match wins.
+    static const Entry kTable[] = {
+        {"IDENTIFY", &Dispatcher::identify},
+        {"DISPLAY_IMAGE", &Dispatcher::displayImage},
+        {"ADJUST_HEIGHT", &Dispatcher::adjustHeight},
+        {"HEIGHT_UP", &Dispatcher::heightUp},
+        {"HEIGHT_DOWN", &Dispatcher::heightDown},
+        {"HEIGHT_STOP", &Dispatcher::heightStop},
+        {"MOVE_DISPLAY", &Dispatcher::moveDisplay},
+        {"SET_FILTER", &Dispatcher::setFilter},
+        {"CALIBRATE", &Dispatcher::calibrate},
+        {"SWITCH_LIGHTS", &Dispatcher::switchLights},
+        {"SWITCH_LEDS", &Dispatcher::switchLeds},
+        {"DAWN_LEDS", &Dispatcher::dawnLeds},
+        {"REMOUNT_RW", &Dispatcher::remountRw},
+        {"SCREENSAVER", &Dispatcher::screensaver},
+        {"RESTART_PROGRAM", &Dispatcher::restartProgram},
+        {"REBOOT_SYSTEM", &Dispatcher::rebootSystem},
+        {"SHUTDOWN_SYSTEM", &Dispatcher::shutdownSystem},
+        {"I2C", &Dispatcher::noOperation},
+        {"RESET_LCD", &Dispatcher::noOperation},
+        {"DATA_TRANSFER", &Dispatcher::dataTransfer},
+    };
+
+    if (restartScreensaver_) restartScreensaver_();
+    const Request request{message, source, ends};
+    if (commandIs(message, "PING")) {
+        request.answer("RE_SUCCESS");
+        return kKeepPolling;
+    }
+    request.answer("RE_RECEIVED");
+    for (const Entry& entry : kTable)
+        if (commandIs(message, entry.word)) return (this->*entry.action)(request);
+    request.answer("RE_SYNTAX_ERROR");
+    return kKeepPolling;
+}
+
+int Dispatcher::resultPath(const Request& r, int result) {
+    lastResult_ = result;
+    r.answer(resultText(result));
+    return kKeepPolling;
+}
+
+int Dispatcher::identify(const Request& r) {
+    r.answer("RE_SUCCESS", kBuildLabel);
+    return kKeepPolling;
+}
+
+int Dispatcher::displayImage(const Request& r) {
+    // The payload buffer is zero past the received bytes, so the path always ends.
+    return resultPath(r, handlers_.displayImage(reinterpret_cast<const char*>(r.message.payload)));
+}
+
+int Dispatcher::adjustHeight(const Request& r) { return resultPath(r, handlers_.adjustHeight(r.u32())); }
+int Dispatcher::heightUp(const Request& r) { return resultPath(r, handlers_.rotateHeight(RotateRight)); }
+int Dispatcher::heightDown(const Request& r) { return resultPath(r, handlers_.rotateHeight(RotateLeft)); }
+int Dispatcher::heightStop(const Request& r) { return resultPath(r, handlers_.stopHeight()); }
+int Dispatcher::moveDisplay(const Request& r) { return resultPath(r, handlers_.moveDisplay(r.u32())); }
+int Dispatcher::setFilter(const Request& r) { return resultPath(r, handlers_.setFilter(r.u16())); }
+int Dispatcher::calibrate(const Request& r) { return resultPath(r, handlers_.calibrate(r.u16())); }
+int Dispatcher::switchLights(const Request& r) {
+    return resultPath(r, handlers_.switchLights(r.message.payload));
+}
+int Dispatcher::switchLeds(const Request& r) { return resultPath(r, handlers_.switchLeds(r.message.payload)); }
+
+int Dispatcher::dawnLeds(const Request& r) {
+    // 1 (a byte the device does not take) is no failure: both answer RE_SUCCESS.
+    return resultPath(r, handlers_.dawnLeds(r.message.payload));
+}
+
+int Dispatcher::remountRw(const Request& r) {
+    r.answer(resultText(lastResult_));
+    return kKeepPolling;
+}
+
+int Dispatcher::screensaver(const Request& r) {
+    const int result = handlers_.startScreensaver();
+    r.answer(result > 0 ? "RE_SUCCESS" : "RE_FAIL");
+    return kKeepPolling;
+}
+
+int Dispatcher::restartProgram(const Request& r) {
+    r.answer("RE_SUCCESS");
+    return kExitRestart;
+}
+
+int Dispatcher::rebootSystem(const Request& r) {
+    r.answer("RE_SUCCESS");
+    return kExitReboot;
+}
+
+int Dispatcher::shutdownSystem(const Request& r) {
+    r.answer("RE_SUCCESS");
+    return kExitQuit;
+}
+
+int Dispatcher::noOperation(const Request& r) { return resultPath(r, handlers_.noOperation()); }
+
+int Dispatcher::dataTransfer(const Request& r) {
+    int result = 0;
+    switch (r.source) {
+    case SourceNormal:
+        return kKeepPolling;  // not a relay end: RE_RECEIVED only
+    case SourceTransfer:
+        result = usbForward(r.ends.usb, r.message);
+        break;
+    case SourceUsb:
+        result = netForward(r.ends.transfer.socket, r.message);
+        break;
+    }
+    return resultPath(r, result);
+}
+
+}  // namespace plinth
