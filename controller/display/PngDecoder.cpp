@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -13,6 +14,17 @@
 
 namespace plinth {
 namespace {
+
+// A chunk header may claim up to 2 GB for a text or a colour profile, and
+// libpng takes (and clears) that much before it finds the file is short.
+// Its own working memory is a few rows at most, so any larger request is
+// refused; the pixels themselves are held outside libpng.
+constexpr png_alloc_size_t kMaxLibpngBlock = 16u * 1024u * 1024u;
+
+png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
+    return size <= kMaxLibpngBlock ? std::malloc(size) : nullptr;
+}
+void boundedFree(png_structp, png_voidp block) { std::free(block); }
 
 struct ErrorText {
     char text[200] = "";
@@ -73,6 +85,7 @@ bool readHeader(png_structp png, png_infop info, FILE* file, png_uint_32* width,
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(png, kMaxLibpngBlock);
     png_read_info(png, info);
 
     int bitDepth = 0;
@@ -119,8 +132,8 @@ bool decodePng(const std::string& path, RgbaImage& out, std::string* error) {
 
     ErrorText errorText;
     PngReader reader;
-    reader.png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &errorText, onPngError, onPngWarning);
+    reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &errorText, onPngError,
+                                          onPngWarning, nullptr, boundedMalloc, boundedFree);
     if (!reader.png) return fail("out of memory");
     reader.info = png_create_info_struct(reader.png);
     if (!reader.info) return fail("out of memory");

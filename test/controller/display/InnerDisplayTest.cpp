@@ -1,0 +1,439 @@
+// The inner display through its headless framebuffer: what a picture looks
+// like on the 800 x 600 surface, what happens when one cannot be shown, the
+// log, the dump file and the hand-over between the command loop and the
+// display thread.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "DisplayTestSupport.h"
+#include "display/InnerDisplay.h"
+#include "display/PngDecoder.h"
+#include "log/Log.h"
+#include "platform/display/DisplaySurface.h"
+
+namespace plinth {
+namespace {
+
+using test::Rgb;
+using test::TempDir;
+constexpr int kW = InnerDisplay::kWidth;
+constexpr int kH = InnerDisplay::kHeight;
+
+class LogCapture {
+public:
+    LogCapture() {
+        setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    ~LogCapture() { setLogSink({}); }
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Checks every frame pixel against the picture pixel it must show.
+template <typename Expected>
+void expectFrame(const std::vector<std::uint8_t>& frame, Expected expected) {
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(test::pixelAt(frame, kW, x, y), expected(x, y)) << "at " << x << "," << y;
+}
+
+class HeadlessDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(volume.path().empty());
+        volume.makeDir("images");
+        display = std::make_unique<InnerDisplay>(platform::makeHeadlessSurface(dumpPath), volume.path());
+        ASSERT_EQ(display->init(), 0);
+    }
+    void TearDown() override { display->shutdown(); }
+
+    void writePattern(const std::string& name, int width, int height) {
+        ASSERT_TRUE(test::writePattern(volume / name, width, height));
+    }
+    void writeSolid(const std::string& name, Rgb colour) {
+        ASSERT_TRUE(test::writeSolid(volume / name, 20, 10, colour));
+    }
+    void expectSolidFrame(Rgb colour) {
+        expectFrame(display->frameRgb(), [&](int, int) { return colour; });
+    }
+
+    LogCapture log;
+    TempDir volume;
+    TempDir dumps;
+    const std::string dumpPath = dumps / "frame.png";
+    std::unique_ptr<InnerDisplay> display;
+};
+
+TEST_F(HeadlessDisplay, NothingIsPaintedBeforeTheFirstPicture) {
+    EXPECT_TRUE(display->frameRgb().empty());
+    EXPECT_EQ(display->paintCount(), 0u);
+    EXPECT_NE(access(dumpPath.c_str(), F_OK), 0);
+}
+
+struct SizeCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+
+class HeadlessDisplaySizes : public HeadlessDisplay, public ::testing::WithParamInterface<SizeCase> {};
+
+// The bitmap is the picture widened to a multiple of 4 by repeating each
+// row's last pixel, repeated over the surface and cut at its edges.
+TEST_P(HeadlessDisplaySizes, ShowsThePicturePaddedAndTiled) {
+    const SizeCase c = GetParam();
+    writePattern("images/picture.png", c.width, c.height);
+    ASSERT_EQ(display->displayImage("images/picture.png"), 0);
+    const int padded = (c.width + 3) / 4 * 4;
+    expectFrame(display->frameRgb(), [&](int x, int y) {
+        return test::patternPixel(std::min(x % padded, c.width - 1), y % c.height);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HeadlessDisplaySizes,
+                         ::testing::Values(SizeCase{"TwoRowsOfTwo", 400, 300},
+                                           SizeCase{"Width798", 798, 600},
+                                           SizeCase{"FillsOnce", 800, 600},
+                                           SizeCase{"CutAtTheEdges", 1024, 768},
+                                           SizeCase{"Narrow", 5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessDisplay, APictureThatCannotBeShownKeepsThePreviousOne) {
+    writeSolid("images/shown.png", {10, 200, 30});
+    std::ofstream(volume / "images/broken.png") << "\x89PNG\r\n\x1a\n broken";
+    symlink((volume / "images/shown.png").c_str(), (dumps / "outside.png").c_str());
+    ASSERT_EQ(display->displayImage("images/shown.png"), 0);
+    const std::uint64_t paints = display->paintCount();
+
+    for (const char* path : {"images/missing.png", "images/broken.png", "images", "../images/shown.png",
+                             "/images/shown.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(display->displayImage(path), -1);
+        expectSolidFrame({10, 200, 30});
+    }
+    const std::string padded = std::string("images/missing.png\0x", 20);
+    EXPECT_EQ(display->displayImage(padded.data(), padded.size()), -1);
+    EXPECT_EQ(display->displayImage(std::string(485, 'a').c_str()), -1);
+    EXPECT_EQ(display->displayImage(nullptr), -1);
+    EXPECT_EQ(display->paintCount(), paints);
+}
+
+TEST_F(HeadlessDisplay, PayloadPaddedWithNulsIsShown) {
+    writeSolid("images/shown.png", {1, 2, 3});
+    const std::string payload = std::string("images/shown.png\0\0\0\0", 20);
+    EXPECT_EQ(display->displayImage(payload.data(), payload.size()), 0);
+    expectSolidFrame({1, 2, 3});
+}
+
+TEST_F(HeadlessDisplay, LogsTheFullPathInTheDevicesForm) {
+    writeSolid("images/chart.png", {0, 0, 0});
+    log.clear();
+    EXPECT_EQ(display->displayImage("images/chart.png"), 0);
+    EXPECT_EQ(display->displayImage("images/sub/none.png"), -1);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[PLINTH] filename (\\MountedVolume\\images\\chart.png)\r\n",
+                               "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n"}));
+}
+
+// The controller names its own pictures "Images\..."; the folder on disk
+// may be spelt in another case.
+TEST_F(HeadlessDisplay, StartPictureAndScreensaver) {
+    writeSolid("images/start.png", {1, 1, 1});
+    writeSolid("images/Screensaver.PNG", {2, 2, 2});
+
+    EXPECT_EQ(display->showStartImage(), 0);
+    expectSolidFrame({1, 1, 1});
+
+    log.clear();
+    EXPECT_EQ(display->startScreensaver(), 1);
+    expectSolidFrame({2, 2, 2});
+    EXPECT_EQ(log.lines().front(), "[PLINTH] Start Screensaver Mode --> \r\n");
+
+    ASSERT_EQ(display->displayImage("images/start.png"), 0);
+    unlink((volume / "images/Screensaver.PNG").c_str());
+    EXPECT_EQ(display->startScreensaver(), 1);  // a missing screensaver is not reported
+    expectSolidFrame({1, 1, 1});
+
+    unlink((volume / "images/start.png").c_str());
+    EXPECT_EQ(display->showStartImage(), -1);
+}
+
+TEST_F(HeadlessDisplay, DumpsEveryNewFrameAsAPng) {
+    for (Rgb colour : {Rgb{200, 0, 0}, Rgb{0, 0, 200}}) {
+        writeSolid("images/frame.png", colour);
+        ASSERT_EQ(display->displayImage("images/frame.png"), 0);
+        RgbaImage dumped;
+        std::string error;
+        ASSERT_TRUE(decodePng(dumpPath, dumped, &error)) << error;
+        ASSERT_EQ(dumped.width, kW);
+        ASSERT_EQ(dumped.height, kH);
+        std::vector<std::uint8_t> rgb;
+        for (std::size_t i = 0; i < dumped.pixels.size(); i += 4)
+            rgb.insert(rgb.end(), dumped.pixels.begin() + i, dumped.pixels.begin() + i + 3);
+        EXPECT_EQ(rgb, display->frameRgb());
+    }
+    EXPECT_EQ(test::filesOf(dumps.path(), ""), std::vector<std::string>{"frame.png"});
+}
+
+TEST_F(HeadlessDisplay, IsCreatedOncePerDisplay) {
+    EXPECT_EQ(display->init(), -1);
+    EXPECT_TRUE(display->running());
+    display->shutdown();
+    EXPECT_FALSE(display->running());
+    EXPECT_EQ(display->init(), -1);
+}
+
+// Pictures from outside: each conformance picture (32 x 32) shows tiled;
+// each damaged file is refused or shown, and a refusal keeps the frame.
+class OutsidePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::filesOf(test::sharedDataDir("pngsuite"), ".png").empty())
+            GTEST_SKIP() << "no outside PNG data in " << test::sharedDataDir("");
+        display = std::make_unique<InnerDisplay>(platform::makeHeadlessSurface(""), test::sharedDataDir(""));
+        ASSERT_EQ(display->init(), 0);
+    }
+    LogCapture log;
+    std::unique_ptr<InnerDisplay> display;
+};
+
+TEST_F(OutsidePictures, EveryConformancePictureShowsTiled) {
+    const std::string folder = test::sharedDataDir("pngsuite");
+    for (const std::string& name : test::filesOf(folder, ".png")) {
+        SCOPED_TRACE(name);
+        RgbaImage image;
+        ASSERT_TRUE(decodePng(folder + "/" + name, image));
+        ASSERT_EQ(display->displayImage(("pngsuite/" + name).c_str()), 0);
+        expectFrame(display->frameRgb(), [&](int x, int y) {
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y % 32) * 32 + x % 32) * 4];
+            return Rgb{p[0], p[1], p[2]};
+        });
+    }
+}
+
+TEST_F(OutsidePictures, DamagedFilesAreRefusedOrShown) {
+    const auto names = test::filesOf(test::sharedDataDir("png-crashers"), ".png");
+    if (names.empty()) GTEST_SKIP() << "no damaged PNG files";
+    ASSERT_EQ(display->displayImage("pngsuite/basn2c08.png"), 0);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto before = display->frameRgb();
+        const int result = display->displayImage(("png-crashers/" + name).c_str());
+        if (result != 0) {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(display->frameRgb(), before);
+        }
+    }
+}
+
+// A surface under the test's control: events come from the test, and every
+// call and presented frame is recorded.
+class ScriptedSurface final : public platform::DisplaySurface {
+public:
+    bool create(int left, int top, int width, int height) override {
+        created = {left, top, width, height};
+        return canCreate;
+    }
+    void afterCreate() override {}
+    void clipPointer(const platform::PointerRect& rect) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        clips.push_back(rect);
+    }
+    void raise() override { ++raises; }
+    platform::SurfaceEvent waitEvent() override {
+        std::unique_lock<std::mutex> lock(mutex);
+        waiting = true;  // the previous event is fully handled
+        processed.notify_all();
+        wake.wait(lock, [this] { return !events.empty(); });
+        waiting = false;
+        const auto event = events.front();
+        events.pop_front();
+        return event;
+    }
+    void present(const std::uint8_t* bgr, int stride) override {
+        if (onPresent) onPresent(bgr, stride);
+    }
+    void destroy() override { destroyed = true; }
+    void requestRepaint(bool changed) override {
+        post(changed ? platform::SurfaceEvent::PictureChanged : platform::SurfaceEvent::Repaint);
+    }
+    void requestQuit() override { post(platform::SurfaceEvent::Quit); }
+
+    void post(platform::SurfaceEvent event) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.push_back(event);
+        }
+        wake.notify_one();
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        processed.wait_for(lock, std::chrono::seconds(10), [this] { return events.empty() && waiting; });
+    }
+    std::vector<platform::PointerRect> clipsSoFar() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return clips;
+    }
+
+    bool canCreate = true;
+    std::array<int, 4> created{};
+    std::atomic<int> raises{0};
+    std::atomic<bool> destroyed{false};
+    std::function<void(const std::uint8_t*, int)> onPresent;
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable processed;
+    std::deque<platform::SurfaceEvent> events;
+    bool waiting = false;
+    std::vector<platform::PointerRect> clips;
+};
+
+TEST(DisplayThread, CreatesThe800x600SurfaceAt0x600AndKeepsThePointerOffIt) {
+    TempDir volume;
+    ASSERT_TRUE(test::writeSolid(volume / "p.png", 4, 4, {0, 0, 0}));
+    auto owned = std::make_unique<ScriptedSurface>();
+    ScriptedSurface& surface = *owned;
+    InnerDisplay display(std::move(owned), volume.path());
+    ASSERT_EQ(display.init(), 0);
+    EXPECT_EQ(surface.created, (std::array<int, 4>{0, 600, 800, 600}));
+
+    surface.post(platform::SurfaceEvent::Pointer);
+    surface.waitIdle();
+    ASSERT_EQ(display.displayPngFile(volume / "p.png"), 0);
+    surface.waitIdle();
+    const auto clips = surface.clipsSoFar();
+    ASSERT_EQ(clips.size(), 3u);  // at creation, on the pointer, on the new picture
+    for (const auto& rect : clips) {
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.right, 799);
+        EXPECT_EQ(rect.bottom, 580);
+    }
+    EXPECT_EQ(surface.raises, 1);
+    display.shutdown();
+    EXPECT_TRUE(surface.destroyed);
+}
+
+TEST(DisplayThread, ASurfaceThatCannotBeCreatedFailsTheStart) {
+    auto owned = std::make_unique<ScriptedSurface>();
+    owned->canCreate = false;
+    InnerDisplay display(std::move(owned), "/nonexistent");
+    EXPECT_EQ(display.init(), -1);
+    EXPECT_FALSE(display.running());
+}
+
+// While the command loop replaces the picture again and again and the
+// surface is repainted in between, every frame shows one whole picture.
+TEST(DisplayThread, APaintNeverSeesAPictureBeingReplaced) {
+    TempDir volume;
+    ASSERT_TRUE(test::writeSolid(volume / "a.png", kW, kH, {255, 0, 0}));
+    ASSERT_TRUE(test::writeSolid(volume / "b.png", kW, kH, {0, 0, 255}));
+    auto owned = std::make_unique<ScriptedSurface>();
+    ScriptedSurface& surface = *owned;
+    std::atomic<int> mixedFrames{0};
+    std::atomic<int> frames{0};
+    surface.onPresent = [&](const std::uint8_t* bgr, int stride) {
+        ++frames;
+        for (int x = 1; x < kW; ++x)
+            if (std::memcmp(bgr + x * 3, bgr, 3) != 0) {
+                ++mixedFrames;
+                return;
+            }
+        for (int y = 1; y < kH; ++y)
+            if (std::memcmp(bgr + static_cast<std::size_t>(y) * stride, bgr, static_cast<std::size_t>(stride)) != 0) {
+                ++mixedFrames;
+                return;
+            }
+    };
+    InnerDisplay display(std::move(owned), volume.path());
+    ASSERT_EQ(display.init(), 0);
+
+    std::atomic<bool> stop{false};
+    std::thread repainter([&] {
+        while (!stop) {
+            surface.requestRepaint(false);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(display.displayPngFile(volume / (i % 2 ? "b.png" : "a.png")), 0);
+    stop = true;
+    repainter.join();
+    display.shutdown();
+    EXPECT_GE(frames, 40);
+    EXPECT_EQ(mixedFrames, 0);
+}
+
+TEST(PointerClip, MovesThePointToTheNearestInsideTheRectangle) {
+    const platform::PointerRect rect{0, 0, 799, 580};
+    struct Case {
+        int x, y, cx, cy;
+    };
+    for (const Case& c : {Case{10, 10, 10, 10}, Case{799, 580, 799, 580}, Case{400, 900, 400, 580},
+                          Case{900, 700, 799, 580}, Case{-5, 300, 0, 300}, Case{1000, -1, 799, 0}}) {
+        int x = c.x, y = c.y;
+        platform::clampToRect(rect, x, y);
+        EXPECT_EQ(x, c.cx) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.cy) << c.x << "," << c.y;
+    }
+}
+
+// The controller's one display, chosen and placed by the environment.
+TEST(ControllerDisplay, FollowsTheEnvironment) {
+    TempDir volume;
+    TempDir dumps;
+    LogCapture log;
+    volume.makeDir("Images");
+    ASSERT_TRUE(test::writeSolid(volume / "Images/start.png", 8, 8, {7, 7, 7}));
+
+    EXPECT_EQ(displayImage("Images/start.png"), -1);  // nothing before initDisplay
+    EXPECT_TRUE(displayFrameRgb().empty());
+
+    setenv("PLINTH_DISPLAY", "projector", 1);
+    EXPECT_EQ(initDisplay(), -1);
+    EXPECT_EQ(log.lines().back(), "[PLINTH] Unknown display mode (projector)\r\n");
+
+    setenv("PLINTH_DISPLAY", "headless", 1);
+    setenv("PLINTH_MOUNTED_VOLUME", volume.path().c_str(), 1);
+    setenv("PLINTH_DISPLAY_DUMP", (dumps / "frame.png").c_str(), 1);
+    ASSERT_EQ(initDisplay(), 0);
+    EXPECT_EQ(initDisplay(), -1);
+    EXPECT_EQ(showStartImage(), 0);
+    EXPECT_EQ(displayImage("images/start.png"), 0);
+    EXPECT_EQ(test::pixelAt(displayFrameRgb(), kW, 799, 599), (Rgb{7, 7, 7}));
+    EXPECT_EQ(access((dumps / "frame.png").c_str(), R_OK), 0);
+    EXPECT_EQ(startScreensaver(), 1);
+    EXPECT_EQ(displayPngFile(volume / "Images/start.png"), 0);
+    shutdownDisplay();
+}
+
+}  // namespace
+}  // namespace plinth
