@@ -2,6 +2,7 @@
 // The handlers behind the command words, as the dispatcher sees them. The
 // device implementation calls the display, motor and board parts; tests put
 // a recording stand-in in its place.
+#include <cstddef>
 #include <cstdint>
 
 namespace plinth {
@@ -10,7 +11,8 @@ class CommandHandlers {
 public:
     virtual ~CommandHandlers() = default;
 
-    virtual int displayImage(const char* relativePath) = 0;
+    // payload: the packet's picture path, length bytes (zero padded behind).
+    virtual int displayImage(const char* payload, std::size_t length) = 0;
     virtual int adjustHeight(std::uint32_t value) = 0;
     virtual int rotateHeight(int direction) = 0;  // RotateRight (up) or RotateLeft (down)
     virtual int stopHeight() = 0;

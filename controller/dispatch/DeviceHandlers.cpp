@@ -9,7 +9,9 @@ namespace {
 constexpr int kHeightSpeed = 8;
 }
 
-int DeviceHandlers::displayImage(const char* relativePath) { return plinth::displayImage(relativePath); }
+int DeviceHandlers::displayImage(const char* payload, std::size_t length) {
+    return plinth::displayImage(payload, length);
+}
 int DeviceHandlers::adjustHeight(std::uint32_t value) { return motorAdjustHeight(motorPort_, value, 0); }
 int DeviceHandlers::rotateHeight(int direction) {
     return motorRotate(motorPort_, MotorHeight, direction, kHeightSpeed);

@@ -10,7 +10,7 @@ class DeviceHandlers : public CommandHandlers {
 public:
     explicit DeviceHandlers(ComHandle motorPort) : motorPort_(motorPort) {}
 
-    int displayImage(const char* relativePath) override;
+    int displayImage(const char* payload, std::size_t length) override;
     int adjustHeight(std::uint32_t value) override;
     int rotateHeight(int direction) override;
     int stopHeight() override;

@@ -1,5 +1,6 @@
 #include "dispatch/Dispatcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "LinkWire.h"
@@ -94,8 +95,8 @@ int Dispatcher::identify(const Request& r) {
 }
 
 int Dispatcher::displayImage(const Request& r) {
-    // The payload buffer is zero past the received bytes, so the path always ends.
-    return resultPath(r, handlers_.displayImage(reinterpret_cast<const char*>(r.message.payload)));
+    const std::size_t length = std::min<std::size_t>(r.message.length, linkwire::kMaxPayload);
+    return resultPath(r, handlers_.displayImage(reinterpret_cast<const char*>(r.message.payload), length));
 }
 
 int Dispatcher::adjustHeight(const Request& r) { return resultPath(r, handlers_.adjustHeight(r.u32())); }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -128,6 +129,10 @@ int acceptClient(int listenSocket, int& client) {
     client = kNoSocket;
     const int s = ::accept4(listenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (s >= 0) {
+        // Answers come in pairs of small packets (RE_RECEIVED, then the
+        // outcome); without this the second waits for the peer's delayed ACK.
+        const int one = 1;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         client = s;
         return 0;
     }

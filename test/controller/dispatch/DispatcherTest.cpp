@@ -27,7 +27,9 @@ public:
     int result = 0;
     std::vector<std::string> calls;
 
-    int displayImage(const char* path) override { return note("displayImage(" + std::string(path) + ")"); }
+    int displayImage(const char* payload, std::size_t length) override {
+        return note("displayImage(" + std::string(payload, length) + ")");
+    }
     int adjustHeight(std::uint32_t v) override { return note("adjustHeight(" + std::to_string(v) + ")"); }
     int rotateHeight(int d) override { return note("rotateHeight(" + std::to_string(d) + ")"); }
     int stopHeight() override { return note("stopHeight()"); }

@@ -1,0 +1,59 @@
+#pragma once
+// PLINTH from start-up to its exit code: the start-up steps, the single
+// polling loop that serves the console, the soft-timer flags, both TCP
+// ports and the USB link, and the shut-down.
+#include <memory>
+
+#include "dispatch/Dispatcher.h"
+#include "dispatch/DeviceHandlers.h"
+#include "links/TcpLink.h"
+#include "links/UsbLink.h"
+#include "message/LinkMessage.h"
+#include "serial/SerialPorts.h"
+
+namespace plinth {
+
+class Controller {
+public:
+    Controller();
+    ~Controller();
+
+    // Runs the controller to its end; the result is the exit code.
+    int run();
+
+    // Asks the loop to shut down at its next pass (from a signal handler).
+    static void requestStop();
+
+private:
+    enum class State { StartUp, Polling, Dispatch };
+
+    int startUp();  // kKeepPolling when the loop may start, else an exit code
+    State pollLinks(int& exitCode);
+    // How a TCP port came out of its poll step.
+    enum class PortOutcome { Nothing, Message, Dropped, AcceptFailed };
+    PortOutcome pollPort(int listenSocket, NetConnection& client);
+    void fireScreensaverIfDue();
+    void refreshIoIfDue();
+    void waitForInput(int timeoutMs);
+    int endWith(int exitCode);
+    void shutdownController();
+
+    ComHandle console_ = kNoPort;
+    ComHandle motorPort_ = kNoPort;
+    UsbLink usb_;
+    int normalListen_ = kNoSocket;
+    int transferListen_ = kNoSocket;
+    NetConnection normalClient_;
+    NetConnection transferClient_;
+    bool consoleQuiet_ = false;  // hung up: no longer waited on
+    bool usbQuiet_ = false;
+    bool displayStarted_ = false;
+    bool timersStarted_ = false;
+
+    std::unique_ptr<LinkMessage> message_;
+    MessageSource source_ = SourceNormal;
+    std::unique_ptr<DeviceHandlers> handlers_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+};
+
+}  // namespace plinth
