@@ -24,10 +24,20 @@ int getMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t& value);
 int searchMotorRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& value);
 int getMotorVersion(ComHandle port, std::u16string& version);  // 8 characters
 
+// Any axis parameter (instruction 5 set, 6 get); same results as above.
+int setAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t value);
+int getAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t& value);
+
 // Handlers behind the command words (uses controllerConfig() and soft
 // timers 2, 3, 5).
 int initMotors(ComHandle port);
-int calibrateMotors(ComHandle port, std::uint16_t mask);  // bit 2 display, bit 4 filter
+// bit 2 display, bit 4 filter. -1 a switch or position read failed, -2 the
+// move after the search failed, kMotorTimedOut a switch not reached in time
+// (that motor's position is then left as it was).
+int calibrateMotors(ComHandle port, std::uint16_t mask);
+// 0; -2 unknown motor; the exchange code when the limit switch cannot be read
+// before the move; kMotorTimedOut when the target is not reached in time.
+// Height targets are signed full steps (the value's 32 bits as int32).
 int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
              std::int32_t& position, int speed);
 void displayDistanceToSteps(std::uint32_t distanceUm, std::int32_t& microsteps);
@@ -35,7 +45,17 @@ int motorMoveDisplay(ComHandle port, std::uint32_t distanceUm, int flag);
 int motorSetFilter(ComHandle port, std::int32_t position);
 int motorAdjustHeight(ComHandle port, std::uint32_t value, int flag);
 
+constexpr int kMotorTimedOut = -3;
+constexpr std::uint32_t kMoveTimeoutMs = 10000;    // soft timer 5
+constexpr std::uint32_t kSearchTimeoutMs = 60000;  // soft timers 2 (display) and 3 (filter)
+
 // Remembered positions (full steps), for the loop and tests.
 void resetMotorState();
+std::int32_t lastDisplayPosition();
+std::int32_t lastFilterPosition();  // modulo 200
+std::int32_t lastHeightPosition();
+
+// TMCL exchanges done since the process started (for measurements).
+std::uint64_t motorExchangeCount();
 
 }  // namespace plinth

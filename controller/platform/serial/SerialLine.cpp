@@ -148,6 +148,9 @@ bool discardQueues(int fd, int& error) {
 }
 
 bool closeLine(int fd, int& error) {
+    // The far end may outlive this descriptor (a pseudo-terminal held open by
+    // a simulator): give up the claim so the next open is not refused.
+    ::ioctl(fd, TIOCNXCL);
     if (::close(fd) != 0) {
         error = errno;
         return false;

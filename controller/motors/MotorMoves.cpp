@@ -1,0 +1,184 @@
+// The common move of one motor with its limit-switch rule and time-out, and
+// the display, filter and height handlers built on it.
+#include <cmath>
+#include <limits>
+
+#include "config/ControllerConfig.h"
+#include "log/Log.h"
+#include "motors/MotorTimers.h"
+#include "motors/Motors.h"
+
+namespace plinth {
+namespace {
+
+constexpr std::int32_t kMicrosteps = 64;           // per full step
+constexpr std::int32_t kFilterTurn = 200 * 64;     // one turn of the wheel
+constexpr std::int32_t kFilterStepsPerPlace = 50;  // full steps between two filters
+
+struct MotorState {
+    std::int32_t display = 0;
+    std::int32_t filter = 0;
+    std::int32_t height = 0;
+};
+
+MotorState& state() {
+    static MotorState s;
+    return s;
+}
+
+// Wrapping 32-bit arithmetic, as the module counts.
+std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t wrapTimes64(std::int32_t a) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(kMicrosteps));
+}
+
+int offsetOf(std::uint8_t motor) {
+    const ControllerConfig& c = controllerConfig();
+    switch (motor) {
+        case MotorHeight: return c.motorHeightPositionOffset;
+        case MotorDisplay: return c.motorDisplayPositionOffset;
+        default: return c.motorFilterPositionOffset;
+    }
+}
+
+// Target in microsteps, offset included; false for an unknown motor.
+bool targetOf(std::uint8_t motor, std::uint32_t target, std::int32_t& microsteps) {
+    switch (motor) {
+        case MotorDisplay:
+            displayDistanceToSteps(target, microsteps);
+            break;
+        case MotorFilter:
+        case MotorHeight:
+            microsteps = wrapTimes64(static_cast<std::int32_t>(target));
+            break;
+        default:
+            return false;
+    }
+    microsteps = wrapAdd(microsteps, wrapTimes64(offsetOf(motor)));
+    if (motor == MotorFilter && microsteps > 0) microsteps -= kFilterTurn;
+    return true;
+}
+
+// Polls the moving motor until it arrives, runs onto its limit switch or
+// the move timer fires. position is in full steps, offset not yet removed.
+bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
+                std::int32_t& position) {
+    motortimers::arm(motortimers::kMoveTimer, kMoveTimeoutMs);
+    bool arrived = false;
+    for (;;) {
+        std::int32_t actual = 0;
+        const bool positionRead = getMotorActualPos(port, motor, actual) == 0;
+        if (positionRead) position = actual / kMicrosteps;
+        std::int32_t sw = 0;
+        if (searchMotorRefPosStatus(port, motor, sw) == 0 && sw == 1 && previousPosition < targetSteps) {
+            // The switch is active and the target lies beyond it.
+            motorStop(port, motor);
+            if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+            arrived = true;
+            break;
+        }
+        if (positionRead && position == targetSteps) {
+            arrived = true;
+            break;
+        }
+        if (motortimers::expired(motortimers::kMoveTimer)) {
+            logLine("[PLINTH] getMotorActualPos Timeout occurs after %d ms (MotNo %d)\r\n",
+                    static_cast<int>(kMoveTimeoutMs), static_cast<int>(motor));
+            break;
+        }
+    }
+    motortimers::disarm(motortimers::kMoveTimer);
+    return arrived;
+}
+
+}  // namespace
+
+void displayDistanceToSteps(std::uint32_t distanceUm, std::int32_t& microsteps) {
+    const ControllerConfig& c = controllerConfig();
+    double mm = c.displayMaxDistance - c.displayMarkerDistance - static_cast<double>(distanceUm) / 1000.0;
+    if (mm < 0.0) mm = 0.0;
+    const double steps = std::trunc(mm * c.displayMovingStepsMM * -static_cast<double>(kMicrosteps));
+    // A setting far out of range must not overflow the conversion.
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    microsteps = static_cast<std::int32_t>(steps < lo ? lo : (steps > hi ? hi : steps));
+}
+
+int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
+             std::int32_t& position, int speed) {
+    std::int32_t t = 0;
+    if (!targetOf(motor, target, t)) return -2;
+    const std::int32_t targetSteps = t / kMicrosteps;
+    const int offset = offsetOf(motor);
+
+    setMotorMaxSpeed(port, motor, speed * 256 - 1);
+    if (motor == MotorFilter) {
+        setMotorMaxAccel(port, motor, 512);
+        setMotorRampMode(port, motor, 0);
+    }
+    // Without the switch state there is no telling whether the move is
+    // allowed; a module that cannot answer this fails the command.
+    std::int32_t sw = 0;
+    const int rc = searchMotorRefPosStatus(port, motor, sw);
+    if (rc < 0) return rc;
+
+    position = wrapAdd(previousPosition, offset);
+    const bool moves = sw == 0 || (sw == 1 && previousPosition >= targetSteps);
+    bool arrived = true;
+    if (moves) {
+        motorMoveTo(port, motor, t);
+        arrived = followMove(port, motor, previousPosition, targetSteps, position);
+    } else {
+        std::int32_t actual = 0;
+        if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+    }
+    position = wrapAdd(position, -offset);
+    return arrived ? 0 : kMotorTimedOut;
+}
+
+int motorMoveDisplay(ComHandle port, std::uint32_t distanceUm, int flag) {
+    std::int32_t position = 0;
+    int rc;
+    if (flag == 1) {
+        // After the reference search: back to step 0 (plus the offset).
+        state().display = 0;
+        const auto full = static_cast<std::uint32_t>(controllerConfig().displayMaxDistance * 1000.0);
+        rc = runMotor(port, MotorDisplay, 0, full, position, 6);
+    } else {
+        rc = runMotor(port, MotorDisplay, state().display, distanceUm, position, 8);
+    }
+    if (rc >= 0) state().display = position;
+    return rc;
+}
+
+int motorSetFilter(ComHandle port, std::int32_t place) {
+    std::int32_t position = 0;
+    int rc;
+    if (place == -1) {
+        state().filter = 0;
+        rc = runMotor(port, MotorFilter, 0, 0, position, 2);
+    } else if (place >= 0 && place <= 3) {
+        const auto target = static_cast<std::uint32_t>(-kFilterStepsPerPlace * place);
+        rc = runMotor(port, MotorFilter, state().filter, target, position, 4);
+    } else {
+        return -1;
+    }
+    if (rc >= 0) state().filter = position % 200;
+    return rc;
+}
+
+int motorAdjustHeight(ComHandle port, std::uint32_t value, int /*flag*/) {
+    std::int32_t position = 0;
+    const int rc = runMotor(port, MotorHeight, state().height, value, position, 8);
+    if (rc >= 0) state().height = position;
+    return rc;
+}
+
+void resetMotorState() { state() = MotorState{}; }
+std::int32_t lastDisplayPosition() { return state().display; }
+std::int32_t lastFilterPosition() { return state().filter; }
+std::int32_t lastHeightPosition() { return state().height; }
+
+}  // namespace plinth

@@ -1,0 +1,74 @@
+// Reference search: the display and filter motors run right onto their
+// limit switches at the same time; each switch found becomes position 0.
+#include "log/Log.h"
+#include "motors/MotorTimers.h"
+#include "motors/Motors.h"
+
+namespace plinth {
+namespace {
+
+constexpr int kDisplaySearchSpeed = 6;
+constexpr int kFilterSearchSpeed = 2;
+
+void startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer) {
+    motorRotate(port, motor, RotateRight, speed);
+    motortimers::arm(timer, kSearchTimeoutMs);
+}
+
+// Waits for the motor's switch, stops the motor and makes the switch
+// position 0. A motor that did not reach its switch keeps its position.
+int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
+    bool found = false;
+    for (;;) {
+        std::int32_t sw = 0;
+        if (searchMotorRefPosStatus(port, motor, sw) < 0) {
+            motortimers::disarm(timer);
+            return -1;
+        }
+        if (sw == 1) {
+            found = true;
+            break;
+        }
+        if (motortimers::expired(timer)) {
+            logLine("[PLINTH] searchMotorRefPosStatus Timeout occurs after %d ms (MotNo %d)\r\n",
+                    static_cast<int>(kSearchTimeoutMs), static_cast<int>(motor));
+            break;
+        }
+    }
+    motortimers::disarm(timer);
+    motorStop(port, motor);
+    if (!found) return kMotorTimedOut;
+    std::int32_t position = 0;
+    if (getMotorActualPos(port, motor, position) < 0) return -1;
+    setMotorActualPos(port, motor, 0);
+    if (getMotorActualPos(port, motor, position) < 0) return -1;
+    return 0;
+}
+
+}  // namespace
+
+int calibrateMotors(ComHandle port, std::uint16_t mask) {
+    const bool display = (mask & 2) != 0;
+    const bool filter = (mask & 4) != 0;
+    if (display) startSearch(port, MotorDisplay, kDisplaySearchSpeed, motortimers::kDisplaySearchTimer);
+    if (filter) startSearch(port, MotorFilter, kFilterSearchSpeed, motortimers::kFilterSearchTimer);
+
+    int result = 0;
+    if (display) {
+        const int rc = finishSearch(port, MotorDisplay, motortimers::kDisplaySearchTimer);
+        if (rc == -1) return -1;
+        if (rc == 0 && motorMoveDisplay(port, 0, 1) < 0) return -2;
+        // The filter motor is already running: its search still ends
+        // properly before the time-out is reported.
+        if (rc < 0) result = rc;
+    }
+    if (filter) {
+        const int rc = finishSearch(port, MotorFilter, motortimers::kFilterSearchTimer);
+        if (rc == -1) return -1;
+        if (rc == 0 && motorSetFilter(port, -1) < 0) return -2;
+        if (rc < 0 && result == 0) result = rc;
+    }
+    return result;
+}
+
+}  // namespace plinth

@@ -1,0 +1,96 @@
+// One TMCL request and its reply on the motor port, and the single
+// operations built on it.
+#include <atomic>
+
+#include "motors/Motors.h"
+#include "motors/TmclFrame.h"
+
+namespace plinth {
+namespace {
+
+std::atomic<std::uint64_t> exchanges{0};
+
+// Empties the port, sends the request and reads the 9-byte reply, which the
+// motor port waits for at most kMotorReplyTimeoutMs.
+int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply) {
+    ++exchanges;
+    purgeComPort(port);
+    if (writeComPort(port, request.data(), static_cast<std::uint16_t>(request.size())) < 0) return -5;
+    if (readComPort(port, reply.data(), static_cast<std::uint16_t>(reply.size())) < 0) return -4;
+    return 0;
+}
+
+int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
+             std::int32_t* answer = nullptr) {
+    tmcl::Frame reply{};
+    const int rc = transact(port, tmcl::encodeRequest(instruction, type, motor, value), reply);
+    if (rc < 0) return rc;
+    if (reply[1] != tmcl::kModuleAddress) return -1;
+    if (reply[3] != instruction) return -2;
+    if (reply[2] != tmcl::kStatusSuccess) return -6;
+    if (answer) *answer = tmcl::replyValue(reply);
+    return 0;
+}
+
+}  // namespace
+
+int motorRotate(ComHandle port, std::uint8_t motor, int direction, int speed) {
+    if (direction != RotateRight && direction != RotateLeft) return -2;
+    // The velocity travels in the low 16 bits of the value.
+    const std::int32_t value = (speed * 256 - 1) & 0xFFFF;
+    const auto instruction = direction == RotateRight ? tmcl::RotateRightInstr : tmcl::RotateLeftInstr;
+    return exchange(port, instruction, 0, motor, value);
+}
+
+int motorStop(ComHandle port, std::uint8_t motor) { return exchange(port, tmcl::MotorStopInstr, 0, motor, 0); }
+
+int motorMoveTo(ComHandle port, std::uint8_t motor, std::int32_t position) {
+    return exchange(port, tmcl::MoveToPositionInstr, 0, motor, position);
+}
+
+int setAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t value) {
+    return exchange(port, tmcl::SetAxisParameterInstr, parameter, motor, value);
+}
+
+int getAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t& value) {
+    return exchange(port, tmcl::GetAxisParameterInstr, parameter, motor, 0, &value);
+}
+
+int setMotorMaxSpeed(ComHandle port, std::uint8_t motor, std::int32_t value) {
+    return setAxisParameter(port, motor, tmcl::MaxPositioningSpeed, value);
+}
+
+int setMotorMaxAccel(ComHandle port, std::uint8_t motor, std::int32_t value) {
+    return setAxisParameter(port, motor, tmcl::MaxAcceleration, value);
+}
+
+int setMotorRampMode(ComHandle port, std::uint8_t motor, std::uint8_t mode) {
+    return setAxisParameter(port, motor, tmcl::RampMode, mode);
+}
+
+int setMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t value) {
+    return setAxisParameter(port, motor, tmcl::ActualPosition, value);
+}
+
+int getMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t& value) {
+    return getAxisParameter(port, motor, tmcl::ActualPosition, value);
+}
+
+int searchMotorRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& value) {
+    return getAxisParameter(port, motor, tmcl::RightLimitSwitchState, value);
+}
+
+// The version reply is an address byte and eight characters of text, with
+// no status to look at.
+int getMotorVersion(ComHandle port, std::u16string& version) {
+    tmcl::Frame reply{};
+    const int rc = transact(port, tmcl::encodeRequest(tmcl::FirmwareVersionInstr, 0, 0, 0), reply);
+    if (rc < 0) return rc;
+    version.clear();
+    for (std::size_t i = 1; i < reply.size(); ++i) version.push_back(static_cast<char16_t>(reply[i]));
+    return 0;
+}
+
+std::uint64_t motorExchangeCount() { return exchanges.load(); }
+
+}  // namespace plinth

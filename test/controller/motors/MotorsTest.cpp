@@ -1,0 +1,283 @@
+#include <functional>
+
+#include "MotorHarness.h"
+
+namespace plinth {
+namespace {
+
+using testing::FastClock;
+using testing::hexFrame;
+using testing::LoggedFrame;
+using testing::MotorHarness;
+using testing::tmclFrame;
+using testing::toHex;
+
+enum : std::uint8_t { ROR = 1, MST = 3, MVP = 4, SAP = 5, GAP = 6 };
+
+// ---------------------------------------------------------------- frames
+
+struct FrameCase {
+    const char* name;
+    std::function<int(ComHandle)> run;
+    std::vector<const char*> frames;  // what the operation sends first
+    bool only;                        // and nothing else
+};
+
+class MotorFrames : public MotorHarness {};
+
+TEST_F(MotorFrames, EveryOperationSendsItsTmclFrames) {
+    std::int32_t value = 0;
+    std::u16string version;
+    const FrameCase cases[] = {
+        {"HEIGHT_UP", [](ComHandle p) { return motorRotate(p, MotorHeight, RotateRight, 8); },
+         {"01 01 00 00 00 00 07 FF 08"}, true},
+        {"HEIGHT_DOWN", [](ComHandle p) { return motorRotate(p, MotorHeight, RotateLeft, 8); },
+         {"01 02 00 00 00 00 07 FF 09"}, true},
+        {"HEIGHT_STOP", [](ComHandle p) { return motorStop(p, MotorHeight); }, {"01 03 00 00 00 00 00 00 04"}, true},
+        {"motorMoveTo", [](ComHandle p) { return motorMoveTo(p, MotorDisplay, -1000); },
+         {"01 04 00 01 FF FF FC 18 18"}, true},
+        {"setMotorMaxSpeed", [](ComHandle p) { return setMotorMaxSpeed(p, MotorDisplay, 2047); },
+         {"01 05 04 01 00 00 07 FF 11"}, true},
+        {"setMotorMaxAccel", [](ComHandle p) { return setMotorMaxAccel(p, MotorFilter, 512); },
+         {"01 05 05 02 00 00 02 00 0F"}, true},
+        {"setMotorRampMode", [](ComHandle p) { return setMotorRampMode(p, MotorFilter, 0); },
+         {"01 05 8A 02 00 00 00 00 92"}, true},
+        {"setMotorActualPos", [](ComHandle p) { return setMotorActualPos(p, MotorDisplay, 0); },
+         {"01 05 01 01 00 00 00 00 08"}, true},
+        {"getMotorActualPos", [&](ComHandle p) { return getMotorActualPos(p, MotorDisplay, value); },
+         {"01 06 01 01 00 00 00 00 09"}, true},
+        {"searchMotorRefPosStatus", [&](ComHandle p) { return searchMotorRefPosStatus(p, MotorFilter, value); },
+         {"01 06 0A 02 00 00 00 00 13"}, true},
+        {"getMotorVersion", [&](ComHandle p) { return getMotorVersion(p, version); },
+         {"01 88 00 00 00 00 00 00 89"}, true},
+        {"SET_FILTER 3", [](ComHandle p) { return motorSetFilter(p, 3); },
+         {"01 05 04 02 00 00 03 FF 0E", "01 05 05 02 00 00 02 00 0F", "01 05 8A 02 00 00 00 00 92",
+          "01 06 0A 02 00 00 00 00 13", "01 04 00 02 FF FF DA 80 5F"},
+         false},
+        {"MOVE_DISPLAY 100 mm", [](ComHandle p) { return motorMoveDisplay(p, 100000, 0); },
+         {"01 05 04 01 00 00 07 FF 11", "01 06 0A 01 00 00 00 00 12", "01 04 00 01 FF FA C9 D6 9E"}, false},
+        {"ADJUST_HEIGHT -100", [](ComHandle p) { return motorAdjustHeight(p, static_cast<std::uint32_t>(-100), 0); },
+         {"01 05 04 00 00 00 07 FF 10", "01 06 0A 00 00 00 00 00 11", "01 04 00 00 FF FF E7 00 EA"}, false},
+        {"CALIBRATE 2", [](ComHandle p) { return calibrateMotors(p, 2); }, {"01 01 00 01 00 00 05 FF 07"}, false},
+        {"CALIBRATE 4", [](ComHandle p) { return calibrateMotors(p, 4); }, {"01 01 00 02 00 00 01 FF 04"}, false},
+    };
+    startSim();
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMotorState();
+        const std::size_t before = sent().size();
+        EXPECT_EQ(0, c.run(port));
+        const auto frames = sentSince(before);
+        ASSERT_GE(frames.size(), c.frames.size());
+        if (c.only) {
+            EXPECT_EQ(c.frames.size(), frames.size());
+        }
+        for (std::size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(c.frames[i], toHex(frames[i])) << "frame " << i;
+    }
+    EXPECT_EQ(u"3110V200", version);
+}
+
+// ---------------------------------------------------------- initialisation
+
+class MotorInit : public MotorHarness {};
+
+TEST_F(MotorInit, SetsCurrentsSearchModesAndSwitchesInOrder) {
+    startSim();
+    ASSERT_EQ(0, initMotors(port));
+    const std::vector<LoggedFrame> expected = {
+        tmclFrame(SAP, 6, 0, 153), tmclFrame(SAP, 6, 1, 85),  tmclFrame(SAP, 6, 2, 85),
+        tmclFrame(SAP, 7, 0, 68),  tmclFrame(SAP, 7, 1, 42),  tmclFrame(SAP, 7, 2, 42),
+        tmclFrame(SAP, 193, 0, 1), tmclFrame(SAP, 193, 1, 2), tmclFrame(SAP, 193, 2, 2),
+        tmclFrame(GAP, 193, 0, 0), tmclFrame(GAP, 193, 1, 0), tmclFrame(GAP, 193, 2, 0),
+        tmclFrame(SAP, 12, 0, 0),  tmclFrame(SAP, 12, 1, 0),  tmclFrame(SAP, 12, 2, 0),
+        tmclFrame(SAP, 13, 0, 0),  tmclFrame(SAP, 13, 1, 1),  tmclFrame(SAP, 13, 2, 1),
+    };
+    EXPECT_EQ(expected, sent());
+}
+
+TEST_F(MotorInit, StopsAtTheFirstFailingExchangeWithItsCode) {
+    startSim({"--fault=bad-status", "--fault-after=4"});
+    EXPECT_EQ(-6, initMotors(port));
+    EXPECT_EQ(5u, sent().size());
+}
+
+// ----------------------------------------------------- limit-switch rule
+
+struct SwitchCase {
+    const char* name;
+    const char* start;       // height motor position in the module, microsteps
+    const char* switchAt;    // its right limit switch
+    std::int32_t previous;   // full steps
+    std::int32_t target;     // full steps
+    bool moves;              // a move to the target is sent
+    bool stopsAtSwitch;      // the motor is stopped on the way
+    std::int32_t position;   // result, full steps
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorLimitSwitch : public MotorHarness, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(MotorLimitSwitch, DecidesWhetherAndHowFarTheMotorMoves) {
+    const SwitchCase& c = GetParam();
+    startSim({std::string("--start=0:") + c.start, std::string("--switch=0:") + c.switchAt});
+    std::int32_t position = -1;
+    EXPECT_EQ(0, runMotor(port, MotorHeight, c.previous, static_cast<std::uint32_t>(c.target), position, 8));
+    EXPECT_EQ(c.position, position);
+    const auto frames = sent();
+    EXPECT_EQ(c.moves ? 1u : 0u, countInstruction(frames, MVP, MotorHeight));
+    EXPECT_EQ(c.stopsAtSwitch ? 1u : 0u, countInstruction(frames, MST, MotorHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MotorLimitSwitch,
+    ::testing::Values(SwitchCase{"ActiveSwitchAndTargetBeyondIt", "3200", "3200", 50, 100, false, false, 50},
+                      SwitchCase{"ActiveSwitchAndTargetBehindIt", "3200", "3200", 50, 10, true, false, 10},
+                      SwitchCase{"SwitchReachedOnTheWay", "0", "3200", 0, 100, true, true, 50},
+                      SwitchCase{"SwitchOutOfTheWay", "0", "640000", 0, 100, true, false, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MotorHarness, UnknownMotorIsRefusedWithoutAFrame) {
+    startSim();
+    std::int32_t position = 0;
+    EXPECT_EQ(-2, runMotor(port, 3, 0, 0, position, 8));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(MotorHarness, AMoveWhoseSwitchStateCannotBeReadFailsWithoutMoving) {
+    startSim({"--fault=bad-status", "--fault-instruction=6"});
+    EXPECT_EQ(-6, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(0u, countInstruction(sent(), MVP, MotorDisplay));
+    EXPECT_EQ(0, lastDisplayPosition());
+}
+
+// ------------------------------------------------------------------ filter
+
+struct FilterCase {
+    const char* name;
+    int offset;
+    std::int32_t place;
+    std::int32_t target;    // microsteps of the move sent
+    std::int32_t position;  // remembered afterwards
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorFilterTarget : public MotorHarness, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(MotorFilterTarget, TakesOneTurnOffATargetAboveZero) {
+    const FilterCase& c = GetParam();
+    controllerConfig().motorFilterPositionOffset = c.offset;
+    startSim({"--switch=2:1000000"});
+    EXPECT_EQ(0, motorSetFilter(port, c.place));
+    EXPECT_TRUE(contains(sent(), tmclFrame(MVP, 0, MotorFilter, c.target)));
+    EXPECT_EQ(c.position, lastFilterPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotorFilterTarget,
+                         ::testing::Values(FilterCase{"Place3", 0, 3, -9600, -150},
+                                           FilterCase{"Place3Offset200", 200, 3, -9600, -150},
+                                           FilterCase{"Place0", 0, 0, 0, 0},
+                                           FilterCase{"Place0Offset100", 100, 0, -6400, 0},
+                                           FilterCase{"Place1Offset50EndsAtZero", 50, 1, 0, -50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MotorHarness, FilterPlaceOutsideZeroToThreeIsRefusedWithoutAFrame) {
+    startSim();
+    EXPECT_EQ(-1, motorSetFilter(port, 4));
+    EXPECT_TRUE(sent().empty());
+}
+
+// ----------------------------------------------------------------- display
+
+struct DisplayCase {
+    const char* name;
+    std::uint32_t distanceUm;
+    int offset;
+    std::int32_t target;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorDisplayMove : public MotorHarness, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(MotorDisplayMove, MovesToTheDistanceAndRemembersWhereItArrived) {
+    const DisplayCase& c = GetParam();
+    controllerConfig().motorDisplayPositionOffset = c.offset;
+    startSim({"--switch=1:1000000", "--speed=20000"});
+    std::int32_t steps = 0;
+    displayDistanceToSteps(c.distanceUm, steps);
+    EXPECT_EQ(c.target, steps + c.offset * 64);
+    EXPECT_EQ(0, motorMoveDisplay(port, c.distanceUm, 0));
+    EXPECT_TRUE(contains(sent(), tmclFrame(MVP, 0, MotorDisplay, c.target)));
+    EXPECT_EQ(c.target / 64 - c.offset, lastDisplayPosition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotorDisplayMove,
+                         ::testing::Values(DisplayCase{"Near100mm", 100000, 0, -341546},
+                                           DisplayCase{"Zero", 0, 0, -553753},
+                                           DisplayCase{"Beyond300mm", 300000, 0, 0},
+                                           DisplayCase{"Beyond300mmWithOffset", 300000, 10, 640},
+                                           DisplayCase{"LargestRequest", 0xFFFFFFFFu, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// -------------------------------------------------------- reference search
+
+TEST_F(MotorHarness, CalibrateHeightBitAloneDoesNothing) {
+    startSim();
+    EXPECT_EQ(0, calibrateMotors(port, 1));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(MotorHarness, CalibrateSearchesDisplayThenFilterAndZeroesEach) {
+    startSim({"--start=1:-5000", "--start=2:-700"});
+    EXPECT_EQ(0, calibrateMotors(port, 7));
+    const auto frames = sent();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(tmclFrame(ROR, 0, MotorDisplay, 1535), frames[0]);
+    EXPECT_EQ(tmclFrame(ROR, 0, MotorFilter, 511), frames[1]);
+    EXPECT_EQ(0u, countInstruction(frames, ROR, MotorHeight));
+    const auto zeroDisplay = std::find(frames.begin(), frames.end(), tmclFrame(SAP, 1, MotorDisplay, 0));
+    const auto zeroFilter = std::find(frames.begin(), frames.end(), tmclFrame(SAP, 1, MotorFilter, 0));
+    ASSERT_NE(frames.end(), zeroDisplay);
+    ASSERT_NE(frames.end(), zeroFilter);
+    EXPECT_LT(zeroDisplay, zeroFilter);
+    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, lastFilterPosition());
+}
+
+// --------------------------------------------------------------- time-outs
+
+TEST_F(MotorHarness, AMoveThatNeverArrivesFailsAfterTenSeconds) {
+    startSim({"--fault=never-arrive", "--fault-motor=1"});
+    FastClock clock;
+    EXPECT_EQ(kMotorTimedOut, motorMoveDisplay(port, 100000, 0));
+    EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(),
+                                        "[PLINTH] getMotorActualPos Timeout occurs after 10000 ms (MotNo 1)\r\n"));
+    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, timerFlags[5]);
+}
+
+TEST_F(MotorHarness, AMoveEndsWithoutTimeOutWhileTheClockStands) {
+    startSim();
+    EXPECT_EQ(0, motorSetFilter(port, 2));
+    EXPECT_EQ(-100, lastFilterPosition());
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(MotorHarness, ASearchThatNeverReachesItsSwitchFailsAndKeepsThePosition) {
+    startSim({"--fault=never-arrive", "--fault-motor=1"});
+    FastClock clock;
+    EXPECT_EQ(kMotorTimedOut, calibrateMotors(port, 6));
+    EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(),
+                                        "[PLINTH] searchMotorRefPosStatus Timeout occurs after 60000 ms (MotNo 1)\r\n"));
+    const auto frames = sent();
+    EXPECT_FALSE(contains(frames, tmclFrame(SAP, 1, MotorDisplay, 0)));
+    EXPECT_EQ(0u, countInstruction(frames, MVP, MotorDisplay));
+    EXPECT_TRUE(contains(frames, tmclFrame(MST, 0, MotorDisplay, 0)));
+    // The filter, already running, still finds its switch.
+    EXPECT_TRUE(contains(frames, tmclFrame(SAP, 1, MotorFilter, 0)));
+}
+
+}  // namespace
+}  // namespace plinth
