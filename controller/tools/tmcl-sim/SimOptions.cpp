@@ -48,7 +48,7 @@ const char* faultName(Fault fault) {
     return "?";
 }
 
-std::string applyOption(SimOptions& o, const std::string& option, Changed& changed, int& motor) {
+std::string applyOption(SimOptions& o, const std::string& option, Changed& changed, int& motor, bool runTime) {
     changed = Changed::Other;
     std::string text = option;
     if (text.rfind("--", 0) == 0) text = text.substr(2);
@@ -59,6 +59,10 @@ std::string applyOption(SimOptions& o, const std::string& option, Changed& chang
     long long n = 0;
     std::int64_t pos = 0;
 
+    if (runTime && (name == "help" || name == "exit-on-eof" || name == "log")) {
+        changed = Changed::Nothing;
+        return "only on the command line: " + option;
+    }
     if (name == "help" && !hasValue) {
         o.help = true;
     } else if (name == "exit-on-eof" && !hasValue) {
@@ -101,7 +105,7 @@ std::string parseCommandLine(int argc, char** argv, SimOptions& options) {
     for (int i = 1; i < argc; ++i) {
         Changed changed;
         int motor = 0;
-        const std::string error = applyOption(options, argv[i], changed, motor);
+        const std::string error = applyOption(options, argv[i], changed, motor, false);
         if (!error.empty()) return error;
     }
     return "";
@@ -125,7 +129,9 @@ stops at its right limit switch while the switch is enabled (axis parameter
   --start=MOTOR:POS      position of a motor at start (default 0 each)
   --version=TEXT         firmware version text, 8 characters (default 3110V200)
   --log=FILE             log every frame to FILE instead of standard error
-  --exit-on-eof          also end when standard input is closed
+                         (command line only)
+  --exit-on-eof          also end when standard input is closed (command line
+                         only)
   --fault=KIND           none, silence (no reply, nothing done), short (4 bytes
                          of the reply), wrong-address (reply from module 2),
                          wrong-instruction (reply names instruction + 1),

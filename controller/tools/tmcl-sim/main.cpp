@@ -72,7 +72,7 @@ void takeCommands(std::string& pending, SimModule& module, FrameLog& log) {
         if (line.empty()) continue;
         Changed changed = Changed::Nothing;
         int motor = 0;
-        const std::string error = applyOption(module.options(), line, changed, motor);
+        const std::string error = applyOption(module.options(), line, changed, motor, true);
         if (!error.empty()) {
             log.note("command refused: " + line);
             answer("error: " + error);

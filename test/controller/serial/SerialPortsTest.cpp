@@ -212,6 +212,8 @@ TEST(SerialPortClose, ResetsTheHandleAndSkipsNoPort) {
     EXPECT_EQ(0, closeComPort(h));
     EXPECT_EQ(kNoPort, h);
     EXPECT_EQ(0, closeComPort(h));  // a second close is skipped
+    ASSERT_EQ(0, openComPort(h, pty.path()));  // closing gave up the exclusive claim
+    EXPECT_EQ(0, closeComPort(h));
 
     ComHandle bogus = 987;  // never opened
     EXPECT_EQ(-7, closeComPort(bogus));

@@ -125,11 +125,12 @@ TEST_F(SoftTimerTest, ControllerCallbacksSetTheirOwnFlag) {
     }
 }
 
-// Restarts from the loop while a busy tick runs beside it: no restart is
-// lost (the timer never fires early) and the tick never loses a count.
-TEST_F(SoftTimerTest, RestartsRacingTheTickAreNeverLost) {
+// Restarts from the loop while a busy tick runs beside it: the restarted
+// timer stays running and never fires, the other keeps exact time.
+TEST_F(SoftTimerTest, RestartsRacingTheTickLeaveEveryTimerConsistent) {
     ASSERT_EQ(0, timerCreate(9, 1000000, kTimerOneShot, countFiring));
     ASSERT_EQ(0, timerCreate(10, 1000, kTimerPeriodic, countFiring));
+    ASSERT_EQ(0, timerStart(10));
     std::atomic<bool> stop{false};
     std::atomic<int> ticks{0};
     std::thread ticker([&] {
@@ -138,15 +139,12 @@ TEST_F(SoftTimerTest, RestartsRacingTheTickAreNeverLost) {
             ++ticks;
         }
     });
-    ASSERT_EQ(0, timerStart(10));
-    for (int i = 0; i < 20000; ++i) timerStart(9);
-    while (ticks < 5000) std::this_thread::yield();
-    EXPECT_EQ(0, timerStop(10));  // periodic timer 10 was never stopped by a race
+    for (int i = 0; i < 20000 || ticks < 5000; ++i) timerStart(9);
     stop = true;
     ticker.join();
-    const int periods = ticks / 1000;
-    EXPECT_GE(fired, periods - 1);  // timer 9 cannot fire: 1e6 ms never pass
-    EXPECT_LE(fired, periods + 1);
+    EXPECT_EQ(ticks / 1000, fired);
+    EXPECT_EQ(0, timerStop(9));
+    EXPECT_EQ(0, timerStop(10));
 }
 
 TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {

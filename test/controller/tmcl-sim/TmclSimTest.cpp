@@ -105,6 +105,7 @@ TEST_F(SimOnPort, OptionLinesOnItsInputChangeTheFaultAtRunTime) {
     ASSERT_TRUE(sim->command("fault=none"));
     EXPECT_EQ(0, plinth::motorStop(port, 1));
     EXPECT_FALSE(sim->command("--fault=sometimes"));
+    EXPECT_FALSE(sim->command("--log=/elsewhere"));
 }
 
 TEST_F(SimOnPort, LogsEveryFrameBothWays) {
@@ -221,7 +222,7 @@ TEST(SimOptions, RefusesMalformedOptions) {
         tmclsim::SimOptions o;
         tmclsim::Changed changed;
         int motor = 0;
-        EXPECT_FALSE(tmclsim::applyOption(o, bad, changed, motor).empty()) << bad;
+        EXPECT_FALSE(tmclsim::applyOption(o, bad, changed, motor, false).empty()) << bad;
     }
 }
 
