@@ -1,0 +1,190 @@
+// Start-up failures, the ways the controller ends, its debug console and
+// its screensaver, seen from outside the running process.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlinthRig.h"
+
+using namespace linktest;
+using namespace plinthtest;
+using Words = std::vector<std::string>;
+
+namespace {
+
+enum class Trigger { None, ConsoleKey, Command, TakePort };
+
+struct EndCase {
+    const char* name;
+    RigOptions options;
+    Trigger trigger;
+    std::string detail;  // the console key, or the command word
+    int exitCode;
+    const char* logLine;  // "" when none is expected
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+RigOptions with(void (*change)(RigOptions&)) {
+    RigOptions o;
+    change(o);
+    return o;
+}
+
+int listenOn(std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(s, 1) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+class PlinthEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(PlinthEnds, WithItsExitCode) {
+    const EndCase& c = GetParam();
+    PlinthRig rig(c.options);
+    int blocker = -1;
+    if (c.trigger == Trigger::TakePort) {
+        blocker = listenOn(rig.normalPort());
+        ASSERT_GE(blocker, 0);
+    }
+    ASSERT_TRUE(rig.start());
+
+    if (c.trigger == Trigger::ConsoleKey) {
+        // Served once the loop runs: wait for the ports first.
+        const int client = rig.connectNormal();
+        ASSERT_GE(client, 0);
+        ASSERT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
+        ASSERT_TRUE(rig.console().send(c.detail));
+        ::close(client);
+    } else if (c.trigger == Trigger::Command) {
+        const int client = rig.connectNormal();
+        ASSERT_GE(client, 0);
+        EXPECT_EQ(exchange(client, packet(c.detail), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        ::close(client);
+    }
+
+    EXPECT_EQ(rig.waitExit(), c.exitCode);
+    if (*c.logLine) {
+        EXPECT_NE(rig.log().find(c.logLine), std::string::npos) << rig.log();
+    }
+    if (blocker >= 0) ::close(blocker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PlinthEnds,
+    ::testing::Values(
+        EndCase{"QuitKey", {}, Trigger::ConsoleKey, "q", 0, ""},
+        EndCase{"QuitKeyUpperCase", {}, Trigger::ConsoleKey, "Q", 0, ""},
+        EndCase{"ShutdownSystem", {}, Trigger::Command, "SHUTDOWN_SYSTEM", 0, ""},
+        EndCase{"RestartProgram", {}, Trigger::Command, "RESTART_PROGRAM", 4, ""},
+        EndCase{"RebootSystem", {}, Trigger::Command, "REBOOT_SYSTEM", 5, ""},
+        EndCase{"NoConsolePort", with([](RigOptions& o) { o.consolePort = false; }), Trigger::None, "", 1,
+                "[PLINTH] InitCOM1Interface Failed!!"},
+        EndCase{"ConfigCannotBeWritten", with([](RigOptions& o) { o.configWritable = false; }), Trigger::None, "",
+                1, "[PLINTH] Could not read config file"},
+        EndCase{"NoMotorPort", with([](RigOptions& o) { o.motorPort = false; }), Trigger::None, "", 1,
+                "[PLINTH] InitCOM2Interface Failed!!"},
+        EndCase{"NoStartPicture", with([](RigOptions& o) { o.startPicture = false; }), Trigger::None, "", 1,
+                "[PLINTH] Failed to load File from MountedVolume!!"},
+        EndCase{"MotorModuleSilent", with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
+                Trigger::None, "", 1, "[PLINTH] InitCOM2Interface done."},
+        EndCase{"PortTaken", {}, Trigger::TakePort, "", 2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PlinthConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig_.start());
+        client_ = rig_.connectNormal();
+        ASSERT_GE(client_, 0);
+        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    }
+    void TearDown() override {
+        if (client_ >= 0) ::close(client_);
+    }
+    PlinthRig rig_;
+    int client_ = -1;
+};
+
+TEST_F(PlinthConsole, EchoesOtherKeysAndLogsTheCommandKeys) {
+    const std::string banner = "has started from <";
+    EXPECT_NE(rig_.log().find(banner), std::string::npos);
+    ASSERT_TRUE(rig_.console().send("x"));
+    const std::string echo = "[PLINTH] COM1: x\r\n";
+    const Bytes got = rig_.console().receive(echo.size(), 10000);
+    EXPECT_EQ(std::string(got.begin(), got.end()), echo);
+
+    ASSERT_TRUE(rig_.console().send("12"));
+    EXPECT_TRUE(rig_.waitForLog("[PLINTH] COM1: CMD1"));
+    EXPECT_TRUE(rig_.waitForLog("[PLINTH] COM1: CMD2"));
+    EXPECT_TRUE(rig_.console().drain(100).empty());
+}
+
+// The screensaver appears after the idle time; only dispatched messages put it off.
+class PlinthScreensaver : public ::testing::Test {
+protected:
+    static constexpr const char* kLine = "[PLINTH] Start Screensaver Mode -->";
+
+    void startWith(int seconds) {
+        RigOptions o;
+        o.screensaverSeconds = seconds;
+        rig_ = std::make_unique<PlinthRig>(o);
+        ASSERT_TRUE(rig_->start());
+        client_ = rig_->connectNormal();
+        ASSERT_GE(client_, 0);
+    }
+    void TearDown() override {
+        if (client_ >= 0) ::close(client_);
+    }
+    // Sends request every 200 ms until the screensaver shows or timeoutMs ends.
+    bool keepSendingUntilScreensaver(const Bytes& request, int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (rig_->countInLog(kLine) > 0) return true;
+            if (!writeBytes(client_, request)) return false;
+            readAnswer(client_, 5000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return rig_->countInLog(kLine) > 0;
+    }
+
+    std::unique_ptr<PlinthRig> rig_;
+    int client_ = -1;
+};
+
+TEST_F(PlinthScreensaver, ShowsAfterTheIdleTime) {
+    startWith(1);
+    EXPECT_TRUE(rig_->waitForLog(kLine));
+    EXPECT_TRUE(waitForFramePixel(rig_->framePath(), 400, 300, kScreensaverColour));
+    // It stays shown: no second start until a message arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(rig_->countInLog(kLine), 1u);
+}
+
+TEST_F(PlinthScreensaver, RefusedPacketsDoNotPutItOff) {
+    startWith(1);
+    EXPECT_TRUE(keepSendingUntilScreensaver(withLeadIn(packet("PING"), 0x00), 8000));
+}
+
+TEST_F(PlinthScreensaver, PingsPutItOff) {
+    startWith(2);
+    EXPECT_FALSE(keepSendingUntilScreensaver(packet("PING"), 3000));
+    EXPECT_TRUE(rig_->waitForLog(kLine));
+}
+
+}  // namespace

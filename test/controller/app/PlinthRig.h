@@ -1,0 +1,99 @@
+#pragma once
+// Runs the real PLINTH process with simulated hardware: tmcl-sim on COM2,
+// pseudo-terminals for COM1 and COM3, the simulated board, the headless
+// display dumping its frame, and a private zentra.conf with free ports.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LinkTestSupport.h"
+#include "TmclSimProcess.h"
+#include "platform/serial/PseudoTerminal.h"
+
+namespace plinthtest {
+
+struct RigOptions {
+    int screensaverSeconds = 600;
+    bool startPicture = true;
+    bool usbPort = true;                // COM3 exists
+    bool consolePort = true;            // COM1 exists
+    bool motorPort = true;              // COM2 exists
+    bool configWritable = true;         // onboard flash folder exists
+    bool writeConfig = true;            // zentra.conf is there at start
+    std::vector<std::string> simOptions;  // tmcl-sim options
+};
+
+class PlinthRig {
+public:
+    explicit PlinthRig(RigOptions options = {});
+    ~PlinthRig();  // kills a PLINTH still running
+    PlinthRig(const PlinthRig&) = delete;
+    PlinthRig& operator=(const PlinthRig&) = delete;
+
+    bool start();
+    bool running();
+    // Exit status within timeoutMs, or -1 (still running, or killed by a signal).
+    int waitExit(int timeoutMs = 20000);
+
+    std::string log() const;  // everything PLINTH wrote to stderr
+    bool waitForLog(const std::string& text, int timeoutMs = 10000) const;
+    std::size_t countInLog(const std::string& text) const;
+
+    // A TCP client of the normal or transfer port, retried until PLINTH
+    // listens; -1 when it never did.
+    int connectNormal(int timeoutMs = 10000) const { return connectTo(normalPort_, timeoutMs); }
+    int connectTransfer(int timeoutMs = 10000) const { return connectTo(transferPort_, timeoutMs); }
+    static int connectTo(std::uint16_t port, int timeoutMs);
+
+    plinth::serialline::PseudoTerminal& console() { return *console_; }
+    plinth::serialline::PseudoTerminal& usb() { return *usb_; }
+    int usbFd() const { return usb_->masterFd(); }
+
+    std::uint16_t normalPort() const { return normalPort_; }
+    std::uint16_t transferPort() const { return transferPort_; }
+    std::string pictureFolder() const { return root_.file("volume/Images"); }
+    std::string stateFile(const std::string& name) const { return root_.file("state/" + name); }
+    std::string framePath() const { return root_.file("frame.png"); }
+    std::string configPath() const { return root_.file("flash/zentra.conf"); }
+
+private:
+    RigOptions options_;
+    linktest::TempDir root_;
+    std::unique_ptr<tmclsim::TmclSimProcess> sim_;
+    std::unique_ptr<plinth::serialline::PseudoTerminal> console_;
+    std::unique_ptr<plinth::serialline::PseudoTerminal> usb_;
+    std::uint16_t normalPort_ = 0;
+    std::uint16_t transferPort_ = 0;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// Pictures of the rig: solid colours and a four-quadrant test picture.
+struct Rgb {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+constexpr Rgb kStartColour{10, 20, 30};
+constexpr Rgb kScreensaverColour{1, 2, 3};
+bool writeSolidPng(const std::string& path, int width, int height, Rgb colour);
+// width x height, quadrants red, green, blue, white (top-left first).
+bool writeQuadrantPng(const std::string& path, int width, int height);
+Rgb quadrantColour(int x, int y, int width, int height);
+
+// The dumped frame: 800 x 600 RGB, empty when it cannot be read.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const;
+};
+Frame readFrame(const std::string& path);
+// Waits until the dumped frame has colour at (x, y).
+bool waitForFramePixel(const std::string& path, int x, int y, Rgb colour, int timeoutMs = 10000);
+
+// A request and the answer words that follow it on fd.
+std::vector<std::string> exchange(int fd, const linktest::Bytes& request, int answers);
+
+}  // namespace plinthtest
