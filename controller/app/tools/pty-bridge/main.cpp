@@ -1,0 +1,195 @@
+// pty-bridge: stands in for a serial cable. It opens a pseudo-terminal,
+// writes the path of its device end to a file (for PLINTH_COM1 / _COM3) and
+// relays the other end either to this terminal (the debug console: keys go
+// out one by one, what comes back is printed) or to one TCP client at a
+// time on a local address (the USB link: raw packet bytes).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/serial/PseudoTerminal.h"
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+void onStop(int) { stopRequested = 1; }
+
+struct Options {
+    std::string pathFile;
+    std::string tcpAddress;  // empty: relay to this terminal
+    int tcpPort = 0;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--path-file" && i + 1 < argc) {
+            o.pathFile = argv[++i];
+        } else if (a == "--tcp" && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const auto colon = spec.rfind(':');
+            if (colon == std::string::npos) return false;
+            o.tcpAddress = spec.substr(0, colon);
+            o.tcpPort = std::atoi(spec.c_str() + colon + 1);
+            if (o.tcpPort <= 0 || o.tcpPort > 65535) return false;
+        } else {
+            return false;
+        }
+    }
+    return !o.pathFile.empty();
+}
+
+bool writePathFile(const std::string& file, const std::string& path) {
+    const std::string temp = file + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << path << "\n";
+        if (!out) return false;
+    }
+    return std::rename(temp.c_str(), file.c_str()) == 0;
+}
+
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::send(fd, bytes + done, count - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == ENOTSOCK) {
+            const ssize_t w = ::write(fd, bytes + done, count - done);
+            if (w <= 0 && errno != EINTR && errno != EAGAIN) return false;
+            if (w > 0) done += static_cast<std::size_t>(w);
+        } else if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            return false;
+        }
+        if (stopRequested) return false;
+    }
+    return true;
+}
+
+int listenOn(const std::string& address, int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1 ||
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(s, 1) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// Keys go out as they are typed, without local echo (the console echoes);
+// Ctrl-C still stops everything.
+class KeyMode {
+public:
+    KeyMode() {
+        if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios keys = saved_;
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0;
+    }
+    ~KeyMode() {
+        if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: pty-bridge --path-file FILE [--tcp ADDRESS:PORT]\n");
+        return 2;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = onStop;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    plinth::serialline::PseudoTerminal pty;
+    if (!pty.ok()) {
+        std::perror("pty-bridge: openpty");
+        return 1;
+    }
+    const bool console = options.tcpAddress.empty();
+    int listener = -1;
+    if (!console && (listener = listenOn(options.tcpAddress, options.tcpPort)) < 0) {
+        std::fprintf(stderr, "pty-bridge: cannot listen on %s:%d\n", options.tcpAddress.c_str(), options.tcpPort);
+        return 1;
+    }
+    if (!writePathFile(options.pathFile, pty.path())) {
+        std::fprintf(stderr, "pty-bridge: cannot write %s\n", options.pathFile.c_str());
+        return 1;
+    }
+
+    KeyMode keys;
+    int peerIn = console ? STDIN_FILENO : -1;
+    const int peerOut = STDOUT_FILENO;
+    int client = -1;
+    std::uint8_t buffer[4096];
+    while (!stopRequested) {
+        pollfd fds[3] = {{pty.masterFd(), POLLIN, 0},
+                         {console ? peerIn : client, POLLIN, 0},
+                         {console || client >= 0 ? -1 : listener, POLLIN, 0}};
+        if (::poll(fds, 3, 500) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(pty.masterFd(), buffer, sizeof(buffer));
+            if (n > 0) {
+                if (console) writeAll(peerOut, buffer, static_cast<std::size_t>(n));
+                else if (client >= 0 && !writeAll(client, buffer, static_cast<std::size_t>(n))) {
+                    ::close(client);
+                    client = -1;
+                }
+            }
+        }
+        if (fds[1].fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t n = ::read(fds[1].fd, buffer, sizeof(buffer));
+            if (n > 0) {
+                writeAll(pty.masterFd(), buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                if (console) {
+                    peerIn = -1;  // no more keys; keep relaying the console's output
+                } else {
+                    ::close(client);
+                    client = -1;
+                }
+            }
+        }
+        if (fds[2].fd >= 0 && (fds[2].revents & POLLIN)) client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    if (client >= 0) ::close(client);
+    if (listener >= 0) ::close(listener);
+    ::unlink(options.pathFile.c_str());
+    return 0;
+}
