@@ -1,0 +1,40 @@
+#pragma once
+// Lets the link thread sleep until something happens: data on one of its
+// sockets, a connection, a command queued by the GUI thread, the exit
+// request, or a deadline. The link thread's own Qt event dispatcher does the
+// waiting, so a wake-up from another thread ends the wait at once.
+#include <QDeadlineTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QAbstractEventDispatcher;
+class QTimer;
+
+class LinkWaiter {
+public:
+    LinkWaiter();
+    ~LinkWaiter();
+
+    // Link thread: bind to the calling thread's dispatcher / unbind.
+    void attach();
+    void detach();
+
+    // Any thread: end the current or the next wait.
+    void wake();
+
+    // Link thread: handle what has already happened, without waiting.
+    void poll();
+
+    // Link thread: process events until `done` holds, a wake-up arrives or
+    // the deadline passes. Returns true unless the deadline ended it.
+    bool waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& done = {});
+
+private:
+    std::mutex mutex_;  // guards dispatcher_ against detach()
+    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    std::unique_ptr<QTimer> timer_;
+    std::atomic<bool> woken_{false};
+};

@@ -1,0 +1,462 @@
+// The link thread: connection, state machine, failure and restart.
+#include "ZentraCom.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDebug>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace {
+
+QDeadlineTimer earlier(const QDeadlineTimer& a, const QDeadlineTimer& b) { return a.deadline() <= b.deadline() ? a : b; }
+
+QDeadlineTimer after(qint64 ms) { return QDeadlineTimer(std::max<qint64>(ms, 0), Qt::PreciseTimer); }
+
+}  // namespace
+
+ZentraCom::ZentraCom(QObject* parent, bool online, QString host, quint16 port, LinkEndpoints endpoints,
+                     LinkTiming timing)
+    : QThread(parent),
+      online(online),
+      mainWindow(parent),
+      host(std::move(host)),
+      port(port),
+      endpoints_(std::move(endpoints)),
+      timing_(timing),
+      passBuffer(timing.incompleteTimeoutMs) {
+    passServer = new QTcpServer(this);
+    connect(passServer, &QTcpServer::newConnection, this, &ZentraCom::acceptRecvConnection);
+    if (!passServer->listen(QHostAddress::LocalHost, endpoints_.passThroughPort)) {
+        debugOut(QStringLiteral("ZentraCom - pass-through server can not listen on port ") +
+                 QString::number(endpoints_.passThroughPort) + QStringLiteral(": ") + passServer->errorString() +
+                 QStringLiteral(" \r"));
+    }
+}
+
+ZentraCom::~ZentraCom() {
+    if (isRunning()) {
+        setExitCmd();
+        wait();
+    }
+    delete commandSocket;
+}
+
+void ZentraCom::debugOut(const QString& text) { qDebug().noquote() << text; }
+
+void ZentraCom::log(const QString& text) { emit setInfoToLogWindow(text); }
+
+bool ZentraCom::isExitRequested() const {
+    QMutexLocker lock(&linkMutex);
+    return exitRequested;
+}
+
+void ZentraCom::setExitCmd() {
+    debugOut(QStringLiteral("setExitCmd \r"));
+    {
+        QMutexLocker lock(&linkMutex);
+        exitRequested = true;
+    }
+    waiter.wake();
+}
+
+void ZentraCom::setState(State state) {
+    if (connection_state.exchange(state) != state && stateObserver_) stateObserver_(state);
+}
+
+void ZentraCom::run() {
+    waiter.attach();
+    setState(State::start);
+    online = false;
+    readyShown = false;
+    waitPeriod = 0;
+
+    commandSocket = createCommandSocket();
+    connectCommandSocket(timing_.connectWaitMs);
+    if (!isExitRequested() && commandSocket->state() != QAbstractSocket::ConnectedState) {
+        log(QStringLiteral("ZentraCom::run() - Socket can not Connected - repeat"));
+        goOffline();
+        connectCommandSocket(timing_.connectWaitMs);
+        if (!online && !isExitRequested()) log(QStringLiteral("ZentraCom::run() - FAIL-2x Socket can not Connected"));
+    }
+
+    while (!isExitRequested()) {
+        update();
+        if (isExitRequested()) break;
+        waitForWork();
+    }
+
+    closeSocket(commandSocket);
+    online = false;
+    setState(State::offline);
+    {
+        QMutexLocker lock(&linkMutex);
+        sendQueue.clear();
+    }
+    currentPacket.reset();
+    debugOut(QStringLiteral("ZENTRACOM - CLOSED \r"));
+    log(QStringLiteral("ZENTRACOM - CLOSED"));
+    waiter.detach();
+}
+
+QTcpSocket* ZentraCom::createCommandSocket() {
+    auto* socket = new QTcpSocket();
+    connect(socket, &QTcpSocket::connected, this, &ZentraCom::connectionEstablished, Qt::DirectConnection);
+    return socket;
+}
+
+void ZentraCom::closeSocket(QTcpSocket*& socket) {
+    if (!socket) return;
+    socket->disconnect();
+    socket->disconnectFromHost();
+    socket->close();
+    delete socket;
+    socket = nullptr;
+}
+
+bool ZentraCom::connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort,
+                              const QDeadlineTimer& deadline, QElapsedTimer& lastAttempt) {
+    // A refused connect comes back at once on Linux, so the connection is
+    // tried again every connectRetryMs until the deadline.
+    bool attempted = false;
+    for (;;) {
+        const QAbstractSocket::SocketState socketState = socket.state();
+        if (socketState == QAbstractSocket::ConnectedState) return true;
+        if (isExitRequested()) return false;
+        const bool retryDue = !attempted || lastAttempt.hasExpired(timing_.connectRetryMs);
+        if (socketState == QAbstractSocket::UnconnectedState) {
+            if (attempted && deadline.hasExpired()) return false;
+            if (retryDue) {
+                socket.abort();
+                socket.connectToHost(toHost, toPort);
+                lastAttempt.start();
+                attempted = true;
+                continue;
+            }
+            waiter.waitUntil(earlier(deadline, after(timing_.connectRetryMs - lastAttempt.elapsed())),
+                             [this] { return isExitRequested(); });
+            continue;
+        }
+        if (deadline.hasExpired()) {
+            socket.abort();
+            return false;
+        }
+        waiter.waitUntil(deadline, [this, &socket, socketState] {
+            return socket.state() != socketState || isExitRequested();
+        });
+    }
+}
+
+bool ZentraCom::connectCommandSocket(int waitMs) {
+    return connectSocket(*commandSocket, host, port, after(waitMs), lastConnectAttempt);
+}
+
+void ZentraCom::connectionEstablished() {
+    online = true;
+    connected = true;
+    if (commandSocket && commandSocket->state() == QAbstractSocket::ConnectedState) {
+        // Requests and answers are small; none of them may wait for an ACK.
+        commandSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+    setState(State::idle);
+    waitPeriod = 0;
+    waiter.wake();
+}
+
+void ZentraCom::error() {
+    debugOut(QStringLiteral("ZENTRACOM::-->ERROR !!!! \r"));
+    log(QStringLiteral("ZENTRACOM::-->ERROR !!!!"));
+    setState(State::failure);
+    waitPeriod = 0;
+}
+
+void ZentraCom::readRecvData() {}
+
+void ZentraCom::update() {
+    switch (state()) {
+    case State::offline:
+        waitPeriod = timing_.offlineWaitMs;
+        break;
+    case State::start:
+        stepStart();
+        break;
+    case State::connecting:
+        stepConnecting();
+        break;
+    case State::idle:
+        stepIdle();
+        break;
+    case State::send:
+    case State::send_repeat:
+        stepSend();
+        break;
+    case State::receive:
+    case State::receive_repeat:
+        stepReceive();
+        break;
+    case State::failure:
+        stepFailure();
+        break;
+    }
+}
+
+void ZentraCom::stepStart() {
+    commandSocket->abort();
+    waitPeriod = 0;
+    if (connectCommandSocket(timing_.startConnectWaitMs)) return;  // connectionEstablished set idle
+    if (isExitRequested()) return;
+    setState(State::connecting);
+    stateDeadline = after(timing_.connectingTimeoutMs);
+    waitPeriod = timing_.connectingWaitMs;
+}
+
+void ZentraCom::stepConnecting() {
+    waitPeriod = timing_.connectingWaitMs;
+    if (stateDeadline.hasExpired()) {
+        log(QStringLiteral("connecting - error()"));
+        error();
+        return;
+    }
+    if (commandSocket->state() == QAbstractSocket::UnconnectedState &&
+        lastConnectAttempt.hasExpired(timing_.connectRetryMs)) {
+        commandSocket->abort();
+        commandSocket->connectToHost(host, port);
+        lastConnectAttempt.start();
+    }
+}
+
+void ZentraCom::stepIdle() {
+    waitPeriod = 0;
+    std::unique_ptr<ComPacket> next;
+    {
+        QMutexLocker lock(&linkMutex);
+        if (!sendQueue.empty()) {
+            next = std::move(sendQueue.front());
+            sendQueue.pop_front();
+        }
+    }
+    if (!next) {
+        if (!readyShown.exchange(true)) showReady();
+        waitPeriod = timing_.idleWaitMs;
+        return;
+    }
+    // What is left of earlier answers must not be taken for this packet's.
+    waiter.poll();
+    commandSocket->readAll();
+    commandSocket->flush();
+    partialAnswerSince.invalidate();
+    currentPacket = std::move(next);
+    syntaxErrors = 0;
+    setState(State::send);
+    if (readyShown.exchange(false)) showBusy();
+}
+
+void ZentraCom::stepSend() {
+    if (currentPacket && commandSocket->isValid() && commandSocket->isOpen() && commandSocket->isWritable()) {
+        log(QStringLiteral("send - ") + currentPacket->getCommandDescription());
+        commandSocket->write(currentPacket->getPacket(), currentPacket->getPacketSize());
+        commandSocket->flush();
+    }
+    stateDeadline = after(timing_.firstAnswerTimeoutMs);
+    waitPeriod = timing_.answerWaitMs;
+    setState(state() == State::send ? State::receive : State::receive_repeat);
+}
+
+ZentraCom::AnswerBytes ZentraCom::bufferedAnswer() const {
+    const qint64 available = commandSocket->bytesAvailable();
+    if (available < static_cast<qint64>(linkwire::kHeaderSize)) return AnswerBytes::incomplete;
+    const QByteArray header = commandSocket->peek(linkwire::kHeaderSize);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(header.constData());
+    if (!linkwire::hasLeadIn(raw)) return AnswerBytes::complete;
+    const std::uint32_t length = linkwire::payloadLength(raw);
+    if (length > linkwire::kMaxPayload) return AnswerBytes::refused;
+    return available >= static_cast<qint64>(linkwire::kHeaderSize + length) ? AnswerBytes::complete
+                                                                            : AnswerBytes::incomplete;
+}
+
+void ZentraCom::stepReceive() {
+    waitPeriod = timing_.answerWaitMs;
+    switch (bufferedAnswer()) {
+    case AnswerBytes::complete: {
+        const QByteArray header = commandSocket->read(linkwire::kHeaderSize);
+        answerHeader = ComPacket(header.constData());
+        // An answer's payload is not used; it is read past so that the next
+        // answer starts at its header.
+        if (answerHeader.isValid()) commandSocket->skip(answerHeader.getDataLength());
+        partialAnswerSince.invalidate();
+        actOnAnswer();
+        return;
+    }
+    case AnswerBytes::refused:
+        debugOut(QStringLiteral("ZentraCom - answer with a payload length above the limit dropped \r"));
+        commandSocket->readAll();
+        partialAnswerSince.invalidate();
+        break;
+    case AnswerBytes::incomplete:
+        if (commandSocket->bytesAvailable() == 0) {
+            partialAnswerSince.invalidate();
+        } else if (!partialAnswerSince.isValid()) {
+            partialAnswerSince.start();
+        } else if (partialAnswerSince.hasExpired(timing_.incompleteTimeoutMs)) {
+            dropIncompleteAnswer();
+        }
+        break;
+    }
+    if (stateDeadline.hasExpired()) {
+        log(QStringLiteral("receive_repeat - error()"));
+        error();
+    }
+}
+
+void ZentraCom::dropIncompleteAnswer() {
+    debugOut(QStringLiteral("ZentraCom - incomplete answer dropped \r"));
+    commandSocket->readAll();
+    partialAnswerSince.invalidate();
+}
+
+int ZentraCom::finalAnswerTimeoutMs() const {
+    int wait = timing_.finalAnswerTimeoutMs;
+    if (currentPacket && currentPacket->getCommand() == ComCommand::CALIBRATE && currentPacket->getData()) {
+        // The reference searches of the display and the filter motor run
+        // one after the other, each with its own time-out.
+        const auto motors = static_cast<std::uint8_t>(currentPacket->getData()[0]);
+        if (motors & 2) wait += timing_.calibrateMotorTimeoutMs;
+        if (motors & 4) wait += timing_.calibrateMotorTimeoutMs;
+    }
+    return wait;
+}
+
+QString ZentraCom::failText() const {
+    const QString description = currentPacket ? currentPacket->getCommandDescription() : QString();
+    return QStringLiteral("Beim senden des Befehles ") + QLatin1Char('"') + description + QLatin1Char('"') +
+           QStringLiteral("wurde der Fehler\n ") + QLatin1Char('"') +
+           QStringLiteral("Befehl konnte nicht ausgeführt werden") + QLatin1Char('"') + QStringLiteral(" empfangen.");
+}
+
+void ZentraCom::finishCurrentPacket() {
+    currentPacket.reset();
+    setState(State::idle);
+    waitPeriod = 0;
+}
+
+void ZentraCom::actOnAnswer() {
+    const bool repeated = state() == State::receive_repeat;
+    if (!answerHeader.isValid()) {
+        setState(repeated ? State::failure : State::send_repeat);
+        waitPeriod = 0;
+        return;
+    }
+    switch (answerHeader.getCommand()) {
+    case ComCommand::RE_SUCCESS:
+        finishCurrentPacket();
+        break;
+    case ComCommand::RE_RECEIVED:
+        setState(State::receive);
+        stateDeadline = after(finalAnswerTimeoutMs());
+        break;
+    case ComCommand::RE_FAIL:
+        emit setInfoToView(failText());
+        finishCurrentPacket();
+        break;
+    case ComCommand::RE_SYNTAX_ERROR:
+        // A word the controller does not know is refused every time; the
+        // second refusal gives the packet up so that the queue moves on.
+        if (++syntaxErrors >= 2) {
+            emit setInfoToView(failText());
+            finishCurrentPacket();
+        } else {
+            setState(repeated ? State::failure : State::send_repeat);
+            waitPeriod = 0;
+        }
+        break;
+    default:
+        emit setInfoToView(QStringLiteral("Bei der Kommunikation mit dem Gerät wurde ein \n") +
+                           QStringLiteral("nicht definierte Antwort empfangen!"));
+        break;
+    }
+}
+
+void ZentraCom::stepFailure() {
+    debugOut(QStringLiteral("update  -  case failure: \r"));
+    log(QStringLiteral("update  -  case failure:"));
+    goOffline();
+    restartDeviceTool();
+    setState(State::start);
+    waitPeriod = 0;
+}
+
+void ZentraCom::goOffline() {
+    debugOut(QStringLiteral("ZentraCom::goOffline() \r"));
+    log(QStringLiteral("ZentraCom::goOffline()"));
+    closeSocket(commandSocket);
+    commandSocket = createCommandSocket();
+    online = false;
+    setState(State::offline);
+    currentPacket.reset();
+    partialAnswerSince.invalidate();
+    QMutexLocker lock(&linkMutex);
+    sendQueue.clear();
+    // Nothing of what was queued reaches the device now, and the controller
+    // may be restarted: the next request for each setting must go out.
+    forgetRememberedValues();
+}
+
+void ZentraCom::restartDeviceTool() {
+    const QDeadlineTimer pause = after(timing_.restartPauseMs);
+    sendRestartRequest(earlier(pause, after(timing_.restartConnectWaitMs)));
+    debugOut(QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet \r"));
+    log(QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet "));
+    while (!pause.hasExpired() && !isExitRequested()) {
+        waiter.waitUntil(pause, [this] { return isExitRequested(); });
+    }
+}
+
+void ZentraCom::sendRestartRequest(const QDeadlineTimer& deadline) {
+    // A new connection for every request, so that a peer that started late
+    // or closed its end still hears it.
+    const ComPacket request(ComCommand::REBOOT_SYSTEM, nullptr, 0);
+    QTcpSocket restartSocket;
+    QElapsedTimer lastAttempt;
+    if (!connectSocket(restartSocket, endpoints_.restartHost, endpoints_.restartPort, deadline, lastAttempt)) {
+        debugOut(QStringLiteral("restartDeviceTool() - restart peer not reachable \r"));
+        return;
+    }
+    restartSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    restartSocket.write(request.getPacket(), request.getPacketSize());
+    restartSocket.flush();
+    while (restartSocket.bytesToWrite() > 0 && restartSocket.state() == QAbstractSocket::ConnectedState &&
+           !deadline.hasExpired() && !isExitRequested()) {
+        waiter.waitUntil(deadline, [this, &restartSocket] {
+            return restartSocket.bytesToWrite() == 0 || isExitRequested();
+        });
+    }
+    restartSocket.disconnectFromHost();
+    restartSocket.close();
+}
+
+bool ZentraCom::answerWaiting() const {
+    const State current = state();
+    return (current == State::receive || current == State::receive_repeat) &&
+           bufferedAnswer() != AnswerBytes::incomplete;
+}
+
+void ZentraCom::waitForWork() {
+    if (waitPeriod <= 0 || answerWaiting()) return;
+    QDeadlineTimer until = after(waitPeriod);
+    const State current = state();
+    if (current == State::connecting || current == State::receive || current == State::receive_repeat) {
+        until = earlier(until, stateDeadline);
+    }
+    if (current == State::connecting && commandSocket->state() == QAbstractSocket::UnconnectedState) {
+        until = earlier(until, after(timing_.connectRetryMs - lastConnectAttempt.elapsed()));
+    }
+    if (partialAnswerSince.isValid()) {
+        until = earlier(until, after(timing_.incompleteTimeoutMs - partialAnswerSince.elapsed()));
+    }
+    const qint64 seen = commandSocket->bytesAvailable();
+    waiter.waitUntil(until, [this, seen] {
+        return commandSocket->bytesAvailable() != seen || isExitRequested();
+    });
+}

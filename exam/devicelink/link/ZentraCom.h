@@ -1,0 +1,181 @@
+#pragma once
+// The exam program's link to the controller. Its thread connects to the
+// controller's command port, sends the queued commands one at a time, waits
+// for each answer and, when the controller stops answering, asks the
+// restart peer to restart the controller and connects again. The senders
+// run in the GUI thread and only queue packets; they never wait.
+#include "ComPacket.h"
+#include "LinkSettings.h"
+#include "LinkWaiter.h"
+#include "PassThroughBuffer.h"
+#include "RememberedValue.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTcpServer;
+class QTcpSocket;
+
+class ZentraCom : public QThread {
+    Q_OBJECT
+
+public:
+    enum class State { offline, start, connecting, idle, send, send_repeat, receive, receive_repeat, failure };
+    Q_ENUM(State)
+
+    static constexpr const char* readyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_on.png";
+    static constexpr const char* busyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_off.png";
+
+    // `parent` is the main window: a SHUTDOWN_SYSTEM from the pass-through
+    // peer calls its closeApp() slot. The pass-through server listens from
+    // here on; the creator starts the thread.
+    ZentraCom(QObject* parent, bool online, QString host = QStringLiteral("127.0.0.1"), quint16 port = 3490,
+              LinkEndpoints endpoints = LinkEndpoints(), LinkTiming timing = LinkTiming());
+    // Requests exit and waits for the thread body if it still runs.
+    ~ZentraCom() override;
+
+    // Before start() only.
+    void setTiming(const LinkTiming& timing) { timing_ = timing; }
+    const LinkTiming& timing() const { return timing_; }
+    // Before start() only: called in the link thread on every change of
+    // the state.
+    void setStateObserver(std::function<void(State)> observer) { stateObserver_ = std::move(observer); }
+
+    void setExitCmd();
+    void clearQueue();
+
+    // Device commands (GUI thread).
+    void heightUp();
+    void heightDown();
+    void heightStop();
+    void moveDisplay(double position);
+    void setFilter(int filter);
+    void switchLights(bool on);
+    void calibrate(bool height, bool display, bool filter);
+    void displayImage(const QString& name);
+    void showScreensaver();
+    void switchLeds(const char* pattern);
+
+    void showReady();
+    void showBusy();
+
+    // Observation: the state of the link thread, the serialised packets
+    // still queued, and the port the pass-through server listens on.
+    State state() const { return connection_state.load(); }
+    QList<QByteArray> queuedPackets() const;
+    quint16 passThroughPort() const;
+
+    // Flags and remembered values shared with the rest of the program.
+    std::atomic<bool> online;
+    std::atomic<bool> connected{false};
+    std::atomic<bool> readyShown{true};
+    std::atomic<bool> ledsEnabled{true};
+    std::atomic<bool> displayMovesEnabled{true};
+    RememberedValue<bool> lastLights{false};
+    RememberedValue<int> lastDisplay{0};
+    // 4 stands for an unknown filter position: never sent.
+    std::atomic<int> lastFilter{4};
+
+    QPointer<QLabel> statusLabel;
+
+signals:
+    void commandFinished();
+    void communicationFailure();
+    void stateChanged(ZentraCom::State state);
+    void setInfoToView(QString text);
+    void setInfoToLogWindow(QString text);
+
+public slots:
+    void update();
+
+private slots:
+    void connectionEstablished();
+    void error();
+    void readRecvData();
+    void acceptRecvConnection();
+    void readRecvDataExam();
+
+protected:
+    void run() override;
+
+private:
+    // Thread body helpers (link thread).
+    enum class AnswerBytes { incomplete, complete, refused };
+
+    QTcpSocket* createCommandSocket();
+    void closeSocket(QTcpSocket*& socket);
+    bool connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort, const QDeadlineTimer& deadline,
+                       QElapsedTimer& lastAttempt);
+    bool connectCommandSocket(int waitMs);
+    AnswerBytes bufferedAnswer() const;
+    QString failText() const;
+    void waitForWork();
+    bool answerWaiting() const;
+    bool isExitRequested() const;
+    void setState(State state);
+    void stepStart();
+    void stepConnecting();
+    void stepIdle();
+    void stepSend();
+    void stepReceive();
+    void stepFailure();
+    void actOnAnswer();
+    void finishCurrentPacket();
+    int finalAnswerTimeoutMs() const;
+    void goOffline();
+    void restartDeviceTool();
+    void sendRestartRequest(const QDeadlineTimer& deadline);
+    void dropIncompleteAnswer();
+
+    // Sender helpers (GUI thread).
+    void queue(std::unique_ptr<ComPacket> packet, const std::function<void()>& remember = {});
+    void forgetRememberedValueOf(const ComPacket& packet);
+    void forgetRememberedValues();
+    void refreshStatusLabel();
+    std::atomic<bool> statusRefreshPending{false};
+    void setStatusPicture(bool ready);
+    void closeMainWindow();
+
+    void log(const QString& text);
+    static void debugOut(const QString& text);
+
+    QPointer<QObject> mainWindow;
+    QString host;
+    quint16 port;
+    LinkEndpoints endpoints_;
+    LinkTiming timing_;
+
+    std::function<void(State)> stateObserver_;
+    std::atomic<State> connection_state{State::start};
+    int waitPeriod = 0;
+    QDeadlineTimer stateDeadline{QDeadlineTimer::Forever};
+    QElapsedTimer lastConnectAttempt;
+    QElapsedTimer partialAnswerSince;
+    std::uint32_t answerPayloadToSkip = 0;
+    int syntaxErrors = 0;
+
+    mutable QMutex linkMutex;
+    std::deque<std::unique_ptr<ComPacket>> sendQueue;
+    bool exitRequested = false;
+
+    std::unique_ptr<ComPacket> currentPacket;
+    ComPacket answerHeader;
+
+    QTcpSocket* commandSocket = nullptr;
+    LinkWaiter waiter;
+
+    QTcpServer* passServer = nullptr;
+    QPointer<QTcpSocket> passSocket;
+    PassThroughBuffer passBuffer;
+};

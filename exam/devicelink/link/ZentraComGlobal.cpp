@@ -1,0 +1,3 @@
+#include "ZentraComGlobal.h"
+
+class ZentraCom* ZentraCom = nullptr;
