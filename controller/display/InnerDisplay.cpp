@@ -36,7 +36,7 @@ struct InnerDisplay::Impl {
     // --- display thread ---------------------------------------------------
     void displayThread() {
         if (createMainWindow(kLeft, kWidth, kHeight, kTop) != 0) {
-            finish(/*failed=*/true);
+            finish();
             return;
         }
         surface->clipPointer(kPointerRect);
@@ -53,7 +53,7 @@ struct InnerDisplay::Impl {
             }
         }
         surface->destroy();
-        finish(/*failed=*/false);
+        finish();
     }
 
     int createMainWindow(int left, int width, int height, int top) {
@@ -95,10 +95,9 @@ struct InnerDisplay::Impl {
         stateChanged.notify_all();
     }
 
-    void finish(bool failedToStart) {
+    void finish() {
         {
             std::lock_guard<std::mutex> lock(stateMutex);
-            failed = failedToStart;
             ended = true;
         }
         stateChanged.notify_all();
@@ -119,12 +118,9 @@ struct InnerDisplay::Impl {
     }
 
     int displayPngFile(const std::string& path) {
-        std::shared_ptr<const PaddedBitmap> next;
-        {
-            RgbaImage image;
-            if (!decodePng(path, image)) return -1;  // the old picture stays
-            next = std::make_shared<const PaddedBitmap>(toPaddedBitmap(image));
-        }
+        auto decoded = std::make_shared<PaddedBitmap>();
+        if (!decodePngBitmap(path, *decoded)) return -1;  // the old picture stays
+        std::shared_ptr<const PaddedBitmap> next = std::move(decoded);
         std::uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(bitmapMutex);
@@ -197,7 +193,6 @@ struct InnerDisplay::Impl {
     std::condition_variable stateChanged;
     bool ready = false;
     bool ended = false;
-    bool failed = false;
     std::uint64_t paintedGeneration = 0;
     std::uint64_t paints = 0;
 

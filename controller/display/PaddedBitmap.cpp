@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/PngDecoder.h"
+
 namespace plinth {
 
 int paddedWidth(int width) { return (width + 3) & ~3; }
@@ -27,6 +29,15 @@ PaddedBitmap toPaddedBitmap(const RgbaImage& image) {
         for (int x = image.width; x < bitmap.width; ++x, dst += 3) std::memcpy(dst, last, 3);
     }
     return bitmap;
+}
+
+void repeatLastColumn(PaddedBitmap& bitmap, int pictureWidth) {
+    if (pictureWidth <= 0 || pictureWidth >= bitmap.width) return;
+    for (int y = 0; y < bitmap.height; ++y) {
+        std::uint8_t* row = bitmap.bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.stride());
+        const std::uint8_t* last = row + (pictureWidth - 1) * 3;
+        for (int x = pictureWidth; x < bitmap.width; ++x) std::memcpy(row + x * 3, last, 3);
+    }
 }
 
 void tileBitmap(const PaddedBitmap& bitmap, std::uint8_t* frame, int frameWidth, int frameHeight,

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/PngDecoder.h"
-
 namespace plinth {
+
+struct RgbaImage;
 
 struct PaddedBitmap {
     int width = 0;   // W: the picture width raised to a multiple of 4
@@ -22,6 +22,10 @@ int paddedWidth(int width);  // (width + 3) with the two lowest bits cleared
 
 // Alpha is dropped; the added columns repeat each row's last pixel.
 PaddedBitmap toPaddedBitmap(const RgbaImage& image);
+
+// Fills the columns from pictureWidth to the bitmap's width of every row
+// with that row's pixel at pictureWidth - 1.
+void repeatLastColumn(PaddedBitmap& bitmap, int pictureWidth);
 
 // Copies the bitmap to every position (x, y) with x = 0, W, 2W, ... below
 // frameWidth and y = 0, H, 2H, ... below frameHeight, cut at the edges.

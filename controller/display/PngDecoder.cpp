@@ -79,8 +79,13 @@ FilePtr openRegularFile(const std::string& path, std::string& why) {
 // The two functions below call into libpng, whose errors longjmp back to
 // their setjmp; they hold no object with a destructor, so nothing is skipped.
 
-// Reads the header and sets up the conversion to 8-bit RGBA.
-bool readHeader(png_structp png, png_infop info, FILE* file, png_uint_32* width,
+enum class Layout {
+    Rgba,  // R, G, B, A
+    Bgr,   // B, G, R; alpha and transparency dropped
+};
+
+// Reads the header and sets up the conversion to 8 bits a sample in layout.
+bool readHeader(png_structp png, png_infop info, FILE* file, Layout layout, png_uint_32* width,
                 png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
@@ -96,17 +101,24 @@ bool readHeader(png_structp png, png_infop info, FILE* file, png_uint_32* width,
         png_error(png, "picture larger than 8192 x 8192");
     }
 
+    const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (bitDepth == 16) png_set_scale_16(png);
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (layout == Layout::Rgba) {
+        if (hasTransparency) png_set_tRNS_to_alpha(png);
+        if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency)
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        if ((colorType & PNG_COLOR_MASK_ALPHA) || hasTransparency) png_set_strip_alpha(png);
+        png_set_bgr(png);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(*width) * 4)
+    const png_size_t pixelBytes = layout == Layout::Rgba ? 4 : 3;
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(*width) * pixelBytes)
         png_error(png, "unexpected row layout");
     return true;
 }
@@ -118,9 +130,10 @@ bool readPixels(png_structp png, png_infop info, png_bytep* rows) {
     return true;
 }
 
-}  // namespace
-
-bool decodePng(const std::string& path, RgbaImage& out, std::string* error) {
+// Decodes path in layout; rowsFor(width, height) makes room for the picture
+// (only once the header has been checked) and gives one pointer per row.
+template <typename RowsFor>
+bool decodeInto(const std::string& path, Layout layout, std::string* error, RowsFor rowsFor) {
     std::string why;
     auto fail = [&](const std::string& reason) {
         if (error) *error = reason;
@@ -140,19 +153,47 @@ bool decodePng(const std::string& path, RgbaImage& out, std::string* error) {
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    if (!readHeader(reader.png, reader.info, file.get(), &width, &height))
+    if (!readHeader(reader.png, reader.info, file.get(), layout, &width, &height))
         return fail(errorText.text);
 
-    RgbaImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    image.pixels.resize(stride * height);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.pixels.data() + stride * y;
-
+    std::vector<png_bytep> rows = rowsFor(static_cast<int>(width), static_cast<int>(height));
     if (!readPixels(reader.png, reader.info, rows.data())) return fail(errorText.text);
-    out = std::move(image);
+    return true;
+}
+
+}  // namespace
+
+bool decodePng(const std::string& path, RgbaImage& out, std::string* error) {
+    RgbaImage image;
+    const bool ok = decodeInto(path, Layout::Rgba, error, [&](int width, int height) {
+        image.width = width;
+        image.height = height;
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        image.pixels.resize(stride * static_cast<std::size_t>(height));
+        std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+        for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = image.pixels.data() + stride * y;
+        return rows;
+    });
+    if (ok) out = std::move(image);
+    return ok;
+}
+
+bool decodePngBitmap(const std::string& path, PaddedBitmap& out, std::string* error) {
+    PaddedBitmap bitmap;
+    int pictureWidth = 0;
+    const bool ok = decodeInto(path, Layout::Bgr, error, [&](int width, int height) {
+        pictureWidth = width;
+        bitmap.width = paddedWidth(width);
+        bitmap.height = height;
+        const std::size_t stride = static_cast<std::size_t>(bitmap.stride());
+        bitmap.bgr.resize(stride * static_cast<std::size_t>(height));
+        std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+        for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = bitmap.bgr.data() + stride * y;
+        return rows;
+    });
+    if (!ok) return false;
+    repeatLastColumn(bitmap, pictureWidth);
+    out = std::move(bitmap);
     return true;
 }
 

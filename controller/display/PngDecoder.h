@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display/PaddedBitmap.h"
+
 namespace plinth {
 
 // Pictures wider or taller than this are refused before any pixel memory is
@@ -22,5 +24,9 @@ struct RgbaImage {
 // not a regular file, not a PNG, damaged or too large. error, when given,
 // receives the reason.
 bool decodePng(const std::string& path, RgbaImage& out, std::string* error = nullptr);
+
+// The same picture straight into the display's padded bitmap: the pixels
+// equal toPaddedBitmap(decodePng(...)), without the RGBA copy in between.
+bool decodePngBitmap(const std::string& path, PaddedBitmap& out, std::string* error = nullptr);
 
 }  // namespace plinth

@@ -1,5 +1,4 @@
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -24,12 +23,15 @@ public:
     void clipPointer(const PointerRect&) override {}  // no pointer here
     void raise() override {}
 
+    // Requests coalesce as a window system's invalidations do: however many
+    // repaints are asked for, one paint follows, and a quit goes first.
     SurfaceEvent waitEvent() override {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !events_.empty(); });
-        const SurfaceEvent event = events_.front();
-        events_.pop_front();
-        return event;
+        wake_.wait(lock, [this] { return quit_ || pictureChanged_ || repaint_; });
+        if (quit_) return SurfaceEvent::Quit;
+        const bool changed = pictureChanged_;
+        pictureChanged_ = repaint_ = false;
+        return changed ? SurfaceEvent::PictureChanged : SurfaceEvent::Repaint;
     }
 
     void present(const std::uint8_t* bgr, int stride) override {
@@ -51,26 +53,30 @@ public:
     void destroy() override {}
 
     void requestRepaint(bool pictureChanged) override {
-        post(pictureChanged ? SurfaceEvent::PictureChanged : SurfaceEvent::Repaint);
-    }
-    void requestQuit() override { post(SurfaceEvent::Quit); }
-
-private:
-    void post(SurfaceEvent event) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            events_.push_back(event);
+            (pictureChanged ? pictureChanged_ : repaint_) = true;
+        }
+        wake_.notify_one();
+    }
+    void requestQuit() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
         }
         wake_.notify_one();
     }
 
+private:
     const std::string dumpPath_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> rgb_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<SurfaceEvent> events_;
+    bool quit_ = false;
+    bool pictureChanged_ = false;
+    bool repaint_ = false;
 };
 
 }  // namespace

@@ -83,8 +83,8 @@ public:
             if (!SDL_WaitEvent(&event)) return SurfaceEvent::Quit;
             if (event.type == eventType_) {
                 switch (event.user.code) {
-                case kRepaint: return SurfaceEvent::Repaint;
-                case kPictureChanged: return SurfaceEvent::PictureChanged;
+                case kRepaint: repaintPending_ = false; return SurfaceEvent::Repaint;
+                case kPictureChanged: changePending_ = false; return SurfaceEvent::PictureChanged;
                 default: return SurfaceEvent::Quit;
                 }
             }
@@ -133,8 +133,12 @@ public:
         initialised_ = false;
     }
 
+    // At most one request of each kind waits in the queue, as with a window
+    // system's invalidations.
     void requestRepaint(bool pictureChanged) override {
-        push(pictureChanged ? kPictureChanged : kRepaint);
+        std::atomic<bool>& pending = pictureChanged ? changePending_ : repaintPending_;
+        if (!pending.exchange(true) && !push(pictureChanged ? kPictureChanged : kRepaint))
+            pending = false;
     }
     void requestQuit() override {
         quitRequested_ = true;
@@ -142,14 +146,14 @@ public:
     }
 
 private:
-    void push(UserCode code) {
+    bool push(UserCode code) {
         std::lock_guard<std::mutex> lock(pushMutex_);
-        if (!ready_) return;
+        if (!ready_) return false;
         SDL_Event event;
         SDL_zero(event);
         event.type = eventType_;
         event.user.code = code;
-        SDL_PushEvent(&event);
+        return SDL_PushEvent(&event) == 1;
     }
 
     SDL_Window* window_ = nullptr;
@@ -160,6 +164,8 @@ private:
     std::mutex pushMutex_;
     bool ready_ = false;  // guarded by pushMutex_
     std::atomic<bool> quitRequested_{false};
+    std::atomic<bool> repaintPending_{false};
+    std::atomic<bool> changePending_{false};
 };
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -254,7 +253,8 @@ TEST_F(OutsidePictures, DamagedFilesAreRefusedOrShown) {
 }
 
 // A surface under the test's control: events come from the test, and every
-// call and presented frame is recorded.
+// call and presented frame is recorded. Repaint requests coalesce as on the
+// real surfaces.
 class ScriptedSurface final : public platform::DisplaySurface {
 public:
     bool create(int left, int top, int width, int height) override {
@@ -271,31 +271,35 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         waiting = true;  // the previous event is fully handled
         processed.notify_all();
-        wake.wait(lock, [this] { return !events.empty(); });
+        wake.wait(lock, [this] { return anythingPending(); });
         waiting = false;
-        const auto event = events.front();
-        events.pop_front();
-        return event;
+        if (quit) return platform::SurfaceEvent::Quit;
+        if (pointerMoves > 0) {
+            --pointerMoves;
+            return platform::SurfaceEvent::Pointer;
+        }
+        const bool changed = pictureChanged;
+        pictureChanged = repaint = false;
+        return changed ? platform::SurfaceEvent::PictureChanged : platform::SurfaceEvent::Repaint;
     }
     void present(const std::uint8_t* bgr, int stride) override {
         if (onPresent) onPresent(bgr, stride);
     }
     void destroy() override { destroyed = true; }
     void requestRepaint(bool changed) override {
-        post(changed ? platform::SurfaceEvent::PictureChanged : platform::SurfaceEvent::Repaint);
+        update([&] { (changed ? pictureChanged : repaint) = true; });
     }
-    void requestQuit() override { post(platform::SurfaceEvent::Quit); }
+    void requestQuit() override {
+        update([&] { quit = true; });
+    }
+    void movePointer() {
+        update([&] { ++pointerMoves; });
+    }
 
-    void post(platform::SurfaceEvent event) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            events.push_back(event);
-        }
-        wake.notify_one();
-    }
+    // Returns once every event so far has been handled.
     void waitIdle() {
         std::unique_lock<std::mutex> lock(mutex);
-        processed.wait_for(lock, std::chrono::seconds(10), [this] { return events.empty() && waiting; });
+        processed.wait_for(lock, std::chrono::seconds(10), [this] { return waiting && !anythingPending(); });
     }
     std::vector<platform::PointerRect> clipsSoFar() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -309,11 +313,24 @@ public:
     std::function<void(const std::uint8_t*, int)> onPresent;
 
 private:
+    bool anythingPending() const { return quit || pointerMoves > 0 || pictureChanged || repaint; }
+    template <typename Change>
+    void update(Change change) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            change();
+        }
+        wake.notify_one();
+    }
+
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable processed;
-    std::deque<platform::SurfaceEvent> events;
     bool waiting = false;
+    bool quit = false;
+    bool pictureChanged = false;
+    bool repaint = false;
+    int pointerMoves = 0;
     std::vector<platform::PointerRect> clips;
 };
 
@@ -326,7 +343,7 @@ TEST(DisplayThread, CreatesThe800x600SurfaceAt0x600AndKeepsThePointerOffIt) {
     ASSERT_EQ(display.init(), 0);
     EXPECT_EQ(surface.created, (std::array<int, 4>{0, 600, 800, 600}));
 
-    surface.post(platform::SurfaceEvent::Pointer);
+    surface.movePointer();
     surface.waitIdle();
     ASSERT_EQ(display.displayPngFile(volume / "p.png"), 0);
     surface.waitIdle();
@@ -390,6 +407,22 @@ TEST(DisplayThread, APaintNeverSeesAPictureBeingReplaced) {
     display.shutdown();
     EXPECT_GE(frames, 40);
     EXPECT_EQ(mixedFrames, 0);
+}
+
+// However many repaints are asked for, the headless surface paints once,
+// a new picture counts over a plain repaint, and a quit comes first.
+TEST(HeadlessSurface, CoalescesRequestsAndPutsQuitFirst) {
+    auto surface = platform::makeHeadlessSurface("");
+    ASSERT_TRUE(surface->create(0, 600, kW, kH));
+    for (int i = 0; i < 1000; ++i) surface->requestRepaint(false);
+    surface->requestRepaint(true);
+    EXPECT_EQ(surface->waitEvent(), platform::SurfaceEvent::PictureChanged);
+    surface->requestRepaint(false);
+    EXPECT_EQ(surface->waitEvent(), platform::SurfaceEvent::Repaint);
+    for (int i = 0; i < 1000; ++i) surface->requestRepaint(i % 2 == 0);
+    surface->requestQuit();
+    EXPECT_EQ(surface->waitEvent(), platform::SurfaceEvent::Quit);
+    EXPECT_EQ(surface->waitEvent(), platform::SurfaceEvent::Quit);
 }
 
 TEST(PointerClip, MovesThePointToTheNearestInsideTheRectangle) {

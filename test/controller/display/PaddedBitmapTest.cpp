@@ -3,6 +3,7 @@
 
 #include "DisplayTestSupport.h"
 #include "display/PaddedBitmap.h"
+#include "display/PngDecoder.h"
 
 namespace plinth {
 namespace {

@@ -71,6 +71,29 @@ TEST(PngWriter, RoundTripKeepsEveryPixelAndLeavesNoTemporaryFile) {
     EXPECT_EQ(test::filesOf(dir.path(), ""), std::vector<std::string>{"picture.png"});
 }
 
+// The display decodes straight into its padded bitmap; the result must be
+// the two-step conversion's, padding columns included.
+TEST(PngDecoder, BitmapDecodeEqualsTheConvertedPicture) {
+    TempDir dir;
+    for (int width : {1, 6, 798, 800}) {
+        SCOPED_TRACE(width);
+        const std::string path = dir / "picture.png";
+        ASSERT_TRUE(test::writePattern(path, width, 5));
+        RgbaImage image;
+        PaddedBitmap direct;
+        ASSERT_TRUE(decodePng(path, image));
+        ASSERT_TRUE(decodePngBitmap(path, direct));
+        const PaddedBitmap converted = toPaddedBitmap(image);
+        EXPECT_EQ(direct.width, converted.width);
+        EXPECT_EQ(direct.height, 5);
+        EXPECT_EQ(direct.bgr, converted.bgr);
+    }
+    PaddedBitmap untouched;
+    untouched.width = 7;
+    EXPECT_FALSE(decodePngBitmap(dir / "missing.png", untouched));
+    EXPECT_EQ(untouched.width, 7);
+}
+
 TEST(PngWriter, ReplacesAnExistingFileWhole) {
     TempDir dir;
     const std::string path = dir / "picture.png";
@@ -166,6 +189,9 @@ TEST(PngDecoder, DecodesEveryConformancePicture) {
         EXPECT_EQ(image.width, 32);
         EXPECT_EQ(image.height, 32);
         EXPECT_EQ(image.pixels.size(), 32u * 32u * 4u);
+        PaddedBitmap direct;
+        ASSERT_TRUE(decodePngBitmap(folder + "/" + name, direct));
+        EXPECT_EQ(direct.bgr, toPaddedBitmap(image).bgr);
 
         if (name[0] == 'i' && std::find(names.begin(), names.end(), name.substr(1)) != names.end()) {
             RgbaImage plain;
