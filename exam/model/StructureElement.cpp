@@ -1,7 +1,37 @@
 #include "StructureElement.h"
 
 #include <QDomElement>
-#include <QStringList>
+
+
+void AttributeMap::insert(const QString &name, QString *member)
+{
+    for (Entry &entry : entries) {
+        if (entry.first == name) {
+            entry.second = member;
+            return;
+        }
+    }
+    entries.append({name, member});
+}
+
+QString *AttributeMap::value(const QString &name) const
+{
+    for (const Entry &entry : entries) {
+        if (entry.first == name)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+QStringList AttributeMap::keys() const
+{
+    QStringList names;
+    names.reserve(entries.size());
+    for (const Entry &entry : entries)
+        names.append(entry.first);
+    names.sort();
+    return names;
+}
 
 StructureElement::~StructureElement()
 {
@@ -43,15 +73,15 @@ void StructureElement::addChild(StructureElement *child)
 
 void StructureElement::readAttributes(const QDomElement &element)
 {
-    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        *it.value() = element.attribute(it.key(), QString());
+    for (const AttributeMap::Entry &entry : attributes)
+        *entry.second = element.attribute(entry.first, QString());
     elementText = element.text();
 }
 
 QString StructureElement::attributeText(const QString &name) const
 {
-    const auto it = attributes.constFind(name);
-    return it == attributes.cend() ? QString() : *it.value();
+    const QString *member = attributes.value(name);
+    return member ? *member : QString();
 }
 
 QStringList StructureElement::attributeNames() const

@@ -1,10 +1,36 @@
 #pragma once
 
 #include <QList>
-#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <utility>
 
 class QDomElement;
+
+// The attributes of one element: name to the member that holds its text.
+// A handful of entries per element, so a flat list searched in order, kept
+// inside the element for the common sizes, is cheaper than a tree of nodes;
+// inserting a name again replaces its member.
+class AttributeMap
+{
+public:
+    using Entry = std::pair<QString, QString *>;
+
+    void insert(const QString &name, QString *member);
+    // The member of the name; null when the name is not registered.
+    QString *value(const QString &name) const;
+    bool contains(const QString &name) const { return value(name) != nullptr; }
+    int size() const { return entries.size(); }
+    QStringList keys() const;
+
+    const Entry *begin() const { return entries.cbegin(); }
+    const Entry *end() const { return entries.cend(); }
+
+private:
+    QVarLengthArray<Entry, 8> entries;
+};
 
 // One element of an exam template. Each concrete class stands for one XML
 // tag: it keeps one text member per attribute of its tag and converts that
@@ -13,8 +39,6 @@ class QDomElement;
 class StructureElement
 {
 public:
-    using AttributeMap = QMap<QString, QString *>;
-
     StructureElement() = default;
     virtual ~StructureElement();
 
