@@ -42,10 +42,12 @@ bool makeAddress(const std::string& text, std::uint16_t port, sockaddr_storage& 
     return false;
 }
 
+}  // namespace
+
 // Errors after which nobody is waiting any more: the call was interrupted,
 // or the pending connection failed before it was taken (Linux reports the
 // network errors of the new connection through accept).
-bool nobodyWaiting(int error) {
+bool acceptFoundNobody(int error) {
     switch (error) {
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
@@ -67,6 +69,8 @@ bool nobodyWaiting(int error) {
     }
 }
 
+namespace {
+
 void discardWaitingBytes(int socket) {
     std::uint8_t scratch[4096];
     std::size_t dropped = 0;
@@ -86,8 +90,10 @@ int refuse(NetConnection& client, bool discardRest) {
     writeDumpFile(kInvalidMessageDump, c.buffer(), c.count());
     LinkMessage record;
     refusedRequestRecord(c.buffer(), record);
-    netSendAnswer(client.socket, record, "RE_SYNTAX_ERROR", nullptr);
+    // Dropped before the answer goes out: a peer that sends on as soon as
+    // it reads the answer must not lose its next packet.
     if (discardRest) discardWaitingBytes(client.socket);
+    netSendAnswer(client.socket, record, "RE_SYNTAX_ERROR", nullptr);
     client.collector.reset();
     return -2;
 }
@@ -136,7 +142,7 @@ int acceptClient(int listenSocket, int& client) {
         client = s;
         return 0;
     }
-    return nobodyWaiting(errno) ? 0 : -1;
+    return acceptFoundNobody(errno) ? 0 : -1;
 }
 
 int netReceive(NetConnection& client, LinkMessage& message) {

@@ -32,6 +32,8 @@ int createListenSocket(const std::string& address, std::uint16_t port);
 // (would block, interrupted, or the peer gave up before the accept);
 // -1 any other accept error.
 int acceptClient(int listenSocket, int& client);
+// True for the accept errors that mean nobody is waiting any more.
+bool acceptFoundNobody(int error);
 
 // Receives at most one packet: 32 + length for a valid packet (the record
 // filled); 0 the client closed the connection; -1 nothing complete yet or a

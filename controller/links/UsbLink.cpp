@@ -22,8 +22,10 @@ int refuse(UsbLink& link, bool discardRest) {
     writeDumpFile(kInvalidMessageDump, c.buffer(), c.count());
     LinkMessage record;
     refusedRequestRecord(c.buffer(), record);
-    usbSendAnswer(link.port, record, "RE_SYNTAX_ERROR", nullptr);
+    // Dropped before the answer goes out: a peer that sends on as soon as
+    // it reads the answer must not lose its next packet.
     if (discardRest) discardQueuedBytes(link.port);
+    usbSendAnswer(link.port, record, "RE_SYNTAX_ERROR", nullptr);
     link.collector.reset();
     return -2;
 }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <cstdlib>
@@ -276,6 +277,26 @@ TEST(TcpAccept, NobodyWaitingAndBrokenListener) {
     EXPECT_EQ(client, kNoSocket);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
+}
+
+TEST_F(TcpLinkTest, SendingToAClosedPeerFailsWithoutEndingTheProcess) {
+    ::close(peer_);
+    peer_ = -1;
+    LinkMessage request;
+    int result = 0;
+    // The first sends may still be taken by the kernel; the reset follows.
+    for (int i = 0; i < 100 && result == 0; ++i) {
+        result = netSendAnswer(server_.socket, request, "RE_SUCCESS", nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(result, -2);
+}
+
+TEST(TcpAccept, ErrorsThatMeanNobodyIsWaiting) {
+    for (int error : {EAGAIN, EWOULDBLOCK, EINTR, ECONNABORTED, EPROTO, ENETDOWN, EHOSTUNREACH})
+        EXPECT_TRUE(acceptFoundNobody(error)) << error;
+    for (int error : {EBADF, ENOTSOCK, EINVAL, EMFILE, ENFILE, ENOBUFS, ENOMEM})
+        EXPECT_FALSE(acceptFoundNobody(error)) << error;
 }
 
 TEST(StreamWrite, CompletesWhileTheReaderDrainsSlowly) {
