@@ -63,7 +63,10 @@ void ZentraCom::setExitCmd() {
 }
 
 void ZentraCom::setState(State state) {
-    if (connection_state.exchange(state) != state && stateObserver_) stateObserver_(state);
+    // Only the link thread changes the state. The observer hears of a
+    // change before anyone can read the new state.
+    if (connection_state.load() != state && stateObserver_) stateObserver_(state);
+    connection_state.store(state);
 }
 
 void ZentraCom::run() {

@@ -23,15 +23,19 @@ std::unique_ptr<ComPacket> packetWithByte(int command, int value) {
 }  // namespace
 
 void ZentraCom::queue(std::unique_ptr<ComPacket> next, const std::function<void()>& remember) {
+    bool wasReady = false;
     {
         QMutexLocker lock(&linkMutex);
         // Remembered together with queuing, so that a concurrent drop of the
         // queue also forgets this value.
         if (remember) remember();
         sendQueue.push_back(std::move(next));
+        // Before the link thread can take the packet, so that the label
+        // turns busy here and now rather than through the link thread.
+        wasReady = readyShown.exchange(false);
     }
+    if (wasReady) showBusy();
     waiter.wake();
-    if (readyShown.exchange(false)) showBusy();
 }
 
 void ZentraCom::heightUp() {

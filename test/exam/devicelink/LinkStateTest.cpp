@@ -30,6 +30,7 @@ struct AnswerCase {
     int sends;       // of the first packet
     bool failure;    // failure: restart request, reconnection, queue dropped
     QString view;    // setInfoToView text expected, if any
+    bool timesOut = false;  // the answer waits are shortened
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -39,7 +40,7 @@ class AnswerTest : public LinkFixture, public ::testing::WithParamInterface<Answ
 TEST_P(AnswerTest, ActsOnTheAnswer) {
     const AnswerCase& c = GetParam();
     LinkTiming timing = quickTiming();
-    if (c.failure) {
+    if (c.timesOut) {
         timing.firstAnswerTimeoutMs = 300;
         timing.finalAnswerTimeoutMs = 300;
     }
@@ -97,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         AnswerCase{"NonAnswerWordKeepsWaiting", {{Step::answer("HEIGHT_UP"), Step::answer("RE_SUCCESS")}}, 1, false,
                    kUndefinedText},
-        AnswerCase{"NonAnswerWordThenSilence", {{Step::answer("HEIGHT_UP")}}, 1, true, kUndefinedText},
-        AnswerCase{"Silence", {kSilence}, 1, true, {}},
-        AnswerCase{"ReceivedThenSilence", {{Step::answer("RE_RECEIVED")}}, 1, true, {}},
+        AnswerCase{"NonAnswerWordThenSilence", {{Step::answer("HEIGHT_UP")}}, 1, true, kUndefinedText, true},
+        AnswerCase{"Silence", {kSilence}, 1, true, {}, true},
+        AnswerCase{"ReceivedThenSilence", {{Step::answer("RE_RECEIVED")}}, 1, true, {}, true},
         AnswerCase{"AnswerInPieces",
                    {{Step::part("RE_RECEIVED", 0, 20), Step::pause(50), Step::part("RE_RECEIVED", 20, 32),
                      Step::answer("RE_SUCCESS")}},
@@ -140,15 +141,13 @@ TEST_F(LinkThreadTest, ClearQueueLeavesThePacketInFlight) {
 }
 
 TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
-    LinkTiming timing = quickTiming();
-    timing.firstAnswerTimeoutMs = 300;
-    startLink(timing);
+    startLink();
     link->setFilter(1);
     link->moveDisplay(3000);
     link->switchLights(true);
     ASSERT_TRUE(controller->waitForRequests(3, kPatience));
 
-    controller->script({kSilence});
+    controller->script({{Step::badLeadIn()}, {Step::badLeadIn()}});
     link->heightUp();
     ASSERT_TRUE(controller->waitForConnections(2, kPatience));
     ASSERT_TRUE(eventually([this] { return link->online.load() && link->state() == State::idle; }));
@@ -159,9 +158,9 @@ TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
     link->setFilter(1);
     link->moveDisplay(3000);
     link->switchLights(true);
-    ASSERT_TRUE(controller->waitForRequests(7, kPatience));
-    const QStringList again = {commandOf(controller->request(4)), commandOf(controller->request(5)),
-                               commandOf(controller->request(6))};
+    ASSERT_TRUE(controller->waitForRequests(8, kPatience));
+    const QStringList again = {commandOf(controller->request(5)), commandOf(controller->request(6)),
+                               commandOf(controller->request(7))};
     EXPECT_EQ(again, (QStringList{"SET_FILTER", "MOVE_DISPLAY", "SWITCH_LIGHTS"}));
 }
 
@@ -372,7 +371,7 @@ TEST_F(LinkThreadTest, IncompleteAnswerIsDroppedAfterItsTimeOut) {
     // 20 bytes of an answer, then nothing for longer than the time-out,
     // then a whole answer: only the whole one counts. Kept, the 20 bytes
     // would make the word of the next header RE_FAIL.
-    controller->script({{Step::part("RE_FAIL", 0, 20), Step::pause(400), Step::answer("RE_SUCCESS")}});
+    controller->script({{Step::part("RE_FAIL", 0, 20), Step::pause(600), Step::answer("RE_SUCCESS")}});
     startLink(timing);
     link->heightUp();
     link->heightStop();

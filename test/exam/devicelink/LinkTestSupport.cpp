@@ -118,7 +118,7 @@ LinkTiming quickTiming() {
     t.calibrateMotorTimeoutMs = 5000;
     t.restartPauseMs = 50;
     t.restartConnectWaitMs = 1000;
-    t.incompleteTimeoutMs = 2000;
+    t.incompleteTimeoutMs = 60000;
     return t;
 }
 

@@ -19,11 +19,14 @@ const QString kFaulty =
 
 class PassThroughTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { createLink(linkwire::kIncompleteTimeoutMs); }
+
+    void createLink(int incompleteTimeoutMs) {
         LinkEndpoints endpoints;
         endpoints.passThroughPort = 0;
         LinkTiming timing;
-        timing.incompleteTimeoutMs = 100;
+        timing.incompleteTimeoutMs = incompleteTimeoutMs;
+        link.reset();
         link = std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), 1, endpoints, timing);
         reports.attach(*link);
         window.onClose = [this] { linesAtClose.append(reports.log.lines()); };
@@ -75,6 +78,7 @@ struct StreamCase {
     const char* name;
     std::vector<QByteArray> writes;
     int pauseMs;  // between the writes
+    int incompleteTimeoutMs;
     int closes;
     int faulty;
     int defaults;  // "Command::default"
@@ -86,6 +90,7 @@ class PassThroughStreamTest : public PassThroughTest, public ::testing::WithPara
 
 TEST_P(PassThroughStreamTest, HandlesCompletePacketsAsTheyArrive) {
     const StreamCase& c = GetParam();
+    createLink(c.incompleteTimeoutMs);
     auto peer = connectPeer();
     int bytes = 0;
     for (const QByteArray& w : c.writes) {
@@ -111,6 +116,7 @@ TEST_P(PassThroughStreamTest, HandlesCompletePacketsAsTheyArrive) {
 }
 
 const QByteArray kShutdown = packet(ComCommand::SHUTDOWN_SYSTEM, "12345");
+constexpr int kKeep = 60000;  // incomplete bytes are kept for the whole test
 
 QByteArray manyPings(int n) {
     QByteArray bytes;
@@ -127,13 +133,13 @@ QByteArray oversizedHeader() {
 INSTANTIATE_TEST_SUITE_P(
     Streams, PassThroughStreamTest,
     ::testing::Values(
-        StreamCase{"HeaderSplitOverTwoWrites", {kShutdown.left(20), kShutdown.mid(20)}, 0, 1, 0, 0},
-        StreamCase{"PayloadSplitOverTwoWrites", {kShutdown.left(34), kShutdown.mid(34)}, 0, 1, 0, 0},
-        StreamCase{"WrongLeadIn", {QByteArray(32, '\0') + packet(ComCommand::PING)}, 0, 0, 1, 1},
-        StreamCase{"OversizedLengthDropsTheBuffer", {oversizedHeader() + QByteArray(100, 'x'), kShutdown}, 0, 1, 1,
-                   0},
-        StreamCase{"StaleBytesAreDropped", {kShutdown.left(20), kShutdown}, 300, 1, 0, 0},
-        StreamCase{"MoreThanOneReadsWorth", {manyPings(300) + kShutdown}, 0, 1, 0, 300}),
+        StreamCase{"HeaderSplitOverTwoWrites", {kShutdown.left(20), kShutdown.mid(20)}, 0, kKeep, 1, 0, 0},
+        StreamCase{"PayloadSplitOverTwoWrites", {kShutdown.left(34), kShutdown.mid(34)}, 0, kKeep, 1, 0, 0},
+        StreamCase{"WrongLeadIn", {QByteArray(32, '\0') + packet(ComCommand::PING)}, 0, kKeep, 0, 1, 1},
+        StreamCase{"OversizedLengthDropsTheBuffer", {oversizedHeader() + QByteArray(100, 'x'), kShutdown}, 0, kKeep, 1,
+                   1, 0},
+        StreamCase{"StaleBytesAreDropped", {kShutdown.left(20), kShutdown}, 400, 100, 1, 0, 0},
+        StreamCase{"MoreThanOneReadsWorth", {manyPings(300) + kShutdown}, 0, kKeep, 1, 0, 300}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PassThroughTest, OnlyTheNewestConnectionIsRead) {
