@@ -134,6 +134,26 @@ void BM_QueueToWire(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueToWire)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
 
+// From the controller's final answer to the next queued command arriving.
+void BM_NextAfterFinalAnswer(benchmark::State& state) {
+    LinkSetup& s = linkSetup();
+    double worst = 0;
+    for (auto _ : state) {
+        s.waitIdle();
+        const std::size_t before = s.controller.requestCount();
+        s.link->switchLeds(kPattern);
+        s.link->switchLeds(kPattern);
+        if (!s.controller.waitForRequests(before + 2, 60000)) state.SkipWithError("controller stand-in not reached");
+        const auto answered = s.controller.reactionEndTimes().at(before);
+        const auto next = s.controller.requestTimes().at(before + 1);
+        const double seconds = std::chrono::duration<double>(next - answered).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_us"] = worst * 1e6;
+}
+BENCHMARK(BM_NextAfterFinalAnswer)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(300);
+
 }  // namespace
 
 int main(int argc, char** argv) {

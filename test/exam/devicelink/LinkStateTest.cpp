@@ -167,20 +167,21 @@ TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
 struct CalibrateCase {
     const char* name;
     std::function<void(ZentraCom&)> send;
+    int answerAfterMs;  // the final answer comes this long after RE_RECEIVED
     bool fails;
 };
-
 void PrintTo(const CalibrateCase& c, std::ostream* os) { *os << c.name; }
 
 class CalibrateTimeoutTest : public LinkFixture, public ::testing::WithParamInterface<CalibrateCase> {};
 
-// The final answer comes 1 s after RE_RECEIVED; the final answer wait is
-// 300 ms, plus 3 s for each motor a CALIBRATE names.
+// The final answer wait is 300 ms, plus 1 s for each motor a CALIBRATE
+// names.
 TEST_P(CalibrateTimeoutTest, FinalAnswerWaitCoversTheReferenceSearches) {
     LinkTiming timing = quickTiming();
     timing.finalAnswerTimeoutMs = 300;
-    timing.calibrateMotorTimeoutMs = 3000;
-    controller->script({{Step::answer("RE_RECEIVED"), Step::pause(1000), Step::answer("RE_SUCCESS")}});
+    timing.calibrateMotorTimeoutMs = 1000;
+    controller->script(
+        {{Step::answer("RE_RECEIVED"), Step::pause(GetParam().answerAfterMs), Step::answer("RE_SUCCESS")}});
     startLink(timing);
     GetParam().send(*link);
     link->heightStop();
@@ -196,11 +197,12 @@ TEST_P(CalibrateTimeoutTest, FinalAnswerWaitCoversTheReferenceSearches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Motors, CalibrateTimeoutTest,
-    ::testing::Values(CalibrateCase{"DisplayAndFilter", [](ZentraCom& l) { l.calibrate(false, true, true); }, false},
-                      CalibrateCase{"FilterOnly", [](ZentraCom& l) { l.calibrate(false, false, true); }, false},
-                      CalibrateCase{"HeightOnlyHasNoSearch", [](ZentraCom& l) { l.calibrate(true, false, false); },
-                                    true},
-                      CalibrateCase{"OtherCommand", [](ZentraCom& l) { l.heightUp(); }, true}),
+    ::testing::Values(
+        CalibrateCase{"DisplayAndFilter", [](ZentraCom& l) { l.calibrate(false, true, true); }, 1700, false},
+        CalibrateCase{"DisplayOnly", [](ZentraCom& l) { l.calibrate(false, true, false); }, 800, false},
+        CalibrateCase{"FilterOnly", [](ZentraCom& l) { l.calibrate(false, false, true); }, 800, false},
+        CalibrateCase{"HeightOnlyHasNoSearch", [](ZentraCom& l) { l.calibrate(true, false, false); }, 800, true},
+        CalibrateCase{"OtherCommand", [](ZentraCom& l) { l.heightUp(); }, 800, true}),
     [](const ::testing::TestParamInfo<CalibrateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinkThreadTest, ControllerAbsentAtStartLeavesTheLinkOffline) {

@@ -107,6 +107,11 @@ std::vector<Clock::time_point> ScriptedController::requestTimes() const {
     return requestTimes_;
 }
 
+std::vector<Clock::time_point> ScriptedController::reactionEndTimes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reactionEndTimes_;
+}
+
 std::size_t ScriptedController::connectionCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return connections_;
@@ -209,6 +214,11 @@ void ScriptedController::handleRequests() {
         }
         changed_.notify_all();
         react(request, reaction);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reactionEndTimes_.push_back(Clock::now());
+        }
+        changed_.notify_all();
     }
 }
 

@@ -94,6 +94,9 @@ public:
     std::vector<Bytes> requests() const;
     Bytes request(std::size_t index) const;
     std::vector<Clock::time_point> requestTimes() const;
+    // When the reaction to each request had been carried out (its last
+    // answer written).
+    std::vector<Clock::time_point> reactionEndTimes() const;
     std::size_t connectionCount() const;
 
     bool waitForRequests(std::size_t count, int timeoutMs) const;
@@ -127,6 +130,7 @@ private:
     Reaction default_;
     std::vector<Bytes> requests_;
     std::vector<Clock::time_point> requestTimes_;
+    std::vector<Clock::time_point> reactionEndTimes_;
     std::size_t connections_ = 0;
 
     std::thread thread_;
