@@ -2,6 +2,7 @@
 // like on the 800 x 600 surface, what happens when one cannot be shown, the
 // log, the dump file and the hand-over between the command loop and the
 // display thread.
+#include "LogCapture.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,33 +24,13 @@
 namespace plinth {
 namespace {
 
+using test::LogCapture;
+
 using test::Rgb;
 using test::TempDir;
 constexpr int kW = InnerDisplay::kWidth;
 constexpr int kH = InnerDisplay::kHeight;
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() { setLogSink({}); }
-    std::vector<std::string> lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // Checks every frame pixel against the picture pixel it must show.
 template <typename Expected>

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "message/LinkMessage.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace plinth {
 namespace {
+
+using test::LogCapture;
 
 using Packet = std::vector<std::uint8_t>;
 
@@ -24,14 +27,6 @@ Packet makePacket(const char* command, std::uint16_t number, std::uint32_t reser
     return p;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
 
 struct CheckCase {
     const char* name;
@@ -51,7 +46,7 @@ TEST_P(ValidityCheck, RefusesAndLogsTheReason) {
     LogCapture capture;
     const bool valid = c.link == LinkKind::Net ? netCheckMessage(p.data()) : usbCheckMessage(p.data());
     EXPECT_EQ(valid, c.valid);
-    EXPECT_EQ(capture.lines, c.log);
+    EXPECT_EQ(capture.lines(), c.log);
 }
 
 void unterminated(std::uint8_t* h) { std::memset(h + 8, 'A', 16); }

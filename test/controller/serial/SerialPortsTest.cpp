@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 
 namespace plinth {
 namespace {
+
+using test::LogCapture;
 
 using serialline::PseudoTerminal;
 using Bytes = std::vector<std::uint8_t>;
@@ -33,14 +36,6 @@ bool waitQueued(ComHandle h, int n) {
     return true;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
 
 class SerialPortTest : public ::testing::Test {
 protected:
@@ -59,8 +54,8 @@ TEST(SerialPortOpen, MissingDeviceLogsItsErrorAndLeavesNoPort) {
     ComHandle h = 5;
     EXPECT_EQ(-1, openComPort(h, "/nonexistent-dir/ttyNothing"));
     EXPECT_EQ(kNoPort, h);
-    ASSERT_EQ(1u, log.lines.size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x2)\r\n", log.lines[0]);
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x2)\r\n", log.lines()[0]);
 }
 
 TEST(SerialPortOpen, AFileThatIsNoTtyIsRefused) {
@@ -68,8 +63,8 @@ TEST(SerialPortOpen, AFileThatIsNoTtyIsRefused) {
     ComHandle h = kNoPort;
     EXPECT_EQ(-1, openMotorComPort(h, "/dev/null"));
     EXPECT_EQ(kNoPort, h);
-    ASSERT_EQ(1u, log.lines.size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x19)\r\n", log.lines[0]);  // ENOTTY
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x19)\r\n", log.lines()[0]);  // ENOTTY
 }
 
 struct LineCase {
@@ -114,8 +109,8 @@ TEST(SerialPortOpen, ASecondOpenOfAnOpenPortIsRefused) {
     LogCapture log;
     EXPECT_EQ(-1, openComPort(second, pty.path()));
     EXPECT_EQ(kNoPort, second);
-    ASSERT_EQ(1u, log.lines.size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x10)\r\n", log.lines[0]);  // EBUSY
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x10)\r\n", log.lines()[0]);  // EBUSY
     closeComPort(first);
 }
 
