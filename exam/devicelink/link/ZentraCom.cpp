@@ -44,6 +44,11 @@ ZentraCom::~ZentraCom() {
     delete commandSocket;
 }
 
+void ZentraCom::setTiming(const LinkTiming& timing) {
+    timing_ = timing;
+    passBuffer.setIncompleteTimeout(timing.incompleteTimeoutMs);
+}
+
 void ZentraCom::debugOut(const QString& text) { qDebug().noquote() << text; }
 
 void ZentraCom::log(const QString& text) { emit setInfoToLogWindow(text); }

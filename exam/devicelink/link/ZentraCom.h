@@ -46,7 +46,7 @@ public:
     ~ZentraCom() override;
 
     // Before start() only.
-    void setTiming(const LinkTiming& timing) { timing_ = timing; }
+    void setTiming(const LinkTiming& timing);
     const LinkTiming& timing() const { return timing_; }
     // Before start() only: called in the link thread on every change of
     // the state.
