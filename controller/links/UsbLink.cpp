@@ -9,11 +9,17 @@
 namespace plinth {
 namespace {
 
+// Bytes read and dropped at most after a refused header, so that a PC that
+// keeps sending cannot hold the loop.
+constexpr std::size_t kDiscardLimit = 1 << 20;
+
 void discardQueuedBytes(ComHandle port) {
     std::uint8_t scratch[linkwire::kMaxPacket];
-    for (int queued = comBytesQueued(port); queued > 0; queued = comBytesQueued(port)) {
+    std::size_t dropped = 0;
+    for (int queued = comBytesQueued(port); queued > 0 && dropped < kDiscardLimit; queued = comBytesQueued(port)) {
         const auto n = static_cast<std::uint16_t>(std::min<int>(queued, sizeof(scratch)));
         if (readComPort(port, scratch, n) != 0) break;
+        dropped += n;
     }
 }
 

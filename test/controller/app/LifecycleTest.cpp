@@ -176,6 +176,13 @@ TEST_F(PlinthScreensaver, ShowsAfterTheIdleTime) {
     EXPECT_EQ(rig_->countInLog(kLine), 1u);
 }
 
+TEST_F(PlinthScreensaver, SwitchingTheGlareRingOffBecomesTheLastResult) {
+    startWith(1);
+    EXPECT_EQ(exchange(client_, packet("SET_FILTER", {4}), 2), (Words{"RE_RECEIVED", "RE_FAIL"}));
+    ASSERT_TRUE(rig_->waitForLog(kLine));
+    EXPECT_EQ(exchange(client_, packet("REMOUNT_RW"), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+}
+
 TEST_F(PlinthScreensaver, RefusedPacketsDoNotPutItOff) {
     startWith(1);
     EXPECT_TRUE(keepSendingUntilScreensaver(withLeadIn(packet("PING"), 0x00), 8000));
