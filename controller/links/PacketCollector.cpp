@@ -26,6 +26,10 @@ bool PacketCollector::expired(Clock::time_point now) const {
     return count_ > 0 && now - started_ >= std::chrono::milliseconds(timeoutMs_);
 }
 
+bool PacketCollector::givenUp(Clock::time_point now, std::size_t waiting) const {
+    return expired(now) && waiting < wanted();
+}
+
 void PacketCollector::reset() {
     std::memset(buffer_, 0, sizeof(buffer_));
     count_ = 0;

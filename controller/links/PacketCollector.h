@@ -34,6 +34,11 @@ public:
 
     // True when a started packet has waited longer than the time-out.
     bool expired(Clock::time_point now) const;
+    // True when the packet is to be given up: it has expired and the bytes
+    // it still needs are not already waiting (waiting: bytes queued at the
+    // link). Bytes that came in time while the loop was busy elsewhere (a
+    // long motor move) still complete their packet.
+    bool givenUp(Clock::time_point now, std::size_t waiting) const;
 
     // Forgets the packet; the buffer reads as zeros again.
     void reset();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +71,11 @@ bool acceptFoundNobody(int error) {
 }
 
 namespace {
+
+std::size_t bytesWaiting(int socket) {
+    int n = 0;
+    return ::ioctl(socket, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
+}
 
 void discardWaitingBytes(int socket) {
     std::uint8_t scratch[4096];
@@ -149,7 +155,7 @@ int netReceive(NetConnection& client, LinkMessage& message) {
     if (!client.connected()) return -1;
     PacketCollector& c = client.collector;
     const auto now = PacketCollector::Clock::now();
-    if (c.expired(now)) {
+    if (c.givenUp(now, bytesWaiting(client.socket))) {
         logLine("[PLINTH] Dropped an incomplete NET message after %d ms (%u bytes)\r\n", c.incompleteTimeoutMs(),
                 static_cast<unsigned>(c.count()));
         c.reset();

@@ -42,7 +42,7 @@ int usbReceive(UsbLink& link, LinkMessage& message) {
     if (link.port == kNoPort) return -1;
     PacketCollector& c = link.collector;
     const auto now = PacketCollector::Clock::now();
-    if (c.expired(now)) {
+    if (c.givenUp(now, static_cast<std::size_t>(comBytesQueued(link.port)))) {
         logLine("[PLINTH] Dropped an incomplete USB message after %d ms (%u bytes)\r\n", c.incompleteTimeoutMs(),
                 static_cast<unsigned>(c.count()));
         c.reset();

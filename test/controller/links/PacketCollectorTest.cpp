@@ -45,4 +45,15 @@ TEST(PacketCollector, ExpiresOnlyAStartedPacket) {
     EXPECT_TRUE(c.expired(start + std::chrono::milliseconds(100)));
 }
 
+TEST(PacketCollector, GivesUpAnExpiredPacketUnlessItsRestIsWaiting) {
+    PacketCollector c(100);
+    const auto start = PacketCollector::Clock::now();
+    feed(c, linktest::Bytes(5, 0x1A), start);  // 27 header bytes still wanted
+    const auto late = start + std::chrono::milliseconds(100);
+    EXPECT_FALSE(c.givenUp(start + std::chrono::milliseconds(99), 0));
+    EXPECT_TRUE(c.givenUp(late, 0));
+    EXPECT_TRUE(c.givenUp(late, 26));
+    EXPECT_FALSE(c.givenUp(late, 27));
+}
+
 }  // namespace

@@ -190,9 +190,22 @@ TEST_F(TcpLinkTest, IncompletePacketIsDroppedAfterItsTimeOut) {
     ASSERT_TRUE(writeBytes(peer_, head(imagePacket(), 10)));
     EXPECT_EQ(receiveSettled(-1), -1);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(netReceive(server_, message_), -1);  // the idle loop's next poll gives it up
     ASSERT_TRUE(writeBytes(peer_, packet("PING")));
     EXPECT_EQ(receiveSettled(32), 32);
     EXPECT_TRUE(commandIs(message_, "PING"));
+}
+
+TEST_F(TcpLinkTest, RestThatCameInTimeCompletesThePacketAfterABusySpell) {
+    server_.collector = PacketCollector(100);
+    ASSERT_TRUE(writeBytes(peer_, head(imagePacket(), 20)));
+    EXPECT_EQ(receiveSettled(-1), -1);
+    ASSERT_TRUE(writeBytes(peer_, tail(imagePacket(), 20)));
+    pollfd p{server_.socket, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // a long command ran meanwhile
+    EXPECT_EQ(netReceive(server_, message_), 44);
+    EXPECT_STREQ(reinterpret_cast<const char*>(message_.payload), "images/a.png");
 }
 
 TEST_F(TcpLinkTest, ClosedConnectionGivesZeroAndNothingWaitingMinusOne) {

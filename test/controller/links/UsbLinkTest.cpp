@@ -103,9 +103,20 @@ TEST_F(UsbLinkTest, PendingHeaderDroppedAfterItsTimeOut) {
     send(head(imagePacket(), 32));
     EXPECT_EQ(usbReceive(link_, message_), -1);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(usbReceive(link_, message_), -1);  // the idle loop's next poll gives it up
     send(packet("PING"));
     EXPECT_EQ(usbReceive(link_, message_), 32);
     EXPECT_TRUE(commandIs(message_, "PING"));
+}
+
+TEST_F(UsbLinkTest, PayloadThatCameInTimeCompletesThePacketAfterABusySpell) {
+    link_.collector = PacketCollector(100);
+    send(head(imagePacket(), 32));
+    EXPECT_EQ(usbReceive(link_, message_), -1);
+    send(tail(imagePacket(), 32));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // a long command ran meanwhile
+    ASSERT_EQ(usbReceive(link_, message_), 44);
+    EXPECT_STREQ(reinterpret_cast<const char*>(message_.payload), "images/b.png");
 }
 
 TEST_F(UsbLinkTest, AnswersAndForwardsAreWholePackets) {
