@@ -29,6 +29,8 @@ std::uint16_t SimulatedBoard::levelsOf(const Expander& e) {
 
 void SimulatedBoard::record(I2cTransaction::Kind kind, std::uint8_t address, std::uint8_t reg,
                             std::vector<std::uint8_t> bytes, bool acknowledged) {
+    if (record_.size() >= kRecordLimit)
+        record_.erase(record_.begin(), record_.begin() + static_cast<std::ptrdiff_t>(kRecordLimit / 2));
     record_.push_back(I2cTransaction{kind, address, reg, std::move(bytes), acknowledged});
 }
 

@@ -3,7 +3,9 @@
 // PCA9539/PCA9555 kind at 0xE8 and 0xEA, register by register, and the
 // dawn-LED device at 0x1E, which takes single command bytes. Every transfer
 // is recorded in order, also the ones no device acknowledged, so that
-// tests can read back exactly what went over the bus.
+// tests can read back exactly what went over the bus. The record keeps the
+// latest transfers only: a controller that runs for days on this board
+// refreshes the expanders twice a second.
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +33,9 @@ public:
     static constexpr std::uint8_t kExpanderLow = 0xE8;
     static constexpr std::uint8_t kExpanderHigh = 0xEA;
     static constexpr std::uint8_t kDawnDevice = 0x1E;
+    // The record never holds more transfers than this; the oldest half goes
+    // when it is full.
+    static constexpr std::size_t kRecordLimit = 65536;
 
     SimulatedBoard() { powerOn(); }
 

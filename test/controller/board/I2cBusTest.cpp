@@ -73,5 +73,19 @@ TEST_F(SimulatedExpander, UnknownDevicesAndRegistersAreNotAcknowledgedButRecorde
     EXPECT_TRUE(board.dawnCommands().empty());
 }
 
+// A controller refreshing the expanders for days must not grow the record
+// without end; the latest transfers stay readable.
+TEST_F(SimulatedExpander, RecordKeepsTheLatestTransfersWithinItsLimit) {
+    const std::size_t total = SimulatedBoard::kRecordLimit * 2 + 3;
+    for (std::size_t i = 0; i < total; ++i) board.writeRegister(0xE8, 2, static_cast<std::uint8_t>(i));
+    const std::vector<I2cTransaction> record = board.transactions();
+    EXPECT_LE(record.size(), SimulatedBoard::kRecordLimit);
+    EXPECT_GE(record.size(), SimulatedBoard::kRecordLimit / 2);
+    for (std::size_t k = 0; k < record.size(); ++k) {
+        const auto expected = static_cast<std::uint8_t>(total - record.size() + k);
+        ASSERT_EQ(record[k].bytes, std::vector<std::uint8_t>{expected}) << "entry " << k;
+    }
+}
+
 }  // namespace
 }  // namespace plinth::i2c

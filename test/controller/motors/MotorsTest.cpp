@@ -144,6 +144,28 @@ TEST_F(MotorHarness, UnknownMotorIsRefusedWithoutAFrame) {
     EXPECT_TRUE(sent().empty());
 }
 
+// A motor port that is not open: every request fails to go out, and each
+// command that depends on it fails at once instead of waiting for time-outs.
+TEST_F(MotorHarness, WithoutAPortEveryExchangeFailsToWrite) {
+    std::int32_t value = 0;
+    std::u16string version;
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"motorRotate", [] { return motorRotate(kNoPort, MotorHeight, RotateRight, 8); }},
+        {"motorStop", [] { return motorStop(kNoPort, MotorHeight); }},
+        {"motorMoveTo", [] { return motorMoveTo(kNoPort, MotorDisplay, 0); }},
+        {"setMotorActualPos", [] { return setMotorActualPos(kNoPort, MotorDisplay, 0); }},
+        {"getMotorActualPos", [&] { return getMotorActualPos(kNoPort, MotorDisplay, value); }},
+        {"getMotorVersion", [&] { return getMotorVersion(kNoPort, version); }},
+        {"initMotors", [] { return initMotors(kNoPort); }},
+        {"MOVE_DISPLAY", [] { return motorMoveDisplay(kNoPort, 100000, 0); }},
+        {"SET_FILTER", [] { return motorSetFilter(kNoPort, 1); }},
+    };
+    for (const auto& [name, run] : cases) EXPECT_EQ(-5, run()) << name;
+    EXPECT_EQ(-1, calibrateMotors(kNoPort, 6));
+    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, lastFilterPosition());
+}
+
 TEST_F(MotorHarness, AMoveWhoseSwitchStateCannotBeReadFailsWithoutMoving) {
     startSim({"--fault=bad-status", "--fault-instruction=6"});
     EXPECT_EQ(-6, motorMoveDisplay(port, 100000, 0));
