@@ -156,11 +156,38 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Decoding, ::testing::Values(
     DecodeCase{"Empty", QByteArray(), QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TemplateReader, ByteOrderMarkBeforeTheRootIsAccepted)
+// What the reader makes of the start of a file: the exam program tells an
+// unreadable file (message to the operator) from one without a usable root.
+struct BytesCase
 {
-    const TemplateReader::Result result = TemplateReader::read(QByteArray("\xef\xbb\xbf<Sequenz/>"));
-    EXPECT_EQ(result.outcome, Outcome::Loaded);
+    const char *name;
+    QByteArray bytes;
+    Outcome outcome;
+};
+
+std::ostream &operator<<(std::ostream &os, const BytesCase &c)
+{
+    return os << c.name;
 }
+
+class ReadingBytes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(ReadingBytes, OutcomeOfTheFirstBytes)
+{
+    const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
+    EXPECT_EQ(result.outcome, GetParam().outcome) << outcomeName(result.outcome);
+    EXPECT_EQ(result.root != nullptr, GetParam().outcome == Outcome::Loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ReadingBytes, ::testing::Values(
+    BytesCase{"ByteOrderMark", QByteArray("\xef\xbb\xbf<Sequenz/>"), Outcome::Loaded},
+    // A document type is no node before the root: the root stays first.
+    BytesCase{"DocumentType", QByteArray("<!DOCTYPE Sequenz><Sequenz/>"), Outcome::Loaded},
+    BytesCase{"ByteOrderMarkThenDeclaration", QByteArray("\xef\xbb\xbf<?xml version=\"1.0\"?><Sequenz/>"), Outcome::NoRoot},
+    BytesCase{"UnregisteredRoot", QByteArray("<Fremd><Sequenz/></Fremd>"), Outcome::NoRoot},
+    BytesCase{"Empty", QByteArray(), Outcome::NotReadable},
+    BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- nesting ----
 
