@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+
 using namespace linktest;
 using standin::Reaction;
 using standin::Step;
@@ -162,6 +164,52 @@ TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
     const QStringList again = {commandOf(controller->request(5)), commandOf(controller->request(6)),
                                commandOf(controller->request(7))};
     EXPECT_EQ(again, (QStringList{"SET_FILTER", "MOVE_DISPLAY", "SWITCH_LIGHTS"}));
+}
+
+// `lines` holds the lines of `expected` in their order (others may come
+// between).
+bool inOrder(const QStringList& lines, const QStringList& expected) {
+    int next = 0;
+    for (const QString& line : lines) {
+        if (next < expected.size() && line == expected[next]) ++next;
+    }
+    return next == expected.size();
+}
+
+// A controller that falls silent: the lines of the failure path on both
+// channels, and the next connection only after the answer wait and the
+// restart pause have passed.
+TEST_F(LinkThreadTest, SilenceIsLoggedAndReconnectsOnlyAfterTheRestartPause) {
+    DebugCapture debug;
+    LinkTiming timing = quickTiming();
+    timing.firstAnswerTimeoutMs = 300;
+    timing.restartPauseMs = 600;
+    controller->script({kSilence});
+    startLink(timing);
+    link->heightUp();
+    ASSERT_TRUE(controller->waitForConnections(2, kPatience));
+    ASSERT_TRUE(restartPeer->waitForRequests(1, 32, kPatience));
+    ASSERT_TRUE(waitForState(State::idle));
+
+    const auto sent = controller->requestTimes().at(0);
+    const auto reconnected = controller->connectionTimes().at(1);
+    // The answer wait is slack for the stand-in noting the request late.
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(reconnected - sent).count(),
+              timing.restartPauseMs);
+
+    EXPECT_TRUE(inOrder(reports.log.lines(),
+                        {QStringLiteral("send - Höhenverstellung nach oben"), QStringLiteral("receive_repeat - error()"),
+                         QStringLiteral("ZENTRACOM::-->ERROR !!!!"), QStringLiteral("update  -  case failure:"),
+                         QStringLiteral("ZentraCom::goOffline()"),
+                         QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet ")}))
+        << reports.log.lines().join('|').toStdString();
+    stopLink();
+    EXPECT_TRUE(inOrder(debug.lines().lines(),
+                        {QStringLiteral("ZENTRACOM::-->ERROR !!!! \r"), QStringLiteral("update  -  case failure: \r"),
+                         QStringLiteral("ZentraCom::goOffline() \r"),
+                         QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet \r"),
+                         QStringLiteral("setExitCmd \r"), QStringLiteral("ZENTRACOM - CLOSED \r")}))
+        << debug.lines().lines().join('|').toStdString();
 }
 
 struct CalibrateCase {

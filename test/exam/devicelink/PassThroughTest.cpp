@@ -16,6 +16,8 @@ QByteArray packet(int command, const QByteArray& payload = QByteArray()) {
 
 const QString kFaulty =
     QStringLiteral("readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen wurden");
+const QString kFaultyDebug = QStringLiteral(
+    "\n readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen wurden \n \r");
 
 class PassThroughTest : public ::testing::Test {
 protected:
@@ -112,7 +114,9 @@ TEST_P(PassThroughStreamTest, HandlesCompletePacketsAsTheyArrive) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.closes, c.closes);
     EXPECT_EQ(reports.log.count(kFaulty), c.faulty);
+    EXPECT_EQ(debug.lines().count(kFaultyDebug), c.faulty);
     EXPECT_EQ(reports.log.count(QStringLiteral("Command::default")), c.defaults);
+    EXPECT_EQ(debug.lines().count(QStringLiteral("Command::default \r")), c.defaults);
 }
 
 const QByteArray kShutdown = packet(ComCommand::SHUTDOWN_SYSTEM, "12345");

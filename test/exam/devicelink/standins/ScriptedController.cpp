@@ -117,6 +117,11 @@ std::size_t ScriptedController::connectionCount() const {
     return connections_;
 }
 
+std::vector<Clock::time_point> ScriptedController::connectionTimes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connectionTimes_;
+}
+
 bool ScriptedController::waitForRequests(std::size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
@@ -163,6 +168,7 @@ void ScriptedController::acceptClient() {
     client_ = fd;
     std::lock_guard<std::mutex> lock(mutex_);
     ++connections_;
+    connectionTimes_.push_back(Clock::now());
     changed_.notify_all();
 }
 

@@ -98,6 +98,8 @@ public:
     // answer written).
     std::vector<Clock::time_point> reactionEndTimes() const;
     std::size_t connectionCount() const;
+    // When each client was accepted.
+    std::vector<Clock::time_point> connectionTimes() const;
 
     bool waitForRequests(std::size_t count, int timeoutMs) const;
     bool waitForConnections(std::size_t count, int timeoutMs) const;
@@ -132,6 +134,7 @@ private:
     std::vector<Clock::time_point> requestTimes_;
     std::vector<Clock::time_point> reactionEndTimes_;
     std::size_t connections_ = 0;
+    std::vector<Clock::time_point> connectionTimes_;
 
     std::thread thread_;
 };
