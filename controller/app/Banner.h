@@ -2,9 +2,9 @@
 // The start banner: which build runs and where it was started from.
 #include <string>
 
-namespace plinth {
+#include "log/BuildLabel.h"
 
-constexpr const char* kBuildLabel = "SVN revision 311";
+namespace plinth {
 
 // The program's own file path (/proc/self/exe); false when it cannot be read.
 bool readProgramPath(std::string& path);

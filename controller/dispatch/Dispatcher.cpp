@@ -5,6 +5,7 @@
 
 #include "LinkWire.h"
 #include "links/UsbLink.h"
+#include "log/BuildLabel.h"
 #include "motors/Motors.h"
 
 namespace plinth {
@@ -22,8 +23,6 @@ struct Dispatcher::Request {
 };
 
 namespace {
-
-constexpr const char* kBuildLabel = "SVN revision 311";
 
 struct Entry {
     const char* word;
