@@ -24,6 +24,15 @@ constexpr const char* kShortSendDump = "tcp-send_request.bin";
 // that keeps sending cannot hold the loop.
 constexpr std::size_t kDiscardLimit = 1 << 20;
 
+std::string addressText(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (address.ss_family == AF_INET)
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof(text));
+    else if (address.ss_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof(text));
+    return text;
+}
+
 bool makeAddress(const std::string& text, std::uint16_t port, sockaddr_storage& address, socklen_t& size) {
     std::memset(&address, 0, sizeof(address));
     auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
@@ -137,10 +146,36 @@ int createListenSocket(const std::string& addressText, std::uint16_t port) {
     return s;
 }
 
+bool isLocalPeer(const sockaddr_storage& peer, const sockaddr_storage& local) {
+    if (peer.ss_family == AF_INET) {
+        const auto& p = reinterpret_cast<const sockaddr_in&>(peer);
+        if ((ntohl(p.sin_addr.s_addr) >> 24) == 127) return true;
+        return local.ss_family == AF_INET &&
+               p.sin_addr.s_addr == reinterpret_cast<const sockaddr_in&>(local).sin_addr.s_addr;
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto& p = reinterpret_cast<const sockaddr_in6&>(peer);
+        if (IN6_IS_ADDR_LOOPBACK(&p.sin6_addr)) return true;
+        if (IN6_IS_ADDR_V4MAPPED(&p.sin6_addr) && p.sin6_addr.s6_addr[12] == 127) return true;
+        return local.ss_family == AF_INET6 &&
+               std::memcmp(&p.sin6_addr, &reinterpret_cast<const sockaddr_in6&>(local).sin6_addr,
+                           sizeof(in6_addr)) == 0;
+    }
+    return false;
+}
+
 int acceptClient(int listenSocket, int& client) {
     client = kNoSocket;
     const int s = ::accept4(listenSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (s >= 0) {
+        sockaddr_storage peer{}, local{};
+        socklen_t peerSize = sizeof(peer), localSize = sizeof(local);
+        if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || !isLocalPeer(peer, local)) {
+            logLine("[PLINTH] Refused a TCP client that is not on this device (%s)\r\n", addressText(peer).c_str());
+            ::close(s);
+            return 0;  // as if nobody had been waiting
+        }
         // Answers come in pairs of small packets (RE_RECEIVED, then the
         // outcome); without this the second waits for the peer's delayed ACK.
         const int one = 1;

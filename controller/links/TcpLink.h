@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/socket.h>
+
 #include "links/PacketCollector.h"
 #include "message/LinkMessage.h"
 
@@ -34,6 +36,11 @@ int createListenSocket(const std::string& address, std::uint16_t port);
 int acceptClient(int listenSocket, int& client);
 // True for the accept errors that mean nobody is waiting any more.
 bool acceptFoundNobody(int error);
+// A peer on this machine: a loopback address, or the connection's own local
+// address (a client of this host reaching a non-loopback PLINTH_LISTEN).
+// Anyone else is refused at the accept, so that motor moves and shut-down
+// never come from the network.
+bool isLocalPeer(const sockaddr_storage& peer, const sockaddr_storage& local);
 
 // Receives at most one packet: 32 + length for a valid packet (the record
 // filled); 0 the client closed the connection; -1 nothing complete yet or a

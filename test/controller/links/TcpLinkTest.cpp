@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ostream>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -331,3 +332,43 @@ TEST(StreamWrite, CompletesWhileTheReaderDrainsSlowly) {
 }
 
 }  // namespace
+
+namespace {
+
+sockaddr_storage address(const char* text) {
+    sockaddr_storage a{};
+    if (std::strchr(text, ':')) {
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(a);
+        v6.sin6_family = AF_INET6;
+        ::inet_pton(AF_INET6, text, &v6.sin6_addr);
+    } else {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(a);
+        v4.sin_family = AF_INET;
+        ::inet_pton(AF_INET, text, &v4.sin_addr);
+    }
+    return a;
+}
+
+struct PeerCase {
+    const char* peer;
+    const char* local;
+    bool accepted;
+};
+
+}  // namespace
+
+TEST(TcpAccept, OnlyPeersOnThisDeviceAreAccepted) {
+    const PeerCase cases[] = {
+        {"127.0.0.1", "127.0.0.1", true},
+        {"127.4.5.6", "127.0.0.1", true},            // all of 127/8 is this host
+        {"192.168.1.20", "192.168.1.20", true},      // this host through its own address
+        {"192.168.1.21", "192.168.1.20", false},     // another machine on the network
+        {"10.0.0.7", "127.0.0.1", false},
+        {"::1", "::1", true},
+        {"::ffff:127.0.0.1", "::ffff:127.0.0.1", true},
+        {"fe80::2", "fe80::1", false},
+        {"2001:db8::5", "2001:db8::5", true},
+    };
+    for (const PeerCase& c : cases)
+        EXPECT_EQ(isLocalPeer(address(c.peer), address(c.local)), c.accepted) << c.peer << " on " << c.local;
+}
