@@ -65,7 +65,19 @@ public:
     void clipPointer(const PointerRect& rect) override {
         int x = 0;
         int y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
+        // Over our own window the window's own pointer events are the
+        // reliable source: X11's global state may be a cached position that
+        // synthetic or non-XInput motion never refreshes.
+        if (window_ && SDL_GetMouseFocus() == window_) {
+            int left = 0;
+            int top = 0;
+            SDL_GetWindowPosition(window_, &left, &top);
+            SDL_GetMouseState(&x, &y);
+            x += left;
+            y += top;
+        } else {
+            SDL_GetGlobalMouseState(&x, &y);
+        }
         int cx = x;
         int cy = y;
         clampToRect(rect, cx, cy);

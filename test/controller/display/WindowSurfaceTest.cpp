@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "DisplayTestSupport.h"
 #include "display/InnerDisplay.h"
@@ -19,6 +23,22 @@ bool haveDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool haveX11Tools() {
+    const char* x11 = std::getenv("DISPLAY");
+    return x11 && *x11 && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// The pointer position as the X server has it, through xdotool (another
+// client, so nothing of SDL's own pointer state is involved).
+bool pointerLocation(int& x, int& y) {
+    FILE* out = ::popen("xdotool getmouselocation", "r");
+    if (!out) return false;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof(line), out) != nullptr;
+    ::pclose(out);
+    return read && std::sscanf(line, "x:%d y:%d", &x, &y) == 2;
 }
 
 bool sdlHasDriver(const char* name) {
@@ -53,6 +73,28 @@ protected:
 TEST_F(WindowDisplay, ShowsAPictureOnTheRealDisplay) {
     if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY / WAYLAND_DISPLAY unset)";
     showsAPicture();
+}
+
+// The person under test must not find a pointer on the inner display: one
+// moved over it is put back into the operator's area.
+TEST_F(WindowDisplay, PointerOverTheDisplayGoesBackAboveIt) {
+    if (!haveX11Tools()) GTEST_SKIP() << "no X11 display with xdotool";
+    InnerDisplay display(platform::makeWindowSurface(), volume.path());
+    ASSERT_EQ(display.init(), 0);
+    ASSERT_EQ(display.displayImage("p.png"), 0);
+    int x = -1;
+    int y = -1;
+    for (const std::string target : {"300 900", "799 1100", "20 650"}) {
+        ASSERT_EQ(std::system(("xdotool mousemove " + target).c_str()), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(pointerLocation(x, y));
+        } while (y > 580 && std::chrono::steady_clock::now() < deadline);
+        EXPECT_LE(y, 580) << "pointer moved to " << target;
+        EXPECT_TRUE(x >= 0 && x <= 799) << x;
+    }
+    display.shutdown();
 }
 
 TEST_F(WindowDisplay, WithoutADisplayThereIsNoWindow) {
