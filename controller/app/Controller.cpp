@@ -121,10 +121,7 @@ int Controller::startUp() {
     remountExternalStorage();
 
     ControllerConfig& config = controllerConfig();
-    setDefaultParameters(config);
-    const std::string configFile = configFilePath();
-    if (readParameters(config, configFile) != 0 && writeParameters(config, configFile) != 0)
-        return endWith(kExitStartup);
+    if (loadControllerConfig(config, configFilePath()) != 0) return endWith(kExitStartup);
 
     if (openMotorComPort(motorPort_, env::comPort(2)) != 0) {
         logLine("[PLINTH] InitCOM2Interface Failed!!\r\n");

@@ -20,8 +20,6 @@ struct LinkMessage {
 
 enum MessageSource : int { SourceNormal = 1, SourceTransfer = 2, SourceUsb = 3 };
 
-enum class LinkKind { Net, Usb };  // selects the log wording of the check
-
 constexpr std::size_t kPacketBufferSize = linkwire::kMaxPacket;  // 2000
 
 // Validity check on the 32 header bytes (logs the refusal reason).

@@ -14,6 +14,8 @@ namespace {
 
 using test::LogCapture;
 
+enum class LinkKind { Net, Usb };  // which link's check (and log wording)
+
 using Packet = std::vector<std::uint8_t>;
 
 Packet makePacket(const char* command, std::uint16_t number, std::uint32_t reserved, const Packet& payload) {
