@@ -17,7 +17,7 @@
 #include "log/Log.h"
 #include "motors/Motors.h"
 #include "platform/env/Environment.h"
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 namespace plinth {
 namespace {
@@ -222,7 +222,7 @@ Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& cl
             return PortOutcome::AcceptFailed;
         }
         client.socket = accepted;
-        client.collector.reset();
+        client.receiver.reset();
     }
     if (!client.connected()) return PortOutcome::Nothing;
     const int received = netReceive(client, *message_);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommandWords.h"
 #include "LinkWire.h"
 #include "links/UsbLink.h"
 #include "log/BuildLabel.h"
 #include "motors/Motors.h"
 
 namespace plinth {
+
+namespace command = linkwire::command;
 
 struct Dispatcher::Request {
     const LinkMessage& message;
@@ -25,7 +28,7 @@ struct Dispatcher::Request {
 namespace {
 
 struct Entry {
-    const char* word;
+    int word;
     Dispatcher::Action action;
 };
 
@@ -47,38 +50,38 @@ Dispatcher::Dispatcher(CommandHandlers& handlers, std::function<void()> restartS
 int Dispatcher::dispatch(const LinkMessage& message, MessageSource source, const LinkEnds& ends) {
     // Compared in this order; the first match wins.
     static const Entry kTable[] = {
-        {"IDENTIFY", &Dispatcher::identify},
-        {"DISPLAY_IMAGE", &Dispatcher::displayImage},
-        {"ADJUST_HEIGHT", &Dispatcher::adjustHeight},
-        {"HEIGHT_UP", &Dispatcher::heightUp},
-        {"HEIGHT_DOWN", &Dispatcher::heightDown},
-        {"HEIGHT_STOP", &Dispatcher::heightStop},
-        {"MOVE_DISPLAY", &Dispatcher::moveDisplay},
-        {"SET_FILTER", &Dispatcher::setFilter},
-        {"CALIBRATE", &Dispatcher::calibrate},
-        {"SWITCH_LIGHTS", &Dispatcher::switchLights},
-        {"SWITCH_LEDS", &Dispatcher::switchLeds},
-        {"DAWN_LEDS", &Dispatcher::dawnLeds},
-        {"REMOUNT_RW", &Dispatcher::remountRw},
-        {"SCREENSAVER", &Dispatcher::screensaver},
-        {"RESTART_PROGRAM", &Dispatcher::restartProgram},
-        {"REBOOT_SYSTEM", &Dispatcher::rebootSystem},
-        {"SHUTDOWN_SYSTEM", &Dispatcher::shutdownSystem},
-        {"I2C", &Dispatcher::noOperation},
-        {"RESET_LCD", &Dispatcher::noOperation},
-        {"DATA_TRANSFER", &Dispatcher::dataTransfer},
+        {command::IDENTIFY, &Dispatcher::identify},
+        {command::DISPLAY_IMAGE, &Dispatcher::displayImage},
+        {command::ADJUST_HEIGHT, &Dispatcher::adjustHeight},
+        {command::HEIGHT_UP, &Dispatcher::heightUp},
+        {command::HEIGHT_DOWN, &Dispatcher::heightDown},
+        {command::HEIGHT_STOP, &Dispatcher::heightStop},
+        {command::MOVE_DISPLAY, &Dispatcher::moveDisplay},
+        {command::SET_FILTER, &Dispatcher::setFilter},
+        {command::CALIBRATE, &Dispatcher::calibrate},
+        {command::SWITCH_LIGHTS, &Dispatcher::switchLights},
+        {command::SWITCH_LEDS, &Dispatcher::switchLeds},
+        {command::DAWN_LEDS, &Dispatcher::dawnLeds},
+        {command::REMOUNT_RW, &Dispatcher::remountRw},
+        {command::SCREENSAVER, &Dispatcher::screensaver},
+        {command::RESTART_PROGRAM, &Dispatcher::restartProgram},
+        {command::REBOOT_SYSTEM, &Dispatcher::rebootSystem},
+        {command::SHUTDOWN_SYSTEM, &Dispatcher::shutdownSystem},
+        {command::I2C, &Dispatcher::noOperation},
+        {command::RESET_LCD, &Dispatcher::noOperation},
+        {command::DATA_TRANSFER, &Dispatcher::dataTransfer},
     };
 
     if (restartScreensaver_) restartScreensaver_();
     const Request request{message, source, ends};
-    if (commandIs(message, "PING")) {
-        request.answer("RE_SUCCESS");
+    if (commandIs(message, command::word(command::PING))) {
+        request.answer(command::word(command::RE_SUCCESS));
         return kKeepPolling;
     }
-    request.answer("RE_RECEIVED");
+    request.answer(command::word(command::RE_RECEIVED));
     for (const Entry& entry : kTable)
-        if (commandIs(message, entry.word)) return (this->*entry.action)(request);
-    request.answer("RE_SYNTAX_ERROR");
+        if (commandIs(message, command::word(entry.word))) return (this->*entry.action)(request);
+    request.answer(command::word(command::RE_SYNTAX_ERROR));
     return kKeepPolling;
 }
 
@@ -89,7 +92,7 @@ int Dispatcher::resultPath(const Request& r, int result) {
 }
 
 int Dispatcher::identify(const Request& r) {
-    r.answer("RE_SUCCESS", kBuildLabel);
+    r.answer(command::word(command::RE_SUCCESS), kBuildLabel);
     return kKeepPolling;
 }
 
@@ -122,22 +125,22 @@ int Dispatcher::remountRw(const Request& r) {
 
 int Dispatcher::screensaver(const Request& r) {
     const int result = handlers_.startScreensaver();
-    r.answer(result > 0 ? "RE_SUCCESS" : "RE_FAIL");
+    r.answer(command::word(result > 0 ? command::RE_SUCCESS : command::RE_FAIL));
     return kKeepPolling;
 }
 
 int Dispatcher::restartProgram(const Request& r) {
-    r.answer("RE_SUCCESS");
+    r.answer(command::word(command::RE_SUCCESS));
     return kExitRestart;
 }
 
 int Dispatcher::rebootSystem(const Request& r) {
-    r.answer("RE_SUCCESS");
+    r.answer(command::word(command::RE_SUCCESS));
     return kExitReboot;
 }
 
 int Dispatcher::shutdownSystem(const Request& r) {
-    r.answer("RE_SUCCESS");
+    r.answer(command::word(command::RE_SUCCESS));
     return kExitQuit;
 }
 

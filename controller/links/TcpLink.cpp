@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "links/RefusedPacket.h"
+#include "CommandWords.h"
 #include "links/StreamWrite.h"
 #include "log/Log.h"
 #include "platform/env/Environment.h"
@@ -86,32 +86,45 @@ std::size_t bytesWaiting(int socket) {
     return ::ioctl(socket, FIONREAD, &n) == 0 && n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void discardWaitingBytes(int socket) {
-    std::uint8_t scratch[4096];
-    std::size_t dropped = 0;
-    while (dropped < kDiscardLimit) {
-        const ssize_t n = ::recv(socket, scratch, sizeof(scratch), MSG_DONTWAIT);
-        if (n > 0) {
-            dropped += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        break;
-    }
-}
+class SocketStream : public LinkStream {
+public:
+    explicit SocketStream(int socket) : socket_(socket) {}
 
-int refuse(NetConnection& client, bool discardRest) {
-    const PacketCollector& c = client.collector;
-    writeDumpFile(kInvalidMessageDump, c.buffer(), c.count());
-    LinkMessage record;
-    refusedRequestRecord(c.buffer(), record);
-    // Dropped before the answer goes out: a peer that sends on as soon as
-    // it reads the answer must not lose its next packet.
-    if (discardRest) discardWaitingBytes(client.socket);
-    netSendAnswer(client.socket, record, "RE_SYNTAX_ERROR", nullptr);
-    client.collector.reset();
-    return -2;
-}
+    std::size_t waiting() override { return bytesWaiting(socket_); }
+
+    long read(std::uint8_t* into, std::size_t count) override {
+        for (;;) {
+            const ssize_t n = ::recv(socket_, into, count, MSG_DONTWAIT);
+            if (n >= 0) return static_cast<long>(n);
+            if (errno != EINTR) return -1;
+        }
+    }
+
+    void discardWaiting() override {
+        std::uint8_t scratch[4096];
+        std::size_t dropped = 0;
+        while (dropped < kDiscardLimit) {
+            const ssize_t n = ::recv(socket_, scratch, sizeof(scratch), MSG_DONTWAIT);
+            if (n > 0) {
+                dropped += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+    }
+
+    bool check(const std::uint8_t* header) override { return netCheckMessage(header); }
+
+    void answerRefused(const LinkMessage& record) override {
+        netSendAnswer(socket_, record, linkwire::command::word(linkwire::command::RE_SYNTAX_ERROR), nullptr);
+    }
+
+    const char* name() const override { return "NET"; }
+
+private:
+    int socket_;
+};
 
 }  // namespace
 
@@ -188,38 +201,8 @@ int acceptClient(int listenSocket, int& client) {
 
 int netReceive(NetConnection& client, LinkMessage& message) {
     if (!client.connected()) return -1;
-    PacketCollector& c = client.collector;
-    const auto now = PacketCollector::Clock::now();
-    if (c.givenUp(now, bytesWaiting(client.socket))) {
-        logLine("[PLINTH] Dropped an incomplete NET message after %d ms (%u bytes)\r\n", c.incompleteTimeoutMs(),
-                static_cast<unsigned>(c.count()));
-        c.reset();
-    }
-    for (;;) {
-        const std::size_t want = c.wanted();
-        const ssize_t n = ::recv(client.socket, c.writePosition(), want, MSG_DONTWAIT);
-        if (n == 0) return 0;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        switch (c.added(static_cast<std::size_t>(n), now)) {
-        case PacketCollector::Step::TooLong:
-            logLine("[PLINTH] Received a NET message with too long payload: %u bytes\r\n",
-                    static_cast<unsigned>(linkwire::payloadLength(c.buffer())));
-            return refuse(client, true);
-        case PacketCollector::Step::Incomplete:
-            if (static_cast<std::size_t>(n) < want) return -1;  // the rest has not arrived yet
-            continue;                                            // header in: go on with the payload
-        case PacketCollector::Step::Complete:
-            break;
-        }
-        if (!netCheckMessage(c.buffer())) return refuse(client, false);
-        fillLinkMessage(message, c.buffer());
-        const int count = static_cast<int>(c.count());
-        c.reset();
-        return count;
-    }
+    SocketStream stream(client.socket);
+    return client.receiver.receive(stream, message);
 }
 
 int netSend(int socket, const std::uint8_t* bytes, std::size_t count) {
@@ -252,7 +235,7 @@ void closeSocket(int& socket) {
 
 void closeConnection(NetConnection& client) {
     closeSocket(client.socket);
-    client.collector.reset();
+    client.receiver.reset();
 }
 
 std::uint16_t boundPort(int socket) {

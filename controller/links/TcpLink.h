@@ -9,7 +9,7 @@
 
 #include <sys/socket.h>
 
-#include "links/PacketCollector.h"
+#include "links/PacketReceiver.h"
 #include "message/LinkMessage.h"
 
 namespace plinth {
@@ -19,7 +19,7 @@ constexpr int kNoSocket = -1;  // never 0: that would be standard input
 // A connected client and the packet it is part-way through sending.
 struct NetConnection {
     int socket = kNoSocket;
-    PacketCollector collector;
+    PacketReceiver receiver;
 
     bool connected() const { return socket >= 0; }
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "links/RefusedPacket.h"
+#include "CommandWords.h"
 #include "links/StreamWrite.h"
 #include "log/Log.h"
 
@@ -13,61 +13,53 @@ namespace {
 // keeps sending cannot hold the loop.
 constexpr std::size_t kDiscardLimit = 1 << 20;
 
-void discardQueuedBytes(ComHandle port) {
-    std::uint8_t scratch[linkwire::kMaxPacket];
-    std::size_t dropped = 0;
-    for (int queued = comBytesQueued(port); queued > 0 && dropped < kDiscardLimit; queued = comBytesQueued(port)) {
-        const auto n = static_cast<std::uint16_t>(std::min<int>(queued, sizeof(scratch)));
-        if (readComPort(port, scratch, n) != 0) break;
-        dropped += n;
-    }
-}
+class SerialStream : public LinkStream {
+public:
+    explicit SerialStream(ComHandle port) : port_(port) {}
 
-int refuse(UsbLink& link, bool discardRest) {
-    const PacketCollector& c = link.collector;
-    writeDumpFile(kInvalidMessageDump, c.buffer(), c.count());
-    LinkMessage record;
-    refusedRequestRecord(c.buffer(), record);
-    // Dropped before the answer goes out: a peer that sends on as soon as
-    // it reads the answer must not lose its next packet.
-    if (discardRest) discardQueuedBytes(link.port);
-    usbSendAnswer(link.port, record, "RE_SYNTAX_ERROR", nullptr);
-    link.collector.reset();
-    return -2;
-}
+    std::size_t waiting() override {
+        const int queued = comBytesQueued(port_);
+        return queued > 0 ? static_cast<std::size_t>(queued) : 0;
+    }
+
+    // A poll never waits: only what is queued is read.
+    long read(std::uint8_t* into, std::size_t count) override {
+        const std::size_t queued = waiting();
+        if (queued == 0) return -1;
+        const auto n = static_cast<std::uint16_t>(std::min(queued, count));
+        return readComPort(port_, into, n) == 0 ? static_cast<long>(n) : -1;
+    }
+
+    void discardWaiting() override {
+        std::uint8_t scratch[linkwire::kMaxPacket];
+        std::size_t dropped = 0;
+        for (std::size_t queued = waiting(); queued > 0 && dropped < kDiscardLimit; queued = waiting()) {
+            const auto n = static_cast<std::uint16_t>(std::min(queued, sizeof(scratch)));
+            if (readComPort(port_, scratch, n) != 0) break;
+            dropped += n;
+        }
+    }
+
+    bool check(const std::uint8_t* header) override { return usbCheckMessage(header); }
+
+    void answerRefused(const LinkMessage& record) override {
+        usbSendAnswer(port_, record, linkwire::command::word(linkwire::command::RE_SYNTAX_ERROR), nullptr);
+    }
+
+    const char* name() const override { return "USB"; }
+
+private:
+    ComHandle port_;
+};
 
 }  // namespace
 
 int usbReceive(UsbLink& link, LinkMessage& message) {
     if (link.port == kNoPort) return -1;
-    PacketCollector& c = link.collector;
-    const auto now = PacketCollector::Clock::now();
-    if (c.givenUp(now, static_cast<std::size_t>(comBytesQueued(link.port)))) {
-        logLine("[PLINTH] Dropped an incomplete USB message after %d ms (%u bytes)\r\n", c.incompleteTimeoutMs(),
-                static_cast<unsigned>(c.count()));
-        c.reset();
-    }
-    for (;;) {
-        const int queued = comBytesQueued(link.port);
-        if (queued <= 0) return -1;
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(queued), c.wanted());
-        if (readComPort(link.port, c.writePosition(), static_cast<std::uint16_t>(n)) != 0) return -1;
-        switch (c.added(n, now)) {
-        case PacketCollector::Step::TooLong:
-            logLine("[PLINTH] Received a USB message with too long payload: %u bytes\r\n",
-                    static_cast<unsigned>(linkwire::payloadLength(c.buffer())));
-            return refuse(link, true);
-        case PacketCollector::Step::Incomplete:
-            continue;
-        case PacketCollector::Step::Complete:
-            break;
-        }
-        if (!usbCheckMessage(c.buffer())) return refuse(link, false);
-        fillLinkMessage(message, c.buffer());
-        const int count = static_cast<int>(c.count());
-        c.reset();
-        return count;
-    }
+    SerialStream stream(link.port);
+    // The port never reports a closed peer: 0 is not a result here.
+    const int result = link.receiver.receive(stream, message);
+    return result == 0 ? -1 : result;
 }
 
 int usbWrite(ComHandle port, const std::uint8_t* bytes, std::size_t count) {

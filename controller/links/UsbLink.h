@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "links/PacketCollector.h"
+#include "links/PacketReceiver.h"
 #include "message/LinkMessage.h"
 #include "serial/SerialPorts.h"
 
@@ -14,7 +14,7 @@ namespace plinth {
 // The port and the packet being collected from it, kept between polls.
 struct UsbLink {
     ComHandle port = kNoPort;
-    PacketCollector collector;
+    PacketReceiver receiver;
 };
 
 // One poll: 32 + length for a complete valid packet (the record filled);

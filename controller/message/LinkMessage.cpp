@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandWords.h"
 #include "log/Log.h"
 
 namespace plinth {
@@ -90,7 +91,9 @@ const char* usbLeadInHexText(const std::uint8_t* header) {
     return text;
 }
 
-const char* resultText(int result) { return result >= 0 ? "RE_SUCCESS" : "RE_FAIL"; }
+const char* resultText(int result) {
+    return linkwire::command::word(result >= 0 ? linkwire::command::RE_SUCCESS : linkwire::command::RE_FAIL);
+}
 
 void fillLinkMessage(LinkMessage& message, const std::uint8_t* buffer) {
     std::memcpy(message.leadIn, buffer + linkwire::kOffsetLeadIn, linkwire::kLeadInSize);

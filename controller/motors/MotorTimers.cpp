@@ -1,6 +1,6 @@
 #include "motors/MotorTimers.h"
 
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 namespace plinth::motortimers {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "display/PaddedBitmap.h"
 #include "display/PngDecoder.h"
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 
 namespace {
 

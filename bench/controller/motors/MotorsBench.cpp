@@ -5,7 +5,7 @@
 #include "TmclSimProcess.h"
 #include "config/ControllerConfig.h"
 #include "motors/Motors.h"
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 namespace {
 

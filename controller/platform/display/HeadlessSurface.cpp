@@ -2,7 +2,7 @@
 #include <mutex>
 #include <vector>
 
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 #include "log/Log.h"
 #include "platform/display/DisplaySurface.h"
 

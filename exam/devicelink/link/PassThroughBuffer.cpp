@@ -1,45 +1,38 @@
 #include "PassThroughBuffer.h"
 
-PassThroughBuffer::PassThroughBuffer(int incompleteTimeoutMs) : incompleteTimeoutMs_(incompleteTimeoutMs) {}
+using linkwire::PacketFramer;
 
-void PassThroughBuffer::clear() {
-    pending_.clear();
-    incompleteSince_.invalidate();
-}
+PassThroughBuffer::PassThroughBuffer(int incompleteTimeoutMs)
+    : framer_(std::chrono::milliseconds(incompleteTimeoutMs)) {}
+
+void PassThroughBuffer::setIncompleteTimeout(int ms) { framer_.setIncompleteTimeout(std::chrono::milliseconds(ms)); }
+
+void PassThroughBuffer::clear() { framer_.clear(); }
 
 std::vector<ComPacket> PassThroughBuffer::append(const QByteArray& bytes) {
-    if (!pending_.isEmpty() && incompleteSince_.isValid() && incompleteSince_.hasExpired(incompleteTimeoutMs_)) {
-        clear();
-    }
-    pending_.append(bytes);
+    const auto now = PacketFramer::Clock::now();
+    if (framer_.next(now).outcome == PacketFramer::Outcome::Expired) framer_.clear();
+    framer_.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), now);
 
     std::vector<ComPacket> packets;
-    std::size_t offset = 0;
-    const std::size_t size = static_cast<std::size_t>(pending_.size());
-    while (size - offset >= linkwire::kHeaderSize) {
-        const char* header = pending_.constData() + offset;
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(header);
-        if (!linkwire::hasLeadIn(raw)) {
-            packets.emplace_back(header);
-            offset += linkwire::kHeaderSize;
+    for (;;) {
+        const PacketFramer::Frame frame = framer_.next(now);
+        const char* front = reinterpret_cast<const char*>(framer_.data());
+        switch (frame.outcome) {
+        case PacketFramer::Outcome::Packet:
+        case PacketFramer::Outcome::BadLeadIn:
+            packets.emplace_back(front);
+            framer_.drop(frame.size, now);
             continue;
-        }
-        const std::uint32_t length = linkwire::payloadLength(raw);
-        if (length > linkwire::kMaxPayload) {
+        case PacketFramer::Outcome::TooLong:
             packets.emplace_back();
-            offset = size;
+            framer_.clear();
+            break;
+        case PacketFramer::Outcome::NeedMore:
+        case PacketFramer::Outcome::Expired:
             break;
         }
-        const std::size_t packetSize = linkwire::kHeaderSize + length;
-        if (size - offset < packetSize) break;
-        packets.emplace_back(header);
-        offset += packetSize;
-    }
-    pending_.remove(0, static_cast<qsizetype>(offset));
-    if (pending_.isEmpty()) {
-        incompleteSince_.invalidate();
-    } else if (offset != 0 || !incompleteSince_.isValid()) {
-        incompleteSince_.start();
+        break;
     }
     return packets;
 }

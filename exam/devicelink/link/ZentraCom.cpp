@@ -21,11 +21,11 @@ ZentraCom::ZentraCom(QObject* parent, bool online, QString host, quint16 port, L
                      LinkTiming timing)
     : QThread(parent),
       online(online),
-      mainWindow(parent),
       host(std::move(host)),
       port(port),
       endpoints_(std::move(endpoints)),
       timing_(timing),
+      answerFramer(std::chrono::milliseconds(timing.incompleteTimeoutMs)),
       passBuffer(timing.incompleteTimeoutMs) {
     passServer = new QTcpServer(this);
     connect(passServer, &QTcpServer::newConnection, this, &ZentraCom::acceptRecvConnection);
@@ -46,6 +46,7 @@ ZentraCom::~ZentraCom() {
 
 void ZentraCom::setTiming(const LinkTiming& timing) {
     timing_ = timing;
+    answerFramer.setIncompleteTimeout(std::chrono::milliseconds(timing.incompleteTimeoutMs));
     passBuffer.setIncompleteTimeout(timing.incompleteTimeoutMs);
 }
 
@@ -254,7 +255,7 @@ void ZentraCom::stepIdle() {
     waiter.poll();
     commandSocket->readAll();
     commandSocket->flush();
-    partialAnswerSince.invalidate();
+    answerFramer.clear();
     currentPacket = std::move(next);
     syntaxErrors = 0;
     setState(State::send);
@@ -272,44 +273,36 @@ void ZentraCom::stepSend() {
     setState(state() == State::send ? State::receive : State::receive_repeat);
 }
 
-ZentraCom::AnswerBytes ZentraCom::bufferedAnswer() const {
-    const qint64 available = commandSocket->bytesAvailable();
-    if (available < static_cast<qint64>(linkwire::kHeaderSize)) return AnswerBytes::incomplete;
-    const QByteArray header = commandSocket->peek(linkwire::kHeaderSize);
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(header.constData());
-    if (!linkwire::hasLeadIn(raw)) return AnswerBytes::complete;
-    const std::uint32_t length = linkwire::payloadLength(raw);
-    if (length > linkwire::kMaxPayload) return AnswerBytes::refused;
-    return available >= static_cast<qint64>(linkwire::kHeaderSize + length) ? AnswerBytes::complete
-                                                                            : AnswerBytes::incomplete;
+void ZentraCom::pullAnswerBytes() {
+    if (commandSocket->bytesAvailable() <= 0) return;
+    const QByteArray bytes = commandSocket->readAll();
+    answerFramer.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), linkwire::PacketFramer::Clock::now());
 }
 
 void ZentraCom::stepReceive() {
+    using linkwire::PacketFramer;
     waitPeriod = timing_.answerWaitMs;
-    switch (bufferedAnswer()) {
-    case AnswerBytes::complete: {
-        const QByteArray header = commandSocket->read(linkwire::kHeaderSize);
-        answerHeader = ComPacket(header.constData());
-        // An answer's payload is not used; it is read past so that the next
-        // answer starts at its header.
-        if (answerHeader.isValid()) commandSocket->skip(answerHeader.getDataLength());
-        partialAnswerSince.invalidate();
+    pullAnswerBytes();
+    const auto now = PacketFramer::Clock::now();
+    const PacketFramer::Frame frame = answerFramer.next(now);
+    switch (frame.outcome) {
+    case PacketFramer::Outcome::Packet:
+    case PacketFramer::Outcome::BadLeadIn:
+        // A header without the lead-in is judged as an answer that is not
+        // valid. An answer's payload is not used; it is dropped with its
+        // header so that the next answer starts at its header.
+        answerHeader = ComPacket(reinterpret_cast<const char*>(answerFramer.data()));
+        answerFramer.drop(frame.size, now);
         actOnAnswer();
         return;
-    }
-    case AnswerBytes::refused:
+    case PacketFramer::Outcome::TooLong:
         debugOut(QStringLiteral("ZentraCom - answer with a payload length above the limit dropped \r"));
-        commandSocket->readAll();
-        partialAnswerSince.invalidate();
+        answerFramer.clear();
         break;
-    case AnswerBytes::incomplete:
-        if (commandSocket->bytesAvailable() == 0) {
-            partialAnswerSince.invalidate();
-        } else if (!partialAnswerSince.isValid()) {
-            partialAnswerSince.start();
-        } else if (partialAnswerSince.hasExpired(timing_.incompleteTimeoutMs)) {
-            dropIncompleteAnswer();
-        }
+    case PacketFramer::Outcome::Expired:
+        dropIncompleteAnswer();
+        break;
+    case PacketFramer::Outcome::NeedMore:
         break;
     }
     if (stateDeadline.hasExpired()) {
@@ -321,7 +314,7 @@ void ZentraCom::stepReceive() {
 void ZentraCom::dropIncompleteAnswer() {
     debugOut(QStringLiteral("ZentraCom - incomplete answer dropped \r"));
     commandSocket->readAll();
-    partialAnswerSince.invalidate();
+    answerFramer.clear();
 }
 
 int ZentraCom::finalAnswerTimeoutMs() const {
@@ -403,7 +396,7 @@ void ZentraCom::goOffline() {
     online = false;
     setState(State::offline);
     currentPacket.reset();
-    partialAnswerSince.invalidate();
+    answerFramer.clear();
     QMutexLocker lock(&linkMutex);
     sendQueue.clear();
     // Nothing of what was queued reaches the device now, and the controller
@@ -444,10 +437,12 @@ void ZentraCom::sendRestartRequest(const QDeadlineTimer& deadline) {
     restartSocket.close();
 }
 
-bool ZentraCom::answerWaiting() const {
+bool ZentraCom::answerWaiting() {
     const State current = state();
-    return (current == State::receive || current == State::receive_repeat) &&
-           bufferedAnswer() != AnswerBytes::incomplete;
+    if (current != State::receive && current != State::receive_repeat) return false;
+    pullAnswerBytes();
+    const auto outcome = answerFramer.next(linkwire::PacketFramer::Clock::now()).outcome;
+    return outcome != linkwire::PacketFramer::Outcome::NeedMore;
 }
 
 void ZentraCom::waitForWork() {
@@ -460,8 +455,10 @@ void ZentraCom::waitForWork() {
     if (current == State::connecting && commandSocket->state() == QAbstractSocket::UnconnectedState) {
         until = earlier(until, after(timing_.connectRetryMs - lastConnectAttempt.elapsed()));
     }
-    if (partialAnswerSince.isValid()) {
-        until = earlier(until, after(timing_.incompleteTimeoutMs - partialAnswerSince.elapsed()));
+    const auto expiry = answerFramer.expiresAt();
+    if (expiry != linkwire::PacketFramer::Clock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(expiry - linkwire::PacketFramer::Clock::now());
+        until = earlier(until, after(left.count()));
     }
     const qint64 seen = commandSocket->bytesAvailable();
     waiter.waitUntil(until, [this, seen] {

@@ -8,6 +8,7 @@
 #include "LinkSettings.h"
 #include "LinkWaiter.h"
 #include "PassThroughBuffer.h"
+#include "PacketFramer.h"
 #include "RememberedValue.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +24,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QTcpServer;
 class QTcpSocket;
 
@@ -37,9 +37,8 @@ public:
     static constexpr const char* readyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_on.png";
     static constexpr const char* busyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_off.png";
 
-    // `parent` is the main window: a SHUTDOWN_SYSTEM from the pass-through
-    // peer calls its closeApp() slot. The pass-through server listens from
-    // here on; the creator starts the thread.
+    // The pass-through server listens from here on; the creator connects
+    // the signals (status lamp, shut-down) and starts the thread.
     ZentraCom(QObject* parent, bool online, QString host = QStringLiteral("127.0.0.1"), quint16 port = 3490,
               LinkEndpoints endpoints = LinkEndpoints(), LinkTiming timing = LinkTiming());
     // Requests exit and waits for the thread body if it still runs.
@@ -87,14 +86,17 @@ public:
     // 4 stands for an unknown filter position: never sent.
     std::atomic<int> lastFilter{4};
 
-    QPointer<QLabel> statusLabel;
-
 signals:
     void commandFinished();
     void communicationFailure();
     void stateChanged(ZentraCom::State state);
     void setInfoToView(QString text);
     void setInfoToLogWindow(QString text);
+    // The status lamp: ready (readyPicture) or busy (busyPicture); emitted
+    // in the GUI thread, in the order of the changes.
+    void statusLampChanged(bool ready);
+    // SHUTDOWN_SYSTEM from the pass-through peer: the program closes.
+    void shutdownRequested();
 
 public slots:
     void update();
@@ -111,17 +113,15 @@ protected:
 
 private:
     // Thread body helpers (link thread).
-    enum class AnswerBytes { incomplete, complete, refused };
-
     QTcpSocket* createCommandSocket();
     void closeSocket(QTcpSocket*& socket);
     bool connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort, const QDeadlineTimer& deadline,
                        QElapsedTimer& lastAttempt);
     bool connectCommandSocket(int waitMs);
-    AnswerBytes bufferedAnswer() const;
+    void pullAnswerBytes();
     QString failText() const;
     void waitForWork();
-    bool answerWaiting() const;
+    bool answerWaiting();
     bool isExitRequested() const;
     void setState(State state);
     void stepStart();
@@ -142,15 +142,14 @@ private:
     void queue(std::unique_ptr<ComPacket> packet, const std::function<void()>& remember = {});
     void forgetRememberedValueOf(const ComPacket& packet);
     void forgetRememberedValues();
-    void refreshStatusLabel();
+    void refreshStatusLamp();
     std::atomic<bool> statusRefreshPending{false};
-    void setStatusPicture(bool ready);
+    void setStatusLamp(bool ready);
     void closeMainWindow();
 
     void log(const QString& text);
     static void debugOut(const QString& text);
 
-    QPointer<QObject> mainWindow;
     QString host;
     quint16 port;
     LinkEndpoints endpoints_;
@@ -161,8 +160,7 @@ private:
     int waitPeriod = 0;
     QDeadlineTimer stateDeadline{QDeadlineTimer::Forever};
     QElapsedTimer lastConnectAttempt;
-    QElapsedTimer partialAnswerSince;
-    std::uint32_t answerPayloadToSkip = 0;
+    linkwire::PacketFramer answerFramer;
     int syntaxErrors = 0;
 
     mutable QMutex linkMutex;

@@ -2,10 +2,6 @@
 #include "PicturePath.h"
 #include "ZentraCom.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QPixmapCache>
-
 #include <cmath>
 #include <limits>
 
@@ -197,21 +193,21 @@ QList<QByteArray> ZentraCom::queuedPackets() const {
 
 void ZentraCom::showReady() {
     if (QThread::currentThread() == thread()) {
-        setStatusPicture(true);
+        setStatusLamp(true);
     } else {
-        refreshStatusLabel();
+        refreshStatusLamp();
     }
 }
 
 void ZentraCom::showBusy() {
     if (QThread::currentThread() == thread()) {
-        setStatusPicture(false);
+        setStatusLamp(false);
     } else {
-        refreshStatusLabel();
+        refreshStatusLamp();
     }
 }
 
-void ZentraCom::refreshStatusLabel() {
+void ZentraCom::refreshStatusLamp() {
     // From the link thread: the label is changed in the GUI thread, to the
     // picture that matches readyShown when the change is carried out, so
     // that changes from both threads cannot arrive out of order.
@@ -220,18 +216,9 @@ void ZentraCom::refreshStatusLabel() {
         this,
         [this] {
             statusRefreshPending = false;
-            setStatusPicture(readyShown.load());
+            setStatusLamp(readyShown.load());
         },
         Qt::QueuedConnection);
 }
 
-void ZentraCom::setStatusPicture(bool ready) {
-    if (!statusLabel) return;
-    const QString path = QString::fromLatin1(ready ? readyPicture : busyPicture);
-    QPixmap picture;
-    if (!QPixmapCache::find(path, &picture)) {
-        if (!picture.load(path)) debugOut(QStringLiteral("ZentraCom - picture missing: ") + path + QStringLiteral(" \r"));
-        QPixmapCache::insert(path, picture);
-    }
-    statusLabel->setPixmap(picture);
-}
+void ZentraCom::setStatusLamp(bool ready) { emit statusLampChanged(ready); }

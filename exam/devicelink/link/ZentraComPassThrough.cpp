@@ -2,6 +2,7 @@
 #include "ZentraCom.h"
 
 #include <QHostAddress>
+#include <QMetaMethod>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -60,9 +61,11 @@ void ZentraCom::readRecvDataExam() {
 }
 
 void ZentraCom::closeMainWindow() {
-    if (!mainWindow || !QMetaObject::invokeMethod(mainWindow, "closeApp", Qt::DirectConnection)) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ZentraCom::shutdownRequested))) {
         debugOut(QStringLiteral("ZentraCom - closeApp() of the main window not reachable \r"));
+        return;
     }
+    emit shutdownRequested();
 }
 
 quint16 ZentraCom::passThroughPort() const { return passServer->serverPort(); }

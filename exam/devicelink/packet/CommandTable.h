@@ -1,38 +1,15 @@
 #pragma once
-// The vocabulary of the link: command numbers, their words on the wire and
-// their German descriptions. One table per program, filled at compile time
+// The descriptions of the link's command words, in German. One table per program, filled at compile time
 // and never changed, so it is safe to read from any thread.
+#include <CommandWords.h>
+
 #include <QString>
 
 #include <cstddef>
 
-namespace ComCommand {
-enum Value : int {
-    PING = 0,
-    IDENTIFY = 1,
-    DISPLAY_IMAGE = 2,
-    MOVE_DISPLAY = 3,
-    ADJUST_HEIGHT = 4,
-    HEIGHT_UP = 5,
-    HEIGHT_DOWN = 6,
-    HEIGHT_STOP = 7,
-    SET_FILTER = 8,
-    CALIBRATE = 9,
-    RESTART_PROGRAM = 10,
-    REBOOT_SYSTEM = 11,
-    SHUTDOWN_SYSTEM = 12,
-    SCREENSAVER = 13,
-    BLANK = 14,
-    SWITCH_LIGHTS = 15,
-    SWITCH_LEDS = 16,
-    RE_SUCCESS = 17,
-    RE_RECEIVED = 18,
-    RE_FAIL = 19,
-    RE_SYNTAX_ERROR = 20,
-    DATA_TRANSFER = 21,
-};
-constexpr int kCount = 22;
-}  // namespace ComCommand
+// The numbers and words are the link's own (common/linkwire); this table
+// adds the descriptions each program shows.
+namespace ComCommand = linkwire::command;
 
 namespace CommandTable {
 

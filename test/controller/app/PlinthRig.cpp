@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "display/PngDecoder.h"
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 
 extern char** environ;
 

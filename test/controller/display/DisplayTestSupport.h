@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 
 namespace plinth::test {
 

@@ -10,7 +10,7 @@
 
 #include "DisplayTestSupport.h"
 #include "display/PngDecoder.h"
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 
 namespace plinth {
 namespace {

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Packets, TcpRefusalTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TcpLinkTest, IncompletePacketIsDroppedAfterItsTimeOut) {
-    server_.collector = PacketCollector(100);
+    server_.receiver = PacketReceiver(100);
     ASSERT_TRUE(writeBytes(peer_, head(imagePacket(), 10)));
     EXPECT_EQ(receiveSettled(-1), -1);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -198,7 +198,7 @@ TEST_F(TcpLinkTest, IncompletePacketIsDroppedAfterItsTimeOut) {
 }
 
 TEST_F(TcpLinkTest, RestThatCameInTimeCompletesThePacketAfterABusySpell) {
-    server_.collector = PacketCollector(100);
+    server_.receiver = PacketReceiver(100);
     ASSERT_TRUE(writeBytes(peer_, head(imagePacket(), 20)));
     EXPECT_EQ(receiveSettled(-1), -1);
     ASSERT_TRUE(writeBytes(peer_, tail(imagePacket(), 20)));

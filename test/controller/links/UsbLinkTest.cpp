@@ -99,7 +99,7 @@ TEST_F(UsbLinkTest, LengthAboveLimitRefusedAtTheHeader) {
 }
 
 TEST_F(UsbLinkTest, PendingHeaderDroppedAfterItsTimeOut) {
-    link_.collector = PacketCollector(100);
+    link_.receiver = PacketReceiver(100);
     send(head(imagePacket(), 32));
     EXPECT_EQ(usbReceive(link_, message_), -1);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -110,7 +110,7 @@ TEST_F(UsbLinkTest, PendingHeaderDroppedAfterItsTimeOut) {
 }
 
 TEST_F(UsbLinkTest, PayloadThatCameInTimeCompletesThePacketAfterABusySpell) {
-    link_.collector = PacketCollector(100);
+    link_.receiver = PacketReceiver(100);
     send(head(imagePacket(), 32));
     EXPECT_EQ(usbReceive(link_, message_), -1);
     send(tail(imagePacket(), 32));

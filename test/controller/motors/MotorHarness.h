@@ -14,7 +14,7 @@
 #include "config/ControllerConfig.h"
 #include "log/Log.h"
 #include "motors/Motors.h"
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 namespace plinth::testing {
 

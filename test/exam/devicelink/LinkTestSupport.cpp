@@ -129,6 +129,7 @@ void LinkFixture::startLink(const LinkTiming& timing, bool waitOnline,
     endpoints.passThroughPort = 0;
     link = std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), controller->port(), endpoints,
                                        timing);
+    QObject::connect(link.get(), &ZentraCom::shutdownRequested, &window, &MainWindowStub::closeApp);
     reports.attach(*link);
     link->setStateObserver([this](ZentraCom::State s) {
         std::lock_guard<std::mutex> lock(statesMutex_);

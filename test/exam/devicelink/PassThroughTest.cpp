@@ -30,6 +30,7 @@ protected:
         timing.incompleteTimeoutMs = incompleteTimeoutMs;
         link.reset();
         link = std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), 1, endpoints, timing);
+        QObject::connect(link.get(), &ZentraCom::shutdownRequested, &window, &MainWindowStub::closeApp);
         reports.attach(*link);
         window.onClose = [this] { linesAtClose.append(reports.log.lines()); };
     }

@@ -15,6 +15,13 @@ QImage picture(const char* path) { return QPixmap(QString::fromLatin1(path)).toI
 
 QImage shown(const QLabel& label) { return label.pixmap().toImage(); }
 
+// The status lamp as the program shows it: the link's picture on a label.
+void showLampOn(ZentraCom& link, QLabel& label) {
+    QObject::connect(&link, &ZentraCom::statusLampChanged, &label, [&label](bool ready) {
+        label.setPixmap(QPixmap(QString::fromLatin1(ready ? ZentraCom::readyPicture : ZentraCom::busyPicture)));
+    });
+}
+
 TEST(StatusPictures, AreCompiledInAt300By300) {
     for (const char* path : {ZentraCom::readyPicture, ZentraCom::busyPicture}) {
         SCOPED_TRACE(path);
@@ -29,7 +36,7 @@ class StatusLabelTest : public LinkFixture {};
 TEST_F(StatusLabelTest, BusyWhileCommandsRunAndReadyAfterwards) {
     QLabel label;
     controller->script({{Step::gate(), Step::answer("RE_RECEIVED"), Step::answer("RE_SUCCESS")}});
-    startLink(quickTiming(), true, [&label](ZentraCom& l) { l.statusLabel = &label; });
+    startLink(quickTiming(), true, [&label](ZentraCom& l) { showLampOn(l, label); });
     ASSERT_TRUE(eventually([this] { return link->readyShown.load(); }));  // idle: ready
     ASSERT_TRUE(eventually([&] { return shown(label) == picture(ZentraCom::readyPicture); }));
 
@@ -52,7 +59,7 @@ TEST_F(StatusLabelTest, UnchangedWhenTheControllerIsAbsentAtStart) {
     label.setPixmap(start);
     LinkTiming timing = quickTiming();
     timing.connectWaitMs = 100;
-    startLink(timing, false, [&label](ZentraCom& l) { l.statusLabel = &label; });
+    startLink(timing, false, [&label](ZentraCom& l) { showLampOn(l, label); });
     ASSERT_TRUE(reports.log.waitFor(QStringLiteral("ZentraCom::run() - FAIL-2x Socket can not Connected")));
     link->heightUp();  // dropped: offline
     QCoreApplication::processEvents();

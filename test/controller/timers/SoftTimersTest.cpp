@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 namespace plinth {
 namespace {

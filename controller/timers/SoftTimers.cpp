@@ -1,4 +1,4 @@
-#include "serial/SoftTimers.h"
+#include "timers/SoftTimers.h"
 
 #include <chrono>
 #include <mutex>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/PngWriter.h"
+#include "png/PngWriter.h"
 
 namespace demopictures {
 

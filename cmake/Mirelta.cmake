@@ -1,0 +1,180 @@
+# Declarative targets: each library, program, test and benchmark of the
+# project is one call. Every dependency named in DEPENDS or PRIVATE_DEPENDS
+# must be a target; mirelta_check_dependencies() (called once, at the end of
+# the top-level CMakeLists.txt) fails the configuration naming any that is
+# not, so that a misspelt name never turns into a silent "-lname".
+#
+#   mirelta_library(<name> [STATIC|INTERFACE|OBJECT]
+#       SOURCES <files...>
+#       [INCLUDE_AS <prefix> | INCLUDE_DIRS <dirs...>]
+#       [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>]
+#       [DEFINES <defs...>] [PRIVATE_DEFINES <defs...>] [AUTOMOC] [AUTORCC])
+#
+# A library exports only its own include root: INCLUDE_AS <prefix> makes
+# "#include "<prefix>/File.h"" reach this folder's headers (through a link
+# under the build folder, so that no other folder is reachable through it);
+# INCLUDE_DIRS exports the given folders as they are; without either, the
+# library's own folder.
+#
+#   mirelta_program(<name> SOURCES <files...> [DEPENDS <targets...>] [DEFINES <defs...>] [AUTOMOC] [AUTORCC])
+#   mirelta_test(<name> SOURCES <files...> [DEPENDS <targets...>] [PREFIX <prefix>]
+#       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC])
+#   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
+#
+# Tests are GoogleTest programs whose cases are discovered one by one under
+# PREFIX; benchmarks also run in the suite as a short smoke run (label bench).
+
+include_guard(GLOBAL)
+include(GoogleTest)
+
+set_property(GLOBAL PROPERTY MIRELTA_DEPENDENCIES "")
+
+function(_mirelta_record_dependencies target)
+    foreach(dep IN LISTS ARGN)
+        set_property(GLOBAL APPEND PROPERTY MIRELTA_DEPENDENCIES "${target}|${dep}|${CMAKE_CURRENT_LIST_FILE}")
+    endforeach()
+endfunction()
+
+function(_mirelta_link target visibility)
+    if(ARGN)
+        target_link_libraries(${target} ${visibility} ${ARGN})
+        _mirelta_record_dependencies(${target} ${ARGN})
+    endif()
+endfunction()
+
+function(mirelta_library name)
+    cmake_parse_arguments(L "STATIC;INTERFACE;OBJECT;AUTOMOC;AUTORCC" "INCLUDE_AS"
+        "SOURCES;INCLUDE_DIRS;DEPENDS;PRIVATE_DEPENDS;DEFINES;PRIVATE_DEFINES" ${ARGN})
+    if(L_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "mirelta_library(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
+    endif()
+    if(L_INTERFACE)
+        add_library(${name} INTERFACE)
+        if(L_SOURCES)
+            target_sources(${name} INTERFACE ${L_SOURCES})
+        endif()
+        set(public INTERFACE)
+    elseif(L_OBJECT)
+        add_library(${name} OBJECT ${L_SOURCES})
+        set(public PUBLIC)
+    else()
+        add_library(${name} STATIC ${L_SOURCES})
+        set(public PUBLIC)
+    endif()
+
+    if(L_INCLUDE_AS)
+        set(root "${CMAKE_BINARY_DIR}/include/${name}")
+        set(link "${root}/${L_INCLUDE_AS}")
+        get_filename_component(parent "${link}" DIRECTORY)
+        file(MAKE_DIRECTORY "${parent}")
+        if(NOT IS_SYMLINK "${link}")
+            file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${link}" SYMBOLIC)
+        endif()
+        target_include_directories(${name} ${public} "${root}")
+    elseif(L_INCLUDE_DIRS)
+        target_include_directories(${name} ${public} ${L_INCLUDE_DIRS})
+    else()
+        target_include_directories(${name} ${public} "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+
+    _mirelta_link(${name} ${public} ${L_DEPENDS})
+    if(L_INTERFACE AND L_PRIVATE_DEPENDS)
+        message(FATAL_ERROR "mirelta_library(${name}): an interface library has no private dependencies")
+    endif()
+    _mirelta_link(${name} PRIVATE ${L_PRIVATE_DEPENDS})
+    if(L_DEFINES)
+        target_compile_definitions(${name} ${public} ${L_DEFINES})
+    endif()
+    if(L_PRIVATE_DEFINES)
+        target_compile_definitions(${name} PRIVATE ${L_PRIVATE_DEFINES})
+    endif()
+    if(L_AUTOMOC)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+    if(L_AUTORCC)
+        set_target_properties(${name} PROPERTIES AUTORCC ON)
+    endif()
+endfunction()
+
+function(mirelta_program name)
+    cmake_parse_arguments(P "AUTOMOC;AUTORCC" "" "SOURCES;DEPENDS;DEFINES;INCLUDE_DIRS" ${ARGN})
+    if(P_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "mirelta_program(${name}): unknown arguments ${P_UNPARSED_ARGUMENTS}")
+    endif()
+    add_executable(${name} ${P_SOURCES})
+    _mirelta_link(${name} PRIVATE ${P_DEPENDS})
+    if(P_DEFINES)
+        target_compile_definitions(${name} PRIVATE ${P_DEFINES})
+    endif()
+    if(P_INCLUDE_DIRS)
+        target_include_directories(${name} PRIVATE ${P_INCLUDE_DIRS})
+    endif()
+    if(P_AUTOMOC)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+    if(P_AUTORCC)
+        set_target_properties(${name} PROPERTIES AUTORCC ON)
+    endif()
+endfunction()
+
+function(mirelta_test name)
+    cmake_parse_arguments(T "AUTOMOC" "PREFIX;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;DEFINES;INCLUDE_DIRS" ${ARGN})
+    if(T_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "mirelta_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT T_PREFIX)
+        message(FATAL_ERROR "mirelta_test(${name}): PREFIX is required")
+    endif()
+    set(flags)
+    if(T_AUTOMOC)
+        set(flags AUTOMOC)
+    endif()
+    mirelta_program(${name} SOURCES ${T_SOURCES} DEPENDS ${T_DEPENDS} DEFINES ${T_DEFINES}
+        INCLUDE_DIRS ${T_INCLUDE_DIRS} ${flags})
+    set(properties)
+    if(T_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
+    if(T_TIMEOUT)
+        list(APPEND properties TIMEOUT ${T_TIMEOUT})
+    endif()
+    if(properties)
+        gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    else()
+        gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()
+
+function(mirelta_benchmark name)
+    cmake_parse_arguments(B "AUTOMOC" "" "SOURCES;DEPENDS;DEFINES" ${ARGN})
+    if(B_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "mirelta_benchmark(${name}): unknown arguments ${B_UNPARSED_ARGUMENTS}")
+    endif()
+    set(flags)
+    if(B_AUTOMOC)
+        set(flags AUTOMOC)
+    endif()
+    mirelta_program(${name} SOURCES ${B_SOURCES} DEPENDS ${B_DEPENDS} benchmark::benchmark DEFINES ${B_DEFINES}
+        ${flags})
+    add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+    set_tests_properties(${name} PROPERTIES LABELS bench)
+endfunction()
+
+# Fails the configuration for every declared dependency that is no target.
+function(mirelta_check_dependencies)
+    get_property(entries GLOBAL PROPERTY MIRELTA_DEPENDENCIES)
+    set(unknown "")
+    foreach(entry IN LISTS entries)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 target)
+        list(GET parts 1 dep)
+        list(GET parts 2 file)
+        if(dep MATCHES "^\\$<" OR TARGET "${dep}")
+            continue()
+        endif()
+        string(APPEND unknown "\n  ${target} depends on unknown target '${dep}' (${file})")
+    endforeach()
+    if(unknown)
+        message(FATAL_ERROR "Unknown dependencies:${unknown}")
+    endif()
+endfunction()

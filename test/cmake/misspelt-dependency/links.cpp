@@ -1,0 +1,1 @@
+int linked() { return 0; }

@@ -1,0 +1,1 @@
+int logged() { return 0; }
