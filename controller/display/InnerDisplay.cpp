@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "display/PaddedBitmap.h"
-#include "display/PicturePath.h"
+#include "display/VolumePath.h"
 #include "display/PngDecoder.h"
 #include "log/Log.h"
 #include "platform/display/DisplaySurface.h"
@@ -60,7 +60,7 @@ struct InnerDisplay::Impl {
         if (windowCreated) return 1;
         windowCreated = true;
         if (!surface->create(left, top, width, height)) return 1;
-        surface->afterCreate();
+        surface->hidePointer();
         {
             std::lock_guard<std::mutex> lock(stateMutex);
             ready = true;

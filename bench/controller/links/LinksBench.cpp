@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 #include "PlinthRig.h"
 #include "platform/serial/PseudoTerminal.h"
 

@@ -26,9 +26,9 @@ public:
 
     // Creates and shows the surface at (left, top); false when it cannot.
     virtual bool create(int left, int top, int width, int height) = 0;
-    // The further call of the window's creation that takes the argument 0;
-    // its result is not used.
-    virtual void afterCreate() = 0;
+    // Right after the window is created: the pointer is hidden over the
+    // touch panel (where there is one); the result is not used.
+    virtual void hidePointer() = 0;
     // Keeps the pointer inside rect where the window system lets a program do so.
     virtual void clipPointer(const PointerRect& rect) = 0;
     // Shows the surface and brings it to the foreground.

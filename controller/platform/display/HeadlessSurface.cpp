@@ -19,7 +19,7 @@ public:
         height_ = height;
         return true;
     }
-    void afterCreate() override {}
+    void hidePointer() override {}
     void clipPointer(const PointerRect&) override {}  // no pointer here
     void raise() override {}
 

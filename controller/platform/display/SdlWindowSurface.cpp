@@ -58,7 +58,7 @@ public:
     }
 
     // The window class has no cursor: hide the pointer while it is over the window.
-    void afterCreate() override { SDL_ShowCursor(0); }
+    void hidePointer() override { SDL_ShowCursor(0); }
 
     // The pointer is kept off the inner display by moving it back into rect;
     // window systems that do not let programs move the pointer refuse quietly.

@@ -1,5 +1,5 @@
 // The device commands: each sender builds one packet and queues it.
-#include "PicturePath.h"
+#include "DisplayImagePath.h"
 #include "ZentraCom.h"
 
 #include <cmath>
@@ -118,7 +118,7 @@ void ZentraCom::displayImage(const QString& name) {
         emit commandFinished();
         return;
     }
-    const std::optional<QByteArray> path = PicturePath::forName(name);
+    const std::optional<QByteArray> path = DisplayImagePath::forName(name);
     if (!path) {
         QString shown;
         for (const QChar c : name) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 #include "TmclSimProcess.h"
 #include "platform/serial/PseudoTerminal.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 #include "dispatch/Dispatcher.h"
 #include "links/UsbLink.h"
 #include "platform/serial/PseudoTerminal.h"

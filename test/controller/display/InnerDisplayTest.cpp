@@ -242,7 +242,7 @@ public:
         created = {left, top, width, height};
         return canCreate;
     }
-    void afterCreate() override {}
+    void hidePointer() override {}
     void clipPointer(const platform::PointerRect& rect) override {
         std::lock_guard<std::mutex> lock(mutex);
         clips.push_back(rect);

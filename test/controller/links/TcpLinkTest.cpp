@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 #include "links/StreamWrite.h"
 #include "links/TcpLink.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 #include "links/UsbLink.h"
 #include "platform/serial/PseudoTerminal.h"
 

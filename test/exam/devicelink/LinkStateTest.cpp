@@ -1,6 +1,6 @@
 // The link thread against the scripted controller: answers, time-outs,
 // failure, restart request and reconnection.
-#include "LinkTestSupport.h"
+#include "LinkFixture.h"
 
 #include <QElapsedTimer>
 

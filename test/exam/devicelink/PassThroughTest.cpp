@@ -1,5 +1,5 @@
 // The pass-through server: packets from the outside peer.
-#include "LinkTestSupport.h"
+#include "LinkFixture.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>

@@ -1,6 +1,6 @@
 // The device commands: their bytes on the wire, their guards and the
 // remembered values.
-#include "LinkTestSupport.h"
+#include "LinkFixture.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // The status label: ready and busy pictures.
-#include "LinkTestSupport.h"
+#include "LinkFixture.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "display/PicturePath.h"
+#include "display/VolumePath.h"
 
 #include <dirent.h>
 #include <strings.h>

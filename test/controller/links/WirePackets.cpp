@@ -1,4 +1,4 @@
-#include "LinkTestSupport.h"
+#include "WirePackets.h"
 
 #include <poll.h>
 #include <unistd.h>

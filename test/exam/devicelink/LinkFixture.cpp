@@ -1,4 +1,4 @@
-#include "LinkTestSupport.h"
+#include "LinkFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "PicturePath.h"
+#include "DisplayImagePath.h"
 
-namespace PicturePath {
+namespace DisplayImagePath {
 
 std::optional<QByteArray> forName(const QString& name) {
     QString file = name;
@@ -17,4 +17,4 @@ std::optional<QByteArray> forName(const QString& name) {
     return path;
 }
 
-}  // namespace PicturePath
+}  // namespace DisplayImagePath

@@ -1,5 +1,5 @@
 // The picture path of DISPLAY_IMAGE and the names it refuses.
-#include "PicturePath.h"
+#include "DisplayImagePath.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ struct NameCase {
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
-class PicturePathTest : public ::testing::TestWithParam<NameCase> {};
+class DisplayImagePathTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(PicturePathTest, BuildsOrRefuses) {
-    const auto path = PicturePath::forName(GetParam().name);
+TEST_P(DisplayImagePathTest, BuildsOrRefuses) {
+    const auto path = DisplayImagePath::forName(GetParam().name);
     if (GetParam().path == nullptr) {
         EXPECT_FALSE(path.has_value());
     } else {
@@ -26,7 +26,7 @@ TEST_P(PicturePathTest, BuildsOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, PicturePathTest,
+    Names, DisplayImagePathTest,
     ::testing::Values(
         NameCase{"Plain", QStringLiteral("landolt.png"), "images/landolt.png"},
         NameCase{"SymbolFile", QStringLiteral("DOG_test.png-info"), "images/DOG_test.png"},
@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"OutsideBmp", QString::fromUtf8("\xF0\x9F\x98\x80.png"), nullptr}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
-TEST(PicturePath, LongestNameFillsTheLimit) {
-    const auto path = PicturePath::forName(QString(477, QLatin1Char('a')));
+TEST(DisplayImagePath, LongestNameFillsTheLimit) {
+    const auto path = DisplayImagePath::forName(QString(477, QLatin1Char('a')));
     ASSERT_TRUE(path.has_value());
-    EXPECT_EQ(path->size(), PicturePath::kMaxPathBytes);
+    EXPECT_EQ(path->size(), DisplayImagePath::kMaxPathBytes);
 }
 
 }  // namespace

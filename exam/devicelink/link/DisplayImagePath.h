@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace PicturePath {
+namespace DisplayImagePath {
 
 // Longest path DISPLAY_IMAGE may carry, "images/" included.
 constexpr int kMaxPathBytes = 484;
@@ -16,4 +16,4 @@ constexpr int kMaxPathBytes = 484;
 // Latin-1, or making the path longer than kMaxPathBytes.
 std::optional<QByteArray> forName(const QString& name);
 
-}  // namespace PicturePath
+}  // namespace DisplayImagePath

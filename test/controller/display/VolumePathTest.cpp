@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "DisplayTestSupport.h"
-#include "display/PicturePath.h"
+#include "display/VolumePath.h"
 
 namespace plinth {
 namespace {
