@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "log/Log.h"
 
 namespace plinth {
@@ -81,15 +82,13 @@ bool sameRecord(const ControllerConfig& a, const ControllerConfig& b) {
 class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plinth-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
         path = (dir / "zentra.conf").string();
         setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
         setLogSink(nullptr);
-        fs::remove_all(dir);
     }
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string contents() const {
@@ -103,6 +102,7 @@ protected:
     std::string successLine() const {
         return "[PLINTH] Configuration file >" + path + "< read succesfully!\r\n";
     }
+    testsupport::TempDir scratch{"plinth-config"};
     fs::path dir;
     std::string path;
     std::vector<std::string> log;

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers of the display tests: a private temporary folder, pictures written
-// on the fly, and the folder of outside PNG data when it is present.
+// Helpers of the display tests: pictures written on the fly, and the folder of outside PNG data when it is present.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,51 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "png/PngWriter.h"
 
 namespace plinth::test {
 
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/plinth-display-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        if (!path_.empty()) removeTree(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-    std::string makeDir(const std::string& name) const {
-        const std::string dir = *this / name;
-        mkdir(dir.c_str(), 0755);
-        return dir;
-    }
-
-private:
-    static void removeTree(const std::string& path) {
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return;
-        if (S_ISDIR(st.st_mode)) {
-            if (DIR* dir = opendir(path.c_str())) {
-                while (const dirent* entry = readdir(dir)) {
-                    const std::string name = entry->d_name;
-                    if (name != "." && name != "..") removeTree(path + "/" + name);
-                }
-                closedir(dir);
-            }
-            rmdir(path.c_str());
-        } else {
-            unlink(path.c_str());
-        }
-    }
-    std::string path_;
-};
+using testsupport::TempDir;
 
 struct Rgb {
     std::uint8_t r, g, b;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace linktest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -45,18 +47,7 @@ bool writeBytes(int fd, const Bytes& bytes);
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);

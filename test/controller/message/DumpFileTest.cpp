@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "message/LinkMessage.h"
 
 namespace plinth {
@@ -20,15 +21,13 @@ namespace fs = std::filesystem;
 class DumpFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plinth-dump-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(scratch.path().empty());
+        root = scratch.path();
         stateDir = root / "flash" / "dumps";
         ::setenv("PLINTH_STATE_DIR", stateDir.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("PLINTH_STATE_DIR");
-        fs::remove_all(root);
     }
     static std::string contents(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -42,6 +41,7 @@ protected:
     int dump(const char* name, const std::string& bytes) {
         return writeDumpFile(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
+    testsupport::TempDir scratch{"plinth-dump"};
     fs::path root, stateDir;
 };
 

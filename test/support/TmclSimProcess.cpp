@@ -1,19 +1,12 @@
 #include "TmclSimProcess.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace tmclsim {
 
@@ -23,54 +16,18 @@ std::string TmclSimProcess::binaryPath() {
 }
 
 TmclSimProcess::TmclSimProcess(const std::vector<std::string>& options) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tmcl-sim-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return;
-    folder_ = pattern;
-    logPath_ = folder_ + "/frames.log";
-
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-
-    std::vector<std::string> args{binaryPath(), "--exit-on-eof", "--log=" + logPath_};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
-    if (rc != 0) {
-        pid_ = -1;
-        return;
-    }
+    if (folder_.path().empty()) return;
+    logPath_ = folder_.file("frames.log");
+    testsupport::ChildProcess::Options run;
+    run.argv = {binaryPath(), "--exit-on-eof", "--log=" + logPath_};
+    run.argv.insert(run.argv.end(), options.begin(), options.end());
+    run.pipeInput = true;
+    run.pipeOutput = true;
+    if (!child_.start(run)) return;
     devicePath_ = readLine(10000);
 }
 
-TmclSimProcess::~TmclSimProcess() {
-    if (toChild_ >= 0) ::close(toChild_);
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    if (fromChild_ >= 0) ::close(fromChild_);
-    if (!logPath_.empty()) ::unlink(logPath_.c_str());
-    if (!folder_.empty()) ::rmdir(folder_.c_str());
-}
+TmclSimProcess::~TmclSimProcess() { child_.closeInput(); }
 
 std::string TmclSimProcess::readLine(int timeoutMs) {
     using Clock = std::chrono::steady_clock;
@@ -84,19 +41,19 @@ std::string TmclSimProcess::readLine(int timeoutMs) {
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return "";
-        pollfd p{fromChild_, POLLIN, 0};
+        pollfd p{child_.output(), POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         char chunk[256];
-        const ssize_t n = ::read(fromChild_, chunk, sizeof chunk);
+        const ssize_t n = ::read(child_.output(), chunk, sizeof chunk);
         if (n == 0) return "";
         if (n > 0) buffered_.append(chunk, static_cast<std::size_t>(n));
     }
 }
 
 bool TmclSimProcess::command(const std::string& option) {
-    if (toChild_ < 0) return false;
+    if (child_.input() < 0) return false;
     const std::string line = option + "\n";
-    if (::write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+    if (::write(child_.input(), line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
     return readLine(10000) == "ok";
 }
 

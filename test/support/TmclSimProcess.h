@@ -4,9 +4,12 @@
 // serves, sends it option lines and reads back the frames it received.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace tmclsim {
 
@@ -15,7 +18,7 @@ using LoggedFrame = std::array<std::uint8_t, 9>;
 class TmclSimProcess {
 public:
     explicit TmclSimProcess(const std::vector<std::string>& options = {});
-    ~TmclSimProcess();  // closes its input, then SIGTERM, and waits for it
+    ~TmclSimProcess();  // closes its input, then SIGTERM, and waits for it (the child's own rule)
     TmclSimProcess(const TmclSimProcess&) = delete;
     TmclSimProcess& operator=(const TmclSimProcess&) = delete;
 
@@ -34,10 +37,8 @@ public:
 private:
     std::string readLine(int timeoutMs);
 
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    std::string folder_;
+    testsupport::TempDir folder_{"tmcl-sim"};
+    testsupport::ChildProcess child_;
     std::string logPath_;
     std::string devicePath_;
     std::string buffered_;

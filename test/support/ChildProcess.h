@@ -1,0 +1,55 @@
+#pragma once
+// A program run as a child of the test: started with its own arguments and
+// environment, its standard streams tied to pipes or a file, reaped when it
+// ends and stopped when the object goes.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class ChildProcess {
+public:
+    struct Options {
+        std::vector<std::string> argv;  // argv[0] is the program's path
+        // The whole environment; empty means this process's own.
+        std::vector<std::string> environment;
+        bool pipeInput = false;   // otherwise standard input is /dev/null
+        bool pipeOutput = false;  // standard output to a pipe
+        // Standard output (unless piped) and standard error go to this file
+        // (created 0600); empty: they stay this process's own.
+        std::string logFile;
+    };
+
+    ChildProcess() = default;
+    // Closes its input, sends SIGTERM and waits for it.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool start(const Options& options);
+    pid_t pid() const { return pid_; }
+    int input() const { return input_; }    // write end of the child's stdin pipe, or -1
+    int output() const { return output_; }  // read end of the child's stdout pipe, or -1
+    void closeInput();
+
+    // False once the child has ended (it is reaped here).
+    bool running();
+    // The exit code once ended within the time; -1 when it still runs or
+    // ended through a signal (signalled() tells which).
+    int waitExit(int timeoutMs);
+    int exitSignal() const { return signal_; }
+    // Sends the signal and waits up to the time for the end.
+    void stop(int signal, int timeoutMs);
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    int status_ = -1;  // exit code once ended by exit
+    int signal_ = 0;   // the signal that ended it
+    bool ended_ = false;
+};
+
+}  // namespace testsupport
