@@ -23,6 +23,13 @@ std::unique_ptr<ComPacket> packetWithByte(int command, int value) {
 }  // namespace
 
 void ZentraCom::queue(std::unique_ptr<ComPacket> next, const std::function<void()>& remember) {
+    if (!next->hasWireForm()) {
+        // The packet refused its payload, so nothing of it can go out.
+        const QString text = QStringLiteral("ZentraCom - packet refused by its build, not queued");
+        debugOut(text + QStringLiteral(" \r"));
+        log(text);
+        return;
+    }
     bool wasReady = false;
     {
         QMutexLocker lock(&linkMutex);
