@@ -75,9 +75,11 @@ void ZentraCom::moveDisplay(double position) {
         emit commandFinished();
         return;
     }
+    // The controller reads the position as an unsigned number, so a
+    // negative one would send the display towards 4.29e9 micrometres. A
+    // value that truncates to 0 (-0.7) is a position of 0.
     const double truncated = std::trunc(position);
-    if (!std::isfinite(position) || truncated < std::numeric_limits<qint32>::min() ||
-        truncated > std::numeric_limits<qint32>::max()) {
+    if (!std::isfinite(position) || truncated < 0 || truncated > std::numeric_limits<qint32>::max()) {
         const QString text = QStringLiteral("ZentraCom::moveDisplay() - position out of range: ") +
                              QString::number(position, 'g', 17);
         debugOut(text + QStringLiteral(" \r"));
