@@ -121,12 +121,7 @@ StructureElement *StructureParser::createElement(const QDomElement &element) con
 {
     // A node that is no element has an empty tag, which is never registered.
     DataElementBuilder *builder = registry.value(element.tagName());
-    if (!builder)
-        return nullptr;
-    StructureElement *created = builder->create();
-    if (created)
-        created->readAttributes(element);
-    return created;
+    return builder ? builder->create() : nullptr;
 }
 
 StructureElement *StructureParser::parse(const QDomNode &document)
@@ -146,6 +141,7 @@ StructureElement *StructureParser::parse(const QDomNode &document)
         delete root;
         return nullptr;
     }
+    root->readAttributes(rootElement);
     return root;
 }
 
@@ -180,6 +176,10 @@ bool StructureParser::buildSubtree(const QDomElement &element, StructureElement 
     }
     if (!buildChildren(element, created.get(), depth))
         return false;
+    // Only once the subtree is known to be within the limit: an element's
+    // text gathers that of its whole subtree, which a hostile template makes
+    // as long as it likes.
+    created->readAttributes(element);
     parent->addChild(created.release());
     return true;
 }

@@ -2,65 +2,18 @@
 
 #include "StructureElement.h"
 #include "StructureParser.h"
+#include "TemplateText.h"
 
 #include <QDomDocument>
 #include <QFile>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
-
-QString TemplateReader::decode(const QByteArray &bytes)
-{
-    // Stateless, so that a sequence cut short at the end counts as invalid
-    // instead of being held back for more input.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
-
-bool TemplateReader::startsWithElement(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    if (i >= text.size() || text.at(i) != QLatin1Char('<'))
-        return false;
-    const QStringView rest = QStringView(text).mid(i);
-    return !rest.startsWith(QLatin1String("<?")) && !rest.startsWith(QLatin1String("<!--"));
-}
-
-bool TemplateReader::nestsDeeperThan(const QString &text, int limit)
-{
-    QXmlStreamReader reader(text);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return true;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    // A stream error ends the scan; the DOM reader reports it.
-    return false;
-}
-
-bool TemplateReader::setContent(QDomDocument &document, const QByteArray &bytes, QString *error)
-{
-    return document.setContent(decode(bytes), false, error);
-}
 
 TemplateReader::Result TemplateReader::read(const QByteArray &bytes)
 {
     Result result;
-    const QString text = decode(bytes);
-    if (nestsDeeperThan(text, StructureParser::MaxDepth)) {
+    const QString text = TemplateText::decode(bytes);
+    // Before the DOM: a hostile depth would keep the DOM reader busy for
+    // minutes before the parser's own limit could refuse it.
+    if (TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth)) {
         result.outcome = Outcome::NoRoot;
         return result;
     }
@@ -70,7 +23,7 @@ TemplateReader::Result TemplateReader::read(const QByteArray &bytes)
         result.outcome = Outcome::NotReadable;
         return result;
     }
-    if (!startsWithElement(text)) {
+    if (!TemplateText::startsWithElement(text)) {
         result.outcome = Outcome::NoRoot;
         return result;
     }

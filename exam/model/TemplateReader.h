@@ -5,11 +5,12 @@
 
 #include <memory>
 
-class QDomDocument;
 class StructureElement;
 
 // Reads an exam template file into its element tree: decodes the bytes,
-// parses them into a DOM document and builds the tree from it.
+// parses them into a DOM document and builds the tree from it. These are
+// the only ways from a template's bytes to a tree, and both check the
+// nesting on the text before a DOM is built (see TemplateText).
 class TemplateReader
 {
 public:
@@ -28,23 +29,7 @@ public:
         QString error; // the XML reader's message when not readable
     };
 
-    // Templates are UTF-8; bytes that are not valid UTF-8 come from the older
-    // program and are read as Latin-1.
-    static QString decode(const QByteArray &bytes);
-
-    // False when the text starts (after blanks) with an XML declaration, a
-    // processing instruction or a comment: the root must be the first node,
-    // whatever the DOM reader keeps of such a prolog.
-    static bool startsWithElement(const QString &text);
-
-    // True when an element of the text nests deeper than the limit. Checked
-    // before the DOM is built, since the DOM itself does not cope with
-    // unbounded nesting.
-    static bool nestsDeeperThan(const QString &text, int limit);
-
-    // Sets the document's content from the decoded bytes; false with the
-    // reader's message when they are no well-formed XML.
-    static bool setContent(QDomDocument &document, const QByteArray &bytes, QString *error = nullptr);
+    TemplateReader() = delete;
 
     // The whole way from bytes to tree.
     static Result read(const QByteArray &bytes);

@@ -4,6 +4,7 @@
 #include "StructureElement.h"
 #include "StructureParser.h"
 #include "TemplateReader.h"
+#include "TemplateText.h"
 
 #include <QDomDocument>
 #include <QString>
@@ -124,9 +125,9 @@ BENCHMARK(BM_ModelDestroy)->Unit(benchmark::kMillisecond);
 
 void BM_NestingScan(benchmark::State &state)
 {
-    const QString text = TemplateReader::decode(templateBytes());
+    const QString text = TemplateText::decode(templateBytes());
     for (auto _ : state)
-        benchmark::DoNotOptimize(TemplateReader::nestsDeeperThan(text, StructureParser::MaxDepth));
+        benchmark::DoNotOptimize(TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth));
     setCounters(state);
 }
 BENCHMARK(BM_NestingScan)->Unit(benchmark::kMillisecond);
@@ -142,6 +143,21 @@ void BM_TemplateRead(benchmark::State &state)
     setCounters(state);
 }
 BENCHMARK(BM_TemplateRead)->Unit(benchmark::kMillisecond);
+
+// A hostile template 100,000 levels deep: refused on its text, before any
+// DOM is built (a DOM of it would take minutes).
+void BM_DeepTemplateRefused(benchmark::State &state)
+{
+    const int depth = 100000;
+    const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth)
+                             + QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
+    for (auto _ : state) {
+        TemplateReader::Result result = TemplateReader::read(bytes);
+        benchmark::DoNotOptimize(result.root.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_DeepTemplateRefused)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

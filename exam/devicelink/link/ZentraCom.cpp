@@ -258,6 +258,7 @@ void ZentraCom::stepIdle() {
     answerFramer.clear();
     currentPacket = std::move(next);
     syntaxErrors = 0;
+    resends = 0;
     setState(State::send);
     if (readyShown.exchange(false)) showBusy();
 }
@@ -342,11 +343,41 @@ void ZentraCom::finishCurrentPacket() {
     waitPeriod = 0;
 }
 
+void ZentraCom::giveUpCurrentPacket() {
+    emit setInfoToView(failText());
+    {
+        // The device did not take the setting this packet carried, so the
+        // next request for it must go out again. Under the mutex, as the
+        // senders remember their values.
+        QMutexLocker lock(&linkMutex);
+        if (currentPacket) forgetRememberedValueOf(*currentPacket);
+    }
+    finishCurrentPacket();
+}
+
+void ZentraCom::resendOrFail(bool repeated) {
+    waitPeriod = 0;
+    if (repeated) {
+        setState(State::failure);
+        return;
+    }
+    // An RE_RECEIVED between two unreadable answers brings the link back to
+    // the receive state each time; without a bound a faulty peer would hold
+    // the queue for ever.
+    if (resends >= kMaxResends) {
+        debugOut(QStringLiteral("ZentraCom - packet given up after ") + QString::number(resends) +
+                 QStringLiteral(" repeats \r"));
+        giveUpCurrentPacket();
+        return;
+    }
+    ++resends;
+    setState(State::send_repeat);
+}
+
 void ZentraCom::actOnAnswer() {
     const bool repeated = state() == State::receive_repeat;
     if (!answerHeader.isValid()) {
-        setState(repeated ? State::failure : State::send_repeat);
-        waitPeriod = 0;
+        resendOrFail(repeated);
         return;
     }
     switch (answerHeader.getCommand()) {
@@ -358,18 +389,15 @@ void ZentraCom::actOnAnswer() {
         stateDeadline = after(finalAnswerTimeoutMs());
         break;
     case ComCommand::RE_FAIL:
-        emit setInfoToView(failText());
-        finishCurrentPacket();
+        giveUpCurrentPacket();
         break;
     case ComCommand::RE_SYNTAX_ERROR:
         // A word the controller does not know is refused every time; the
         // second refusal gives the packet up so that the queue moves on.
         if (++syntaxErrors >= 2) {
-            emit setInfoToView(failText());
-            finishCurrentPacket();
+            giveUpCurrentPacket();
         } else {
-            setState(repeated ? State::failure : State::send_repeat);
-            waitPeriod = 0;
+            resendOrFail(repeated);
         }
         break;
     default:

@@ -47,6 +47,10 @@ public:
     // Before start() only.
     void setTiming(const LinkTiming& timing);
     const LinkTiming& timing() const { return timing_; }
+    // Where the link connects and listens.
+    const QString& commandHost() const { return host; }
+    quint16 commandPort() const { return port; }
+    const LinkEndpoints& endpoints() const { return endpoints_; }
     // Before start() only: called in the link thread on every change of
     // the state.
     void setStateObserver(std::function<void(State)> observer) { stateObserver_ = std::move(observer); }
@@ -131,7 +135,9 @@ private:
     void stepReceive();
     void stepFailure();
     void actOnAnswer();
+    void resendOrFail(bool repeated);
     void finishCurrentPacket();
+    void giveUpCurrentPacket();
     int finalAnswerTimeoutMs() const;
     void goOffline();
     void restartDeviceTool();
@@ -140,6 +146,8 @@ private:
 
     // Sender helpers (GUI thread).
     void queue(std::unique_ptr<ComPacket> packet, const std::function<void()>& remember = {});
+    // Either thread, with linkMutex held: the setting a packet carried is
+    // unknown again once the packet is dropped or given up.
     void forgetRememberedValueOf(const ComPacket& packet);
     void forgetRememberedValues();
     void refreshStatusLamp();
@@ -162,6 +170,10 @@ private:
     QElapsedTimer lastConnectAttempt;
     linkwire::PacketFramer answerFramer;
     int syntaxErrors = 0;
+    // Repeats of the packet in flight; a packet that would need one more is
+    // given up.
+    static constexpr int kMaxResends = 2;
+    int resends = 0;
 
     mutable QMutex linkMutex;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;

@@ -19,6 +19,13 @@ std::unique_ptr<ComPacket> packetWithByte(int command, int value) {
 }  // namespace
 
 void ZentraCom::queue(std::unique_ptr<ComPacket> next, const std::function<void()>& remember) {
+    if (!next->hasWireForm()) {
+        // The packet refused its payload, so nothing of it can go out.
+        const QString text = QStringLiteral("ZentraCom - packet refused by its build, not queued");
+        debugOut(text + QStringLiteral(" \r"));
+        log(text);
+        return;
+    }
     bool wasReady = false;
     {
         QMutexLocker lock(&linkMutex);
@@ -64,9 +71,11 @@ void ZentraCom::moveDisplay(double position) {
         emit commandFinished();
         return;
     }
+    // The controller reads the position as an unsigned number, so a
+    // negative one would send the display towards 4.29e9 micrometres. A
+    // value that truncates to 0 (-0.7) is a position of 0.
     const double truncated = std::trunc(position);
-    if (!std::isfinite(position) || truncated < std::numeric_limits<qint32>::min() ||
-        truncated > std::numeric_limits<qint32>::max()) {
+    if (!std::isfinite(position) || truncated < 0 || truncated > std::numeric_limits<qint32>::max()) {
         const QString text = QStringLiteral("ZentraCom::moveDisplay() - position out of range: ") +
                              QString::number(position, 'g', 17);
         debugOut(text + QStringLiteral(" \r"));

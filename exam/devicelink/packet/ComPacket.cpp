@@ -15,14 +15,26 @@ std::atomic<quint16> packetCounter{0};
 
 ComPacket::ComPacket() = default;
 
+bool ComPacket::acceptsPayload(const char* data, quint32 length) {
+    return length <= linkwire::kMaxPayload && (length == 0 || data != nullptr);
+}
+
 #ifdef COMPACKET_PC_TOOL
 ComPacket::ComPacket(int command, const char* data, quint32 length, quint16 number) {
+    if (!acceptsPayload(data, length)) {
+        refused_ = true;
+        return;
+    }
     writeHeader(command, length, number);
     storePayload(data, length);
-    received_ = static_cast<int>(std::min<quint32>(length, INT32_MAX));
+    received_ = static_cast<int>(length);
 }
 #else
 ComPacket::ComPacket(int command, const char* data, quint32 length) {
+    if (!acceptsPayload(data, length)) {
+        refused_ = true;
+        return;
+    }
     writeHeader(command, length, packetCounter.fetch_add(1, std::memory_order_relaxed));
     storePayload(data, length);
 }
@@ -47,31 +59,38 @@ void ComPacket::writeHeader(int command, quint32 length, quint16 number) {
 }
 
 void ComPacket::storePayload(const char* data, quint32 length) {
-    if (length != 0 && data != nullptr) payload_ = QByteArray(data, static_cast<qsizetype>(length));
+    if (length != 0) payload_ = QByteArray(data, static_cast<qsizetype>(length));
 }
 
 bool ComPacket::isValid() const { return linkwire::hasLeadIn(header_.data()); }
 
-quint32 ComPacket::getPacketSize() const { return payloadLength() + linkwire::kHeaderSize; }
+qsizetype ComPacket::wirePayloadSize() const {
+    if (refused_) return -1;
+#ifdef COMPACKET_PC_TOOL
+    // The PC tool's receive side keeps a piece without the lead-in as it
+    // came; it goes out as far as it was received.
+    if (!isValid()) return std::min<qsizetype>(received_, payload_.size());
+#endif
+    // The length must be one a receiver takes and describe bytes the packet
+    // holds, so that no one reads past the payload.
+    const std::uint32_t length = payloadLength();
+    if (length > linkwire::kMaxPayload || static_cast<std::uint64_t>(payload_.size()) != length) return -1;
+    return static_cast<qsizetype>(length);
+}
+
+bool ComPacket::hasWireForm() const { return wirePayloadSize() >= 0; }
+
+quint32 ComPacket::getPacketSize() const {
+    const qsizetype payload = wirePayloadSize();
+    return payload < 0 ? 0 : static_cast<quint32>(linkwire::kHeaderSize + static_cast<std::size_t>(payload));
+}
 
 const char* ComPacket::getPacket() const {
     if (serialised_.isNull()) {
+        const qsizetype payload = wirePayloadSize();
+        if (payload < 0) return nullptr;
         QByteArray bytes(getHeader(), linkwire::kHeaderSize);
-#ifdef COMPACKET_PC_TOOL
-        if (!isValid()) {
-            bytes.append(payload_.constData(), std::min<qsizetype>(received_, payload_.size()));
-            serialised_ = bytes;
-            return serialised_.constData();
-        }
-#endif
-        bytes.append(payload_);
-        // A received header whose payload is (partly) absent still
-        // serialises to getPacketSize() bytes, as long as that size is one a
-        // receiver would accept.
-        const std::uint32_t length = payloadLength();
-        if (static_cast<std::uint64_t>(payload_.size()) < length && length <= linkwire::kMaxPayload) {
-            bytes.append(static_cast<qsizetype>(length - payload_.size()), '\0');
-        }
+        bytes.append(payload_.constData(), payload);
         serialised_ = bytes;
     }
     return serialised_.constData();

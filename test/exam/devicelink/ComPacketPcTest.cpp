@@ -1,6 +1,7 @@
 // The PC tool's form of the link packet: Qt object, packet number chosen by
 // the caller, receive side.
 #include "ComPacket.h"
+#include "PacketLimitCases.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,59 @@ TEST(ComPacketPc, Descriptions) {
 TEST(ComPacketPc, HeaderConstructorCountsTheAnnouncedPayload) {
     const ComPacket p(header("RE_SUCCESS", 7).constData());
     EXPECT_EQ(p.getReceivedLength(), 7);
+    // It holds none of those bytes, so it has nothing whole to send.
+    EXPECT_FALSE(p.hasWireForm());
+    EXPECT_EQ(p.getPacket(), nullptr);
+    EXPECT_EQ(p.getPacketSize(), 0u);
+}
+
+using packetlimits::BuildCase;
+
+class PcPacketLimitTest : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(PcPacketLimitTest, BuildRefusesWhatNoReceiverTakes) {
+    const BuildCase& c = GetParam();
+    const ComPacket p(ComCommand::DATA_TRANSFER, c.withData ? packetlimits::source().constData() : nullptr, c.length,
+                      7);
+    if (c.refused) {
+        EXPECT_FALSE(p.isValid());
+        EXPECT_FALSE(p.hasWireForm());
+        EXPECT_FALSE(p.isComplete());
+        EXPECT_EQ(p.getReceivedLength(), 0);
+        EXPECT_EQ(p.getPacket(), nullptr);
+        EXPECT_EQ(p.getPacketSize(), 0u);
+    } else {
+        EXPECT_TRUE(p.isComplete());
+        EXPECT_EQ(p.getReceivedLength(), static_cast<int>(c.length));
+        EXPECT_EQ(p.getPacketSize(), c.length + 32);
+        const QByteArray wire(p.getPacket(), static_cast<int>(p.getPacketSize()));
+        EXPECT_EQ(wire.mid(32), packetlimits::source().left(static_cast<qsizetype>(c.length)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PcPacketLimitTest, ::testing::ValuesIn(packetlimits::buildCases()),
+                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+// What the receive side assembled goes out as exactly the bytes it holds;
+// a length above the limit leaves nothing to send and no size that wraps.
+TEST(ComPacketPc, AssembledSizesMatchTheirBytes) {
+    const QByteArray largest = header("DATA_TRANSFER", static_cast<quint32>(linkwire::kMaxPayload)) +
+                               bytes(static_cast<int>(linkwire::kMaxPayload));
+    ComPacket whole;
+    whole.setData(largest.constData(), static_cast<int>(largest.size()));
+    EXPECT_TRUE(whole.isComplete());
+    EXPECT_EQ(whole.getPacketSize(), 2000u);
+    EXPECT_EQ(QByteArray(whole.getPacket(), 2000), largest);
+
+    for (const quint32 length : {static_cast<quint32>(linkwire::kMaxPayload) + 1, 0xFFFFFFE0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(length);
+        ComPacket p;
+        const QByteArray first = header("DATA_TRANSFER", length) + bytes(20);
+        p.setData(first.constData(), static_cast<int>(first.size()));
+        EXPECT_FALSE(p.hasWireForm());
+        EXPECT_EQ(p.getPacket(), nullptr);
+        EXPECT_EQ(p.getPacketSize(), 0u);
+    }
 }
 
 struct Assembly {
@@ -98,11 +152,14 @@ TEST(ComPacketPc, WrongLeadInSerialisesHeaderAndReceivedBytes) {
     const QByteArray first = header("PING", 4, false) + QByteArray("wxyz");
     p.setData(first.constData(), static_cast<int>(first.size()));
     EXPECT_EQ(p.getReceivedLength(), 4);
+    EXPECT_EQ(p.getPacketSize(), 36u);
     EXPECT_EQ(QByteArray(p.getPacket(), 36), first);
 
+    // The size is that of the bytes held, not the announced 4 + 32.
     ComPacket empty;
     const QByteArray bare = header("PING", 4, false);
     empty.setData(bare.constData(), 32);
+    EXPECT_EQ(empty.getPacketSize(), 32u);
     EXPECT_EQ(QByteArray(empty.getPacket(), 32), bare);
 }
 

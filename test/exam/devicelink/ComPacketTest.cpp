@@ -1,5 +1,6 @@
 // The exam program's link packet and the command table.
 #include "ComPacket.h"
+#include "PacketLimitCases.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,66 @@ TEST(ComPacket, ReceivedHeaders) {
         EXPECT_EQ(p.getCommand(), c.command);
         EXPECT_EQ(p.getCommandDescription(), c.description);
         EXPECT_EQ(p.getData(), nullptr);
+    }
+}
+
+// ---- size limits ----
+
+using packetlimits::BuildCase;
+
+class PacketLimitTest : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(PacketLimitTest, BuildRefusesWhatNoReceiverTakes) {
+    const BuildCase& c = GetParam();
+    const ComPacket p(ComCommand::DATA_TRANSFER, c.withData ? packetlimits::source().constData() : nullptr, c.length);
+    if (c.refused) {
+        EXPECT_FALSE(p.isValid());
+        EXPECT_FALSE(p.hasWireForm());
+        EXPECT_EQ(p.getPacket(), nullptr);
+        EXPECT_EQ(p.getPacketSize(), 0u);
+        EXPECT_EQ(p.getData(), nullptr);
+        EXPECT_EQ(p.getDataLength(), 0u);
+    } else {
+        EXPECT_TRUE(p.isValid());
+        EXPECT_TRUE(p.hasWireForm());
+        EXPECT_EQ(p.getPacketSize(), c.length + 32);
+        const QByteArray bytes = serialised(p);
+        EXPECT_EQ(linkwire::payloadLength(reinterpret_cast<const std::uint8_t*>(bytes.constData())), c.length);
+        EXPECT_EQ(bytes.mid(32), packetlimits::source().left(static_cast<qsizetype>(c.length)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PacketLimitTest, ::testing::ValuesIn(packetlimits::buildCases()),
+                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+TEST(ComPacket, RefusedBuildTakesNoPacketNumber) {
+    const ComPacket before(ComCommand::PING, nullptr, 0);
+    const ComPacket refused(ComCommand::PING, nullptr, 4);
+    const ComPacket after(ComCommand::PING, nullptr, 0);
+    EXPECT_EQ(static_cast<quint16>(before.getNumber() + 1), after.getNumber());
+}
+
+// A received header is only a header: announcing a payload it does not
+// hold, it has no wire form, whatever the length says.
+TEST(ComPacket, ReceivedHeaderAnnouncingAPayloadDoesNotSerialise) {
+    const struct {
+        quint32 length;
+        bool wireForm;
+    } cases[] = {{0, true}, {4, false}, {static_cast<quint32>(linkwire::kMaxPayload), false},
+                 {0xFFFFFFF0u, false}, {0xFFFFFFFFu, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        QByteArray header = headerWithWord("RE_SUCCESS", 10);
+        linkwire::writeU32(reinterpret_cast<std::uint8_t*>(header.data()) + 28, c.length);
+        const ComPacket p(header.constData());
+        EXPECT_EQ(p.getDataLength(), c.length);
+        EXPECT_EQ(p.hasWireForm(), c.wireForm);
+        EXPECT_EQ(p.getPacketSize(), c.wireForm ? 32u : 0u);
+        if (c.wireForm) {
+            EXPECT_EQ(serialised(p), header);
+        } else {
+            EXPECT_EQ(p.getPacket(), nullptr);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <tuple>
 
 using namespace linktest;
 using standin::Reaction;
@@ -98,6 +99,25 @@ INSTANTIATE_TEST_SUITE_P(
                    false, {}},
         AnswerCase{"WrongLeadInThenSyntaxError", {{Step::badLeadIn()}, {Step::answer("RE_SYNTAX_ERROR")}}, 2, true,
                    {}},
+        // RE_RECEIVED after every repeat brings the link back to receive,
+        // where a wrong lead-in would repeat again: bounded at two repeats.
+        AnswerCase{"ReceivedAndWrongLeadInAlternatingGivesUp",
+                   {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()}},
+                   3, false, kFailText},
+        AnswerCase{"WrongLeadInAndSyntaxErrorAlternatingGivesUp",
+                   {{Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()}},
+                   3, false, kFailText},
+        AnswerCase{"TwoRepeatsStillSucceed",
+                   {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                    kOk},
+                   3, false, {}},
         AnswerCase{"NonAnswerWordKeepsWaiting", {{Step::answer("HEIGHT_UP"), Step::answer("RE_SUCCESS")}}, 1, false,
                    kUndefinedText},
         AnswerCase{"NonAnswerWordThenSilence", {{Step::answer("HEIGHT_UP")}}, 1, true, kUndefinedText, true},
@@ -165,6 +185,78 @@ TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
                                commandOf(controller->request(7))};
     EXPECT_EQ(again, (QStringList{"SET_FILTER", "MOVE_DISPLAY", "SWITCH_LIGHTS"}));
 }
+
+// How a packet that carried a remembered setting ends without being
+// carried out. Each reaction is one send of the packet.
+struct EndingCase {
+    const char* name;
+    std::vector<Reaction> reactions;
+};
+
+// A sender that skips a repeat of its remembered value, with the word and
+// payload of its packet.
+struct SettingCase {
+    const char* name;
+    std::function<void(ZentraCom&)> request;
+    const char* word;
+    QByteArray payload;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
+using ForgetParam = std::tuple<EndingCase, SettingCase>;
+
+class GivenUpSettingTest : public LinkFixture, public ::testing::WithParamInterface<ForgetParam> {};
+
+// After a motor fault (RE_FAIL) or a packet the link gave up, the device
+// does not hold the setting: the same request goes out again.
+TEST_P(GivenUpSettingTest, TheSameRequestGoesOutAgain) {
+    const EndingCase& ending = std::get<0>(GetParam());
+    const SettingCase& setting = std::get<1>(GetParam());
+    controller->script(ending.reactions);
+    startLink();
+    setting.request(*link);
+    const std::size_t sends = ending.reactions.size();
+    ASSERT_TRUE(controller->waitForRequests(sends, kPatience));
+    ASSERT_TRUE(eventually([this] { return !reports.view.lines().isEmpty() && link->state() == State::idle; }));
+
+    setting.request(*link);
+    ASSERT_TRUE(controller->waitForRequests(sends + 1, kPatience));
+    for (std::size_t i = 0; i <= sends; ++i) {
+        EXPECT_EQ(withoutNumber(controller->request(i)).toHex(), expectedRequest(setting.word, setting.payload).toHex())
+            << "request " << i;
+    }
+    EXPECT_EQ(controller->connectionCount(), 1u);
+    EXPECT_TRUE(restartPeer->connections().empty());
+
+    // Carried out now: remembered again.
+    setting.request(*link);
+    link->heightStop();
+    ASSERT_TRUE(controller->waitForRequests(sends + 2, kPatience));
+    EXPECT_EQ(commandOf(controller->request(sends + 1)), QStringLiteral("HEIGHT_STOP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GivenUpSettingTest,
+    ::testing::Combine(
+        ::testing::Values(
+            EndingCase{"Fail", {{Step::answer("RE_RECEIVED"), Step::answer("RE_FAIL")}}},
+            EndingCase{"FailAlone", {{Step::answer("RE_FAIL")}}},
+            EndingCase{"SecondSyntaxError", {{Step::answer("RE_SYNTAX_ERROR")}, {Step::answer("RE_SYNTAX_ERROR")}}},
+            EndingCase{"AlternatingWrongLeadIn",
+                       {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                        {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                        {Step::answer("RE_RECEIVED"), Step::badLeadIn()}}}),
+        ::testing::Values(
+            SettingCase{"Filter", [](ZentraCom& l) { l.setFilter(1); }, "SET_FILTER", QByteArray::fromHex("01")},
+            SettingCase{"Display", [](ZentraCom& l) { l.moveDisplay(3000.5); }, "MOVE_DISPLAY",
+                        QByteArray::fromHex("B80B0000")},
+            SettingCase{"Lights", [](ZentraCom& l) { l.switchLights(true); }, "SWITCH_LIGHTS",
+                        QByteArray::fromHex("01")})),
+    [](const ::testing::TestParamInfo<ForgetParam>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 // `lines` holds the lines of `expected` in their order (others may come
 // between).

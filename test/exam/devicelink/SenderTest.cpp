@@ -26,7 +26,13 @@ const std::vector<WireCase>& wireCases() {
         {"moveDisplay 1234.9", [](ZentraCom& l) { l.moveDisplay(1234.9); }, "MOVE_DISPLAY",
          QByteArray::fromHex("D2040000")},
         {"moveDisplay -0.7", [](ZentraCom& l) { l.moveDisplay(-0.7); }, "MOVE_DISPLAY", QByteArray::fromHex("00000000")},
-        {"moveDisplay -5", [](ZentraCom& l) { l.moveDisplay(-5.0); }, "MOVE_DISPLAY", QByteArray::fromHex("FBFFFFFF")},
+        // -5 sends nothing: the next packet on the wire is the move to 5.
+        {"moveDisplay -5 then 5",
+         [](ZentraCom& l) {
+             l.moveDisplay(-5.0);
+             l.moveDisplay(5.0);
+         },
+         "MOVE_DISPLAY", QByteArray::fromHex("05000000")},
         {"setFilter 2", [](ZentraCom& l) { l.setFilter(2); }, "SET_FILTER", QByteArray::fromHex("02")},
         {"setFilter 0", [](ZentraCom& l) { l.setFilter(0); }, "SET_FILTER", QByteArray::fromHex("00")},
         {"switchLights on", [](ZentraCom& l) { l.switchLights(true); }, "SWITCH_LIGHTS", QByteArray::fromHex("01")},
@@ -188,12 +194,29 @@ INSTANTIATE_TEST_SUITE_P(
                       l.moveDisplay(-2147483649.0);
                   },
                   0, 0},
-        GuardCase{"PositionsAtThe32BitLimitsAreSent",
+        GuardCase{"PositionsAtTheLimitsAreSent",
                   [](ZentraCom& l) {
                       l.moveDisplay(2147483647.9);
-                      l.moveDisplay(-2147483648.9);
+                      l.moveDisplay(-0.9);  // truncates to 0
                   },
                   2, 0},
+        // The controller reads the position unsigned: -5 would be a target
+        // of about 4.29e9 micrometres.
+        GuardCase{"NegativePositionsSendNothing",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(-5.0);
+                      l.moveDisplay(-1.0);
+                      l.moveDisplay(-68275.2);  // what a viewing distance of 0.2 m gives
+                      l.moveDisplay(-2147483648.9);
+                  },
+                  0, 0},
+        GuardCase{"NegativePositionLeavesTheRememberedOne",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(3000);
+                      l.moveDisplay(-5.0);
+                      l.moveDisplay(3000);  // the display is still there
+                  },
+                  1, 0},
         GuardCase{"ClearingTheQueueForgetsWhatItDropped",
                   [](ZentraCom& l) {
                       const auto queueAll = [&l] {
@@ -218,15 +241,17 @@ TEST(SenderRefusals, RefusedValuesAreLoggedAndNothingIsQueued) {
     reports.attach(link);
     link.moveDisplay(std::numeric_limits<double>::quiet_NaN());
     link.moveDisplay(1e12);
+    link.moveDisplay(-5.0);
     link.displayImage(QStringLiteral("../etc/passwd"));
     link.displayImage(QString::fromUtf8("a\0b.png", 7));
     EXPECT_TRUE(link.queuedPackets().isEmpty());
     const QStringList lines = reports.log.lines();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("position out of range: nan")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("position out of range: 1000000000000")));
-    EXPECT_TRUE(lines[2].contains(QStringLiteral("picture name refused: \"../etc/passwd\"")));
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("picture name refused: \"a\\u0000b.png\"")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("position out of range: -5")));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("picture name refused: \"../etc/passwd\"")));
+    EXPECT_TRUE(lines[4].contains(QStringLiteral("picture name refused: \"a\\u0000b.png\"")));
 }
 
 TEST(SenderStatus, TheFirstQueuedCommandClearsReady) {

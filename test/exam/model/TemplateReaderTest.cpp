@@ -1,9 +1,12 @@
 #include "ModelTestSupport.h"
 
 #include "SequenceElements.h"
+#include "TemplateText.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace modeltest;
 using Outcome = TemplateReader::Outcome;
@@ -78,7 +81,7 @@ class FirstNode : public ::testing::TestWithParam<FirstNodeCase> {};
 
 TEST_P(FirstNode, OnlyAnElementMayComeFirst)
 {
-    EXPECT_EQ(TemplateReader::startsWithElement(QString::fromUtf8(GetParam().text)), GetParam().element);
+    EXPECT_EQ(TemplateText::startsWithElement(QString::fromUtf8(GetParam().text)), GetParam().element);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FirstNode, ::testing::Values(
@@ -96,7 +99,7 @@ TEST(TemplateReader, DeclarationIsRefusedWhateverTheDomKeeps)
 {
     const QByteArray bytes = templateBytes(QStringLiteral("xml-declaration.vax"));
     QDomDocument document;
-    ASSERT_TRUE(TemplateReader::setContent(document, bytes));
+    ASSERT_TRUE(document.setContent(TemplateText::decode(bytes)));
     // Pin what this Qt makes of the declaration: when it is kept as a node
     // the parser refuses the document itself; when it is dropped the root
     // would be the first node and only the reader's check refuses it.
@@ -144,7 +147,7 @@ class Decoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, Utf8UnlessInvalid)
 {
-    EXPECT_EQ(TemplateReader::decode(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(TemplateText::decode(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, Decoding, ::testing::Values(
@@ -202,13 +205,95 @@ TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt)
     EXPECT_FALSE(result.root);
 }
 
+// A template 100,000 levels deep, through every public way from a
+// template's content to a tree. The reader must refuse it on the text: a
+// DOM of it takes minutes to build. The parser's entries get the DOM built
+// cheaply (from the leaf up) and must refuse it without walking it all.
+constexpr int HostileDepth = 100000;
+
+QByteArray deepTemplateBytes(const char *tag)
+{
+    return QByteArray("<Sequenz>") + (QByteArray("<") + tag + ">").repeated(HostileDepth - 1)
+           + (QByteArray("</") + tag + ">").repeated(HostileDepth - 1) + QByteArray("</Sequenz>");
+}
+
+// "Sequenz" with a chain of `tag` below it, HostileDepth elements in all.
+QDomDocument deepDocument(const QString &tag)
+{
+    QDomDocument document;
+    QDomElement below = document.createElement(tag);
+    for (int level = 2; level < HostileDepth - 1; ++level) {
+        QDomElement element = document.createElement(tag);
+        element.appendChild(below);
+        below = element;
+    }
+    QDomElement root = document.createElement(QStringLiteral("Sequenz"));
+    root.appendChild(below);
+    document.appendChild(root);
+    return document;
+}
+
+struct DeepEntryCase
+{
+    const char *name;
+    // True when the entry refused the template: no tree, nothing attached.
+    std::function<bool(const char *tag)> refuses;
+};
+
+std::ostream &operator<<(std::ostream &os, const DeepEntryCase &c)
+{
+    return os << c.name;
+}
+
+class DeepTemplate : public ::testing::TestWithParam<std::tuple<DeepEntryCase, const char *>> {};
+
+TEST_P(DeepTemplate, IsRefusedThroughEveryEntry)
+{
+    const auto &[entry, tag] = GetParam();
+    EXPECT_TRUE(entry.refuses(tag));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, DeepTemplate, ::testing::Combine(::testing::Values(
+    DeepEntryCase{"Read", [](const char *tag) {
+        const TemplateReader::Result result = TemplateReader::read(deepTemplateBytes(tag));
+        return result.outcome == Outcome::NoRoot && !result.root;
+    }},
+    DeepEntryCase{"ReadFile", [](const char *tag) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("deep.vax")));
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(deepTemplateBytes(tag)) < 0)
+            return false;
+        file.close();
+        const TemplateReader::Result result = TemplateReader::readFile(file.fileName());
+        return result.outcome == Outcome::NoRoot && !result.root;
+    }},
+    DeepEntryCase{"Parse", [](const char *tag) {
+        const QDomDocument document = deepDocument(QString::fromLatin1(tag));
+        StructureParser parser;
+        const std::unique_ptr<StructureElement> root(parser.parse(document));
+        return root == nullptr;
+    }},
+    DeepEntryCase{"BuildElement", [](const char *tag) {
+        const QDomDocument document = deepDocument(QString::fromLatin1(tag));
+        StructureParser parser;
+        SequenceData parent;
+        parser.buildElement(document.documentElement(), &parent);
+        return parent.childCount() == 0;
+    }}),
+    // Registered elements all the way, and an unregistered chain whose
+    // elements are left out but still count.
+    ::testing::Values("Bild", "Fremd")),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
+    });
+
 TEST(TemplateReader, NestingIsMeasuredInElements)
 {
     const QString sixtyFour = QStringLiteral("<a>").repeated(64) + QStringLiteral("</a>").repeated(64);
-    EXPECT_FALSE(TemplateReader::nestsDeeperThan(sixtyFour, 64));
-    EXPECT_TRUE(TemplateReader::nestsDeeperThan(QStringLiteral("<b>") + sixtyFour + QStringLiteral("</b>"), 64));
+    EXPECT_FALSE(TemplateText::nestsDeeperThan(sixtyFour, 64));
+    EXPECT_TRUE(TemplateText::nestsDeeperThan(QStringLiteral("<b>") + sixtyFour + QStringLiteral("</b>"), 64));
     // Siblings do not add up.
-    EXPECT_FALSE(TemplateReader::nestsDeeperThan(QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
+    EXPECT_FALSE(TemplateText::nestsDeeperThan(QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
 }
 
 TEST(TemplateReader, NotWellFormedReportsTheReadersMessage)
