@@ -302,8 +302,13 @@ void Controller::waitForInput(int timeoutMs) {
 
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
     // A serial line whose other end has gone reports a hang-up on every wait;
-    // it is still read on every pass but no longer waited on.
-    const auto hungUp = [](const pollfd& p) { return (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN); };
+    // it is still read on every pass but no longer waited on. A line that
+    // reports readable beside its hang-up (a pseudo-terminal whose far end
+    // closed) counts as hung up once nothing is left to read, or the idle
+    // loop would spin.
+    const auto hungUp = [](const pollfd& p) {
+        return (p.revents & (POLLHUP | POLLERR)) && (!(p.revents & POLLIN) || comBytesQueued(p.fd) == 0);
+    };
     if (hungUp(fds[consoleIndex])) consoleQuiet_ = true;
     if (hungUp(fds[usbIndex])) usbQuiet_ = true;
 }

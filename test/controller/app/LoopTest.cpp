@@ -137,6 +137,32 @@ TEST_P(NoScreensaver, LeavesPictureAndGlareRingAlone) {
 INSTANTIATE_TEST_SUITE_P(Times, NoScreensaver, ::testing::Values("0", "x"),
                          [](const auto& info) { return std::string(info.param) == "0" ? "Zero" : "NotANumber"; });
 
+// Sends PINGs on a socket as fast as it takes them, never reading, until
+// stopped or the socket fails; stopped and closed however the test ends.
+class Flood {
+public:
+    explicit Flood(int socket) : socket_(socket), thread_([this] { run(); }) {}
+    ~Flood() { stop(); }
+    void stop() {
+        stop_ = true;
+        if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+    }
+
+private:
+    void run() {
+        Bytes burst;
+        for (int i = 0; i < 512; ++i) burst = concat(burst, packet("PING"));
+        while (!stop_ && ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
+    int socket_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // One command-port client sends PINGs without ever reading its answers.
 // Meanwhile a PING on the USB link and on the transfer port is answered in
 // a few seconds at most (before: not for 25 s and more); the client whose
@@ -151,13 +177,7 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
 
     const int reader = connectWithSmallWindow(rig_->normalPort());
     ASSERT_GE(reader, 0);
-    std::atomic<bool> stop{false};
-    std::thread flood([&] {
-        Bytes burst;
-        for (int i = 0; i < 512; ++i) burst = concat(burst, packet("PING"));
-        while (!stop && ::send(reader, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
-        }
-    });
+    Flood flood(reader);
 
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     bool dropped = false;
@@ -175,10 +195,7 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
         dropped = dropped || rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet") > 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    stop = true;
-    ::shutdown(reader, SHUT_RDWR);
-    flood.join();
-    ::close(reader);
+    flood.stop();
 
     EXPECT_TRUE(dropped) << rig_->log();
     EXPECT_LT(slowestMs, 8000);
@@ -187,6 +204,20 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     ASSERT_GE(client_, 0);
     EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
     ::close(transfer);
+}
+
+// The console's and the USB link's far ends go away: the idle loop keeps
+// its pace (it does not spin on their hang-ups) and still serves TCP.
+TEST_F(RunningLoop, HungUpSerialLinesDoNotMakeTheIdleLoopSpin) {
+    startWith();
+    rig_->hangUpSerialLines();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long before = rig_->cpuTicks();
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long used = rig_->cpuTicks() - before;
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 2) << "clock ticks in 2 s";  // spinning used all 2 s
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
 }
 
 // images/ (the exam program's spelling) and Images/ (the controller's own)

@@ -132,6 +132,22 @@ bool PlinthRig::start() {
     return true;
 }
 
+long PlinthRig::cpuTicks() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const auto close = text.rfind(')');  // the name may hold blanks
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 13 && fields >> field; ++i) {
+    }
+    if (!(fields >> utime >> stime)) return -1;
+    return utime + stime;
+}
+
 void PlinthRig::signal(int sig) const {
     if (pid_ > 0) ::kill(pid_, sig);
 }

@@ -70,6 +70,14 @@ public:
     // Every transfer on the simulated board's bus so far, in order.
     std::vector<BusLine> busRecord() const;
 
+    // The far end of the console and the USB link goes away (cable pulled).
+    void hangUpSerialLines() {
+        console_.reset();
+        usb_.reset();
+    }
+    // CPU time PLINTH has used so far, in clock ticks (-1 when unknown).
+    long cpuTicks() const;
+
     plinth::serialline::PseudoTerminal& console() { return *console_; }
     plinth::serialline::PseudoTerminal& usb() { return *usb_; }
     int usbFd() const { return usb_->masterFd(); }
