@@ -126,7 +126,8 @@ TEST_F(MotorFaults, FailedCalibrationStopsEveryMotorItStarted) {
     const std::vector<LoggedFrame> frames = framesOf(packet("CALIBRATE", {6}), {"RE_RECEIVED", "RE_FAIL"});
     for (std::uint8_t motor : {1, 2}) {
         SCOPED_TRACE(static_cast<int>(motor));
-        const auto start = std::find_if(frames.begin(), frames.end(), [&](const LoggedFrame& f) { return is(f, ROR, motor); });
+        const auto start =
+            std::find_if(frames.begin(), frames.end(), [&](const LoggedFrame& f) { return is(f, ROR, motor); });
         ASSERT_NE(start, frames.end());
         EXPECT_NE(std::find_if(start, frames.end(), [&](const LoggedFrame& f) { return is(f, MST, motor); }),
                   frames.end());

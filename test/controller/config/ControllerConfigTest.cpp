@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[PLINTH] CONFIG_KEY_displayMaxDistance 286.45\r\n",
                   "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMarkerDistance 25.50\r\n"}},
-        ReadCase{"StepSizeThatIsNoFiniteNumberIsTheDefault", "displayMovingStepsMM = inf\ndisplayMovingStepsMM = -NaN\n",
-                 0, nullptr,
+        ReadCase{"StepSizeThatIsNoFiniteNumberIsTheDefault",
+                 "displayMovingStepsMM = inf\ndisplayMovingStepsMM = -NaN\n", 0, nullptr,
                  {"[PLINTH] Value >inf< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.15727981\r\n",
                   "[PLINTH] Value >-NaN< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "used\r\n",
                   "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 0\r\n"}},
         ReadCase{"LargestValuesTheirUsersHoldAreKept",
-                 "porttransfer = 65535\nmotorFilterStandbyCurrent = 1500\nsecondsBeforeScreensaverAutostart = 4294967\n",
+                 "porttransfer = 65535\nmotorFilterStandbyCurrent = 1500\n"
+                 "secondsBeforeScreensaverAutostart = 4294967\n",
                  0,
                  [](ControllerConfig& c) {
                      c.porttransfer = 65535;
@@ -301,7 +302,8 @@ TEST_F(ConfigFile, FileThatCannotBeCreatedGivesMinusOne) {
     EXPECT_EQ(loadControllerConfig(config, (dir / "missing" / "zentra.conf").string()), -1);
     // The start-up ends on this: the last line says why.
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() + "< (-1)\r\n");
+    EXPECT_EQ(log.back(),
+              "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() + "< (-1)\r\n");
 }
 
 TEST(ConfigFilePath, LivesInTheOnboardFlash) {

@@ -362,12 +362,16 @@ TEST_P(MotorCalibrateFailure, StopsEveryMotorItStarted) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MotorCalibrateFailure,
     ::testing::Values(
-        CalibrateFailCase{"DisplaySwitchUnreadable", {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"}, -1},
-        CalibrateFailCase{"DisplayRotationRefused", {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=1"}, -1},
-        CalibrateFailCase{"FilterRotationRefused", {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=2"}, -1},
+        CalibrateFailCase{"DisplaySwitchUnreadable",
+                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"}, -1},
+        CalibrateFailCase{"DisplayRotationRefused",
+                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=1"}, -1},
+        CalibrateFailCase{"FilterRotationRefused",
+                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=2"}, -1},
         CalibrateFailCase{"DisplayMoveAfterSearchRefused",
                           {"--fault=bad-status", "--fault-instruction=4", "--fault-motor=1"}, -2},
-        CalibrateFailCase{"FilterSwitchUnreadable", {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
+        CalibrateFailCase{"FilterSwitchUnreadable",
+                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
         CalibrateFailCase{"ModuleFallsSilent", {"--fault=silence", "--fault-after=3"}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
