@@ -3,7 +3,8 @@
 # missing, builds into build/, then runs PLINTH with a simulated motor
 # module on COM2, the simulated board, pseudo-terminals for its console
 # (COM1, on this terminal) and its USB link (COM3, on a local TCP port),
-# and pictures of its own under demo/. Ctrl-C stops everything it started.
+# and pictures of its own under demo/. RESTART_PROGRAM and REBOOT_SYSTEM
+# start PLINTH again; "q" or Ctrl-C stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -100,10 +101,13 @@ Stop with "q" or Ctrl-C.
 
 INFO
 
-"$bin/PLINTH" &
-plinth=$!
-pids+=("$plinth")
+# As the device's launcher does, RESTART_PROGRAM (exit code 4) and
+# REBOOT_SYSTEM (5) start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
+# start-up failure or Ctrl-C end the demo.
+./scripts/supervise-plinth.sh "$bin/PLINTH" &
+supervisor=$!
+pids+=("$supervisor")
 status=0
-wait "$plinth" || status=$?
+wait "$supervisor" || status=$?
 echo "PLINTH ended with exit code $status"
 exit "$status"

@@ -29,6 +29,7 @@ constexpr std::uint32_t kRefreshPeriodMs = 500;
 constexpr std::uint8_t kGlareRingAddress = 0xEA;
 constexpr std::uint16_t kGlareRingMask = 0x4000;
 constexpr std::uint16_t kStartupCalibrationMask = 6;  // display and filter
+constexpr int kLinkCount = 3;                         // normal port, transfer port, USB link
 
 std::atomic<bool> stopRequested{false};
 
@@ -63,6 +64,18 @@ void exerciseGlareRing() {
     getExpanderBit(kGlareRingAddress, kGlareRingMask, bit);
 }
 
+// Why the motor module's version query failed, in one line: the start-up
+// ends on it and nothing else would say why.
+void logVersionFailure(int result, std::size_t replyBytes) {
+    if (result == -5)
+        logLine("[PLINTH] The version query could not be sent to the motor module (%d)\r\n", result);
+    else if (replyBytes == 0)
+        logLine("[PLINTH] The motor module did not answer the version query (%d)\r\n", result);
+    else
+        logLine("[PLINTH] The motor module's version reply was short: %u of 9 bytes (%d)\r\n",
+                static_cast<unsigned>(replyBytes), result);
+}
+
 void restartScreensaverTimer() {
     timerFlags[kScreensaverTimer] = 0;
     timerStart(kScreensaverTimer);
@@ -89,7 +102,7 @@ int Controller::run() {
 
     State state = State::StartUp;
     for (;;) {
-        waitForInput(state == State::Polling ? kConsolePaceMs : 0);
+        waitForInput(state == State::Polling ? pollingWaitMs() : 0);
         if (stopRequested) return endWith(kExitQuit);
         if (serveConsole(console_) == ConsoleAction::Quit) return endWith(kExitQuit);
 
@@ -156,9 +169,17 @@ int Controller::startUp() {
     }
 
     std::u16string version;
-    if (getMotorVersion(motorPort_, version) < 0) return endWith(kExitStartup);
-    initMotors(motorPort_);
-    calibrateMotors(motorPort_, kStartupCalibrationMask);
+    std::size_t replyBytes = 0;
+    const int versionResult = getMotorVersion(motorPort_, version, replyBytes);
+    if (versionResult < 0) {
+        logVersionFailure(versionResult, replyBytes);
+        return endWith(kExitStartup);
+    }
+    // The start-up goes on whatever these give; a failure is still told.
+    if (const int rc = initMotors(motorPort_); rc < 0)
+        logLine("[PLINTH] Motor initialisation failed (%d)\r\n", rc);
+    if (const int rc = calibrateMotors(motorPort_, kStartupCalibrationMask); rc < 0)
+        logLine("[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
 
     normalListen_ = createListenSocket(static_cast<std::uint16_t>(config.portnormal));
     if (normalListen_ < 0) {
@@ -180,25 +201,24 @@ int Controller::startUp() {
     return kKeepPolling;
 }
 
+// The links are polled in their order (normal port, transfer port, USB
+// link), but each pass begins with the link after the one whose message was
+// served last: a peer that always has a message waiting gets every third
+// turn, not every turn, and cannot keep the other links unanswered.
 Controller::State Controller::pollLinks(int& exitCode) {
     fireScreensaverIfDue();
     refreshIoIfDue();
 
-    const struct {
-        int listenSocket;
-        NetConnection& client;
-        MessageSource source;
-    } ports[] = {
-        {normalListen_, normalClient_, SourceNormal},
-        {transferListen_, transferClient_, SourceTransfer},
-    };
-    for (const auto& port : ports) {
-        switch (pollPort(port.listenSocket, port.client)) {
+    static const MessageSource kSources[kLinkCount] = {SourceNormal, SourceTransfer, SourceUsb};
+    for (int i = 0; i < kLinkCount; ++i) {
+        const int link = (firstLink_ + i) % kLinkCount;
+        switch (pollLink(link)) {
         case PortOutcome::AcceptFailed:
             exitCode = kExitAccept;
             return State::Polling;
         case PortOutcome::Message:
-            source_ = port.source;
+            source_ = kSources[link];
+            firstLink_ = (link + 1) % kLinkCount;
             return State::Dispatch;
         case PortOutcome::Dropped:
             return State::Polling;
@@ -206,12 +226,15 @@ Controller::State Controller::pollLinks(int& exitCode) {
             break;
         }
     }
-
-    if (usbReceive(usb_, *message_) > 0) {
-        source_ = SourceUsb;
-        return State::Dispatch;
-    }
     return State::Polling;
+}
+
+Controller::PortOutcome Controller::pollLink(int link) {
+    switch (link) {
+    case 0: return pollPort(normalListen_, normalClient_);
+    case 1: return pollPort(transferListen_, transferClient_);
+    default: return usbReceive(usb_, *message_) > 0 ? PortOutcome::Message : PortOutcome::Nothing;
+    }
 }
 
 Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& client) {
@@ -250,6 +273,19 @@ void Controller::refreshIoIfDue() {
     timerStart(kRefreshTimer);
 }
 
+// The console's read time-out paces the idle loop, but the loop's own
+// timers end the wait when they come due first: the refresh then runs every
+// 500 ms, not up to one console wait later each time.
+int Controller::pollingWaitMs() const {
+    int wait = kConsolePaceMs;
+    for (const std::uint8_t id : {kScreensaverTimer, kRefreshTimer}) {
+        if (timerFlags[id]) return 0;
+        const std::int64_t left = timerMsUntilExpiry(id);
+        if (left >= 0 && left < wait) wait = static_cast<int>(left);
+    }
+    return wait;
+}
+
 // One wait over everything that can bring work: the console, each port's
 // listening socket (while it has no client) or its client, and the USB port.
 // Returns at once when input is there, else after timeoutMs.
@@ -266,8 +302,13 @@ void Controller::waitForInput(int timeoutMs) {
 
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
     // A serial line whose other end has gone reports a hang-up on every wait;
-    // it is still read on every pass but no longer waited on.
-    const auto hungUp = [](const pollfd& p) { return (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN); };
+    // it is still read on every pass but no longer waited on. A line that
+    // reports readable beside its hang-up (a pseudo-terminal whose far end
+    // closed) counts as hung up once nothing is left to read, or the idle
+    // loop would spin.
+    const auto hungUp = [](const pollfd& p) {
+        return (p.revents & (POLLHUP | POLLERR)) && (!(p.revents & POLLIN) || comBytesQueued(p.fd) == 0);
+    };
     if (hungUp(fds[consoleIndex])) consoleQuiet_ = true;
     if (hungUp(fds[usbIndex])) usbQuiet_ = true;
 }

@@ -29,11 +29,13 @@ private:
 
     int startUp();  // kKeepPolling when the loop may start, else an exit code
     State pollLinks(int& exitCode);
-    // How a TCP port came out of its poll step.
+    // How a link came out of its poll step.
     enum class PortOutcome { Nothing, Message, Dropped, AcceptFailed };
+    PortOutcome pollLink(int link);
     PortOutcome pollPort(int listenSocket, NetConnection& client);
     void fireScreensaverIfDue();
     void refreshIoIfDue();
+    int pollingWaitMs() const;
     void waitForInput(int timeoutMs);
     int endWith(int exitCode);
     void shutdownController();
@@ -45,6 +47,7 @@ private:
     int transferListen_ = kNoSocket;
     NetConnection normalClient_;
     NetConnection transferClient_;
+    int firstLink_ = 0;  // where the next pass begins: normal port, transfer port, USB link
     bool consoleQuiet_ = false;  // hung up: no longer waited on
     bool usbQuiet_ = false;
     bool displayStarted_ = false;

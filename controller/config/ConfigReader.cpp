@@ -1,12 +1,17 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <strings.h>
 
 #include "config/ControllerConfig.h"
 #include "log/Log.h"
@@ -18,52 +23,71 @@ namespace {
 struct IntKey {
     const char* name;
     int ControllerConfig::*field;
+    long long min, max;  // what the value's user can hold
 };
 struct DistanceKey {
     const char* name;
     double ControllerConfig::*field;
     const char* logFormat;
+    double max;
 };
 
+constexpr long long kAnyInt = INT_MIN, kAnyIntMax = INT_MAX;
+// The module takes a current as one byte, mA x 0.17: 1500 mA is 255.
+constexpr long long kMaxCurrent = 1500;
+// The screensaver timer counts milliseconds in 32 bits.
+constexpr long long kMaxScreensaverSeconds = UINT32_MAX / 1000;
+// Distances become micrometres in 32 bits (MOVE_DISPLAY's unit).
+constexpr double kMaxDistanceMm = UINT32_MAX / 1000.0;
+
 constexpr IntKey kIntKeys[] = {
-    {"debugLevel", &ControllerConfig::debugLevel},
-    {"debugPrintTime", &ControllerConfig::debugPrintTime},
-    {"debugPrintSeriousness", &ControllerConfig::debugPrintSeriousness},
-    {"portnormal", &ControllerConfig::portnormal},
-    {"porttransfer", &ControllerConfig::porttransfer},
-    {"motorHeightPositionOffset", &ControllerConfig::motorHeightPositionOffset},
-    {"motorDisplayPositionOffset", &ControllerConfig::motorDisplayPositionOffset},
-    {"motorFilterPositionOffset", &ControllerConfig::motorFilterPositionOffset},
-    {"motorHeightMaximumCurrent", &ControllerConfig::motorHeightMaximumCurrent},
-    {"motorDisplayMaximumCurrent", &ControllerConfig::motorDisplayMaximumCurrent},
-    {"motorFilterMaximumCurrent", &ControllerConfig::motorFilterMaximumCurrent},
-    {"motorHeightStandbyCurrent", &ControllerConfig::motorHeightStandbyCurrent},
-    {"motorDisplayStandbyCurrent", &ControllerConfig::motorDisplayStandbyCurrent},
-    {"motorFilterStandbyCurrent", &ControllerConfig::motorFilterStandbyCurrent},
-    {"secondsBeforeScreensaverAutostart", &ControllerConfig::secondsBeforeScreensaverAutostart},
+    {"debugLevel", &ControllerConfig::debugLevel, kAnyInt, kAnyIntMax},
+    {"debugPrintTime", &ControllerConfig::debugPrintTime, kAnyInt, kAnyIntMax},
+    {"debugPrintSeriousness", &ControllerConfig::debugPrintSeriousness, kAnyInt, kAnyIntMax},
+    {"portnormal", &ControllerConfig::portnormal, 1, 65535},
+    {"porttransfer", &ControllerConfig::porttransfer, 1, 65535},
+    {"motorHeightPositionOffset", &ControllerConfig::motorHeightPositionOffset, kAnyInt, kAnyIntMax},
+    {"motorDisplayPositionOffset", &ControllerConfig::motorDisplayPositionOffset, kAnyInt, kAnyIntMax},
+    {"motorFilterPositionOffset", &ControllerConfig::motorFilterPositionOffset, kAnyInt, kAnyIntMax},
+    {"motorHeightMaximumCurrent", &ControllerConfig::motorHeightMaximumCurrent, 0, kMaxCurrent},
+    {"motorDisplayMaximumCurrent", &ControllerConfig::motorDisplayMaximumCurrent, 0, kMaxCurrent},
+    {"motorFilterMaximumCurrent", &ControllerConfig::motorFilterMaximumCurrent, 0, kMaxCurrent},
+    {"motorHeightStandbyCurrent", &ControllerConfig::motorHeightStandbyCurrent, 0, kMaxCurrent},
+    {"motorDisplayStandbyCurrent", &ControllerConfig::motorDisplayStandbyCurrent, 0, kMaxCurrent},
+    {"motorFilterStandbyCurrent", &ControllerConfig::motorFilterStandbyCurrent, 0, kMaxCurrent},
+    {"secondsBeforeScreensaverAutostart", &ControllerConfig::secondsBeforeScreensaverAutostart, 0,
+     kMaxScreensaverSeconds},
 };
 
 constexpr DistanceKey kDistanceKeys[] = {
     {"displayMaxDistance", &ControllerConfig::displayMaxDistance,
-     "[PLINTH] CONFIG_KEY_displayMaxDistance %.2f\r\n"},
+     "[PLINTH] CONFIG_KEY_displayMaxDistance %.2f\r\n", kMaxDistanceMm},
     {"displayMarkerDistance", &ControllerConfig::displayMarkerDistance,
-     "[PLINTH] CONFIG_KEY_displayMarkerDistance %.2f\r\n"},
+     "[PLINTH] CONFIG_KEY_displayMarkerDistance %.2f\r\n", kMaxDistanceMm},
     {"displayMovingStepsMM", &ControllerConfig::displayMovingStepsMM,
-     "[PLINTH] CONFIG_KEY_displayMovingStepsMM %.8f\r\n"},
+     "[PLINTH] CONFIG_KEY_displayMovingStepsMM %.8f\r\n", std::numeric_limits<double>::max()},
 };
 
 // The writer puts integers out unsigned, so a negative offset comes back as
 // a number above INT_MAX; it is taken as the 32-bit value it stands for.
-int leadingInteger(const std::string& value) {
+// Nothing when the number does not fit 32 bits at all.
+std::optional<int> leadingInteger(const std::string& value) {
+    errno = 0;
     const long long v = std::strtoll(value.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
     if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
     if (v > INT_MAX && v <= static_cast<long long>(UINT32_MAX)) return static_cast<int>(v - (1LL << 32));
-    return v < 0 ? INT_MIN : INT_MAX;
+    return std::nullopt;
 }
 
-// Only a plain decimal prefix counts ("0x10" is 0, not 16).
+// Only a plain decimal prefix counts ("0x10" is 0, not 16). A number too
+// large for a double gives infinity, as "inf" does; "nan" gives NaN.
 double leadingDecimal(const std::string& value) {
     std::size_t end = 0;
+    const std::size_t sign = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+    if (strncasecmp(value.c_str() + sign, "inf", 3) == 0)
+        return value[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (strncasecmp(value.c_str() + sign, "nan", 3) == 0) return std::numeric_limits<double>::quiet_NaN();
     auto digits = [&] {
         const std::size_t start = end;
         while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
@@ -91,18 +115,33 @@ bool isIgnoredLine(const std::string& line) {
     return line.find('=') == std::string::npos;
 }
 
-// Stores the value of a known key and logs it; false for an unknown key.
+// Stores the value of a known key and logs it; false for an unknown key. A
+// value its user cannot hold (a port beyond 16 bits, a distance that
+// overflows its conversion, infinity) leaves the key at its default.
 bool applyPair(ControllerConfig& config, const std::string& key, const std::string& value) {
+    static const ControllerConfig kDefaults{};
     for (const IntKey& k : kIntKeys) {
         if (key != k.name) continue;
-        config.*k.field = leadingInteger(value);
+        const std::optional<int> v = leadingInteger(value);
+        if (v && *v >= k.min && *v <= k.max) {
+            config.*k.field = *v;
+        } else {
+            config.*k.field = kDefaults.*k.field;
+            logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", value.c_str(), k.name,
+                    config.*k.field);
+        }
         logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.field);
         return true;
     }
     for (const DistanceKey& k : kDistanceKeys) {
         if (key != k.name) continue;
         double v = leadingDecimal(value);
-        if (v <= 0.0) v = 0.0;
+        if (!std::isfinite(v) || v > k.max) {
+            v = kDefaults.*k.field;
+            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", value.c_str(), k.name, v);
+        } else if (v <= 0.0) {
+            v = 0.0;
+        }
         config.*k.field = v;
         logLine(k.logFormat, v);
         return true;
@@ -161,7 +200,11 @@ int readParameters(ControllerConfig& config, const std::string& fileName) {
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName) {
     setDefaultParameters(config);
     if (readParameters(config, fileName) == 0) return 0;
-    return writeParameters(config, fileName) == 0 ? 0 : -1;
+    const int rc = writeParameters(config, fileName);
+    if (rc == 0) return 0;
+    // The start-up ends here; this line is what tells why.
+    logLine("[PLINTH] Could not write config file >%s< (%d)\r\n", fileName.c_str(), rc);
+    return -1;
 }
 
 std::string configFilePath() { return env::onboardFlash() + "/zentra.conf"; }

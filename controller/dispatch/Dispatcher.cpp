@@ -5,8 +5,10 @@
 
 #include "CommandWords.h"
 #include "LinkWire.h"
+#include "links/StreamWrite.h"
 #include "links/UsbLink.h"
 #include "log/BuildLabel.h"
+#include "log/Log.h"
 #include "motors/Motors.h"
 
 namespace plinth {
@@ -34,11 +36,29 @@ struct Entry {
 
 }  // namespace
 
+namespace {
+
+// A client whose packet could not be written within the send bound has
+// stopped reading. It is dropped: otherwise each further packet to it would
+// hold the loop for the whole bound again and no other link would be served.
+int dropIfStuck(NetConnection& client, int sent) {
+    if (sent == -3) {
+        logLine("[PLINTH] Dropped a NET client that did not take its packet within %d ms\r\n",
+                writeCompletionTimeoutMs());
+        closeConnection(client);
+    }
+    return sent;
+}
+
+}  // namespace
+
 int sendAnswer(const LinkMessage& request, MessageSource source, const LinkEnds& ends, const char* answerWord,
                const char* parameter) {
     switch (source) {
-    case SourceNormal: return netSendAnswer(ends.normal.socket, request, answerWord, parameter);
-    case SourceTransfer: return netSendAnswer(ends.transfer.socket, request, answerWord, parameter);
+    case SourceNormal:
+        return dropIfStuck(ends.normal, netSendAnswer(ends.normal.socket, request, answerWord, parameter));
+    case SourceTransfer:
+        return dropIfStuck(ends.transfer, netSendAnswer(ends.transfer.socket, request, answerWord, parameter));
     case SourceUsb: return usbSendAnswer(ends.usb, request, answerWord, parameter);
     }
     return -2;
@@ -155,7 +175,7 @@ int Dispatcher::dataTransfer(const Request& r) {
         result = usbForward(r.ends.usb, r.message);
         break;
     case SourceUsb:
-        result = netForward(r.ends.transfer.socket, r.message);
+        result = dropIfStuck(r.ends.transfer, netForward(r.ends.transfer.socket, r.message));
         break;
     }
     return resultPath(r, result);

@@ -23,10 +23,11 @@ enum ExitCode : int {
 
 constexpr int kKeepPolling = -1;
 
-// The three links an answer or a relayed packet can go out on.
+// The three links an answer or a relayed packet can go out on. A TCP client
+// that does not take a packet within the send bound is dropped here.
 struct LinkEnds {
-    const NetConnection& normal;
-    const NetConnection& transfer;
+    NetConnection& normal;
+    NetConnection& transfer;
     ComHandle usb;
 };
 
@@ -72,7 +73,8 @@ private:
 };
 
 // Answers on the link of source: 0 sent, -2 / -3 as the link reports
-// (-2 as well when that link has no client).
+// (-2 as well when that link has no client). After -3 the TCP client has
+// been dropped (it stopped reading).
 int sendAnswer(const LinkMessage& request, MessageSource source, const LinkEnds& ends, const char* answerWord,
                const char* parameter = nullptr);
 

@@ -12,6 +12,9 @@
 namespace plinth {
 namespace {
 
+// Names looked at, at most, for one picture path.
+constexpr int kLookupBudget = 4096;
+
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::vector<std::string> splitComponents(std::string_view path) {
@@ -34,20 +37,26 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of folder whose name equals name without regard to ASCII letter
-// case; an exact match wins, otherwise the first in byte order, so that the
-// choice does not depend on the order the folder lists its entries in.
-std::optional<std::string> findEntry(const std::string& folder, const std::string& name) {
-    if (exists(folder + "/" + name)) return name;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-        if (!best || std::string_view(entry->d_name) < *best) best = entry->d_name;
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entries of folder whose names equal name without regard to ASCII
+// letter case: the exact name first, then the others in byte order, so that
+// the choice does not depend on the order the folder lists its entries in.
+std::vector<std::string> matchingEntries(const std::string& folder, const std::string& name) {
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, name.c_str()) == 0 && name != entry->d_name)
+                found.emplace_back(entry->d_name);
+        }
+        closedir(dir);
     }
-    closedir(dir);
-    return best;
+    std::sort(found.begin(), found.end());
+    if (exists(folder + "/" + name)) found.insert(found.begin(), name);
+    return found;
 }
 
 std::optional<std::string> canonical(const std::string& path) {
@@ -60,6 +69,26 @@ bool liesUnder(const std::string& path, const std::string& root) {
     if (root == "/") return true;
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
            path[root.size()] == '/';
+}
+
+// Names that differ only in letter case can stand side by side ("images/"
+// beside "Images/"): every matching name is tried, depth first, until one
+// leads to a file under the root. The budget bounds the work a folder full
+// of such names can cause.
+std::optional<std::string> searchComponents(const std::string& path, const std::vector<std::string>& components,
+                                            std::size_t index, const std::string& realRoot, int& budget) {
+    const bool last = index + 1 == components.size();
+    for (const std::string& entry : matchingEntries(path, components[index])) {
+        if (--budget < 0) return std::nullopt;
+        const std::string next = path + "/" + entry;
+        if (last) {
+            const std::optional<std::string> real = canonical(next);
+            if (real && !isFolder(*real) && liesUnder(*real, realRoot)) return next;
+        } else if (isFolder(next)) {
+            if (auto found = searchComponents(next, components, index + 1, realRoot, budget)) return found;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -96,16 +125,10 @@ std::optional<std::string> resolvePicturePath(const std::string& root, std::stri
 
     std::string path = root.empty() ? std::string(".") : root;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    for (const std::string& component : components) {
-        std::optional<std::string> entry = findEntry(path, component);
-        if (!entry) return std::nullopt;
-        path += "/" + *entry;
-    }
-
-    const std::optional<std::string> realRoot = canonical(root.empty() ? "." : root);
-    const std::optional<std::string> realPath = canonical(path);
-    if (!realRoot || !realPath || !liesUnder(*realPath, *realRoot)) return std::nullopt;
-    return path;
+    const std::optional<std::string> realRoot = canonical(path);
+    if (!realRoot) return std::nullopt;
+    int budget = kLookupBudget;
+    return searchComponents(path, components, 0, *realRoot, budget);
 }
 
 }  // namespace plinth

@@ -25,7 +25,9 @@ std::optional<std::string> fullPicturePath(std::string_view relativePath);
 
 // The file under root that relativePath names (either separator), or nothing
 // when the path is absolute, holds a ".." component or a NUL, is too long,
-// names nothing, or leads outside root through a link.
+// names nothing, or leads outside root through a link. Where several names
+// match a component (images/ and Images/), each is tried, the exact one
+// first: the first that leads to a file wins.
 std::optional<std::string> resolvePicturePath(const std::string& root, std::string_view relativePath);
 
 }  // namespace plinth

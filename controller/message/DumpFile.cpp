@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "log/Log.h"
 #include "message/LinkMessage.h"
 #include "platform/env/Environment.h"
 
@@ -50,11 +51,31 @@ bool makePrivateFolder(const std::string& path) {
     return S_ISDIR(info.st_mode);
 }
 
+// The folder holds bytes from outside peers, so it must be PLINTH's own and
+// private. One of its own that was left wider (made by hand, or before this
+// rule) is narrowed to 0700; one that belongs to someone else is not used.
+bool keepFolderPrivate(int dir, const std::string& folder) {
+    struct stat info {};
+    if (::fstat(dir, &info) != 0) return false;
+    if (info.st_uid != ::geteuid()) {
+        logLine("[PLINTH] Dump folder >%s< belongs to another user: not used\r\n", folder.c_str());
+        return false;
+    }
+    const mode_t mode = info.st_mode & 07777;
+    if (mode == 0700) return true;
+    if (::fchmod(dir, 0700) != 0) {
+        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n", folder.c_str(), errno);
+        return false;
+    }
+    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", folder.c_str(), static_cast<unsigned>(mode));
+    return true;
+}
+
 int openDumpFile(const char* name) {
     const std::string folder = env::stateDir();
     if (!isPlainName(name) || !makePrivateFolder(folder)) return -1;
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.get() < 0) return -1;
+    if (dir.get() < 0 || !keepFolderPrivate(dir.get(), folder)) return -1;
     // O_NONBLOCK keeps a planted FIFO from holding the loop; only a regular
     // file is accepted below.
     const int fd = ::openat(dir.get(), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);

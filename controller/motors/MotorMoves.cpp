@@ -61,6 +61,14 @@ bool targetOf(std::uint8_t motor, std::uint32_t target, std::int32_t& microsteps
     return true;
 }
 
+// Stops the motor and reads where it really is (full steps, offset not yet
+// removed); position keeps its value when the module cannot tell.
+void haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t& position) {
+    motorStop(port, motor);
+    std::int32_t actual = 0;
+    if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+}
+
 // Polls the moving motor until it arrives, runs onto its limit switch or
 // the move timer fires. position is in full steps, offset not yet removed.
 bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
@@ -86,6 +94,9 @@ bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPositio
         if (motortimers::expired(motortimers::kMoveTimer)) {
             logLine("[PLINTH] getMotorActualPos Timeout occurs after %d ms (MotNo %d)\r\n",
                     static_cast<int>(kMoveTimeoutMs), static_cast<int>(motor));
+            // Not left running while the command is answered, and the next
+            // move's limit-switch rule starts from where it really stopped.
+            haltAndReadBack(port, motor, position);
             break;
         }
     }
@@ -112,6 +123,7 @@ int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, 
     if (!targetOf(motor, target, t)) return -2;
     const std::int32_t targetSteps = t / kMicrosteps;
     const int offset = offsetOf(motor);
+    position = previousPosition;
 
     setMotorMaxSpeed(port, motor, speed * 256 - 1);
     if (motor == MotorFilter) {
@@ -128,7 +140,14 @@ int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, 
     const bool moves = sw == 0 || (sw == 1 && previousPosition >= targetSteps);
     bool arrived = true;
     if (moves) {
-        motorMoveTo(port, motor, t);
+        if (const int moveRc = motorMoveTo(port, motor, t); moveRc < 0) {
+            // A move the module refused never arrives: it fails now, not
+            // after the time-out. An unanswered one may have been taken, so
+            // the motor is stopped and asked where it is all the same.
+            haltAndReadBack(port, motor, position);
+            position = wrapAdd(position, -offset);
+            return moveRc;
+        }
         arrived = followMove(port, motor, previousPosition, targetSteps, position);
     } else {
         std::int32_t actual = 0;
@@ -149,7 +168,9 @@ int motorMoveDisplay(ComHandle port, std::uint32_t distanceUm, int flag) {
     } else {
         rc = runMotor(port, MotorDisplay, state().display, distanceUm, position, 8);
     }
-    if (rc >= 0) state().display = position;
+    // runMotor leaves the best-known position whatever the outcome: where a
+    // failed or timed-out move really stopped, else where it was before.
+    state().display = position;
     return rc;
 }
 
@@ -165,15 +186,29 @@ int motorSetFilter(ComHandle port, std::int32_t place) {
     } else {
         return -1;
     }
-    if (rc >= 0) state().filter = position % 200;
+    state().filter = position % 200;  // the best-known position, as for the display
     return rc;
 }
 
 int motorAdjustHeight(ComHandle port, std::uint32_t value, int /*flag*/) {
     std::int32_t position = 0;
     const int rc = runMotor(port, MotorHeight, state().height, value, position, 8);
-    if (rc >= 0) state().height = position;
+    state().height = position;  // the best-known position, as for the display
     return rc;
+}
+
+int haltAndRemember(ComHandle port, std::uint8_t motor) {
+    motorStop(port, motor);
+    std::int32_t actual = 0;
+    const int rc = getMotorActualPos(port, motor, actual);
+    if (rc < 0) return rc;
+    const std::int32_t steps = wrapAdd(actual / kMicrosteps, -offsetOf(motor));
+    switch (motor) {
+        case MotorDisplay: state().display = steps; break;
+        case MotorFilter: state().filter = steps % 200; break;
+        default: state().height = steps; break;
+    }
+    return 0;
 }
 
 void resetMotorState() { state() = MotorState{}; }

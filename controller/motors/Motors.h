@@ -1,6 +1,7 @@
 #pragma once
 // The three stepper motors on the TMCL module at address 1 on "COM2:".
 // Motor 0 height, 1 display, 2 filter. Positions in full steps unless said.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ int setMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t value);
 int getMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t& value);
 int searchMotorRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& value);
 int getMotorVersion(ComHandle port, std::u16string& version);  // 8 characters
+// The same, telling how many reply bytes came (0: the module was silent).
+int getMotorVersion(ComHandle port, std::u16string& version, std::size_t& replyBytes);
 
 // Any axis parameter (instruction 5 set, 6 get); same results as above.
 int setAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t value);
@@ -31,12 +34,17 @@ int getAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter,
 // Handlers behind the command words (uses controllerConfig() and soft
 // timers 2, 3, 5).
 int initMotors(ComHandle port);
-// bit 2 display, bit 4 filter. -1 a switch or position read failed, -2 the
-// move after the search failed, kMotorTimedOut a switch not reached in time
-// (that motor's position is then left as it was).
+// bit 2 display, bit 4 filter. -1 a rotation could not be started or a
+// switch or position read failed, -2 the move after the search failed (every
+// motor it started is stopped before either is returned); kMotorTimedOut a
+// switch not reached in time (that motor is stopped and its real position
+// becomes its last position).
 int calibrateMotors(ComHandle port, std::uint16_t mask);
 // 0; -2 unknown motor; the exchange code when the limit switch cannot be read
-// before the move; kMotorTimedOut when the target is not reached in time.
+// before the move or the module does not take the move (the motor is then
+// stopped at once); kMotorTimedOut when the target is not reached in time
+// (the motor is stopped). position is the best-known one in every case but
+// -2: where the motor really is, else previousPosition.
 // Height targets are signed full steps (the value's 32 bits as int32).
 int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
              std::int32_t& position, int speed);
@@ -48,6 +56,11 @@ int motorAdjustHeight(ComHandle port, std::uint32_t value, int flag);
 constexpr int kMotorTimedOut = -3;
 constexpr std::uint32_t kMoveTimeoutMs = 10000;    // soft timer 5
 constexpr std::uint32_t kSearchTimeoutMs = 60000;  // soft timers 2 (display) and 3 (filter)
+
+// Stops the motor and takes its real position (offset removed) as its last
+// position, after a search that did not end as planned. 0, or the exchange
+// code of the position read (the last position is then left as it was).
+int haltAndRemember(ComHandle port, std::uint8_t motor);
 
 // Remembered positions (full steps), for the loop and tests.
 void resetMotorState();

@@ -10,19 +10,22 @@ namespace {
 constexpr int kDisplaySearchSpeed = 6;
 constexpr int kFilterSearchSpeed = 2;
 
-void startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer) {
-    motorRotate(port, motor, RotateRight, speed);
-    motortimers::arm(timer, kSearchTimeoutMs);
+int startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer) {
+    const int rc = motorRotate(port, motor, RotateRight, speed);
+    if (rc == 0) motortimers::arm(timer, kSearchTimeoutMs);
+    return rc;
 }
 
 // Waits for the motor's switch, stops the motor and makes the switch
-// position 0. A motor that did not reach its switch keeps its position.
+// position 0. A motor that did not reach its switch, or whose switch could
+// not be read, is stopped where it is and that becomes its last position.
 int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
     bool found = false;
     for (;;) {
         std::int32_t sw = 0;
         if (searchMotorRefPosStatus(port, motor, sw) < 0) {
             motortimers::disarm(timer);
+            haltAndRemember(port, motor);
             return -1;
         }
         if (sw == 1) {
@@ -36,8 +39,11 @@ int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
         }
     }
     motortimers::disarm(timer);
+    if (!found) {
+        haltAndRemember(port, motor);
+        return kMotorTimedOut;
+    }
     motorStop(port, motor);
-    if (!found) return kMotorTimedOut;
     std::int32_t position = 0;
     if (getMotorActualPos(port, motor, position) < 0) return -1;
     setMotorActualPos(port, motor, 0);
@@ -50,20 +56,48 @@ int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
 int calibrateMotors(ComHandle port, std::uint16_t mask) {
     const bool display = (mask & 2) != 0;
     const bool filter = (mask & 4) != 0;
-    if (display) startSearch(port, MotorDisplay, kDisplaySearchSpeed, motortimers::kDisplaySearchTimer);
-    if (filter) startSearch(port, MotorFilter, kFilterSearchSpeed, motortimers::kFilterSearchTimer);
+    bool displayRunning = false;
+    bool filterRunning = false;
+    // A search that fails part way leaves no motor running: every motor it
+    // started and has not finished with is stopped before the failure is
+    // answered.
+    const auto fail = [&](int rc) {
+        if (displayRunning) {
+            motortimers::disarm(motortimers::kDisplaySearchTimer);
+            haltAndRemember(port, MotorDisplay);
+        }
+        if (filterRunning) {
+            motortimers::disarm(motortimers::kFilterSearchTimer);
+            haltAndRemember(port, MotorFilter);
+        }
+        return rc;
+    };
+
+    // An unanswered rotation may still have started its motor.
+    if (display) {
+        displayRunning = true;
+        if (startSearch(port, MotorDisplay, kDisplaySearchSpeed, motortimers::kDisplaySearchTimer) < 0)
+            return fail(-1);
+    }
+    if (filter) {
+        filterRunning = true;
+        if (startSearch(port, MotorFilter, kFilterSearchSpeed, motortimers::kFilterSearchTimer) < 0)
+            return fail(-1);
+    }
 
     int result = 0;
     if (display) {
         const int rc = finishSearch(port, MotorDisplay, motortimers::kDisplaySearchTimer);
-        if (rc == -1) return -1;
-        if (rc == 0 && motorMoveDisplay(port, 0, 1) < 0) return -2;
+        displayRunning = false;
+        if (rc == -1) return fail(-1);
+        if (rc == 0 && motorMoveDisplay(port, 0, 1) < 0) return fail(-2);
         // The filter motor is already running: its search still ends
         // properly before the time-out is reported.
         if (rc < 0) result = rc;
     }
     if (filter) {
         const int rc = finishSearch(port, MotorFilter, motortimers::kFilterSearchTimer);
+        filterRunning = false;
         if (rc == -1) return -1;
         if (rc == 0 && motorSetFilter(port, -1) < 0) return -2;
         if (rc < 0 && result == 0) result = rc;

@@ -12,12 +12,18 @@ std::atomic<std::uint64_t> exchanges{0};
 
 // Empties the port, sends the request and reads the 9-byte reply, which the
 // motor port waits for at most kMotorReplyTimeoutMs.
-int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply) {
+int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes) {
     ++exchanges;
+    replyBytes = 0;
     purgeComPort(port);
     if (writeComPort(port, request.data(), static_cast<std::uint16_t>(request.size())) < 0) return -5;
-    if (readComPort(port, reply.data(), static_cast<std::uint16_t>(reply.size())) < 0) return -4;
+    if (readComPort(port, reply.data(), static_cast<std::uint16_t>(reply.size()), replyBytes) < 0) return -4;
     return 0;
+}
+
+int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply) {
+    std::size_t replyBytes = 0;
+    return transact(port, request, reply, replyBytes);
 }
 
 int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
@@ -83,8 +89,13 @@ int searchMotorRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& va
 // The version reply is an address byte and eight characters of text, with
 // no status to look at.
 int getMotorVersion(ComHandle port, std::u16string& version) {
+    std::size_t replyBytes = 0;
+    return getMotorVersion(port, version, replyBytes);
+}
+
+int getMotorVersion(ComHandle port, std::u16string& version, std::size_t& replyBytes) {
     tmcl::Frame reply{};
-    const int rc = transact(port, tmcl::encodeRequest(tmcl::FirmwareVersionInstr, 0, 0, 0), reply);
+    const int rc = transact(port, tmcl::encodeRequest(tmcl::FirmwareVersionInstr, 0, 0, 0), reply, replyBytes);
     if (rc < 0) return rc;
     version.clear();
     for (std::size_t i = 1; i < reply.size(); ++i) version.push_back(static_cast<char16_t>(reply[i]));

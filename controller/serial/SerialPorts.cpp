@@ -113,6 +113,12 @@ int writeComPort(ComHandle handle, const std::uint8_t* bytes, std::uint16_t coun
 }
 
 int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count) {
+    std::size_t received = 0;
+    return readComPort(handle, buffer, count, received);
+}
+
+int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count, std::size_t& received) {
+    received = 0;
     if (handle < 0) return -4;
     std::size_t wanted = count;
     if (wanted == 0) {
@@ -123,8 +129,8 @@ int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count) {
     const PortTimeouts t = timeoutsOf(handle);
     bool failed = false;
     const int total = t.readPerByteMs * static_cast<int>(wanted) + t.readConstantMs;
-    const std::size_t got = serialline::readBounded(handle, buffer, wanted, total, t.readIntervalMs, failed);
-    return (!failed && got == wanted) ? 0 : -4;
+    received = serialline::readBounded(handle, buffer, wanted, total, t.readIntervalMs, failed);
+    return (!failed && received == wanted) ? 0 : -4;
 }
 
 int comWrite(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count) {

@@ -2,6 +2,7 @@
 // The controller's three serial ports: "COM1:" (debug console), "COM2:"
 // (TMCL motor module), "COM3:" (USB link to the PC). Callers pass the Linux
 // device path (plinth::env::comPort). Results are 0 on success.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,8 @@ int writeComPort(ComHandle handle, const std::uint8_t* bytes, std::uint16_t coun
 // count 0 = every byte queued now (at most 65535; the buffer must hold them);
 // -4 failed or fewer bytes than asked.
 int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count);
+// The same, telling how many bytes did arrive (a short reply from a silent one).
+int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count, std::size_t& received);
 int comWrite(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count);  // purge, then write; -5
 
 }  // namespace plinth

@@ -195,7 +195,10 @@ void timerTick() {
             const TimerState s = unpack(old);
             if (!s.running) break;
             const std::uint32_t count = s.count + 1;
-            const bool expired = count >= slot.period.load();
+            const std::uint32_t period = slot.period.load();
+            // Counting up from 0 never reaches a period of 0; the count
+            // wrapping round must not make it fire either.
+            const bool expired = period != 0 && count >= period;
             const TimerState next = expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode}
                                             : TimerState{count, true, s.mode};
             if (slot.state.compare_exchange_weak(old, pack(next))) {
@@ -206,6 +209,14 @@ void timerTick() {
             }
         }
     }
+}
+
+std::int64_t timerMsUntilExpiry(std::uint8_t id) {
+    if (!defined(id)) return -1;
+    const TimerState s = unpack(slots[id].state.load());
+    const std::uint32_t period = slots[id].period.load();
+    if (!s.running || period == 0) return -1;
+    return s.count >= period ? 0 : static_cast<std::int64_t>(period - s.count);
 }
 
 void timerSetManualTick(bool manual) {

@@ -18,7 +18,12 @@ std::int16_t timerStop(std::uint8_t id);   // -1 not defined; -2 not running
 std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode);  // -1; stops the timer
 void timerReset();  // frees every slot and stops the tick; the next timerCreate starts a new one
 std::int16_t timerShutdown();  // -1 when no tick runs
-void timerTick();              // one millisecond
+// One millisecond. A timer fires when its count, going up from 0, reaches
+// its period; a period of 0 is never reached, so such a timer never fires.
+void timerTick();
+// Milliseconds until a running timer fires (period minus count), or -1 when
+// it is not defined, not running, or never fires (period 0).
+std::int64_t timerMsUntilExpiry(std::uint8_t id);
 
 // Tests drive the tick by hand: with manual ticking on, timerCreate starts no
 // tick thread and time advances only through timerTick().

@@ -9,7 +9,7 @@ std::string onboardFlash();   // PLINTH_ONBOARD_FLASH, default /var/lib/plinth (
 std::string mountedVolume();  // PLINTH_MOUNTED_VOLUME, default /srv/plinth (pictures)
 std::string stateDir();       // PLINTH_STATE_DIR, default <onboardFlash>/dumps (dump files)
 std::string comPort(int n);   // PLINTH_COM1..3, default /dev/ttyS0, /dev/ttyS1, /dev/ttyGS0
-std::string i2cBus();         // PLINTH_I2C: a /dev/i2c-N path or "sim"; default /dev/i2c-0
+std::string i2cBus();         // PLINTH_I2C: a /dev/i2c-N path, "sim" or "sim:TRANSCRIPT"; default /dev/i2c-0
 std::string displayMode();    // PLINTH_DISPLAY: "window" (default) or "headless"
 std::string displayDump();    // PLINTH_DISPLAY_DUMP: PNG path for the headless frame; "" when unset
 std::string listenAddress();  // PLINTH_LISTEN, default 127.0.0.1

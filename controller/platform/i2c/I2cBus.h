@@ -23,9 +23,10 @@ constexpr std::uint8_t toSevenBitAddress(std::uint8_t busAddress) {
     return static_cast<std::uint8_t>(busAddress >> 1);
 }
 
-// "sim" gives the process's simulated board (simulatedBoard()); anything
-// else is opened as an i2c-dev node (/dev/i2c-N). nullptr with a reason in
-// error when the bus cannot be opened.
+// "sim" gives the process's simulated board (simulatedBoard()); "sim:FILE"
+// the same with a transcript of every transfer written to FILE
+// (TranscriptBus.h); anything else is opened as an i2c-dev node
+// (/dev/i2c-N). nullptr with a reason in error when the bus cannot be opened.
 std::shared_ptr<I2cBus> openI2cBus(const std::string& where, std::string& error);
 
 }  // namespace plinth::i2c

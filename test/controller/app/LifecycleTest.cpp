@@ -2,6 +2,7 @@
 // its screensaver, seen from outside the running process.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,15 +97,85 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"NoConsolePort", with([](RigOptions& o) { o.consolePort = false; }), Trigger::None, "", 1,
                 "[PLINTH] InitCOM1Interface Failed!!"},
         EndCase{"ConfigCannotBeWritten", with([](RigOptions& o) { o.configWritable = false; }), Trigger::None, "",
-                1, "[PLINTH] Could not read config file"},
+                1, "[PLINTH] Could not write config file >"},
         EndCase{"NoMotorPort", with([](RigOptions& o) { o.motorPort = false; }), Trigger::None, "", 1,
                 "[PLINTH] InitCOM2Interface Failed!!"},
         EndCase{"NoStartPicture", with([](RigOptions& o) { o.startPicture = false; }), Trigger::None, "", 1,
                 "[PLINTH] Failed to load File from MountedVolume!!"},
         EndCase{"MotorModuleSilent", with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
-                Trigger::None, "", 1, "[PLINTH] InitCOM2Interface done."},
+                Trigger::None, "", 1, "[PLINTH] The motor module did not answer the version query (-4)"},
+        EndCase{"ShortVersionReply", with([](RigOptions& o) { o.simOptions = {"--fault=short"}; }), Trigger::None,
+                "", 1, "[PLINTH] The motor module's version reply was short: 4 of 9 bytes (-4)"},
         EndCase{"PortTaken", {}, Trigger::TakePort, "", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a service manager's stop does: SIGTERM shuts PLINTH down cleanly and
+// it ends as that signal, so that the stop is not taken for a failure.
+TEST(PlinthStop, SigtermShutsDownCleanly) {
+    PlinthRig rig;
+    ASSERT_TRUE(rig.start());
+    const int client = rig.connectNormal();
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(), -1);
+    EXPECT_EQ(rig.endSignal(), SIGTERM);
+    // Its sockets were closed on the way: the client sees the end.
+    EXPECT_TRUE(readAnswer(client, 2000).command.empty());
+    EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 200), 0);
+    ::close(client);
+}
+
+// The demo's supervisor (run.sh) starts PLINTH again after RESTART_PROGRAM
+// and REBOOT_SYSTEM, as the device's launcher does; SHUTDOWN_SYSTEM ends it.
+TEST(PlinthUnderTheSupervisor, RestartAndRebootStartItAgainAndShutdownEndsIt) {
+    RigOptions options;
+    options.supervised = true;
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const struct {
+        const char* word;
+        const char* line;
+    } ends[] = {
+        {"RESTART_PROGRAM", "supervise-plinth: PLINTH ended with exit code 4: starting it again"},
+        {"REBOOT_SYSTEM", "supervise-plinth: PLINTH ended with exit code 5: starting it again"},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.word);
+        const int client = rig.connectNormal();
+        ASSERT_GE(client, 0);
+        EXPECT_EQ(exchange(client, packet(end.word), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        ::close(client);
+        // The old PLINTH has ended before the next connection is tried.
+        EXPECT_TRUE(rig.waitForLog(end.line, 20000)) << rig.log();
+        EXPECT_TRUE(rig.running());
+    }
+    const int client = rig.connectNormal(20000);
+    ASSERT_GE(client, 0);
+    EXPECT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(rig.countInLog("has started from <"), 3u);
+    EXPECT_EQ(exchange(client, packet("SHUTDOWN_SYSTEM"), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    ::close(client);
+    EXPECT_EQ(rig.waitExit(), 0);
+    EXPECT_EQ(rig.countInLog("has started from <"), 3u);
+}
+
+// Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH
+// shuts down cleanly, and the supervisor ends with the signal's status.
+TEST(PlinthUnderTheSupervisor, SigtermIsHandedOnToPlinth) {
+    RigOptions options;
+    options.supervised = true;
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const int client = rig.connectNormal();
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(), 128 + SIGTERM);
+    EXPECT_TRUE(readAnswer(client, 2000).command.empty());
+    EXPECT_EQ(rig.countInLog("starting it again"), 0u);
+    ::close(client);
+}
 
 class PlinthConsole : public ::testing::Test {
 protected:

@@ -61,6 +61,15 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
         conf << "portnormal = " << normalPort_ << "\n"
              << "porttransfer = " << transferPort_ << "\n"
              << "secondsBeforeScreensaverAutostart = " << options_.screensaverSeconds << "\n";
+        for (const std::string& line : options_.configLines) conf << line << "\n";
+    }
+    if (options_.stateFolderMode != 0) {
+        ::mkdir(stateFolder().c_str(), 0700);
+        ::chmod(stateFolder().c_str(), static_cast<mode_t>(options_.stateFolderMode));
+        if (options_.stateFolderOwner >= 0) {
+            const auto owner = static_cast<uid_t>(options_.stateFolderOwner);
+            if (::chown(stateFolder().c_str(), owner, static_cast<gid_t>(owner)) != 0) stateFolderRefused_ = true;
+        }
     }
     if (options_.startPicture) writeSolidPng(pictureFolder() + "/start.png", 800, 600, kStartColour);
     writeSolidPng(pictureFolder() + "/screensaver.png", 800, 600, kScreensaverColour);
@@ -72,7 +81,8 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
 
 PlinthRig::~PlinthRig() {
     if (pid_ > 0 && status_ < 0) {
-        ::kill(pid_, SIGKILL);
+        // The whole group: under the supervisor, PLINTH is its child.
+        ::kill(-pid_, SIGKILL);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -89,7 +99,7 @@ bool PlinthRig::start() {
         "PLINTH_COM1=" + (options_.consolePort ? console_->path() : missing),
         "PLINTH_COM2=" + (options_.motorPort ? sim_->devicePath() : missing),
         "PLINTH_COM3=" + (options_.usbPort ? usb_->path() : missing),
-        "PLINTH_I2C=sim",
+        "PLINTH_I2C=sim:" + root_.file("i2c.log"),
         "PLINTH_DISPLAY=headless",
         "PLINTH_DISPLAY_DUMP=" + framePath(),
         "PLINTH_LISTEN=127.0.0.1",
@@ -98,12 +108,18 @@ bool PlinthRig::start() {
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     const std::string binary = PLINTH_BINARY;
+    const std::string shell = "/bin/bash";
+    const std::string supervisor = PLINTH_SUPERVISOR;
     const std::string logPath = root_.file("plinth.log");
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    char* plainArgv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    char* supervisedArgv[] = {const_cast<char*>(shell.c_str()), const_cast<char*>(supervisor.c_str()),
+                              const_cast<char*>(binary.c_str()), nullptr};
+    char** argv = options_.supervised ? supervisedArgv : plainArgv;
 
     pid_ = ::fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+        ::setpgid(0, 0);
         const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
@@ -112,14 +128,60 @@ bool PlinthRig::start() {
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);
     }
+    ::setpgid(pid_, pid_);
     return true;
+}
+
+long PlinthRig::cpuTicks() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const auto close = text.rfind(')');  // the name may hold blanks
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 13 && fields >> field; ++i) {
+    }
+    if (!(fields >> utime >> stime)) return -1;
+    return utime + stime;
+}
+
+void PlinthRig::signal(int sig) const {
+    if (pid_ > 0) ::kill(pid_, sig);
+}
+
+std::vector<BusLine> PlinthRig::busRecord() const {
+    std::vector<BusLine> lines;
+    std::ifstream in(root_.file("i2c.log"));
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream fields(text);
+        BusLine line;
+        std::string address, reg, word;
+        if (!(fields >> line.us >> line.kind >> address >> reg)) break;  // a line still being written
+        line.address = static_cast<std::uint8_t>(std::stoul(address, nullptr, 16));
+        line.reg = reg == "-" ? -1 : static_cast<int>(std::stoul(reg, nullptr, 16));
+        bool complete = false;
+        while (fields >> word) {
+            if (word == "ack" || word == "nack") {
+                line.ack = word == "ack";
+                complete = true;
+                break;
+            }
+            line.bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+        }
+        if (!complete) break;
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 bool PlinthRig::running() {
     if (pid_ <= 0 || status_ >= 0) return false;
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 256 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         return false;
     }
     return true;

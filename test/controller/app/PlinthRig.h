@@ -24,6 +24,21 @@ struct RigOptions {
     bool configWritable = true;         // onboard flash folder exists
     bool writeConfig = true;            // zentra.conf is there at start
     std::vector<std::string> simOptions;  // tmcl-sim options
+    std::vector<std::string> configLines;  // further zentra.conf lines (a later line wins)
+    int stateFolderMode = 0;             // the state folder exists with this mode at start (0: it does not)
+    int stateFolderOwner = -1;           // and belongs to this user (-1: the test's own)
+    bool supervised = false;             // run under the demo's supervisor, as run.sh does
+};
+
+// One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).
+struct BusLine {
+    long long us = 0;  // since the bus was opened
+    char kind = '?';   // W register write, R register read, B bytes
+    std::uint8_t address = 0;
+    int reg = -1;      // -1 for B
+    std::vector<std::uint8_t> bytes;
+    bool ack = false;
+    bool is(char k, std::uint8_t a, int r) const { return kind == k && address == a && reg == r; }
 };
 
 class PlinthRig {
@@ -37,6 +52,9 @@ public:
     bool running();
     // Exit status within timeoutMs, or -1 (still running, or killed by a signal).
     int waitExit(int timeoutMs = 20000);
+    // The signal that ended the process, 0 when none did (yet).
+    int endSignal() const { return status_ > 255 ? status_ - 256 : 0; }
+    void signal(int sig) const;
 
     std::string log() const;  // everything PLINTH wrote to stderr
     bool waitForLog(const std::string& text, int timeoutMs = 10000) const;
@@ -48,13 +66,29 @@ public:
     int connectTransfer(int timeoutMs = 10000) const { return connectTo(transferPort_, timeoutMs); }
     static int connectTo(std::uint16_t port, int timeoutMs);
 
+    tmclsim::TmclSimProcess& sim() { return *sim_; }
+    // Every transfer on the simulated board's bus so far, in order.
+    std::vector<BusLine> busRecord() const;
+
+    // The far end of the console and the USB link goes away (cable pulled).
+    void hangUpSerialLines() {
+        console_.reset();
+        usb_.reset();
+    }
+    // CPU time PLINTH has used so far, in clock ticks (-1 when unknown).
+    long cpuTicks() const;
+
     plinth::serialline::PseudoTerminal& console() { return *console_; }
     plinth::serialline::PseudoTerminal& usb() { return *usb_; }
     int usbFd() const { return usb_->masterFd(); }
 
     std::uint16_t normalPort() const { return normalPort_; }
     std::uint16_t transferPort() const { return transferPort_; }
+    std::string volumeFolder() const { return root_.file("volume"); }
     std::string pictureFolder() const { return root_.file("volume/Images"); }
+    std::string stateFolder() const { return root_.file("state"); }
+    // False when stateFolderOwner could not be applied (not running as root).
+    bool stateFolderOwned() const { return !stateFolderRefused_; }
     std::string stateFile(const std::string& name) const { return root_.file("state/" + name); }
     std::string framePath() const { return root_.file("frame.png"); }
     std::string configPath() const { return root_.file("flash/zentra.conf"); }
@@ -69,6 +103,7 @@ private:
     std::uint16_t transferPort_ = 0;
     pid_t pid_ = -1;
     int status_ = -1;
+    bool stateFolderRefused_ = false;  // the folder could not be given to its owner
 };
 
 // Pictures of the rig: solid colours and a four-quadrant test picture.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,42 @@ TEST(OpenI2cBus, RefusesWhatIsNoAdapter) {
     EXPECT_EQ(openI2cBus("/dev/null", error), nullptr);
     EXPECT_EQ(error.rfind("not an I2C adapter", 0), 0u) << error;
     EXPECT_NE(openI2cBus("sim", error), nullptr);
+}
+
+// "sim:FILE": the simulated board, every transfer also a line in FILE as it
+// happens, with its time.
+TEST(OpenI2cBus, SimulatedBoardWithTranscriptWritesEachTransfer) {
+    std::string folder = (std::filesystem::temp_directory_path() / "plinth-i2c-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/bus.log";
+    std::string error;
+    EXPECT_EQ(openI2cBus("sim:" + folder + "/missing/bus.log", error), nullptr);
+    EXPECT_FALSE(error.empty());
+    {
+        simulatedBoard().powerOn();
+        const std::shared_ptr<I2cBus> bus = openI2cBus("sim:" + path, error);
+        ASSERT_NE(bus, nullptr) << error;
+        std::uint8_t value = 0;
+        const std::uint8_t dawn = 0x0B;
+        bus->writeRegister(0xEA, 3, 0x40);
+        bus->readRegister(0xEA, 3, value);
+        bus->readRegister(0xEC, 0, value);
+        bus->writeBytes(0x1E, &dawn, 1);
+        EXPECT_EQ(simulatedBoard().expanderRegister(0xEA, 3), 0x40);  // the board itself took it
+    }
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    long long last = -1;
+    for (std::string line; std::getline(in, line);) {
+        const auto blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        const long long us = std::stoll(line.substr(0, blank));
+        EXPECT_GE(us, last);
+        last = us;
+        lines.push_back(line.substr(blank + 1));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"W EA 03 40 ack", "R EA 03 40 ack", "R EC 00 nack", "B 1E - 0B ack"}));
+    std::filesystem::remove_all(folder);
 }
 
 class SimulatedExpander : public ::testing::Test {

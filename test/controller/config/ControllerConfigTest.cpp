@@ -174,6 +174,47 @@ INSTANTIATE_TEST_SUITE_P(
                  kLongComment + "displayMovingStepsMM = 33.5" + std::string(600, '0') + "\n", 0,
                  [](ControllerConfig& c) { c.displayMovingStepsMM = 33.5; },
                  {"[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.50000000\r\n"}},
+        ReadCase{"PortBeyondSixteenBitsIsTheDefault", "portnormal = 92026\nporttransfer = -1\n", 0, nullptr,
+                 {"[PLINTH] Value >92026< of portnormal is out of range: the default 3490 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_portnormal 3490\r\n",
+                  "[PLINTH] Value >-1< of porttransfer is out of range: the default 3590 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_porttransfer 3590\r\n"}},
+        ReadCase{"DistanceBeyondThirtyTwoBitMicrometresIsTheDefault",
+                 "displayMaxDistance = 5000000\ndisplayMarkerDistance = 1e999\n", 0, nullptr,
+                 {"[PLINTH] Value >5000000< of displayMaxDistance is out of range: the default 286.45 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMaxDistance 286.45\r\n",
+                  "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMarkerDistance 25.50\r\n"}},
+        ReadCase{"StepSizeThatIsNoFiniteNumberIsTheDefault",
+                 "displayMovingStepsMM = inf\ndisplayMovingStepsMM = -NaN\n", 0, nullptr,
+                 {"[PLINTH] Value >inf< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.15727981\r\n",
+                  "[PLINTH] Value >-NaN< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.15727981\r\n"}},
+        ReadCase{"IntegersTheirUsersCannotHoldAreTheDefault",
+                 "motorDisplayMaximumCurrent = 2000\nsecondsBeforeScreensaverAutostart = 5000000\n"
+                 "motorHeightPositionOffset = 99999999999\n",
+                 0, nullptr,
+                 {"[PLINTH] Value >2000< of motorDisplayMaximumCurrent is out of range: the default 500 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_motorDisplayMaximumCurrent 500\r\n",
+                  "[PLINTH] Value >5000000< of secondsBeforeScreensaverAutostart is out of range: the default 180 is "
+                  "used\r\n",
+                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 180\r\n",
+                  "[PLINTH] Value >99999999999< of motorHeightPositionOffset is out of range: the default 0 is "
+                  "used\r\n",
+                  "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 0\r\n"}},
+        ReadCase{"LargestValuesTheirUsersHoldAreKept",
+                 "porttransfer = 65535\nmotorFilterStandbyCurrent = 1500\n"
+                 "secondsBeforeScreensaverAutostart = 4294967\n",
+                 0,
+                 [](ControllerConfig& c) {
+                     c.porttransfer = 65535;
+                     c.motorFilterStandbyCurrent = 1500;
+                     c.secondsBeforeScreensaverAutostart = 4294967;
+                 },
+                 {"[PLINTH] CONFIG_KEY_porttransfer 65535\r\n",
+                  "[PLINTH] CONFIG_KEY_motorFilterStandbyCurrent 1500\r\n",
+                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 4294967\r\n"}},
         ReadCase{"KeyInOtherLetterCaseStopsTheRead", "PortNormal = 4000\nporttransfer = 1\n", -1, nullptr, {}},
         ReadCase{"HashAfterBlanksIsNoComment", "portnormal = 4000\n   # note = 1\n", -1,
                  [](ControllerConfig& c) { c.portnormal = 4000; },
@@ -259,6 +300,10 @@ TEST_F(ConfigFile, FileThatCannotBeCreatedGivesMinusOne) {
     EXPECT_EQ(writeParameters(ControllerConfig{}, (dir / "missing" / "zentra.conf").string()), -1);
     ControllerConfig config;
     EXPECT_EQ(loadControllerConfig(config, (dir / "missing" / "zentra.conf").string()), -1);
+    // The start-up ends on this: the last line says why.
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(),
+              "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() + "< (-1)\r\n");
 }
 
 TEST(ConfigFilePath, LivesInTheOnboardFlash) {

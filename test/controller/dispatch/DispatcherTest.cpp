@@ -11,6 +11,7 @@
 
 #include "WirePackets.h"
 #include "dispatch/Dispatcher.h"
+#include "links/StreamWrite.h"
 #include "links/UsbLink.h"
 #include "platform/serial/PseudoTerminal.h"
 
@@ -255,6 +256,29 @@ TEST_F(DispatcherTest, DataTransferOnTheNormalPortIsOnlyReceived) {
     EXPECT_TRUE(staysQuiet(transferPeer_, 20));
     EXPECT_TRUE(staysQuiet(pty_.masterFd(), 20));
     EXPECT_EQ(dispatcher_.lastResult(), -3);
+}
+
+// A client that stopped reading: its socket takes nothing more. The answer
+// that cannot go out within the send bound is dumped and the client is
+// dropped, so the outcome answer does not wait out the bound a second time.
+TEST_F(DispatcherTest, ClientThatStoppedReadingIsDumpedAndDropped) {
+    for (NetConnection* client : {&normal_, &transfer_}) {
+        const Bytes filler(65536, 0x55);
+        while (::send(client->socket, filler.data(), filler.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        }
+    }
+    const int bound = writeCompletionTimeoutMs();
+    setWriteCompletionTimeoutMs(100);
+    dispatch(packet("SET_FILTER", {3}), SourceNormal);
+    EXPECT_FALSE(normal_.connected());
+    EXPECT_EQ(handlers_.calls, std::vector<std::string>{"setFilter(3)"});
+    EXPECT_FALSE(readFile(state_.file("tcp-send_request.bin")).empty());
+
+    // A relayed packet the transfer client does not take drops it as well.
+    dispatch(packet("DATA_TRANSFER", {1}), SourceUsb);
+    EXPECT_FALSE(transfer_.connected());
+    EXPECT_EQ(answerWords(SourceUsb, 2), (std::vector<std::string>{"RE_RECEIVED", "RE_FAIL"}));
+    setWriteCompletionTimeoutMs(bound);
 }
 
 }  // namespace

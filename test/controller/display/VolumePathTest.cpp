@@ -119,6 +119,36 @@ TEST_F(PictureLookup, ExactNameWinsOverOtherLetterCases) {
     EXPECT_EQ(resolvePicturePath(dir.path(), "images/START.png"), dir / "Images/Start.png");
 }
 
+// A volume with both images/ and Images/: a picture in either is found by
+// either spelling, and where both hold it the exact spelling wins.
+TEST_F(PictureLookup, EveryFolderThatMatchesIsSearched) {
+    dir.makeDir("images");
+    touch("images/lower-only.png");
+    touch("images/both.png");
+    touch("Images/both.png");
+    dir.makeDir("images/sub");  // no deep.png in it
+    dir.makeDir("Images/sub.png");  // a folder is no picture
+    touch("images/SUB.PNG");
+    const std::vector<LookupCase> cases = {
+        {"images/start.png", "Images/start.png"},
+        {"Images/lower-only.png", "images/lower-only.png"},
+        {"IMAGES/lower-only.png", "images/lower-only.png"},
+        {"images/both.png", "images/both.png"},
+        {"Images/both.png", "Images/both.png"},
+        {"images/sub/deep.png", "Images/Sub/deep.png"},
+        {"Images/sub.png", "images/SUB.PNG"},
+        {"images/nowhere.png", std::nullopt},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.relative);
+        const auto found = resolvePicturePath(dir.path(), c.relative);
+        ASSERT_EQ(found.has_value(), c.found.has_value()) << found.value_or("");
+        if (found) {
+            EXPECT_EQ(*found, dir / *c.found);
+        }
+    }
+}
+
 TEST_F(PictureLookup, RootMayEndWithASlash) {
     EXPECT_EQ(resolvePicturePath(dir.path() + "/", "images/start.png"), dir / "Images/start.png");
 }

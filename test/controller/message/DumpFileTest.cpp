@@ -81,6 +81,26 @@ TEST_F(DumpFile, StateFolderThatIsALinkIsRefused) {
     EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
 }
 
+TEST_F(DumpFile, WiderFolderOfOursIsNarrowedBeforeUse) {
+    for (const mode_t wider : {0777, 0755, 0750}) {
+        SCOPED_TRACE(wider);
+        fs::create_directories(stateDir);
+        ASSERT_EQ(::chmod(stateDir.c_str(), wider), 0);
+        ASSERT_EQ(dump("tcp-send_request.bin", "x"), 0);
+        EXPECT_EQ(modeOf(stateDir), 0700u);
+        EXPECT_EQ(contents(stateDir / "tcp-send_request.bin"), "x");
+    }
+}
+
+TEST_F(DumpFile, FolderOfAnotherUserIsRefused) {
+    fs::create_directories(stateDir);
+    ASSERT_EQ(::chmod(stateDir.c_str(), 0777), 0);
+    if (::chown(stateDir.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "cannot give the folder to another user here";
+    EXPECT_EQ(dump("tcp-send_request.bin", "x"), -1);
+    EXPECT_TRUE(fs::is_empty(stateDir));
+    EXPECT_EQ(modeOf(stateDir), 0777u);
+}
+
 TEST_F(DumpFile, NamesWithAFolderAndOtherFileKindsAreRefused) {
     fs::create_directories(stateDir / "sub");
     ASSERT_EQ(::mkfifo((stateDir / "fifo").c_str(), 0600), 0);

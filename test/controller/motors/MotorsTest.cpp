@@ -301,5 +301,79 @@ TEST_F(MotorHarness, ASearchThatNeverReachesItsSwitchFailsAndKeepsThePosition) {
     EXPECT_TRUE(contains(frames, tmclFrame(SAP, 1, MotorFilter, 0)));
 }
 
+// A move the module refuses (status other than 100 on the move itself)
+// fails at once: no polling for an arrival, no time-out.
+TEST_F(MotorHarness, ARefusedMoveFailsAtOnce) {
+    startSim({"--fault=bad-status", "--fault-instruction=4"});
+    FastClock clock;
+    EXPECT_EQ(-6, motorMoveDisplay(port, 100000, 0));
+    EXPECT_TRUE(logLines.empty());
+    const auto frames = sent();
+    const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return f[1] == MVP; });
+    ASSERT_NE(frames.end(), move);
+    // Only the stop and one position read follow the refused move.
+    EXPECT_EQ(std::vector<LoggedFrame>(move + 1, frames.end()),
+              (std::vector<LoggedFrame>{tmclFrame(MST, 0, MotorDisplay, 0), tmclFrame(GAP, 1, MotorDisplay, 0)}));
+    EXPECT_EQ(0, lastDisplayPosition());
+}
+
+// The display moves some way, then stalls: after the time-out it is
+// stopped, and where it really stands becomes its last position.
+TEST_F(MotorHarness, ATimedOutMoveStopsTheMotorAndKeepsItsRealPosition) {
+    startSim({"--fault=never-arrive", "--fault-motor=1", "--fault-after=7"});
+    FastClock clock;
+    EXPECT_EQ(kMotorTimedOut, motorMoveDisplay(port, 100000, 0));
+    const auto frames = sent();
+    const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return f[1] == MVP; });
+    EXPECT_NE(std::find(move, frames.end(), tmclFrame(MST, 0, MotorDisplay, 0)), frames.end());
+    std::int32_t actual = 0;
+    ASSERT_EQ(0, getMotorActualPos(port, MotorDisplay, actual));
+    EXPECT_LT(actual, 0);
+    EXPECT_EQ(actual / 64, lastDisplayPosition());
+}
+
+struct CalibrateFailCase {
+    const char* name;
+    std::vector<std::string> faults;
+    int result;
+};
+void PrintTo(const CalibrateFailCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorCalibrateFailure : public MotorHarness, public ::testing::WithParamInterface<CalibrateFailCase> {};
+
+// Wherever the search fails, no motor it started is left running: each
+// rotation it sent is followed by a stop of that motor.
+TEST_P(MotorCalibrateFailure, StopsEveryMotorItStarted) {
+    const CalibrateFailCase& c = GetParam();
+    startSim(c.faults);
+    FastClock clock;
+    EXPECT_EQ(c.result, calibrateMotors(port, 6));
+    const auto frames = sent();
+    for (std::uint8_t motor : {MotorDisplay, MotorFilter}) {
+        SCOPED_TRACE(static_cast<int>(motor));
+        const auto lastStart = std::find_if(frames.rbegin(), frames.rend(), [&](const LoggedFrame& f) {
+            return f[1] == ROR && f[3] == motor;
+        });
+        if (lastStart == frames.rend()) continue;
+        EXPECT_NE(std::find(frames.rbegin(), lastStart, tmclFrame(MST, 0, motor, 0)), lastStart);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MotorCalibrateFailure,
+    ::testing::Values(
+        CalibrateFailCase{"DisplaySwitchUnreadable",
+                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"}, -1},
+        CalibrateFailCase{"DisplayRotationRefused",
+                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=1"}, -1},
+        CalibrateFailCase{"FilterRotationRefused",
+                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=2"}, -1},
+        CalibrateFailCase{"DisplayMoveAfterSearchRefused",
+                          {"--fault=bad-status", "--fault-instruction=4", "--fault-motor=1"}, -2},
+        CalibrateFailCase{"FilterSwitchUnreadable",
+                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
+        CalibrateFailCase{"ModuleFallsSilent", {"--fault=silence", "--fault-after=3"}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace plinth

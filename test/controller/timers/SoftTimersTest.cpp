@@ -76,6 +76,35 @@ TEST_F(SoftTimerTest, SetPeriodStopsARunningTimerAndTakesEffectOnTheNextStart) {
     EXPECT_EQ(2, fired);
 }
 
+// A period of 0 is never reached by counting up from 0 (a screensaver time
+// of 0 means no screensaver), while a period of 1 fires every millisecond.
+TEST_F(SoftTimerTest, PeriodZeroNeverFires) {
+    ASSERT_EQ(0, timerCreate(4, 0, kTimerPeriodic, countFiring));
+    ASSERT_EQ(0, timerStart(4));
+    tick(100000);
+    EXPECT_EQ(0, fired);
+    EXPECT_EQ(-1, timerMsUntilExpiry(4));
+    EXPECT_EQ(0, timerStop(4));  // still running all along
+
+    ASSERT_EQ(0, timerSetPeriod(4, 1, kTimerPeriodic));
+    ASSERT_EQ(0, timerStart(4));
+    tick(3);
+    EXPECT_EQ(3, fired);
+}
+
+TEST_F(SoftTimerTest, TimeUntilExpiryCountsDownWhileRunning) {
+    ASSERT_EQ(0, timerCreate(6, 500, kTimerOneShot, countFiring));
+    EXPECT_EQ(-1, timerMsUntilExpiry(6));  // stopped
+    EXPECT_EQ(-1, timerMsUntilExpiry(7));  // not defined
+    ASSERT_EQ(0, timerStart(6));
+    EXPECT_EQ(500, timerMsUntilExpiry(6));
+    tick(499);
+    EXPECT_EQ(1, timerMsUntilExpiry(6));
+    tick(1);
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(-1, timerMsUntilExpiry(6));  // a one-shot stops on firing
+}
+
 struct ErrorCase {
     const char* name;
     std::int16_t (*call)();

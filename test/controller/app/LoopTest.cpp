@@ -1,0 +1,247 @@
+// The running command loop: the board refresh and the screensaver as they
+// show on the simulated board's bus, every link getting its turn while one
+// client misbehaves, and pictures under images/ and Images/ side by side.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlinthRig.h"
+
+using namespace linktest;
+using namespace plinthtest;
+using Words = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+constexpr const char* kScreensaverLine = "[PLINTH] Start Screensaver Mode -->";
+
+// A client with the smallest receive buffer, so that answers it does not
+// read back up quickly.
+int connectWithSmallWindow(std::uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int small = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+class RunningLoop : public ::testing::Test {
+protected:
+    void startWith(RigOptions options = {}) {
+        rig_ = std::make_unique<PlinthRig>(std::move(options));
+        ASSERT_TRUE(rig_->start());
+        client_ = rig_->connectNormal();
+        ASSERT_GE(client_, 0);
+        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    }
+    void TearDown() override {
+        if (client_ >= 0) ::close(client_);
+    }
+    // The glare ring's pin (0xEA port 1, pin 6) in every write of that port
+    // since the index first.
+    std::vector<bool> ringWritesSince(std::size_t first) const {
+        std::vector<bool> ring;
+        const std::vector<BusLine> bus = rig_->busRecord();
+        for (std::size_t i = first; i < bus.size(); ++i)
+            if (bus[i].is('W', 0xEA, 3)) ring.push_back((bus[i].bytes.at(0) & 0x40) != 0);
+        return ring;
+    }
+
+    std::unique_ptr<PlinthRig> rig_;
+    int client_ = -1;
+};
+
+// Timer 6 fires every 500 ms and the loop does not wait out its console time
+// before acting on it. Measured on the bus's own clock: the start of each
+// refresh is its write of 0xE8's direction register.
+TEST_F(RunningLoop, RefreshesTheExpandersEveryHalfSecond) {
+    startWith();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5600));
+    std::vector<long long> starts;
+    for (const BusLine& line : rig_->busRecord())
+        if (line.is('W', 0xE8, 6)) starts.push_back(line.us);
+    ASSERT_GE(starts.size(), 10u);  // the set-up at start-up, then the refreshes
+    std::vector<long long> periods;
+    for (std::size_t i = 2; i < starts.size(); ++i) periods.push_back(starts[i] - starts[i - 1]);
+    std::sort(periods.begin(), periods.end());
+    EXPECT_GE(periods.front(), 495000);  // never early
+    // Waiting out the console's 110 ms made each one 500 to 610 ms, about 555
+    // on average; a busy machine may still hold up one or two.
+    const auto onTime = std::count_if(periods.begin(), periods.end(), [](long long p) { return p <= 525000; });
+    EXPECT_GE(onTime * 4, static_cast<long>(periods.size()) * 3) << "median " << periods[periods.size() / 2] << " us";
+}
+
+// SWITCH_LIGHTS 1 switches the ring on; the refreshes keep it on until the
+// screensaver switches it off on the bus, and from then on they keep it off.
+TEST_F(RunningLoop, ScreensaverSwitchesTheGlareRingOffOnTheBus) {
+    RigOptions options;
+    options.screensaverSeconds = 1;
+    startWith(options);
+    const std::size_t mark = rig_->busRecord().size();
+    EXPECT_EQ(exchange(client_, packet("SWITCH_LIGHTS", {1}), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    ASSERT_TRUE(rig_->waitForLog(kScreensaverLine));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // two more refreshes
+    const std::vector<bool> ring = ringWritesSince(mark);
+    ASSERT_GE(ring.size(), 3u);
+    EXPECT_TRUE(ring.front());
+    const auto firstOff = std::find(ring.begin(), ring.end(), false);
+    ASSERT_NE(firstOff, ring.end());
+    EXPECT_TRUE(std::all_of(ring.begin(), firstOff, [](bool on) { return on; }));
+    EXPECT_TRUE(std::none_of(firstOff, ring.end(), [](bool on) { return on; }));
+    EXPECT_GE(std::count(firstOff, ring.end(), false), 2);
+}
+
+// A screensaver time of 0, or text that reads as 0, never starts it: the
+// picture stays and so does the glare ring.
+class NoScreensaver : public RunningLoop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoScreensaver, LeavesPictureAndGlareRingAlone) {
+    RigOptions options;
+    options.configLines = {std::string("secondsBeforeScreensaverAutostart = ") + GetParam()};
+    startWith(options);
+    EXPECT_EQ(exchange(client_, packet("DISPLAY_IMAGE", text("images/quadrants.png")), 2),
+              (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    EXPECT_EQ(exchange(client_, packet("SWITCH_LIGHTS", {1}), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    ASSERT_TRUE(waitForFramePixel(rig_->framePath(), 0, 0, Rgb{255, 0, 0}));
+    const std::size_t mark = rig_->busRecord().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(rig_->countInLog(kScreensaverLine), 0u);
+    EXPECT_TRUE(readFrame(rig_->framePath()).at(0, 0) == (Rgb{255, 0, 0}));
+    const std::vector<bool> ring = ringWritesSince(mark);
+    EXPECT_GE(ring.size(), 2u);  // refreshes
+    EXPECT_TRUE(std::all_of(ring.begin(), ring.end(), [](bool on) { return on; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, NoScreensaver, ::testing::Values("0", "x"),
+                         [](const auto& info) { return std::string(info.param) == "0" ? "Zero" : "NotANumber"; });
+
+// Sends PINGs on a socket as fast as it takes them, never reading, until
+// stopped or the socket fails; stopped and closed however the test ends.
+class Flood {
+public:
+    explicit Flood(int socket) : socket_(socket), thread_([this] { run(); }) {}
+    ~Flood() { stop(); }
+    void stop() {
+        stop_ = true;
+        if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+    }
+
+private:
+    void run() {
+        Bytes burst;
+        for (int i = 0; i < 512; ++i) burst = concat(burst, packet("PING"));
+        while (!stop_ && ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
+    int socket_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// One command-port client sends PINGs without ever reading its answers.
+// Meanwhile a PING on the USB link and on the transfer port is answered in
+// a few seconds at most (before: not for 25 s and more); the client whose
+// answer cannot be written within the send bound is dumped and dropped, and
+// the port takes a new client.
+TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
+    startWith();
+    const int transfer = rig_->connectTransfer();
+    ASSERT_GE(transfer, 0);
+    ::close(client_);
+    client_ = -1;
+
+    const int reader = connectWithSmallWindow(rig_->normalPort());
+    ASSERT_GE(reader, 0);
+    Flood flood(reader);
+
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    bool dropped = false;
+    int roundsAfterDrop = 0;
+    long long slowestMs = 0;
+    while (Clock::now() < deadline && roundsAfterDrop < 5) {
+        for (int fd : {rig_->usbFd(), transfer}) {
+            const auto sent = Clock::now();
+            ASSERT_TRUE(writeBytes(fd, packet("PING")));
+            ASSERT_EQ(readAnswer(fd, 8000).command, "RE_SUCCESS") << (fd == transfer ? "transfer port" : "USB link");
+            slowestMs = std::max<long long>(
+                slowestMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
+        }
+        if (dropped) ++roundsAfterDrop;
+        dropped = dropped || rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet") > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    flood.stop();
+
+    EXPECT_TRUE(dropped) << rig_->log();
+    EXPECT_LT(slowestMs, 8000);
+    EXPECT_FALSE(readFile(rig_->stateFile("tcp-send_request.bin")).empty());
+    client_ = rig_->connectNormal();
+    ASSERT_GE(client_, 0);
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(transfer);
+}
+
+// The console's and the USB link's far ends go away: the idle loop keeps
+// its pace (it does not spin on their hang-ups) and still serves TCP.
+TEST_F(RunningLoop, HungUpSerialLinesDoNotMakeTheIdleLoopSpin) {
+    startWith();
+    rig_->hangUpSerialLines();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long before = rig_->cpuTicks();
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long used = rig_->cpuTicks() - before;
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 2) << "clock ticks in 2 s";  // spinning used all 2 s
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+}
+
+// images/ (the exam program's spelling) and Images/ (the controller's own)
+// side by side on the volume: a picture in either is shown by either name.
+TEST_F(RunningLoop, PicturesInEitherSpellingOfTheFolderAreFound) {
+    startWith();
+    ASSERT_EQ(::mkdir((rig_->volumeFolder() + "/images").c_str(), 0700), 0);
+    ASSERT_TRUE(writeSolidPng(rig_->volumeFolder() + "/images/green.png", 800, 600, Rgb{0, 200, 0}));
+    const struct {
+        const char* path;
+        Rgb colour;
+    } cases[] = {
+        {"images/quadrants.png", {255, 0, 0}},  // only in Images/
+        {"Images/green.png", {0, 200, 0}},      // only in images/
+        {"IMAGES/quadrants.png", {255, 0, 0}},
+        {"images/green.png", {0, 200, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(exchange(client_, packet("DISPLAY_IMAGE", text(c.path)), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        EXPECT_TRUE(waitForFramePixel(rig_->framePath(), 0, 0, c.colour));
+    }
+    EXPECT_EQ(exchange(client_, packet("DISPLAY_IMAGE", text("images/missing.png")), 2),
+              (Words{"RE_RECEIVED", "RE_FAIL"}));
+}
+
+}  // namespace

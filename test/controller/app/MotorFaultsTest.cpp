@@ -1,0 +1,139 @@
+// Motor commands of the running controller while the motor module
+// misbehaves, with tmcl-sim's faults switched on as it runs: a refused move,
+// a motor that stops arriving, a reference search that fails part way.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlinthRig.h"
+
+using namespace linktest;
+using namespace plinthtest;
+using tmclsim::LoggedFrame;
+using Words = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+enum : std::uint8_t { ROR = 1, MST = 3, MVP = 4, GAP = 6 };
+
+Bytes u32(std::uint32_t v) {
+    return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
+
+bool is(const LoggedFrame& f, std::uint8_t instruction, std::uint8_t motor) {
+    return f[1] == instruction && f[3] == motor;
+}
+
+class MotorFaults : public ::testing::Test {
+protected:
+    explicit MotorFaults(RigOptions options = {}) : rig_(std::move(options)) {}
+    void SetUp() override {
+        ASSERT_TRUE(rig_.start());
+        client_ = rig_.connectNormal();
+        ASSERT_GE(client_, 0);
+        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    }
+    void TearDown() override {
+        if (client_ >= 0) ::close(client_);
+    }
+    void fault(const std::vector<std::string>& options) {
+        for (const std::string& o : options) ASSERT_TRUE(rig_.sim().command(o)) << o;
+    }
+    // The frames PLINTH sends while the request is carried out.
+    std::vector<LoggedFrame> framesOf(const Bytes& request, const Words& answers) {
+        const std::size_t before = rig_.sim().requests().size();
+        EXPECT_EQ(exchange(client_, request, static_cast<int>(answers.size())), answers);
+        const std::vector<LoggedFrame> all = rig_.sim().requests();
+        return std::vector<LoggedFrame>(all.begin() + static_cast<long>(before), all.end());
+    }
+
+    PlinthRig rig_;
+    int client_ = -1;
+};
+
+// The module refuses the move itself (status 4): RE_FAIL comes at once, with
+// no polling for an arrival and no time-out; without the fault the next
+// move goes through.
+TEST_F(MotorFaults, RefusedMoveFailsAtOnce) {
+    fault({"--fault=bad-status", "--fault-instruction=4"});
+    const auto sent = Clock::now();
+    const std::vector<LoggedFrame> frames = framesOf(packet("MOVE_DISPLAY", u32(100000)), {"RE_RECEIVED", "RE_FAIL"});
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5));  // the time-out would take 10
+    const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return is(f, MVP, 1); });
+    ASSERT_NE(move, frames.end());
+    ASSERT_EQ(frames.end() - move, 3);  // the move, a stop, one position read
+    EXPECT_TRUE(is(move[1], MST, 1));
+    EXPECT_TRUE(is(move[2], GAP, 1));
+    EXPECT_EQ(rig_.countInLog("Timeout occurs"), 0u);
+
+    fault({"--fault=none"});
+    framesOf(packet("MOVE_DISPLAY", u32(100000)), {"RE_RECEIVED", "RE_SUCCESS"});
+}
+
+// The height motor starts at 200 full steps, beyond its right limit switch
+// (at 50), where the controller learns its position on a first command.
+class HeightBeyondItsSwitch : public MotorFaults {
+protected:
+    HeightBeyondItsSwitch() : MotorFaults(options()) {}
+    static RigOptions options() {
+        RigOptions o;
+        o.simOptions = {"--start=0:12800"};
+        return o;
+    }
+};
+
+// A move that stops arriving: after the 10 s time-out the motor is stopped
+// and its real position becomes the last position. The next move's
+// limit-switch rule works from it: from 150 steps, with the switch active, a
+// target of 175 lies beyond the switch and is not moved to (from the stale
+// 200 it would have been).
+TEST_F(HeightBeyondItsSwitch, TimedOutMoveStopsTheMotorAndTheNextMoveStartsFromWhereItStopped) {
+    // Switch active and 150 beyond it, seen from 0: no move; the real 200 is kept.
+    std::vector<LoggedFrame> frames = framesOf(packet("ADJUST_HEIGHT", u32(150)), {"RE_RECEIVED", "RE_SUCCESS"});
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return is(f, MVP, 0); }), 0);
+
+    // Towards 60: the motor moves two frames' worth (50 steps), then stalls.
+    const std::size_t sentSoFar = rig_.sim().requests().size();
+    fault({"--fault=never-arrive", "--fault-motor=0", "--fault-after=" + std::to_string(sentSoFar + 5)});
+    frames = framesOf(packet("ADJUST_HEIGHT", u32(60)), {"RE_RECEIVED", "RE_FAIL"});
+    EXPECT_TRUE(rig_.waitForLog("[PLINTH] getMotorActualPos Timeout occurs after 10000 ms (MotNo 0)"));
+    const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return is(f, MVP, 0); });
+    ASSERT_NE(move, frames.end());
+    const auto stop = std::find_if(move, frames.end(), [](const LoggedFrame& f) { return is(f, MST, 0); });
+    ASSERT_NE(stop, frames.end());
+    ASSERT_NE(stop + 1, frames.end());
+    EXPECT_TRUE(is(stop[1], GAP, 0));  // where it really stopped
+
+    fault({"--fault=none"});
+    frames = framesOf(packet("ADJUST_HEIGHT", u32(175)), {"RE_RECEIVED", "RE_SUCCESS"});
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return is(f, MVP, 0); }), 0);
+    // Back behind the switch is allowed as ever.
+    frames = framesOf(packet("ADJUST_HEIGHT", u32(100)), {"RE_RECEIVED", "RE_SUCCESS"});
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return is(f, MVP, 0); }), 1);
+}
+
+// The display's switch cannot be read while both motors search: CALIBRATE
+// answers RE_FAIL and both motors it set rotating are stopped. Without the
+// fault the next search succeeds.
+TEST_F(MotorFaults, FailedCalibrationStopsEveryMotorItStarted) {
+    fault({"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"});
+    const std::vector<LoggedFrame> frames = framesOf(packet("CALIBRATE", {6}), {"RE_RECEIVED", "RE_FAIL"});
+    for (std::uint8_t motor : {1, 2}) {
+        SCOPED_TRACE(static_cast<int>(motor));
+        const auto start =
+            std::find_if(frames.begin(), frames.end(), [&](const LoggedFrame& f) { return is(f, ROR, motor); });
+        ASSERT_NE(start, frames.end());
+        EXPECT_NE(std::find_if(start, frames.end(), [&](const LoggedFrame& f) { return is(f, MST, motor); }),
+                  frames.end());
+    }
+    fault({"--fault=none"});
+    framesOf(packet("CALIBRATE", {6}), {"RE_RECEIVED", "RE_SUCCESS"});
+}
+
+}  // namespace

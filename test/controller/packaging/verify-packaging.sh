@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the service files of controller/packaging/ with the system's own
+# tools where they exist; exit code 77 (skipped) where they do not.
+#   verify-packaging.sh unit  PACKAGING_DIR PLINTH_BINARY
+#   verify-packaging.sh rules PACKAGING_DIR
+set -uo pipefail
+what=$1
+dir=$2
+
+case "$what" in
+unit)
+  if ! command -v systemd-analyze >/dev/null 2>&1; then
+    echo "systemd-analyze is not installed here: plinth.service not checked"
+    exit 77
+  fi
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  # The unit names the installed program; the built one stands in for it.
+  sed "s|^ExecStart=/usr/local/bin/PLINTH$|ExecStart=$3|" "$dir/plinth.service" >"$tmp/plinth.service"
+  if ! grep -q "^ExecStart=$3\$" "$tmp/plinth.service"; then
+    echo "plinth.service: no ExecStart=/usr/local/bin/PLINTH line"
+    exit 1
+  fi
+  out=$(systemd-analyze verify --man=no "$tmp/plinth.service" 2>&1)
+  rc=$?
+  [[ -n "$out" ]] && echo "$out"
+  # Lines it cannot parse are only reported, with the unit's name.
+  if ((rc != 0)) || grep -q "plinth.service" <<<"$out"; then
+    echo "plinth.service does not verify"
+    exit 1
+  fi
+  echo "plinth.service verifies"
+  ;;
+rules)
+  rules="$dir/70-plinth.rules"
+  if command -v udevadm >/dev/null 2>&1 && udevadm verify --help >/dev/null 2>&1; then
+    udevadm verify "$rules"
+    exit $?
+  fi
+  echo "udevadm verify is not available here: checking the form of each rule only"
+  key='[A-Z_]+(\{[^}]+\})?'
+  op='(==|!=|\+=|-=|:=|=)'
+  bad=0
+  n=0
+  while IFS= read -r line; do
+    ((n++))
+    [[ -z "${line//[[:space:]]/}" || "$line" =~ ^[[:space:]]*# ]] && continue
+    IFS=',' read -ra pairs <<<"$line"
+    for pair in "${pairs[@]}"; do
+      pair="${pair#"${pair%%[![:space:]]*}"}"
+      pair="${pair%"${pair##*[![:space:]]}"}"
+      if ! [[ "$pair" =~ ^${key}${op}\"[^\"]*\"$ ]]; then
+        echo "$rules:$n: not a rule item: $pair"
+        bad=1
+      fi
+    done
+  done <"$rules"
+  exit "$bad"
+  ;;
+*)
+  echo "usage: verify-packaging.sh unit|rules PACKAGING_DIR [PLINTH_BINARY]" >&2
+  exit 2
+  ;;
+esac
