@@ -27,7 +27,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 ChildProcess::~ChildProcess() {
     closeInput();
     if (pid_ > 0 && !ended_) {
-        ::kill(pid_, SIGTERM);
+        ::kill(group_ ? -pid_ : pid_, stopSignal_);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -56,13 +56,23 @@ bool ChildProcess::start(const Options& options) {
     }
     if (options.pipeOutput) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
 
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (options.ownProcessGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    group_ = options.ownProcessGroup;
+    stopSignal_ = options.stopSignal;
+
     std::vector<std::string> args = options.argv;
     std::vector<std::string> env = options.environment;
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(),
+    const int rc = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(),
                                  options.environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (options.pipeInput) {
         ::close(in[0]);
         input_ = in[1];
@@ -100,6 +110,10 @@ int ChildProcess::waitExit(int timeoutMs) {
     while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return ended_ ? status_ : -1;
+}
+
+void ChildProcess::signal(int signal) const {
+    if (pid_ > 0 && !ended_) ::kill(pid_, signal);
 }
 
 void ChildProcess::stop(int signal, int timeoutMs) {

@@ -20,10 +20,16 @@ public:
         // Standard output (unless piped) and standard error go to this file
         // (created 0600); empty: they stay this process's own.
         std::string logFile;
+        // The child leads a process group of its own, and the group as a
+        // whole is signalled when the object goes (for a child that starts
+        // children of its own, such as a supervisor script).
+        bool ownProcessGroup = false;
+        // Sent when the object goes while the child still runs.
+        int stopSignal = 15;  // SIGTERM
     };
 
     ChildProcess() = default;
-    // Closes its input, sends SIGTERM and waits for it.
+    // Closes its input, sends the stop signal and waits for it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -42,6 +48,8 @@ public:
     int exitSignal() const { return signal_; }
     // Sends the signal and waits up to the time for the end.
     void stop(int signal, int timeoutMs);
+    // Sends the signal to the child alone.
+    void signal(int signal) const;
 
 private:
     pid_t pid_ = -1;
@@ -50,6 +58,8 @@ private:
     int status_ = -1;  // exit code once ended by exit
     int signal_ = 0;   // the signal that ended it
     bool ended_ = false;
+    bool group_ = false;
+    int stopSignal_ = 15;
 };
 
 }  // namespace testsupport

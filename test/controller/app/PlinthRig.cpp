@@ -79,15 +79,8 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
     usb_ = std::make_unique<plinth::serialline::PseudoTerminal>();
 }
 
-PlinthRig::~PlinthRig() {
-    if (pid_ > 0 && status_ < 0) {
-        // The whole group: under the supervisor, PLINTH is its child.
-        ::kill(-pid_, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-}
+// The child is killed as a whole group: under the supervisor, PLINTH is its child.
+PlinthRig::~PlinthRig() = default;
 
 bool PlinthRig::start() {
     if (options_.motorPort && (!sim_ || !sim_->ok())) return false;
@@ -104,36 +97,18 @@ bool PlinthRig::start() {
         "PLINTH_DISPLAY_DUMP=" + framePath(),
         "PLINTH_LISTEN=127.0.0.1",
     });
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const std::string binary = PLINTH_BINARY;
-    const std::string shell = "/bin/bash";
-    const std::string supervisor = PLINTH_SUPERVISOR;
-    const std::string logPath = root_.file("plinth.log");
-    char* plainArgv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    char* supervisedArgv[] = {const_cast<char*>(shell.c_str()), const_cast<char*>(supervisor.c_str()),
-                              const_cast<char*>(binary.c_str()), nullptr};
-    char** argv = options_.supervised ? supervisedArgv : plainArgv;
-
-    pid_ = ::fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-        ::setpgid(0, 0);
-        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(log, STDOUT_FILENO);
-        ::dup2(log, STDERR_FILENO);
-        ::execve(argv[0], argv, envp.data());
-        ::_exit(127);
-    }
-    ::setpgid(pid_, pid_);
-    return true;
+    testsupport::ChildProcess::Options run;
+    run.environment = env;
+    run.argv = {PLINTH_BINARY};
+    if (options_.supervised) run.argv = {"/bin/bash", PLINTH_SUPERVISOR, PLINTH_BINARY};
+    run.logFile = root_.file("plinth.log");
+    run.ownProcessGroup = true;
+    run.stopSignal = SIGKILL;
+    return child_.start(run);
 }
 
 long PlinthRig::cpuTicks() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream in("/proc/" + std::to_string(child_.pid()) + "/stat");
     std::string text;
     std::getline(in, text);
     const auto close = text.rfind(')');  // the name may hold blanks
@@ -146,10 +121,6 @@ long PlinthRig::cpuTicks() const {
     }
     if (!(fields >> utime >> stime)) return -1;
     return utime + stime;
-}
-
-void PlinthRig::signal(int sig) const {
-    if (pid_ > 0) ::kill(pid_, sig);
 }
 
 std::vector<BusLine> PlinthRig::busRecord() const {
@@ -177,22 +148,9 @@ std::vector<BusLine> PlinthRig::busRecord() const {
     return lines;
 }
 
-bool PlinthRig::running() {
-    if (pid_ <= 0 || status_ >= 0) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 256 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        return false;
-    }
-    return true;
-}
+bool PlinthRig::running() { return child_.running(); }
 
-int PlinthRig::waitExit(int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (status_ < 0 || status_ > 255) return -1;
-    return status_;
-}
+int PlinthRig::waitExit(int timeoutMs) { return child_.waitExit(timeoutMs); }
 
 std::string PlinthRig::log() const {
     std::ifstream in(root_.file("plinth.log"));

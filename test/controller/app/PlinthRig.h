@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WirePackets.h"
+#include "ChildProcess.h"
 #include "TmclSimProcess.h"
 #include "platform/serial/PseudoTerminal.h"
 
@@ -53,8 +54,8 @@ public:
     // Exit status within timeoutMs, or -1 (still running, or killed by a signal).
     int waitExit(int timeoutMs = 20000);
     // The signal that ended the process, 0 when none did (yet).
-    int endSignal() const { return status_ > 255 ? status_ - 256 : 0; }
-    void signal(int sig) const;
+    int endSignal() const { return child_.exitSignal(); }
+    void signal(int sig) const { child_.signal(sig); }
 
     std::string log() const;  // everything PLINTH wrote to stderr
     bool waitForLog(const std::string& text, int timeoutMs = 10000) const;
@@ -101,8 +102,7 @@ private:
     std::unique_ptr<plinth::serialline::PseudoTerminal> usb_;
     std::uint16_t normalPort_ = 0;
     std::uint16_t transferPort_ = 0;
-    pid_t pid_ = -1;
-    int status_ = -1;
+    testsupport::ChildProcess child_;
     bool stateFolderRefused_ = false;  // the folder could not be given to its owner
 };
 
