@@ -15,6 +15,7 @@
 #include "config/ControllerConfig.h"
 #include "display/InnerDisplay.h"
 #include "log/Log.h"
+#include "motors/MotorUnit.h"
 #include "motors/Motors.h"
 #include "platform/env/Environment.h"
 #include "timers/SoftTimers.h"
@@ -131,6 +132,9 @@ int Controller::run() {
 }
 
 int Controller::startUp() {
+    motors_ = std::make_unique<MotorUnit>();
+    installMotorUnit(motors_.get());
+
     remountExternalStorage();
 
     ControllerConfig& config = controllerConfig();
@@ -326,6 +330,8 @@ void Controller::shutdownController() {
     closeComPort(usb_.port);
     closeComPort(console_);
     closeComPort(motorPort_);
+    installMotorUnit(nullptr);
+    motors_.reset();
     jidaClose();
     if (timersStarted_) timerShutdown();
     timersStarted_ = false;

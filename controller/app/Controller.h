@@ -13,6 +13,8 @@
 
 namespace plinth {
 
+class MotorUnit;
+
 class Controller {
 public:
     Controller();
@@ -52,6 +54,10 @@ private:
     bool usbQuiet_ = false;
     bool displayStarted_ = false;
     bool timersStarted_ = false;
+
+    // What the motors keep between commands, for this run; the free
+    // functions the handlers call act on it while it is installed.
+    std::unique_ptr<MotorUnit> motors_;
 
     std::unique_ptr<LinkMessage> message_;
     MessageSource source_ = SourceNormal;

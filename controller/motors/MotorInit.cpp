@@ -1,7 +1,7 @@
 // Start-up settings of the three motors: currents, reference search modes
 // and limit switches.
 #include "config/ControllerConfig.h"
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 #include "motors/TmclFrame.h"
 
 namespace plinth {
@@ -21,7 +21,7 @@ struct AxisSetting {
 
 }  // namespace
 
-int initMotors(ComHandle port) {
+int MotorUnit::init(ComHandle port) {
     const ControllerConfig& c = controllerConfig();
     const AxisSetting steps[] = {
         {true, MotorHeight, tmcl::MaxCurrent, currentByte(c.motorHeightMaximumCurrent)},

@@ -6,7 +6,7 @@
 #include "config/ControllerConfig.h"
 #include "log/Log.h"
 #include "motors/MotorTimers.h"
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 
 namespace plinth {
 namespace {
@@ -14,17 +14,6 @@ namespace {
 constexpr std::int32_t kMicrosteps = 64;           // per full step
 constexpr std::int32_t kFilterTurn = 200 * 64;     // one turn of the wheel
 constexpr std::int32_t kFilterStepsPerPlace = 50;  // full steps between two filters
-
-struct MotorState {
-    std::int32_t display = 0;
-    std::int32_t filter = 0;
-    std::int32_t height = 0;
-};
-
-MotorState& state() {
-    static MotorState s;
-    return s;
-}
 
 // Wrapping 32-bit arithmetic, as the module counts.
 std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
@@ -61,29 +50,31 @@ bool targetOf(std::uint8_t motor, std::uint32_t target, std::int32_t& microsteps
     return true;
 }
 
+}  // namespace
+
 // Stops the motor and reads where it really is (full steps, offset not yet
 // removed); position keeps its value when the module cannot tell.
-void haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t& position) {
-    motorStop(port, motor);
+void MotorUnit::haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t& position) {
+    stop(port, motor);
     std::int32_t actual = 0;
-    if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+    if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
 }
 
 // Polls the moving motor until it arrives, runs onto its limit switch or
 // the move timer fires. position is in full steps, offset not yet removed.
-bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
-                std::int32_t& position) {
+bool MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition,
+                           std::int32_t targetSteps, std::int32_t& position) {
     motortimers::arm(motortimers::kMoveTimer, kMoveTimeoutMs);
     bool arrived = false;
     for (;;) {
         std::int32_t actual = 0;
-        const bool positionRead = getMotorActualPos(port, motor, actual) == 0;
+        const bool positionRead = getActualPos(port, motor, actual) == 0;
         if (positionRead) position = actual / kMicrosteps;
         std::int32_t sw = 0;
-        if (searchMotorRefPosStatus(port, motor, sw) == 0 && sw == 1 && previousPosition < targetSteps) {
+        if (searchRefPosStatus(port, motor, sw) == 0 && sw == 1 && previousPosition < targetSteps) {
             // The switch is active and the target lies beyond it.
-            motorStop(port, motor);
-            if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+            stop(port, motor);
+            if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
             arrived = true;
             break;
         }
@@ -104,8 +95,6 @@ bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPositio
     return arrived;
 }
 
-}  // namespace
-
 void displayDistanceToSteps(std::uint32_t distanceUm, std::int32_t& microsteps) {
     const ControllerConfig& c = controllerConfig();
     double mm = c.displayMaxDistance - c.displayMarkerDistance - static_cast<double>(distanceUm) / 1000.0;
@@ -117,30 +106,30 @@ void displayDistanceToSteps(std::uint32_t distanceUm, std::int32_t& microsteps) 
     microsteps = static_cast<std::int32_t>(steps < lo ? lo : (steps > hi ? hi : steps));
 }
 
-int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
-             std::int32_t& position, int speed) {
+int MotorUnit::runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
+                        std::int32_t& position, int speed) {
     std::int32_t t = 0;
     if (!targetOf(motor, target, t)) return -2;
     const std::int32_t targetSteps = t / kMicrosteps;
     const int offset = offsetOf(motor);
     position = previousPosition;
 
-    setMotorMaxSpeed(port, motor, speed * 256 - 1);
+    setMaxSpeed(port, motor, speed * 256 - 1);
     if (motor == MotorFilter) {
-        setMotorMaxAccel(port, motor, 512);
-        setMotorRampMode(port, motor, 0);
+        setMaxAccel(port, motor, 512);
+        setRampMode(port, motor, 0);
     }
     // Without the switch state there is no telling whether the move is
     // allowed; a module that cannot answer this fails the command.
     std::int32_t sw = 0;
-    const int rc = searchMotorRefPosStatus(port, motor, sw);
+    const int rc = searchRefPosStatus(port, motor, sw);
     if (rc < 0) return rc;
 
     position = wrapAdd(previousPosition, offset);
     const bool moves = sw == 0 || (sw == 1 && previousPosition >= targetSteps);
     bool arrived = true;
     if (moves) {
-        if (const int moveRc = motorMoveTo(port, motor, t); moveRc < 0) {
+        if (const int moveRc = moveTo(port, motor, t); moveRc < 0) {
             // A move the module refused never arrives: it fails now, not
             // after the time-out. An unanswered one may have been taken, so
             // the motor is stopped and asked where it is all the same.
@@ -151,69 +140,64 @@ int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, 
         arrived = followMove(port, motor, previousPosition, targetSteps, position);
     } else {
         std::int32_t actual = 0;
-        if (getMotorActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
+        if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
     }
     position = wrapAdd(position, -offset);
     return arrived ? 0 : kMotorTimedOut;
 }
 
-int motorMoveDisplay(ComHandle port, std::uint32_t distanceUm, int flag) {
+int MotorUnit::moveDisplay(ComHandle port, std::uint32_t distanceUm, int flag) {
     std::int32_t position = 0;
     int rc;
     if (flag == 1) {
         // After the reference search: back to step 0 (plus the offset).
-        state().display = 0;
+        display_ = 0;
         const auto full = static_cast<std::uint32_t>(controllerConfig().displayMaxDistance * 1000.0);
         rc = runMotor(port, MotorDisplay, 0, full, position, 6);
     } else {
-        rc = runMotor(port, MotorDisplay, state().display, distanceUm, position, 8);
+        rc = runMotor(port, MotorDisplay, display_, distanceUm, position, 8);
     }
     // runMotor leaves the best-known position whatever the outcome: where a
     // failed or timed-out move really stopped, else where it was before.
-    state().display = position;
+    display_ = position;
     return rc;
 }
 
-int motorSetFilter(ComHandle port, std::int32_t place) {
+int MotorUnit::setFilter(ComHandle port, std::int32_t place) {
     std::int32_t position = 0;
     int rc;
     if (place == -1) {
-        state().filter = 0;
+        filter_ = 0;
         rc = runMotor(port, MotorFilter, 0, 0, position, 2);
     } else if (place >= 0 && place <= 3) {
         const auto target = static_cast<std::uint32_t>(-kFilterStepsPerPlace * place);
-        rc = runMotor(port, MotorFilter, state().filter, target, position, 4);
+        rc = runMotor(port, MotorFilter, filter_, target, position, 4);
     } else {
         return -1;
     }
-    state().filter = position % 200;  // the best-known position, as for the display
+    filter_ = position % 200;  // the best-known position, as for the display
     return rc;
 }
 
-int motorAdjustHeight(ComHandle port, std::uint32_t value, int /*flag*/) {
+int MotorUnit::adjustHeight(ComHandle port, std::uint32_t value, int /*flag*/) {
     std::int32_t position = 0;
-    const int rc = runMotor(port, MotorHeight, state().height, value, position, 8);
-    state().height = position;  // the best-known position, as for the display
+    const int rc = runMotor(port, MotorHeight, height_, value, position, 8);
+    height_ = position;  // the best-known position, as for the display
     return rc;
 }
 
-int haltAndRemember(ComHandle port, std::uint8_t motor) {
-    motorStop(port, motor);
+int MotorUnit::haltAndRemember(ComHandle port, std::uint8_t motor) {
+    stop(port, motor);
     std::int32_t actual = 0;
-    const int rc = getMotorActualPos(port, motor, actual);
+    const int rc = getActualPos(port, motor, actual);
     if (rc < 0) return rc;
     const std::int32_t steps = wrapAdd(actual / kMicrosteps, -offsetOf(motor));
     switch (motor) {
-        case MotorDisplay: state().display = steps; break;
-        case MotorFilter: state().filter = steps % 200; break;
-        default: state().height = steps; break;
+        case MotorDisplay: display_ = steps; break;
+        case MotorFilter: filter_ = steps % 200; break;
+        default: height_ = steps; break;
     }
     return 0;
 }
-
-void resetMotorState() { state() = MotorState{}; }
-std::int32_t lastDisplayPosition() { return state().display; }
-std::int32_t lastFilterPosition() { return state().filter; }
-std::int32_t lastHeightPosition() { return state().height; }
 
 }  // namespace plinth

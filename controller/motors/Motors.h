@@ -1,6 +1,10 @@
 #pragma once
 // The three stepper motors on the TMCL module at address 1 on "COM2:".
 // Motor 0 height, 1 display, 2 filter. Positions in full steps unless said.
+// The functions act on the installed motor unit (MotorUnit.h), whose state
+// they keep between commands. Without one nothing is sent: each gives -5
+// (calibrateMotors -1), as on a port that is not open, and the positions and
+// the count read 0.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,12 +67,11 @@ constexpr std::uint32_t kSearchTimeoutMs = 60000;  // soft timers 2 (display) an
 int haltAndRemember(ComHandle port, std::uint8_t motor);
 
 // Remembered positions (full steps), for the loop and tests.
-void resetMotorState();
 std::int32_t lastDisplayPosition();
 std::int32_t lastFilterPosition();  // modulo 200
 std::int32_t lastHeightPosition();
 
-// TMCL exchanges done since the process started (for measurements).
+// TMCL exchanges the installed unit has done (for measurements).
 std::uint64_t motorExchangeCount();
 
 }  // namespace plinth

@@ -2,7 +2,7 @@
 // limit switches at the same time; each switch found becomes position 0.
 #include "log/Log.h"
 #include "motors/MotorTimers.h"
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 
 namespace plinth {
 namespace {
@@ -10,8 +10,10 @@ namespace {
 constexpr int kDisplaySearchSpeed = 6;
 constexpr int kFilterSearchSpeed = 2;
 
-int startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer) {
-    const int rc = motorRotate(port, motor, RotateRight, speed);
+}  // namespace
+
+int MotorUnit::startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer) {
+    const int rc = rotate(port, motor, RotateRight, speed);
     if (rc == 0) motortimers::arm(timer, kSearchTimeoutMs);
     return rc;
 }
@@ -19,11 +21,11 @@ int startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t time
 // Waits for the motor's switch, stops the motor and makes the switch
 // position 0. A motor that did not reach its switch, or whose switch could
 // not be read, is stopped where it is and that becomes its last position.
-int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
+int MotorUnit::finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
     bool found = false;
     for (;;) {
         std::int32_t sw = 0;
-        if (searchMotorRefPosStatus(port, motor, sw) < 0) {
+        if (searchRefPosStatus(port, motor, sw) < 0) {
             motortimers::disarm(timer);
             haltAndRemember(port, motor);
             return -1;
@@ -43,17 +45,15 @@ int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer) {
         haltAndRemember(port, motor);
         return kMotorTimedOut;
     }
-    motorStop(port, motor);
+    stop(port, motor);
     std::int32_t position = 0;
-    if (getMotorActualPos(port, motor, position) < 0) return -1;
-    setMotorActualPos(port, motor, 0);
-    if (getMotorActualPos(port, motor, position) < 0) return -1;
+    if (getActualPos(port, motor, position) < 0) return -1;
+    setActualPos(port, motor, 0);
+    if (getActualPos(port, motor, position) < 0) return -1;
     return 0;
 }
 
-}  // namespace
-
-int calibrateMotors(ComHandle port, std::uint16_t mask) {
+int MotorUnit::calibrate(ComHandle port, std::uint16_t mask) {
     const bool display = (mask & 2) != 0;
     const bool filter = (mask & 4) != 0;
     bool displayRunning = false;
@@ -90,7 +90,7 @@ int calibrateMotors(ComHandle port, std::uint16_t mask) {
         const int rc = finishSearch(port, MotorDisplay, motortimers::kDisplaySearchTimer);
         displayRunning = false;
         if (rc == -1) return fail(-1);
-        if (rc == 0 && motorMoveDisplay(port, 0, 1) < 0) return fail(-2);
+        if (rc == 0 && moveDisplay(port, 0, 1) < 0) return fail(-2);
         // The filter motor is already running: its search still ends
         // properly before the time-out is reported.
         if (rc < 0) result = rc;
@@ -99,7 +99,7 @@ int calibrateMotors(ComHandle port, std::uint16_t mask) {
         const int rc = finishSearch(port, MotorFilter, motortimers::kFilterSearchTimer);
         filterRunning = false;
         if (rc == -1) return -1;
-        if (rc == 0 && motorSetFilter(port, -1) < 0) return -2;
+        if (rc == 0 && setFilter(port, -1) < 0) return -2;
         if (rc < 0 && result == 0) result = rc;
     }
     return result;

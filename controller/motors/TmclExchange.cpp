@@ -1,19 +1,14 @@
 // One TMCL request and its reply on the motor port, and the single
 // operations built on it.
-#include <atomic>
-
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 #include "motors/TmclFrame.h"
 
 namespace plinth {
-namespace {
-
-std::atomic<std::uint64_t> exchanges{0};
 
 // Empties the port, sends the request and reads the 9-byte reply, which the
 // motor port waits for at most kMotorReplyTimeoutMs.
-int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes) {
-    ++exchanges;
+int MotorUnit::transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes) {
+    ++exchanges_;
     replyBytes = 0;
     purgeComPort(port);
     if (writeComPort(port, request.data(), static_cast<std::uint16_t>(request.size())) < 0) return -5;
@@ -21,15 +16,11 @@ int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std
     return 0;
 }
 
-int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply) {
-    std::size_t replyBytes = 0;
-    return transact(port, request, reply, replyBytes);
-}
-
-int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
-             std::int32_t* answer = nullptr) {
+int MotorUnit::exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor,
+                        std::int32_t value, std::int32_t* answer) {
     tmcl::Frame reply{};
-    const int rc = transact(port, tmcl::encodeRequest(instruction, type, motor, value), reply);
+    std::size_t replyBytes = 0;
+    const int rc = transact(port, tmcl::encodeRequest(instruction, type, motor, value), reply, replyBytes);
     if (rc < 0) return rc;
     if (reply[1] != tmcl::kModuleAddress) return -1;
     if (reply[3] != instruction) return -2;
@@ -38,9 +29,7 @@ int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::u
     return 0;
 }
 
-}  // namespace
-
-int motorRotate(ComHandle port, std::uint8_t motor, int direction, int speed) {
+int MotorUnit::rotate(ComHandle port, std::uint8_t motor, int direction, int speed) {
     if (direction != RotateRight && direction != RotateLeft) return -2;
     // The velocity travels in the low 16 bits of the value.
     const std::int32_t value = (speed * 256 - 1) & 0xFFFF;
@@ -48,52 +37,52 @@ int motorRotate(ComHandle port, std::uint8_t motor, int direction, int speed) {
     return exchange(port, instruction, 0, motor, value);
 }
 
-int motorStop(ComHandle port, std::uint8_t motor) { return exchange(port, tmcl::MotorStopInstr, 0, motor, 0); }
+int MotorUnit::stop(ComHandle port, std::uint8_t motor) { return exchange(port, tmcl::MotorStopInstr, 0, motor, 0); }
 
-int motorMoveTo(ComHandle port, std::uint8_t motor, std::int32_t position) {
+int MotorUnit::moveTo(ComHandle port, std::uint8_t motor, std::int32_t position) {
     return exchange(port, tmcl::MoveToPositionInstr, 0, motor, position);
 }
 
-int setAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t value) {
+int MotorUnit::setAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t value) {
     return exchange(port, tmcl::SetAxisParameterInstr, parameter, motor, value);
 }
 
-int getAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t& value) {
+int MotorUnit::getAxisParameter(ComHandle port, std::uint8_t motor, std::uint8_t parameter, std::int32_t& value) {
     return exchange(port, tmcl::GetAxisParameterInstr, parameter, motor, 0, &value);
 }
 
-int setMotorMaxSpeed(ComHandle port, std::uint8_t motor, std::int32_t value) {
+int MotorUnit::setMaxSpeed(ComHandle port, std::uint8_t motor, std::int32_t value) {
     return setAxisParameter(port, motor, tmcl::MaxPositioningSpeed, value);
 }
 
-int setMotorMaxAccel(ComHandle port, std::uint8_t motor, std::int32_t value) {
+int MotorUnit::setMaxAccel(ComHandle port, std::uint8_t motor, std::int32_t value) {
     return setAxisParameter(port, motor, tmcl::MaxAcceleration, value);
 }
 
-int setMotorRampMode(ComHandle port, std::uint8_t motor, std::uint8_t mode) {
+int MotorUnit::setRampMode(ComHandle port, std::uint8_t motor, std::uint8_t mode) {
     return setAxisParameter(port, motor, tmcl::RampMode, mode);
 }
 
-int setMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t value) {
+int MotorUnit::setActualPos(ComHandle port, std::uint8_t motor, std::int32_t value) {
     return setAxisParameter(port, motor, tmcl::ActualPosition, value);
 }
 
-int getMotorActualPos(ComHandle port, std::uint8_t motor, std::int32_t& value) {
+int MotorUnit::getActualPos(ComHandle port, std::uint8_t motor, std::int32_t& value) {
     return getAxisParameter(port, motor, tmcl::ActualPosition, value);
 }
 
-int searchMotorRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& value) {
+int MotorUnit::searchRefPosStatus(ComHandle port, std::uint8_t motor, std::int32_t& value) {
     return getAxisParameter(port, motor, tmcl::RightLimitSwitchState, value);
 }
 
 // The version reply is an address byte and eight characters of text, with
 // no status to look at.
-int getMotorVersion(ComHandle port, std::u16string& version) {
+int MotorUnit::getVersion(ComHandle port, std::u16string& version) {
     std::size_t replyBytes = 0;
-    return getMotorVersion(port, version, replyBytes);
+    return getVersion(port, version, replyBytes);
 }
 
-int getMotorVersion(ComHandle port, std::u16string& version, std::size_t& replyBytes) {
+int MotorUnit::getVersion(ComHandle port, std::u16string& version, std::size_t& replyBytes) {
     tmcl::Frame reply{};
     const int rc = transact(port, tmcl::encodeRequest(tmcl::FirmwareVersionInstr, 0, 0, 0), reply, replyBytes);
     if (rc < 0) return rc;
@@ -101,7 +90,5 @@ int getMotorVersion(ComHandle port, std::u16string& version, std::size_t& replyB
     for (std::size_t i = 1; i < reply.size(); ++i) version.push_back(static_cast<char16_t>(reply[i]));
     return 0;
 }
-
-std::uint64_t motorExchangeCount() { return exchanges.load(); }
 
 }  // namespace plinth

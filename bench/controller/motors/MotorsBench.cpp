@@ -4,7 +4,7 @@
 
 #include "TmclSimProcess.h"
 #include "config/ControllerConfig.h"
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 #include "timers/SoftTimers.h"
 
 namespace {
@@ -17,12 +17,11 @@ void BM_MoveDisplay(benchmark::State& state) {
         return;
     }
     plinth::timerCreate(5, 1, plinth::kTimerOneShot, plinth::onTimer5);
-    plinth::resetMotorState();
-    const std::uint64_t first = plinth::motorExchangeCount();
+    plinth::MotorUnit motors;
     std::uint64_t moves = 0;
     bool near = true;
     for (auto _ : state) {
-        if (plinth::motorMoveDisplay(port, near ? 100000 : 300000, 0) != 0) {
+        if (motors.moveDisplay(port, near ? 100000 : 300000, 0) != 0) {
             state.SkipWithError("move failed");
             break;
         }
@@ -31,7 +30,7 @@ void BM_MoveDisplay(benchmark::State& state) {
     }
     if (moves > 0)
         state.counters["exchanges_per_move"] =
-            static_cast<double>(plinth::motorExchangeCount() - first) / static_cast<double>(moves);
+            static_cast<double>(motors.exchangeCount()) / static_cast<double>(moves);
     plinth::closeComPort(port);
     plinth::timerShutdown();
 }

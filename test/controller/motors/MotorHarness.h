@@ -1,6 +1,7 @@
 #pragma once
-// A motor port connected to a fresh tmcl-sim, soft timers 2, 3 and 5 as the
-// controller creates them, on a clock that only the test advances.
+// A motor port connected to a fresh tmcl-sim, a new motor unit, soft timers
+// 2, 3 and 5 as the controller creates them, on a clock that only the test
+// advances.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "TmclSimProcess.h"
 #include "config/ControllerConfig.h"
 #include "log/Log.h"
+#include "motors/MotorUnit.h"
 #include "motors/Motors.h"
 #include "timers/SoftTimers.h"
 
@@ -77,7 +79,6 @@ protected:
             ASSERT_EQ(0, timerCreate(id, 1, kTimerOneShot, cb));
         }
         controllerConfig() = ControllerConfig{};
-        resetMotorState();
         setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
@@ -109,6 +110,7 @@ protected:
 
     std::unique_ptr<tmclsim::TmclSimProcess> sim;
     ComHandle port = kNoPort;
+    MotorUnit motors;  // a new one for each test
     std::vector<std::string> logLines;
 };
 

@@ -18,7 +18,7 @@ enum : std::uint8_t { ROR = 1, MST = 3, MVP = 4, SAP = 5, GAP = 6 };
 
 struct FrameCase {
     const char* name;
-    std::function<int(ComHandle)> run;
+    std::function<int(MotorUnit&, ComHandle)> run;
     std::vector<const char*> frames;  // what the operation sends first
     bool only;                        // and nothing else
 };
@@ -29,44 +29,49 @@ TEST_F(MotorFrames, EveryOperationSendsItsTmclFrames) {
     std::int32_t value = 0;
     std::u16string version;
     const FrameCase cases[] = {
-        {"HEIGHT_UP", [](ComHandle p) { return motorRotate(p, MotorHeight, RotateRight, 8); },
+        {"HEIGHT_UP", [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateRight, 8); },
          {"01 01 00 00 00 00 07 FF 08"}, true},
-        {"HEIGHT_DOWN", [](ComHandle p) { return motorRotate(p, MotorHeight, RotateLeft, 8); },
+        {"HEIGHT_DOWN", [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateLeft, 8); },
          {"01 02 00 00 00 00 07 FF 09"}, true},
-        {"HEIGHT_STOP", [](ComHandle p) { return motorStop(p, MotorHeight); }, {"01 03 00 00 00 00 00 00 04"}, true},
-        {"motorMoveTo", [](ComHandle p) { return motorMoveTo(p, MotorDisplay, -1000); },
+        {"HEIGHT_STOP", [](MotorUnit& u, ComHandle p) { return u.stop(p, MotorHeight); },
+         {"01 03 00 00 00 00 00 00 04"}, true},
+        {"motorMoveTo", [](MotorUnit& u, ComHandle p) { return u.moveTo(p, MotorDisplay, -1000); },
          {"01 04 00 01 FF FF FC 18 18"}, true},
-        {"setMotorMaxSpeed", [](ComHandle p) { return setMotorMaxSpeed(p, MotorDisplay, 2047); },
+        {"setMotorMaxSpeed", [](MotorUnit& u, ComHandle p) { return u.setMaxSpeed(p, MotorDisplay, 2047); },
          {"01 05 04 01 00 00 07 FF 11"}, true},
-        {"setMotorMaxAccel", [](ComHandle p) { return setMotorMaxAccel(p, MotorFilter, 512); },
+        {"setMotorMaxAccel", [](MotorUnit& u, ComHandle p) { return u.setMaxAccel(p, MotorFilter, 512); },
          {"01 05 05 02 00 00 02 00 0F"}, true},
-        {"setMotorRampMode", [](ComHandle p) { return setMotorRampMode(p, MotorFilter, 0); },
+        {"setMotorRampMode", [](MotorUnit& u, ComHandle p) { return u.setRampMode(p, MotorFilter, 0); },
          {"01 05 8A 02 00 00 00 00 92"}, true},
-        {"setMotorActualPos", [](ComHandle p) { return setMotorActualPos(p, MotorDisplay, 0); },
+        {"setMotorActualPos", [](MotorUnit& u, ComHandle p) { return u.setActualPos(p, MotorDisplay, 0); },
          {"01 05 01 01 00 00 00 00 08"}, true},
-        {"getMotorActualPos", [&](ComHandle p) { return getMotorActualPos(p, MotorDisplay, value); },
+        {"getMotorActualPos", [&](MotorUnit& u, ComHandle p) { return u.getActualPos(p, MotorDisplay, value); },
          {"01 06 01 01 00 00 00 00 09"}, true},
-        {"searchMotorRefPosStatus", [&](ComHandle p) { return searchMotorRefPosStatus(p, MotorFilter, value); },
+        {"searchMotorRefPosStatus",
+         [&](MotorUnit& u, ComHandle p) { return u.searchRefPosStatus(p, MotorFilter, value); },
          {"01 06 0A 02 00 00 00 00 13"}, true},
-        {"getMotorVersion", [&](ComHandle p) { return getMotorVersion(p, version); },
+        {"getMotorVersion", [&](MotorUnit& u, ComHandle p) { return u.getVersion(p, version); },
          {"01 88 00 00 00 00 00 00 89"}, true},
-        {"SET_FILTER 3", [](ComHandle p) { return motorSetFilter(p, 3); },
+        {"SET_FILTER 3", [](MotorUnit& u, ComHandle p) { return u.setFilter(p, 3); },
          {"01 05 04 02 00 00 03 FF 0E", "01 05 05 02 00 00 02 00 0F", "01 05 8A 02 00 00 00 00 92",
           "01 06 0A 02 00 00 00 00 13", "01 04 00 02 FF FF DA 80 5F"},
          false},
-        {"MOVE_DISPLAY 100 mm", [](ComHandle p) { return motorMoveDisplay(p, 100000, 0); },
+        {"MOVE_DISPLAY 100 mm", [](MotorUnit& u, ComHandle p) { return u.moveDisplay(p, 100000, 0); },
          {"01 05 04 01 00 00 07 FF 11", "01 06 0A 01 00 00 00 00 12", "01 04 00 01 FF FA C9 D6 9E"}, false},
-        {"ADJUST_HEIGHT -100", [](ComHandle p) { return motorAdjustHeight(p, static_cast<std::uint32_t>(-100), 0); },
+        {"ADJUST_HEIGHT -100",
+         [](MotorUnit& u, ComHandle p) { return u.adjustHeight(p, static_cast<std::uint32_t>(-100), 0); },
          {"01 05 04 00 00 00 07 FF 10", "01 06 0A 00 00 00 00 00 11", "01 04 00 00 FF FF E7 00 EA"}, false},
-        {"CALIBRATE 2", [](ComHandle p) { return calibrateMotors(p, 2); }, {"01 01 00 01 00 00 05 FF 07"}, false},
-        {"CALIBRATE 4", [](ComHandle p) { return calibrateMotors(p, 4); }, {"01 01 00 02 00 00 01 FF 04"}, false},
+        {"CALIBRATE 2", [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 2); },
+         {"01 01 00 01 00 00 05 FF 07"}, false},
+        {"CALIBRATE 4", [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 4); },
+         {"01 01 00 02 00 00 01 FF 04"}, false},
     };
     startSim();
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        resetMotorState();
+        MotorUnit unit;  // each operation from where a new unit starts
         const std::size_t before = sent().size();
-        EXPECT_EQ(0, c.run(port));
+        EXPECT_EQ(0, c.run(unit, port));
         const auto frames = sentSince(before);
         ASSERT_GE(frames.size(), c.frames.size());
         if (c.only) {
@@ -83,7 +88,7 @@ class MotorInit : public MotorHarness {};
 
 TEST_F(MotorInit, SetsCurrentsSearchModesAndSwitchesInOrder) {
     startSim();
-    ASSERT_EQ(0, initMotors(port));
+    ASSERT_EQ(0, motors.init(port));
     const std::vector<LoggedFrame> expected = {
         tmclFrame(SAP, 6, 0, 153), tmclFrame(SAP, 6, 1, 85),  tmclFrame(SAP, 6, 2, 85),
         tmclFrame(SAP, 7, 0, 68),  tmclFrame(SAP, 7, 1, 42),  tmclFrame(SAP, 7, 2, 42),
@@ -97,7 +102,7 @@ TEST_F(MotorInit, SetsCurrentsSearchModesAndSwitchesInOrder) {
 
 TEST_F(MotorInit, StopsAtTheFirstFailingExchangeWithItsCode) {
     startSim({"--fault=bad-status", "--fault-after=4"});
-    EXPECT_EQ(-6, initMotors(port));
+    EXPECT_EQ(-6, motors.init(port));
     EXPECT_EQ(5u, sent().size());
 }
 
@@ -122,7 +127,7 @@ TEST_P(MotorLimitSwitch, DecidesWhetherAndHowFarTheMotorMoves) {
     const SwitchCase& c = GetParam();
     startSim({std::string("--start=0:") + c.start, std::string("--switch=0:") + c.switchAt});
     std::int32_t position = -1;
-    EXPECT_EQ(0, runMotor(port, MotorHeight, c.previous, static_cast<std::uint32_t>(c.target), position, 8));
+    EXPECT_EQ(0, motors.runMotor(port, MotorHeight, c.previous, static_cast<std::uint32_t>(c.target), position, 8));
     EXPECT_EQ(c.position, position);
     const auto frames = sent();
     EXPECT_EQ(c.moves ? 1u : 0u, countInstruction(frames, MVP, MotorHeight));
@@ -140,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MotorHarness, UnknownMotorIsRefusedWithoutAFrame) {
     startSim();
     std::int32_t position = 0;
-    EXPECT_EQ(-2, runMotor(port, 3, 0, 0, position, 8));
+    EXPECT_EQ(-2, motors.runMotor(port, 3, 0, 0, position, 8));
     EXPECT_TRUE(sent().empty());
 }
 
@@ -150,27 +155,27 @@ TEST_F(MotorHarness, WithoutAPortEveryExchangeFailsToWrite) {
     std::int32_t value = 0;
     std::u16string version;
     const std::pair<const char*, std::function<int()>> cases[] = {
-        {"motorRotate", [] { return motorRotate(kNoPort, MotorHeight, RotateRight, 8); }},
-        {"motorStop", [] { return motorStop(kNoPort, MotorHeight); }},
-        {"motorMoveTo", [] { return motorMoveTo(kNoPort, MotorDisplay, 0); }},
-        {"setMotorActualPos", [] { return setMotorActualPos(kNoPort, MotorDisplay, 0); }},
-        {"getMotorActualPos", [&] { return getMotorActualPos(kNoPort, MotorDisplay, value); }},
-        {"getMotorVersion", [&] { return getMotorVersion(kNoPort, version); }},
-        {"initMotors", [] { return initMotors(kNoPort); }},
-        {"MOVE_DISPLAY", [] { return motorMoveDisplay(kNoPort, 100000, 0); }},
-        {"SET_FILTER", [] { return motorSetFilter(kNoPort, 1); }},
+        {"motorRotate", [this] { return motors.rotate(kNoPort, MotorHeight, RotateRight, 8); }},
+        {"motorStop", [this] { return motors.stop(kNoPort, MotorHeight); }},
+        {"motorMoveTo", [this] { return motors.moveTo(kNoPort, MotorDisplay, 0); }},
+        {"setMotorActualPos", [this] { return motors.setActualPos(kNoPort, MotorDisplay, 0); }},
+        {"getMotorActualPos", [&] { return motors.getActualPos(kNoPort, MotorDisplay, value); }},
+        {"getMotorVersion", [&] { return motors.getVersion(kNoPort, version); }},
+        {"initMotors", [this] { return motors.init(kNoPort); }},
+        {"MOVE_DISPLAY", [this] { return motors.moveDisplay(kNoPort, 100000, 0); }},
+        {"SET_FILTER", [this] { return motors.setFilter(kNoPort, 1); }},
     };
     for (const auto& [name, run] : cases) EXPECT_EQ(-5, run()) << name;
-    EXPECT_EQ(-1, calibrateMotors(kNoPort, 6));
-    EXPECT_EQ(0, lastDisplayPosition());
-    EXPECT_EQ(0, lastFilterPosition());
+    EXPECT_EQ(-1, motors.calibrate(kNoPort, 6));
+    EXPECT_EQ(0, motors.lastDisplayPosition());
+    EXPECT_EQ(0, motors.lastFilterPosition());
 }
 
 TEST_F(MotorHarness, AMoveWhoseSwitchStateCannotBeReadFailsWithoutMoving) {
     startSim({"--fault=bad-status", "--fault-instruction=6"});
-    EXPECT_EQ(-6, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(-6, motors.moveDisplay(port, 100000, 0));
     EXPECT_EQ(0u, countInstruction(sent(), MVP, MotorDisplay));
-    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, motors.lastDisplayPosition());
 }
 
 // ------------------------------------------------------------------ filter
@@ -191,9 +196,9 @@ TEST_P(MotorFilterTarget, TakesOneTurnOffATargetAboveZero) {
     const FilterCase& c = GetParam();
     controllerConfig().motorFilterPositionOffset = c.offset;
     startSim({"--switch=2:1000000"});
-    EXPECT_EQ(0, motorSetFilter(port, c.place));
+    EXPECT_EQ(0, motors.setFilter(port, c.place));
     EXPECT_TRUE(contains(sent(), tmclFrame(MVP, 0, MotorFilter, c.target)));
-    EXPECT_EQ(c.position, lastFilterPosition());
+    EXPECT_EQ(c.position, motors.lastFilterPosition());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MotorFilterTarget,
@@ -206,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotorFilterTarget,
 
 TEST_F(MotorHarness, FilterPlaceOutsideZeroToThreeIsRefusedWithoutAFrame) {
     startSim();
-    EXPECT_EQ(-1, motorSetFilter(port, 4));
+    EXPECT_EQ(-1, motors.setFilter(port, 4));
     EXPECT_TRUE(sent().empty());
 }
 
@@ -230,9 +235,9 @@ TEST_P(MotorDisplayMove, MovesToTheDistanceAndRemembersWhereItArrived) {
     std::int32_t steps = 0;
     displayDistanceToSteps(c.distanceUm, steps);
     EXPECT_EQ(c.target, steps + c.offset * 64);
-    EXPECT_EQ(0, motorMoveDisplay(port, c.distanceUm, 0));
+    EXPECT_EQ(0, motors.moveDisplay(port, c.distanceUm, 0));
     EXPECT_TRUE(contains(sent(), tmclFrame(MVP, 0, MotorDisplay, c.target)));
-    EXPECT_EQ(c.target / 64 - c.offset, lastDisplayPosition());
+    EXPECT_EQ(c.target / 64 - c.offset, motors.lastDisplayPosition());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MotorDisplayMove,
@@ -247,13 +252,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotorDisplayMove,
 
 TEST_F(MotorHarness, CalibrateHeightBitAloneDoesNothing) {
     startSim();
-    EXPECT_EQ(0, calibrateMotors(port, 1));
+    EXPECT_EQ(0, motors.calibrate(port, 1));
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(MotorHarness, CalibrateSearchesDisplayThenFilterAndZeroesEach) {
     startSim({"--start=1:-5000", "--start=2:-700"});
-    EXPECT_EQ(0, calibrateMotors(port, 7));
+    EXPECT_EQ(0, motors.calibrate(port, 7));
     const auto frames = sent();
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(tmclFrame(ROR, 0, MotorDisplay, 1535), frames[0]);
@@ -264,8 +269,8 @@ TEST_F(MotorHarness, CalibrateSearchesDisplayThenFilterAndZeroesEach) {
     ASSERT_NE(frames.end(), zeroDisplay);
     ASSERT_NE(frames.end(), zeroFilter);
     EXPECT_LT(zeroDisplay, zeroFilter);
-    EXPECT_EQ(0, lastDisplayPosition());
-    EXPECT_EQ(0, lastFilterPosition());
+    EXPECT_EQ(0, motors.lastDisplayPosition());
+    EXPECT_EQ(0, motors.lastFilterPosition());
 }
 
 // --------------------------------------------------------------- time-outs
@@ -273,24 +278,24 @@ TEST_F(MotorHarness, CalibrateSearchesDisplayThenFilterAndZeroesEach) {
 TEST_F(MotorHarness, AMoveThatNeverArrivesFailsAfterTenSeconds) {
     startSim({"--fault=never-arrive", "--fault-motor=1"});
     FastClock clock;
-    EXPECT_EQ(kMotorTimedOut, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(kMotorTimedOut, motors.moveDisplay(port, 100000, 0));
     EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(),
                                         "[PLINTH] getMotorActualPos Timeout occurs after 10000 ms (MotNo 1)\r\n"));
-    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, motors.lastDisplayPosition());
     EXPECT_EQ(0, timerFlags[5]);
 }
 
 TEST_F(MotorHarness, AMoveEndsWithoutTimeOutWhileTheClockStands) {
     startSim();
-    EXPECT_EQ(0, motorSetFilter(port, 2));
-    EXPECT_EQ(-100, lastFilterPosition());
+    EXPECT_EQ(0, motors.setFilter(port, 2));
+    EXPECT_EQ(-100, motors.lastFilterPosition());
     EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(MotorHarness, ASearchThatNeverReachesItsSwitchFailsAndKeepsThePosition) {
     startSim({"--fault=never-arrive", "--fault-motor=1"});
     FastClock clock;
-    EXPECT_EQ(kMotorTimedOut, calibrateMotors(port, 6));
+    EXPECT_EQ(kMotorTimedOut, motors.calibrate(port, 6));
     EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(),
                                         "[PLINTH] searchMotorRefPosStatus Timeout occurs after 60000 ms (MotNo 1)\r\n"));
     const auto frames = sent();
@@ -306,7 +311,7 @@ TEST_F(MotorHarness, ASearchThatNeverReachesItsSwitchFailsAndKeepsThePosition) {
 TEST_F(MotorHarness, ARefusedMoveFailsAtOnce) {
     startSim({"--fault=bad-status", "--fault-instruction=4"});
     FastClock clock;
-    EXPECT_EQ(-6, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(-6, motors.moveDisplay(port, 100000, 0));
     EXPECT_TRUE(logLines.empty());
     const auto frames = sent();
     const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return f[1] == MVP; });
@@ -314,7 +319,7 @@ TEST_F(MotorHarness, ARefusedMoveFailsAtOnce) {
     // Only the stop and one position read follow the refused move.
     EXPECT_EQ(std::vector<LoggedFrame>(move + 1, frames.end()),
               (std::vector<LoggedFrame>{tmclFrame(MST, 0, MotorDisplay, 0), tmclFrame(GAP, 1, MotorDisplay, 0)}));
-    EXPECT_EQ(0, lastDisplayPosition());
+    EXPECT_EQ(0, motors.lastDisplayPosition());
 }
 
 // The display moves some way, then stalls: after the time-out it is
@@ -322,14 +327,14 @@ TEST_F(MotorHarness, ARefusedMoveFailsAtOnce) {
 TEST_F(MotorHarness, ATimedOutMoveStopsTheMotorAndKeepsItsRealPosition) {
     startSim({"--fault=never-arrive", "--fault-motor=1", "--fault-after=7"});
     FastClock clock;
-    EXPECT_EQ(kMotorTimedOut, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(kMotorTimedOut, motors.moveDisplay(port, 100000, 0));
     const auto frames = sent();
     const auto move = std::find_if(frames.begin(), frames.end(), [](const LoggedFrame& f) { return f[1] == MVP; });
     EXPECT_NE(std::find(move, frames.end(), tmclFrame(MST, 0, MotorDisplay, 0)), frames.end());
     std::int32_t actual = 0;
-    ASSERT_EQ(0, getMotorActualPos(port, MotorDisplay, actual));
+    ASSERT_EQ(0, motors.getActualPos(port, MotorDisplay, actual));
     EXPECT_LT(actual, 0);
-    EXPECT_EQ(actual / 64, lastDisplayPosition());
+    EXPECT_EQ(actual / 64, motors.lastDisplayPosition());
 }
 
 struct CalibrateFailCase {
@@ -347,7 +352,7 @@ TEST_P(MotorCalibrateFailure, StopsEveryMotorItStarted) {
     const CalibrateFailCase& c = GetParam();
     startSim(c.faults);
     FastClock clock;
-    EXPECT_EQ(c.result, calibrateMotors(port, 6));
+    EXPECT_EQ(c.result, motors.calibrate(port, 6));
     const auto frames = sent();
     for (std::uint8_t motor : {MotorDisplay, MotorFilter}) {
         SCOPED_TRACE(static_cast<int>(motor));
@@ -374,6 +379,38 @@ INSTANTIATE_TEST_SUITE_P(
                           {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
         CalibrateFailCase{"ModuleFallsSilent", {"--fault=silence", "--fault-after=3"}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------ the installed unit
+
+// The handlers reach the motors through the free functions: these act on the
+// unit the controller installed, and send nothing while there is none.
+TEST_F(MotorHarness, FreeFunctionsActOnTheInstalledUnitAlone) {
+    startSim();
+    std::u16string version;
+    std::size_t replyBytes = 9;
+    EXPECT_EQ(-5, getMotorVersion(port, version, replyBytes));
+    EXPECT_EQ(0u, replyBytes);
+    EXPECT_EQ(-5, motorSetFilter(port, 2));
+    EXPECT_EQ(-1, calibrateMotors(port, 6));
+    EXPECT_TRUE(sent().empty());
+    {
+        MotorUnit installed;
+        installMotorUnit(&installed);
+        EXPECT_EQ(0, motorSetFilter(port, 2));
+        EXPECT_EQ(-100, lastFilterPosition());
+        EXPECT_EQ(-100, installed.lastFilterPosition());
+        EXPECT_EQ(0, motors.lastFilterPosition());
+        EXPECT_EQ(sent().size(), motorExchangeCount());
+        EXPECT_EQ(installed.exchangeCount(), motorExchangeCount());
+    }
+    // A unit that goes takes itself out rather than leave the functions on it.
+    EXPECT_EQ(nullptr, installedMotorUnit());
+    EXPECT_EQ(0, lastFilterPosition());
+    EXPECT_EQ(0u, motorExchangeCount());
+    const std::size_t before = sent().size();
+    EXPECT_EQ(-5, motorMoveDisplay(port, 100000, 0));
+    EXPECT_EQ(before, sent().size());
+}
 
 }  // namespace
 }  // namespace plinth

@@ -7,7 +7,7 @@
 #include "SimModule.h"
 #include "SimOptions.h"
 #include "TmclSimProcess.h"
-#include "motors/Motors.h"
+#include "motors/MotorUnit.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ protected:
 
     std::unique_ptr<TmclSimProcess> sim;
     ComHandle port = kNoPort;
+    plinth::MotorUnit motors;
 };
 
 struct FaultCase {
@@ -44,7 +45,7 @@ class SimFault : public SimOnPort, public ::testing::WithParamInterface<FaultCas
 TEST_P(SimFault, GivesTheExchangeItsCode) {
     start(GetParam().options);
     std::int32_t value = 0;
-    EXPECT_EQ(GetParam().result, plinth::getMotorActualPos(port, plinth::MotorDisplay, value));
+    EXPECT_EQ(GetParam().result, motors.getActualPos(port, plinth::MotorDisplay, value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SimFault,
@@ -71,7 +72,7 @@ class SimVersion : public SimOnPort, public ::testing::WithParamInterface<Versio
 TEST_P(SimVersion, AnswersTheVersionQueryWithEightCharacters) {
     start(GetParam().options);
     std::u16string text;
-    EXPECT_EQ(GetParam().result, plinth::getMotorVersion(port, text));
+    EXPECT_EQ(GetParam().result, motors.getVersion(port, text));
     EXPECT_EQ(GetParam().text, text);
 }
 
@@ -85,32 +86,32 @@ INSTANTIATE_TEST_SUITE_P(Modes, SimVersion,
 
 TEST_F(SimOnPort, StatusFaultOnHeightStopAloneLeavesTheRestWorking) {
     start({"--fault=bad-status", "--fault-instruction=3", "--fault-motor=0"});
-    EXPECT_EQ(-6, plinth::motorStop(port, plinth::MotorHeight));
-    EXPECT_EQ(0, plinth::motorStop(port, plinth::MotorDisplay));
-    EXPECT_EQ(0, plinth::motorRotate(port, plinth::MotorHeight, plinth::RotateRight, 8));
+    EXPECT_EQ(-6, motors.stop(port, plinth::MotorHeight));
+    EXPECT_EQ(0, motors.stop(port, plinth::MotorDisplay));
+    EXPECT_EQ(0, motors.rotate(port, plinth::MotorHeight, plinth::RotateRight, 8));
 }
 
 TEST_F(SimOnPort, FaultBeginsAfterTheFramesAnsweredNormally) {
     start({"--fault=wrong-address", "--fault-after=2"});
-    EXPECT_EQ(0, plinth::motorStop(port, 0));
-    EXPECT_EQ(0, plinth::motorStop(port, 0));
-    EXPECT_EQ(-1, plinth::motorStop(port, 0));
+    EXPECT_EQ(0, motors.stop(port, 0));
+    EXPECT_EQ(0, motors.stop(port, 0));
+    EXPECT_EQ(-1, motors.stop(port, 0));
 }
 
 TEST_F(SimOnPort, OptionLinesOnItsInputChangeTheFaultAtRunTime) {
     start({});
-    EXPECT_EQ(0, plinth::motorStop(port, 1));
+    EXPECT_EQ(0, motors.stop(port, 1));
     ASSERT_TRUE(sim->command("--fault=wrong-instruction"));
-    EXPECT_EQ(-2, plinth::motorStop(port, 1));
+    EXPECT_EQ(-2, motors.stop(port, 1));
     ASSERT_TRUE(sim->command("fault=none"));
-    EXPECT_EQ(0, plinth::motorStop(port, 1));
+    EXPECT_EQ(0, motors.stop(port, 1));
     EXPECT_FALSE(sim->command("--fault=sometimes"));
     EXPECT_FALSE(sim->command("--log=/elsewhere"));
 }
 
 TEST_F(SimOnPort, LogsEveryFrameBothWays) {
     start({});
-    ASSERT_EQ(0, plinth::motorStop(port, 0));
+    ASSERT_EQ(0, motors.stop(port, 0));
     std::vector<std::string> frames;
     for (const auto& line : sim->logLines())
         if (line.rfind("rx ", 0) == 0 || line.rfind("tx ", 0) == 0) frames.push_back(line);
@@ -122,21 +123,21 @@ TEST_F(SimOnPort, DropsAnIncompleteFrameAndAnswersTheNextWholeOne) {
     const std::uint8_t half[] = {1, 3, 0, 0};
     ASSERT_EQ(0, plinth::writeComPort(port, half, 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well past the simulator's 100 ms
-    EXPECT_EQ(0, plinth::motorStop(port, 2));
+    EXPECT_EQ(0, motors.stop(port, 2));
     EXPECT_EQ(1u, sim->requests().size());
 }
 
 TEST_F(SimOnPort, MovingMotorAdvancesPerFrameUntilItArrives) {
     start({"--speed=100"});
-    ASSERT_EQ(0, plinth::motorMoveTo(port, 1, -250));
+    ASSERT_EQ(0, motors.moveTo(port, 1, -250));
     std::int32_t p = 0;
-    ASSERT_EQ(0, plinth::getMotorActualPos(port, 1, p));
+    ASSERT_EQ(0, motors.getActualPos(port, 1, p));
     EXPECT_EQ(-100, p);
-    ASSERT_EQ(0, plinth::getMotorActualPos(port, 1, p));
+    ASSERT_EQ(0, motors.getActualPos(port, 1, p));
     EXPECT_EQ(-200, p);
-    ASSERT_EQ(0, plinth::getMotorActualPos(port, 1, p));
+    ASSERT_EQ(0, motors.getActualPos(port, 1, p));
     EXPECT_EQ(-250, p);
-    ASSERT_EQ(0, plinth::getMotorActualPos(port, 1, p));
+    ASSERT_EQ(0, motors.getActualPos(port, 1, p));
     EXPECT_EQ(-250, p);
 }
 
