@@ -11,6 +11,7 @@
 #include "app/Banner.h"
 #include "app/Console.h"
 #include "app/Remount.h"
+#include "board/Board.h"
 #include "board/BoardIo.h"
 #include "config/ControllerConfig.h"
 #include "display/InnerDisplay.h"
@@ -134,6 +135,8 @@ int Controller::run() {
 int Controller::startUp() {
     motors_ = std::make_unique<MotorUnit>();
     installMotorUnit(motors_.get());
+    board_ = std::make_unique<Board>();
+    installBoard(board_.get());
 
     remountExternalStorage();
 
@@ -333,6 +336,8 @@ void Controller::shutdownController() {
     installMotorUnit(nullptr);
     motors_.reset();
     jidaClose();
+    installBoard(nullptr);
+    board_.reset();
     if (timersStarted_) timerShutdown();
     timersStarted_ = false;
     if (displayStarted_) shutdownDisplay(5000);

@@ -13,6 +13,7 @@
 
 namespace plinth {
 
+class Board;
 class MotorUnit;
 
 class Controller {
@@ -55,9 +56,10 @@ private:
     bool displayStarted_ = false;
     bool timersStarted_ = false;
 
-    // What the motors keep between commands, for this run; the free
-    // functions the handlers call act on it while it is installed.
+    // What the motors and the board keep between commands, for this run; the
+    // free functions the handlers call act on them while they are installed.
     std::unique_ptr<MotorUnit> motors_;
+    std::unique_ptr<Board> board_;
 
     std::unique_ptr<LinkMessage> message_;
     MessageSource source_ = SourceNormal;

@@ -1,10 +1,7 @@
 // The handlers behind SWITCH_LIGHTS, SWITCH_LEDS, DAWN_LEDS, I2C and
 // RESET_LCD. Bus failures are not reported: the shadow is kept and the next
 // refresh writes it again.
-#include <cstring>
-
-#include "board/BoardIo.h"
-#include "board/BoardState.h"
+#include "board/Board.h"
 
 namespace plinth {
 namespace {
@@ -28,17 +25,17 @@ LedPin ledPin(int bit) {
 
 }  // namespace
 
-int switchLights(const std::uint8_t* payload) {
+int Board::switchLights(const std::uint8_t* payload) {
     const bool on = payload[0] == 1;
     setExpanderBits(kExpanderHigh, kGlareRingMask, on ? 1 : 0);
-    std::uint8_t& shadow = boardState().shadow[3];
+    std::uint8_t& shadow = shadow_[3];
     shadow = on ? static_cast<std::uint8_t>(shadow | kGlareRingShadowBit)
                 : static_cast<std::uint8_t>(shadow & ~kGlareRingShadowBit);
     return 0;
 }
 
-int switchLeds(const std::uint8_t* payload) {
-    std::uint8_t* shadow = boardState().shadow;
+int Board::switchLeds(const std::uint8_t* payload) {
+    std::uint8_t* shadow = shadow_;
     shadow[0] = payload[0];
     shadow[1] = payload[1];
     shadow[2] = payload[2];
@@ -53,12 +50,6 @@ int switchLeds(const std::uint8_t* payload) {
     return 0;
 }
 
-int dawnLeds(const std::uint8_t* payload) { return writeDawnCommand(kDawnDevice, payload[0]); }
-
-int noOperation() { return 0; }
-
-const std::uint8_t* ioShadow() { return boardState().shadow; }
-
-void clearIoShadow() { std::memset(boardState().shadow, 0, sizeof boardState().shadow); }
+int Board::dawnLeds(const std::uint8_t* payload) { return writeDawnCommand(kDawnDevice, payload[0]); }
 
 }  // namespace plinth

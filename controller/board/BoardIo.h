@@ -3,7 +3,9 @@
 // the 28 visual-field LEDs and the glare ring, and the dawn-LED device at
 // 0x1E. The bus is /dev/i2c-N or the simulated board (PLINTH_I2C=sim;
 // platform/i2c/SimulatedBoard.h gives tests its record of transfers).
-// Used by the command loop's thread only.
+// The functions act on the installed board (Board.h), which keeps the bus
+// and the shadow between commands; without one they act as on a board that
+// is not open. Used by the command loop's thread only.
 #include <cstdint>
 
 namespace plinth {
@@ -20,9 +22,8 @@ int switchLeds(const std::uint8_t* payload);    // 0
 int dawnLeds(const std::uint8_t* payload);      // writeDawnCommand(0x1E, payload[0])
 int noOperation();                              // 0
 
-// The four shadow bytes (0xE8 out0, out1, 0xEA out0, out1), for tests.
+// The four shadow bytes (0xE8 out0, out1, 0xEA out0, out1), for tests; all 0
+// without an installed board.
 const std::uint8_t* ioShadow();
-// All four shadow bytes back to 0, as at start (tests).
-void clearIoShadow();
 
 }  // namespace plinth

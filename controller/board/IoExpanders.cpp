@@ -1,5 +1,4 @@
-#include "board/BoardIo.h"
-#include "board/BoardState.h"
+#include "board/Board.h"
 
 namespace plinth {
 namespace {
@@ -31,16 +30,16 @@ bool isDawnCommand(std::uint8_t command) {
     }
 }
 
-void configureExpander(std::uint8_t address, std::uint8_t port1Inputs) {
+}  // namespace
+
+void Board::configureExpander(std::uint8_t address, std::uint8_t port1Inputs) {
     writeRegister(address, Config0, 0);
     writeRegister(address, Config0 + 1, port1Inputs);
     writeRegister(address, Polarity0, 0);
     writeRegister(address, Polarity0 + 1, 0);
 }
 
-}  // namespace
-
-void initIoExpanders() {
+void Board::initIoExpanders() {
     writeRegister(kExpanderLow, Output0, 0);
     writeRegister(kExpanderLow, Output0 + 1, 0);
     configureExpander(kExpanderLow, 0);
@@ -51,8 +50,8 @@ void initIoExpanders() {
 
 // Rewrites outputs, directions and polarity from scratch, so that an expander
 // that lost its state is back within one refresh.
-void refreshIoExpanders() {
-    const std::uint8_t* shadow = boardState().shadow;
+void Board::refreshIoExpanders() {
+    const std::uint8_t* shadow = shadow_;
     writeRegister(kExpanderLow, Output0, shadow[0]);
     writeRegister(kExpanderLow, Output0 + 1, shadow[1]);
     configureExpander(kExpanderLow, 0);
@@ -61,7 +60,7 @@ void refreshIoExpanders() {
     configureExpander(kExpanderHigh, kHighExpanderPort1Inputs);
 }
 
-int setExpanderBits(std::uint8_t address, std::uint16_t mask, int on) {
+int Board::setExpanderBits(std::uint8_t address, std::uint16_t mask, int on) {
     PortBits bits{};
     if (!decodeMask(address, mask, bits)) return 1;
     const std::uint8_t reg = static_cast<std::uint8_t>(Output0 + bits.port);
@@ -71,7 +70,7 @@ int setExpanderBits(std::uint8_t address, std::uint16_t mask, int on) {
     return writeRegister(address, reg, value) ? 0 : 1;
 }
 
-int getExpanderBit(std::uint8_t address, std::uint16_t mask, int& bit) {
+int Board::getExpanderBit(std::uint8_t address, std::uint16_t mask, int& bit) {
     PortBits bits{};
     if (!decodeMask(address, mask, bits)) return 1;
     std::uint8_t config = 0;
@@ -84,10 +83,9 @@ int getExpanderBit(std::uint8_t address, std::uint16_t mask, int& bit) {
     return 0;
 }
 
-int writeDawnCommand(std::uint8_t address, std::uint8_t command) {
+int Board::writeDawnCommand(std::uint8_t address, std::uint8_t command) {
     if (address != kDawnDevice || !isDawnCommand(command)) return 1;
-    const auto& bus = boardState().bus;
-    return bus && bus->writeBytes(address, &command, 1) ? 0 : 1;
+    return bus_ && bus_->writeBytes(address, &command, 1) ? 0 : 1;
 }
 
 }  // namespace plinth

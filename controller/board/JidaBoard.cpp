@@ -1,39 +1,25 @@
 // The board library of the original unit comes down to opening the I2C bus
 // named by PLINTH_I2C.
-#include <string>
-
-#include "board/BoardIo.h"
-#include "board/BoardState.h"
+#include "board/Board.h"
 #include "log/Log.h"
-#include "platform/env/Environment.h"
 
 namespace plinth {
-namespace board {
 
-BoardState& boardState() {
-    static BoardState state;
-    return state;
+Board::Board(std::shared_ptr<i2c::I2cBus> bus) : bus_(std::move(bus)) {}
+
+bool Board::writeRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t value) {
+    return bus_ && bus_->writeRegister(address, reg, value);
 }
 
-bool writeRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t value) {
-    const auto& bus = boardState().bus;
-    return bus && bus->writeRegister(address, reg, value);
+bool Board::readRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t& value) {
+    return bus_ && bus_->readRegister(address, reg, value);
 }
 
-bool readRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t& value) {
-    const auto& bus = boardState().bus;
-    return bus && bus->readRegister(address, reg, value);
-}
-
-}  // namespace board
-
-int jidaOpen() {
-    board::BoardState& state = board::boardState();
-    if (state.bus) return 1;
-    const std::string where = env::i2cBus();
+int Board::open(const std::string& where) {
+    if (bus_) return 1;
     std::string error;
-    state.bus = i2c::openI2cBus(where, error);
-    if (state.bus) return 1;
+    bus_ = i2c::openI2cBus(where, error);
+    if (bus_) return 1;
     // There is no screen to hold a message box on; the same texts go to the
     // log and the start-up carries on without the board.
     logLine("[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
@@ -41,10 +27,9 @@ int jidaOpen() {
     return 0;
 }
 
-int jidaClose() {
-    board::BoardState& state = board::boardState();
-    if (!state.bus) return 0;
-    state.bus.reset();
+int Board::close() {
+    if (!bus_) return 0;
+    bus_.reset();
     return 1;
 }
 
