@@ -10,34 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include "PlinthRig.h"
+#include "PlinthClientTest.h"
 
 using namespace linktest;
 using namespace plinthtest;
 
 namespace {
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes u32(std::uint32_t v) { return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
-using Words = std::vector<std::string>;
 
-class RunningPlinth : public ::testing::Test {
+class RunningPlinth : public PlinthClientTest {
 protected:
-    explicit RunningPlinth(RigOptions options = {}) : rig_(std::move(options)) {}
-    void SetUp() override {
-        ASSERT_TRUE(rig_.start());
-        client_ = rig_.connectNormal();
-        ASSERT_GE(client_, 0);
-        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
-    }
-    void TearDown() override {
-        if (client_ >= 0) ::close(client_);
-        if (transfer_ >= 0) ::close(transfer_);
-    }
-
-    PlinthRig rig_;
-    int client_ = -1;
-    int transfer_ = -1;
+    explicit RunningPlinth(RigOptions options = {}) : PlinthClientTest(std::move(options)) {}
+    void SetUp() override { startAndConnect(); }
 };
 
 TEST_F(RunningPlinth, EveryCommandWordGetsItsAnswers) {

@@ -14,11 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PlinthRig.h"
+#include "PlinthClientTest.h"
 
 using namespace linktest;
 using namespace plinthtest;
-using Words = std::vector<std::string>;
 
 namespace {
 
@@ -177,19 +176,9 @@ TEST(PlinthUnderTheSupervisor, SigtermIsHandedOnToPlinth) {
     ::close(client);
 }
 
-class PlinthConsole : public ::testing::Test {
+class PlinthConsole : public PlinthClientTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(rig_.start());
-        client_ = rig_.connectNormal();
-        ASSERT_GE(client_, 0);
-        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
-    }
-    void TearDown() override {
-        if (client_ >= 0) ::close(client_);
-    }
-    PlinthRig rig_;
-    int client_ = -1;
+    void SetUp() override { startAndConnect(); }
 };
 
 TEST_F(PlinthConsole, EchoesOtherKeysAndLogsTheCommandKeys) {

@@ -21,32 +21,15 @@
 
 using namespace linktest;
 using namespace plinthtest;
-using Words = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 constexpr const char* kScreensaverLine = "[PLINTH] Start Screensaver Mode -->";
 
 // A client with the smallest receive buffer, so that answers it does not
 // read back up quickly.
-int connectWithSmallWindow(std::uint16_t port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int small = 1;
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(s);
-        return -1;
-    }
-    return s;
-}
-
 class RunningLoop : public ::testing::Test {
 protected:
     void startWith(RigOptions options = {}) {
@@ -175,7 +158,7 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     ::close(client_);
     client_ = -1;
 
-    const int reader = connectWithSmallWindow(rig_->normalPort());
+    const int reader = connectLoopback(rig_->normalPort(), 1);
     ASSERT_GE(reader, 0);
     Flood flood(reader);
 

@@ -10,38 +10,25 @@
 
 #include <gtest/gtest.h>
 
-#include "PlinthRig.h"
+#include "PlinthClientTest.h"
 
 using namespace linktest;
 using namespace plinthtest;
 using tmclsim::LoggedFrame;
-using Words = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 enum : std::uint8_t { ROR = 1, MST = 3, MVP = 4, GAP = 6 };
 
-Bytes u32(std::uint32_t v) {
-    return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-
 bool is(const LoggedFrame& f, std::uint8_t instruction, std::uint8_t motor) {
     return f[1] == instruction && f[3] == motor;
 }
 
-class MotorFaults : public ::testing::Test {
+class MotorFaults : public PlinthClientTest {
 protected:
-    explicit MotorFaults(RigOptions options = {}) : rig_(std::move(options)) {}
-    void SetUp() override {
-        ASSERT_TRUE(rig_.start());
-        client_ = rig_.connectNormal();
-        ASSERT_GE(client_, 0);
-        ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
-    }
-    void TearDown() override {
-        if (client_ >= 0) ::close(client_);
-    }
+    explicit MotorFaults(RigOptions options = {}) : PlinthClientTest(std::move(options)) {}
+    void SetUp() override { startAndConnect(); }
     void fault(const std::vector<std::string>& options) {
         for (const std::string& o : options) ASSERT_TRUE(rig_.sim().command(o)) << o;
     }
@@ -52,9 +39,6 @@ protected:
         const std::vector<LoggedFrame> all = rig_.sim().requests();
         return std::vector<LoggedFrame>(all.begin() + static_cast<long>(before), all.end());
     }
-
-    PlinthRig rig_;
-    int client_ = -1;
 };
 
 // The module refuses the move itself (status 4): RE_FAIL comes at once, with

@@ -25,18 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::uint16_t freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
 std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
@@ -53,9 +41,9 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
     ::mkdir(root_.file("volume").c_str(), 0700);
     ::mkdir(pictureFolder().c_str(), 0700);
     if (options_.configWritable) ::mkdir(root_.file("flash").c_str(), 0700);
-    normalPort_ = freePort();
-    transferPort_ = freePort();
-    while (transferPort_ == normalPort_) transferPort_ = freePort();
+    normalPort_ = linktest::freeLoopbackPort();
+    transferPort_ = linktest::freeLoopbackPort();
+    while (transferPort_ == normalPort_) transferPort_ = linktest::freeLoopbackPort();
     if (options_.writeConfig && options_.configWritable) {
         std::ofstream conf(configPath());
         conf << "portnormal = " << normalPort_ << "\n"

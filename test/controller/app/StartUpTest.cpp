@@ -17,42 +17,17 @@
 
 #include <gtest/gtest.h>
 
-#include "PlinthRig.h"
+#include "PlinthClientTest.h"
 
 using namespace linktest;
 using namespace plinthtest;
 using tmclsim::LoggedFrame;
-using Words = std::vector<std::string>;
 
 namespace {
 
+using tmclsim::tmclFrame;
+
 enum : std::uint8_t { ROR = 1, MST = 3, MVP = 4, SAP = 5, GAP = 6, VERSION = 136 };
-
-LoggedFrame frame(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    LoggedFrame f{1, instruction, type, motor, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
-                  std::uint8_t(v), 0};
-    unsigned sum = 0;
-    for (int i = 0; i < 8; ++i) sum += f[static_cast<std::size_t>(i)];
-    f[8] = static_cast<std::uint8_t>(sum);
-    return f;
-}
-
-Bytes u32(std::uint32_t v) {
-    return Bytes{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
-}
-
-std::uint16_t freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
 
 // The bus transfers as "W EA 03 40" texts, for readable comparisons.
 std::vector<std::string> texts(const std::vector<BusLine>& lines) {
@@ -70,19 +45,9 @@ std::vector<std::string> texts(const std::vector<BusLine>& lines) {
     return out;
 }
 
-class PlinthStartUp : public ::testing::Test {
+class PlinthStartUp : public PlinthClientTest {
 protected:
-    explicit PlinthStartUp(RigOptions options = {}) : rig_(std::move(options)) {}
-    void TearDown() override {
-        if (client_ >= 0) ::close(client_);
-    }
-    void startAndConnect() {
-        ASSERT_TRUE(rig_.start());
-        client_ = rig_.connectNormal();
-        ASSERT_GE(client_, 0) << rig_.log();
-    }
-    PlinthRig rig_;
-    int client_ = -1;
+    explicit PlinthStartUp(RigOptions options = {}) : PlinthClientTest(std::move(options)) {}
 };
 
 // Version query, the 18 settings, the reference search with mask 6 (display
@@ -90,27 +55,27 @@ protected:
 // first takes a client the whole sequence has gone out, and nothing follows
 // while the device is idle.
 TEST_F(PlinthStartUp, MotorModuleIsSetUpAndSearchedBeforeThePortsListen) {
-    startAndConnect();
+    startAndConnect(false);
     const std::vector<LoggedFrame> atListen = rig_.sim().requests();
     const std::vector<LoggedFrame> head = {
-        frame(VERSION, 0, 0, 0),
-        frame(SAP, 6, 0, 153),   frame(SAP, 6, 1, 85),   frame(SAP, 6, 2, 85),
-        frame(SAP, 7, 0, 68),    frame(SAP, 7, 1, 42),   frame(SAP, 7, 2, 42),
-        frame(SAP, 193, 0, 1),   frame(SAP, 193, 1, 2),  frame(SAP, 193, 2, 2),
-        frame(GAP, 193, 0, 0),   frame(GAP, 193, 1, 0),  frame(GAP, 193, 2, 0),
-        frame(SAP, 12, 0, 0),    frame(SAP, 12, 1, 0),   frame(SAP, 12, 2, 0),
-        frame(SAP, 13, 0, 0),    frame(SAP, 13, 1, 1),   frame(SAP, 13, 2, 1),
-        frame(ROR, 0, 1, 1535),  frame(ROR, 0, 2, 511),
+        tmclFrame(VERSION, 0, 0, 0),
+        tmclFrame(SAP, 6, 0, 153),   tmclFrame(SAP, 6, 1, 85),   tmclFrame(SAP, 6, 2, 85),
+        tmclFrame(SAP, 7, 0, 68),    tmclFrame(SAP, 7, 1, 42),   tmclFrame(SAP, 7, 2, 42),
+        tmclFrame(SAP, 193, 0, 1),   tmclFrame(SAP, 193, 1, 2),  tmclFrame(SAP, 193, 2, 2),
+        tmclFrame(GAP, 193, 0, 0),   tmclFrame(GAP, 193, 1, 0),  tmclFrame(GAP, 193, 2, 0),
+        tmclFrame(SAP, 12, 0, 0),    tmclFrame(SAP, 12, 1, 0),   tmclFrame(SAP, 12, 2, 0),
+        tmclFrame(SAP, 13, 0, 0),    tmclFrame(SAP, 13, 1, 1),   tmclFrame(SAP, 13, 2, 1),
+        tmclFrame(ROR, 0, 1, 1535),  tmclFrame(ROR, 0, 2, 511),
     };
     ASSERT_GT(atListen.size(), head.size());
     EXPECT_EQ(std::vector<LoggedFrame>(atListen.begin(), atListen.begin() + static_cast<long>(head.size())), head);
     // Each switch found becomes position 0, the display's before the filter's,
     // and each motor then goes to its step 0.
     const auto at = [&](const LoggedFrame& f) { return std::find(atListen.begin(), atListen.end(), f); };
-    EXPECT_LT(at(frame(SAP, 1, 1, 0)), at(frame(MVP, 0, 1, 0)));
-    EXPECT_LT(at(frame(MVP, 0, 1, 0)), at(frame(SAP, 1, 2, 0)));
-    EXPECT_LT(at(frame(SAP, 1, 2, 0)), at(frame(MVP, 0, 2, 0)));
-    EXPECT_NE(at(frame(MVP, 0, 2, 0)), atListen.end());
+    EXPECT_LT(at(tmclFrame(SAP, 1, 1, 0)), at(tmclFrame(MVP, 0, 1, 0)));
+    EXPECT_LT(at(tmclFrame(MVP, 0, 1, 0)), at(tmclFrame(SAP, 1, 2, 0)));
+    EXPECT_LT(at(tmclFrame(SAP, 1, 2, 0)), at(tmclFrame(MVP, 0, 2, 0)));
+    EXPECT_NE(at(tmclFrame(MVP, 0, 2, 0)), atListen.end());
 
     ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -120,7 +85,7 @@ TEST_F(PlinthStartUp, MotorModuleIsSetUpAndSearchedBeforeThePortsListen) {
 // The expanders are set up register by register, then the glare ring is
 // switched on and off once, each time read back, before the loop runs.
 TEST_F(PlinthStartUp, BoardIsSetUpAndTheGlareRingCheckedOnce) {
-    startAndConnect();
+    startAndConnect(false);
     ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
     const std::vector<std::string> expected = {
         "W E8 02 00", "W E8 03 00", "W E8 06 00", "W E8 07 00", "W E8 04 00", "W E8 05 00",
@@ -150,7 +115,7 @@ protected:
 };
 
 TEST_F(PlinthWithSettingsOutOfRange, ReadsThemAsTheirDefaults) {
-    startAndConnect();
+    startAndConnect(false);
     for (const char* line : {
              "[PLINTH] Value >5000000< of displayMaxDistance is out of range: the default 286.45 is used",
              "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used",
@@ -159,11 +124,11 @@ TEST_F(PlinthWithSettingsOutOfRange, ReadsThemAsTheirDefaults) {
              "[PLINTH] Value >-5< of secondsBeforeScreensaverAutostart is out of range: the default 180 is used"})
         EXPECT_NE(rig_.log().find(line), std::string::npos) << line;
     const std::vector<LoggedFrame> atStart = rig_.sim().requests();
-    EXPECT_NE(std::find(atStart.begin(), atStart.end(), frame(SAP, 6, 1, 85)), atStart.end());
+    EXPECT_NE(std::find(atStart.begin(), atStart.end(), tmclFrame(SAP, 6, 1, 85)), atStart.end());
 
     EXPECT_EQ(exchange(client_, packet("MOVE_DISPLAY", u32(100000)), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
     const std::vector<LoggedFrame> frames = rig_.sim().requests();
-    EXPECT_NE(std::find(frames.begin() + static_cast<long>(atStart.size()), frames.end(), frame(MVP, 0, 1, -341546)),
+    EXPECT_NE(std::find(frames.begin() + static_cast<long>(atStart.size()), frames.end(), tmclFrame(MVP, 0, 1, -341546)),
               frames.end());
 }
 
@@ -180,7 +145,7 @@ TEST(PlinthPortOutOfRange, IsTheDefaultNotItsLowSixteenBits) {
     if (::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) ::listen(blocker, 1);
 
     RigOptions options;
-    const std::uint32_t wide = 65536u + freePort();
+    const std::uint32_t wide = 65536u + freeLoopbackPort();
     options.configLines = {"portnormal = " + std::to_string(wide)};
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());

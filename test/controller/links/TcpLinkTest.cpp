@@ -23,19 +23,6 @@ using namespace plinth;
 
 namespace {
 
-int connectTo(std::uint16_t port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(s);
-        return -1;
-    }
-    return s;
-}
-
 // Accepts within a generous time, as a loaded machine may be slow.
 int acceptWithin(int listenSocket, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -58,7 +45,7 @@ protected:
         ::setenv("PLINTH_STATE_DIR", state_.path().c_str(), 1);
         listen_ = createListenSocket("127.0.0.1", 0);
         ASSERT_GE(listen_, 0);
-        peer_ = connectTo(boundPort(listen_));
+        peer_ = connectLoopback(boundPort(listen_));
         ASSERT_GE(peer_, 0);
         server_.socket = acceptWithin(listen_, 5000);
         ASSERT_TRUE(server_.connected());

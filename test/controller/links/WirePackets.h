@@ -24,6 +24,11 @@ Bytes packet(const std::string& command, const Bytes& payload = {});
 Bytes withLeadIn(Bytes bytes, std::uint8_t first);
 Bytes withLength(Bytes bytes, std::uint32_t length);
 Bytes concat(const Bytes& a, const Bytes& b);
+// Payload pieces: a 32-bit value as the wire holds it, and the bytes of a text.
+Bytes u32(std::uint32_t value);
+Bytes text(const std::string& s);
+// Answer words in the order they came.
+using Words = std::vector<std::string>;
 
 struct Answer {
     bool ok = false;  // a whole header (and its payload) arrived in time
@@ -44,6 +49,12 @@ Answer readAnswer(int fd, int timeoutMs = 5000);
 // True when nothing arrives on fd within quietMs.
 bool staysQuiet(int fd, int quietMs);
 bool writeBytes(int fd, const Bytes& bytes);
+
+// A loopback port that was free a moment ago.
+std::uint16_t freeLoopbackPort();
+// A client socket connected to 127.0.0.1:port, or -1; receiveBuffer > 0
+// shrinks its receive buffer first (a peer that reads slowly).
+int connectLoopback(std::uint16_t port, int receiveBuffer = 0);
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.

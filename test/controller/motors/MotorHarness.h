@@ -22,15 +22,7 @@ namespace plinth::testing {
 
 using tmclsim::LoggedFrame;
 
-inline LoggedFrame tmclFrame(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    LoggedFrame f{1, instruction, type, motor, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
-                  std::uint8_t(v), 0};
-    unsigned sum = 0;
-    for (int i = 0; i < 8; ++i) sum += f[static_cast<std::size_t>(i)];
-    f[8] = static_cast<std::uint8_t>(sum);
-    return f;
-}
+using tmclsim::tmclFrame;
 
 // "01 04 00 02 FF FF DA 80 5F"
 inline LoggedFrame hexFrame(const std::string& text) {
