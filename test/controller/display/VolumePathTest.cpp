@@ -44,6 +44,11 @@ TEST(PicturePath, FullPathIsTheDevicesBackslashForm) {
     EXPECT_FALSE(fullPicturePath(std::string(485, 'a')));
 }
 
+struct LookupCase {
+    std::string relative;
+    std::optional<std::string> found;  // relative to the picture folder
+};
+
 class PictureLookup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +64,16 @@ protected:
         ASSERT_EQ(symlink((outside / "secret.png").c_str(), (dir / "Images/escape.png").c_str()), 0);
     }
     void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
+    void expectLookups(const std::vector<LookupCase>& cases) const {
+        for (const LookupCase& c : cases) {
+            SCOPED_TRACE(c.relative);
+            const auto found = resolvePicturePath(dir.path(), c.relative);
+            ASSERT_EQ(found.has_value(), c.found.has_value()) << found.value_or("");
+            if (found) {
+                EXPECT_EQ(*found, dir / *c.found);
+            }
+        }
+    }
 
     test::TempDir dir;
     test::TempDir outside;
@@ -69,11 +84,6 @@ std::string repeat(const std::string& part, int times) {
     for (int i = 0; i < times; ++i) out += part;
     return out;
 }
-
-struct LookupCase {
-    std::string relative;
-    std::optional<std::string> found;  // relative to the picture folder
-};
 
 TEST_F(PictureLookup, FollowsTheRulesOfRelativePictureNames) {
     const std::vector<LookupCase> cases = {
@@ -101,14 +111,7 @@ TEST_F(PictureLookup, FollowsTheRulesOfRelativePictureNames) {
         {repeat("./", 238) + "other.png", std::nullopt},  // 485 characters
         {repeat("./", 237) + "/other.png", "other.png"},  // 484 characters
     };
-    for (const LookupCase& c : cases) {
-        SCOPED_TRACE(c.relative);
-        const auto found = resolvePicturePath(dir.path(), c.relative);
-        ASSERT_EQ(found.has_value(), c.found.has_value()) << found.value_or("");
-        if (found) {
-            EXPECT_EQ(*found, dir / *c.found);
-        }
-    }
+    expectLookups(cases);
 }
 
 TEST_F(PictureLookup, ExactNameWinsOverOtherLetterCases) {
@@ -139,14 +142,7 @@ TEST_F(PictureLookup, EveryFolderThatMatchesIsSearched) {
         {"Images/sub.png", "images/SUB.PNG"},
         {"images/nowhere.png", std::nullopt},
     };
-    for (const LookupCase& c : cases) {
-        SCOPED_TRACE(c.relative);
-        const auto found = resolvePicturePath(dir.path(), c.relative);
-        ASSERT_EQ(found.has_value(), c.found.has_value()) << found.value_or("");
-        if (found) {
-            EXPECT_EQ(*found, dir / *c.found);
-        }
-    }
+    expectLookups(cases);
 }
 
 TEST_F(PictureLookup, RootMayEndWithASlash) {
