@@ -193,6 +193,10 @@ void ZentraCom::restartUsbReader() {
     }
     // The old reader stops its thread and waits for it before it goes.
     reader = std::make_unique<ZentraComUsbRead>(options_, log_);
+    if (QThread::currentThread() != this) {
+        QMutexLocker lock(&exitMutex);
+        exitFlag = false;
+    }
     emit stateChanged(State::offline);
 }
 
@@ -263,10 +267,9 @@ void ZentraCom::run() {
     watchdog = 0;
     inError = false;
     running = true;
-    {
-        QMutexLocker lock(&exitMutex);
-        exitFlag = false;
-    }
+    // The exit request is cleared by the restart and the reset, before and
+    // after the thread starts, not here: an exit asked for right after the
+    // start is not lost.
     while (!exitRequested()) {
         update();
         flushPartEnd();
@@ -284,7 +287,10 @@ void ZentraCom::run() {
 }
 
 void ZentraCom::update() {
-    if (drainRequested_.exchange(false)) reader->clearInput();
+    if (drainRequested_.exchange(false)) {
+        reader->clearInput();
+        log(QStringLiteral("USB: pending input drained"));
+    }
     switch (state()) {
     case State::offline:
     case State::connecting:
