@@ -460,7 +460,7 @@ void ZentraCom::reportFail() {
     }
     const QString description = current->getCommandDescription();
     const bool receiving = state() == State::receive;
-    if (description == text("Datentransfer")) {
+    if (current->getCommand() == ComCommand::DATA_TRANSFER) {
         ComSubPacket sub;
         const bool parsed = current->getData() != nullptr &&
                             sub.setData(current->getData(), static_cast<int>(current->getDataLength()));
