@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "TtyUsbPort.h"
@@ -91,12 +92,14 @@ bool ZentraCom::setExitCmd() {
 
 void ZentraCom::wakeLoop() {
     QMutexLocker lock(&pauseMutex_);
+    wakePending_ = true;
     wakeUp_.wakeAll();
 }
 
 // The pause between two steps: at most ms, over as soon as the step to come
 // has work (input waiting while an answer is awaited, a packet queued while
-// idle, a packet to write).
+// idle, a packet to write). The queue is looked at before the pause lock is
+// taken: senders wake the loop while they hold the queue lock.
 void ZentraCom::pause(int ms) {
     const State s = state();
     if (s == State::start || s == State::send || s == State::send_repeat) return;
@@ -106,13 +109,18 @@ void ZentraCom::pause(int ms) {
     }
     if (s == State::offline) ms = std::max(ms, options_.answerPauseMs);
     if (ms <= 0) return;
-    QMutexLocker lock(&pauseMutex_);
-    if (exitRequested()) return;
     if (s == State::idle) {
         QMutexLocker queueLock(&queueMutex);
         if (!sendQueue.empty()) return;
     }
+    QMutexLocker lock(&pauseMutex_);
+    // A wake that came since the queue was looked at is not lost.
+    if (wakePending_ || exitRequested()) {
+        wakePending_ = false;
+        return;
+    }
     wakeUp_.wait(&pauseMutex_, static_cast<unsigned long>(ms));
+    wakePending_ = false;
 }
 
 void ZentraCom::queue(std::unique_ptr<ComPacket> packet) {

@@ -210,6 +210,9 @@ private:
     std::atomic<bool> timeoutHandled{false};
     std::atomic<bool> drainRequested_{false};
 
+    // Lock order: queueMutex before pauseMutex_ (senders wake the loop while
+    // they hold the queue); exitMutex and folderMutex_ are taken alone; the
+    // reader's own locks are never held while one of these is taken.
     mutable QRecursiveMutex queueMutex;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;
     std::unique_ptr<ComPacket> current;
@@ -219,6 +222,7 @@ private:
 
     QMutex pauseMutex_;
     QWaitCondition wakeUp_;
+    bool wakePending_ = false;  // pauseMutex_
 
     // Data-transfer state (queueMutex).
     bool transferActive = false;

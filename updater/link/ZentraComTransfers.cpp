@@ -233,8 +233,9 @@ void ZentraCom::sendTemplates() {
     {
         QMutexLocker lock(&queueMutex);
         if (filePending) return;
+        // The count of data from the device belongs to the link thread and
+        // starts afresh with every announce.
         transferActive = true;
-        rxTotal = 0;
         for (const QString& name : names) {
             if (sendFile(dataPath(QStringLiteral("/Templates/")) + name, SubCommand::SET_EXAMTEMPL))
                 ++queued;
