@@ -79,7 +79,7 @@ bool PlinthRig::start() {
         "PLINTH_STATE_DIR=" + root_.file("state"),
         "PLINTH_COM1=" + (options_.consolePort ? console_->path() : missing),
         "PLINTH_COM2=" + (options_.motorPort ? sim_->devicePath() : missing),
-        "PLINTH_COM3=" + (options_.usbPort ? usb_->path() : missing),
+        "PLINTH_COM3=" + (!options_.usbPort ? missing : options_.usbPath.empty() ? usb_->path() : options_.usbPath),
         "PLINTH_I2C=sim:" + root_.file("i2c.log"),
         "PLINTH_DISPLAY=headless",
         "PLINTH_DISPLAY_DUMP=" + framePath(),

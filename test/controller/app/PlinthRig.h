@@ -20,6 +20,7 @@ struct RigOptions {
     int screensaverSeconds = 600;
     bool startPicture = true;
     bool usbPort = true;                // COM3 exists
+    std::string usbPath;                // COM3 is this tty; empty: a pseudo-terminal of the rig
     bool consolePort = true;            // COM1 exists
     bool motorPort = true;              // COM2 exists
     bool configWritable = true;         // onboard flash folder exists

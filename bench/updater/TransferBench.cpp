@@ -1,0 +1,212 @@
+// A multi-megabyte file from the PC tool through the real PLINTH to the
+// transfer client, next to a bare copy between the same linked
+// pseudo-terminals and to the stop-and-wait round trip of one file packet.
+//
+// The tool sends 1380 file bytes per acknowledged packet, so at a round
+// trip of t seconds its protocol allows 1380 / t bytes per second; the
+// transfer benchmark reports its share of that ("of_protocol").
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "CommandWords.h"
+#include "EndToEndRig.h"
+#include "LinkHarness.h"
+#include "PacketFramer.h"
+#include "ScriptedDevice.h"
+#include "SubCommandWords.h"
+#include "TtyUsbPort.h"
+
+using namespace updatertest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+qint64 transferBytes() {
+    if (const char* v = std::getenv("BENCH_TRANSFER_BYTES"); v && *v) return std::atoll(v);
+    return 4 * 1024 * 1024;
+}
+
+struct Setup {
+    EndToEndRig rig;
+    bool started = false;
+
+    bool ensureStarted() {
+        if (!started) started = rig.start();
+        return started;
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+std::unique_ptr<pcupdater::platform::TtyUsbPort> openPort(const std::string& path) {
+    int error = 0;
+    return pcupdater::platform::TtyUsbPort::open(path, error);
+}
+
+// Bytes written at one end of the cable and read at the other, before
+// PLINTH takes its end.
+void BM_BareCopy(benchmark::State& state) {
+    Setup& s = setup();
+    if (s.started) {
+        state.SkipWithError("PLINTH already holds the cable");
+        return;
+    }
+    auto from = openPort(s.rig.toolPath());
+    auto to = openPort(s.rig.devicePath());
+    if (!from || !to) {
+        state.SkipWithError("cable does not open");
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(transferBytes());
+    const std::vector<std::uint8_t> bytes(size, 0x5A);
+    for (auto _ : state) {
+        std::thread reader([&] {
+            std::vector<std::uint8_t> buffer(65536);
+            std::size_t got = 0;
+            while (got < size) {
+                const auto r = to->read(buffer.data(), buffer.size(), std::chrono::milliseconds(5000));
+                if (r.status != pcupdater::platform::ReadStatus::Data) break;
+                got += r.count;
+            }
+        });
+        int error = 0;
+        from->write(bytes.data(), bytes.size(), std::chrono::milliseconds(60000), error);
+        reader.join();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_BareCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One file packet (a DATA_TRANSFER of 32 + 32 + 1380 bytes) and its two
+// answers, by a plain client on the tool's end of the cable.
+void BM_FilePacketRoundTrip(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.ensureStarted()) {
+        state.SkipWithError("PLINTH or the transfer client did not start");
+        return;
+    }
+    auto port = openPort(s.rig.toolPath());
+    if (!port) {
+        state.SkipWithError("cable does not open");
+        return;
+    }
+    const Bytes request = dataTransfer(linkwire::subcommand::SET_HIGHDOWN, 0, Bytes(1380, 0x33), 1);
+    linkwire::PacketFramer framer;
+    std::uint8_t buffer[256];
+    bool failed = false;
+    for (auto _ : state) {
+        int error = 0;
+        port->write(request.data(), request.size(), std::chrono::milliseconds(2000), error);
+        for (int answers = 0; answers < 2 && !failed;) {
+            const auto frame = framer.next(Clock::now());
+            if (frame.outcome == linkwire::PacketFramer::Outcome::Packet) {
+                framer.drop(frame.size, Clock::now());
+                ++answers;
+                continue;
+            }
+            const auto r = port->read(buffer, sizeof buffer, std::chrono::milliseconds(2000));
+            if (r.status != pcupdater::platform::ReadStatus::Data) failed = true;
+            framer.feed(buffer, r.count, Clock::now());
+        }
+    }
+    if (failed) {
+        state.SkipWithError("no answer");
+        return;
+    }
+    port->close();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FilePacketRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(500);
+
+// The same round trip measured once more beside the transfer, whose share
+// of the protocol's rate it gives.
+double measureRoundTripSeconds(const std::string& path, int exchanges) {
+    auto port = openPort(path);
+    if (!port) return 0;
+    const Bytes request = dataTransfer(linkwire::subcommand::SET_HIGHDOWN, 0, Bytes(1380, 0x33), 1);
+    linkwire::PacketFramer framer;
+    std::uint8_t buffer[256];
+    const auto begin = Clock::now();
+    for (int i = 0; i < exchanges; ++i) {
+        int error = 0;
+        port->write(request.data(), request.size(), std::chrono::milliseconds(2000), error);
+        for (int answers = 0; answers < 2;) {
+            const auto frame = framer.next(Clock::now());
+            if (frame.outcome == linkwire::PacketFramer::Outcome::Packet) {
+                framer.drop(frame.size, Clock::now());
+                ++answers;
+                continue;
+            }
+            const auto r = port->read(buffer, sizeof buffer, std::chrono::milliseconds(2000));
+            if (r.status != pcupdater::platform::ReadStatus::Data) return 0;
+            framer.feed(buffer, r.count, Clock::now());
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - begin).count() / exchanges;
+}
+
+// The tool's own transfer of one file, through ZentraCom, PLINTH and the
+// transfer client, from queuing it to the end of its part.
+void BM_ToolFileTransfer(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.ensureStarted()) {
+        state.SkipWithError("PLINTH or the transfer client did not start");
+        return;
+    }
+    const double roundTrip = measureRoundTripSeconds(s.rig.toolPath(), 200);
+    if (roundTrip <= 0) {
+        state.SkipWithError("no round trip");
+        return;
+    }
+    auto options = testOptions();
+    options.readTimeoutMs = 2000;
+    LinkHarness tool(s.rig.toolPath(), options);
+    if (!tool.connect(20000)) {
+        state.SkipWithError("the tool did not find the device");
+        return;
+    }
+    const qint64 size = transferBytes();
+    const QString path = tool.writeFile(QStringLiteral("big.exe"), size, 1);
+    int parts = 0;
+    Clock::duration elapsed{};
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        tool.link().sendFile(path, linkwire::subcommand::SET_MIREEXAM);
+        ++parts;
+        if (!eventually([&] { return tool.recorder().nextParts() >= parts; }, 600000)) {
+            state.SkipWithError("transfer did not finish");
+            return;
+        }
+        elapsed += Clock::now() - begin;
+    }
+    if (tool.recorder().failedParts() != 0) state.SkipWithError("a transfer failed");
+    state.SetBytesProcessed(state.iterations() * size);
+    const double protocol = 1380.0 / roundTrip;
+    const double toolRate = static_cast<double>(size) * static_cast<double>(state.iterations()) /
+                        std::chrono::duration<double>(elapsed).count();
+    state.counters["round_trip_us"] = roundTrip * 1e6;
+    state.counters["protocol_Bps"] = protocol;
+    state.counters["tool_Bps"] = toolRate;
+    state.counters["of_protocol"] = toolRate / protocol;
+}
+BENCHMARK(BM_ToolFileTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

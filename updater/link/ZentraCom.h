@@ -1,0 +1,249 @@
+#pragma once
+// The PC tool's link to the device's controller over USB. Its thread sends
+// the queued link packets one at a time, reads each answer through its
+// reader and acts on it: the next packet, a repeat, a reset, a connection
+// check that reopens the device, or, for DATA_TRANSFER packets from the
+// device, the data-transfer handler. The senders (GUI thread) only queue.
+//
+// It never touches a widget: status texts and progress reach the window
+// through queued signals, and the link keeps its own copy of the status
+// text it has to restore. This is not the exam program's ZentraCom: it
+// lives in its own namespace and target.
+#include <ComPacket.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "ComSubPacket.h"
+#include "DeviceFinder.h"
+#include "LinkOptions.h"
+#include "TransferRecord.h"
+#include "ZentraComUsbRead.h"
+
+namespace pcupdater {
+
+class ZentraCom : public QThread {
+    Q_OBJECT
+
+public:
+    enum class State { offline, start, connecting, idle, send, send_repeat, receive, receive_repeat, failure };
+    Q_ENUM(State)
+
+    // Link packet number of a file's announce.
+    static constexpr quint16 kAnnounceNumber = 100;
+    // File bytes per packet, and database bytes per packet from the device.
+    static constexpr int kFilePiece = 1380;
+    static constexpr int kDatabasePiece = 1900;
+    // Size text and file name of an announce together.
+    static constexpr int kMaxAnnounce = 260;
+
+    // parent: the window; enabled: senders may queue (the window passes
+    // false); finder: where the device's tty is.
+    ZentraCom(QObject* parent, bool enabled, std::shared_ptr<const platform::DeviceFinder> finder,
+              const LinkOptions& options = LinkOptions(), LinkLog log = debugOutputLog());
+    ~ZentraCom() override;
+
+    // The program's folder (the window's applicationDirPath) and the update
+    // data folder below it ("/updates/device").
+    void setProgramFolder(const QString& folder);
+    QString programFolder() const;
+    void setDataFolder(const QString& folder);
+    QString dataFolder() const;
+    // What the window shows as its status text: the link restores it after
+    // the connection check's countdown.
+    void noteStatusText(const QString& text);
+
+    bool setExitCmd();
+    void resetConnection();
+    void restartUsbReader();
+    void closeConnection();
+    bool openUsbDevice();
+    // Drains the reader's pending input: in the link thread when it runs
+    // (at its next step), so that the caller never reads while it does;
+    // at once otherwise.
+    void drainInput();
+
+    // Data transfers.
+    void getDeviceVersion();
+    void sendDataAbort();
+    bool sendFile(const QString& path, int subcommand);
+    void sendImages();
+    void sendTemplates();
+    void sendExamProgram();
+    void sendMainProgram();
+    void sendControllerProgram();
+    QStringList listTemplates() const;
+    QStringList missingImages(const QStringList& deviceList) const;
+    QStringList missingTemplates(const QStringList& deviceList) const;
+    QStringList getDeviceInfoList() const;
+    bool devInfoWasRequested() const;
+    void handleDataTransfer(const ComPacket& packet);
+
+    // Parts of the update that ended as failed since the last clear.
+    int failedParts() const { return failedParts_.load(); }
+    void clearFailedParts() { failedParts_ = 0; }
+
+    // Observation.
+    State state() const { return connection_state.load(); }
+    bool isLinkEnabled() const { return linkEnabled.load(); }
+    bool isLoopRunning() const { return running.load(); }
+    int queuedPackets() const;
+    QList<TransferRecord> transferRecords() const;
+    bool isTransferActive() const;
+    bool isFilePending() const;
+    QString devicePath() const;
+    ZentraComUsbRead* usbReader() const { return reader.get(); }
+
+signals:
+    void commandFinished();
+    void communicationFailure();
+    void stateChanged(ZentraCom::State state);
+    void setInfoToView(QString text);
+    void setInfoForReconnect(QString text);
+    void setNextUpdatePart();
+    void devInfoRecv(QString text);
+    void deviceFound();
+    void setReconnect();
+    void setInfoToMain(QString text, int value, bool visible, QString button);
+    void setStatusValue(int percent);
+    void setDeviceNotFound();
+    // The window's status text (lbMiddleInfo) and progress bar (pbStatus),
+    // set by the link.
+    void middleInfoChanged(QString text);
+    void progressChanged(int percent);
+    // An update part ended as failed; setNextUpdatePart() follows.
+    void updatePartFailed();
+
+public slots:
+    void slotReconnect();
+    void connectionEstablished();
+    void acceptRecvConnection();
+    bool error();
+    void readRecvData();
+    void update();
+    void slotAbortTransfer();
+    void waitForAbort();
+
+protected:
+    void run() override;
+
+private:
+    enum class ListKind { None, Database, Images, Templates };
+
+    static QString text(const char* source);
+    void log(const QString& line) const;
+    void setState(State s);
+    bool exitRequested() const;
+    void pause(int ms);
+    void wakeLoop();
+
+    void queue(std::unique_ptr<ComPacket> packet);
+    void queueSubPacket(const ComSubPacket& sub, quint16 number);
+    void clearQueue();
+    void dropCurrent() { current.reset(); }
+    void closePipes();
+    void resetCounters();
+
+    // Ends a file transfer: the pending flag, the records and the counters
+    // go together (queueMutex held). A transfer that was pending and failed
+    // ends its part, reported once the step is over (flushPartEnd).
+    void endFileTransfer(bool failed);
+    void flushPartEnd();
+    void finishPart(bool failed);
+    void noteFailedFile() { partFailed_ = true; }
+
+    void stepIdle();
+    void stepSend(bool repeat);
+    void stepReceive();
+    void handleAnswer(const ComPacket& answer);
+    void handleNoAnswer();
+    void reportFail();
+    // Returns true when the last record was acknowledged.
+    bool acknowledgeFilePacket();
+    void finishTransfer();
+    bool firstFileStalled() const;
+    bool sendProgram(const char* file, int subcommand);
+
+    void onDeviceInfo(const ComSubPacket& sub);
+    void onDatabase(const ComSubPacket& sub);
+    void onList(const ComSubPacket& sub, ListKind kind);
+    void onUnknownData(const ComSubPacket& sub);
+    bool takeAnnounce(const ComSubPacket& sub, ListKind kind);
+    void storeData(const ComSubPacket& sub);
+    void reopenDevice();
+
+    QString dataPath(const QString& tail) const;
+    QString programPath(const QString& tail) const;
+    QStringList localFiles(const QString& folder, const QStringList& filters) const;
+
+    const LinkOptions options_;
+    LinkLog log_;
+    std::shared_ptr<const platform::DeviceFinder> finder_;
+
+    mutable QMutex folderMutex_;
+    QString programFolder_;
+    QString dataFolder_;
+    QString statusText_;
+    std::string devicePath_;
+
+    std::atomic<State> connection_state{State::offline};
+    mutable QMutex exitMutex;
+    bool exitFlag = false;
+    std::atomic<bool> running{false};
+    std::atomic<bool> inError{false};
+    int interval = 0;
+    int watchdog = 0;
+    int errorCount = 0;
+    std::atomic<bool> linkEnabled;
+    std::atomic<bool> reopening{false};
+    std::atomic<bool> timeoutHandled{false};
+    std::atomic<bool> drainRequested_{false};
+
+    // Lock order: queueMutex before pauseMutex_ (senders wake the loop while
+    // they hold the queue); exitMutex and folderMutex_ are taken alone; the
+    // reader's own locks are never held while one of these is taken.
+    mutable QRecursiveMutex queueMutex;
+    std::deque<std::unique_ptr<ComPacket>> sendQueue;
+    std::unique_ptr<ComPacket> current;
+    std::unique_ptr<ZentraComUsbRead> reader;
+    std::shared_ptr<platform::UsbPort> outputPipe;
+    SubPacketCounter subPackets_;
+
+    QMutex pauseMutex_;
+    QWaitCondition wakeUp_;
+    bool wakePending_ = false;  // pauseMutex_
+
+    // Data-transfer state (queueMutex).
+    bool transferActive = false;
+    bool filePending = false;
+    QList<TransferRecord> transfers;
+    int ackedPackets = 0;
+    int allPackets = 0;
+    bool waitingForDevInfo = false;
+    bool devInfoRequested = false;
+    int devInfoRetries = 0;
+    QStringList deviceInfo;
+    bool partFailed_ = false;
+    bool partEndOwed_ = false;
+    std::atomic<int> failedParts_{0};
+
+    // Data announced by the device (link thread).
+    QByteArray rxBuffer;
+    qint64 rxSize = 0;
+    int rxRemaining = 0;
+    qint64 rxTotal = 0;
+    ListKind rxKind = ListKind::None;
+};
+
+}  // namespace pcupdater
