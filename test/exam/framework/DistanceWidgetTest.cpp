@@ -70,6 +70,8 @@ struct PresetCase {
     int lastIndex;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsIniPresetTest : public FrameworkFixture, public ::testing::WithParamInterface<PresetCase> {};
 
 TEST_P(SettingsIniPresetTest, TheStepSelectorTakesItsPresetFromSettingsIni) {
@@ -210,6 +212,8 @@ struct ClampCase {
     bool unitShown;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+
 class ExactClampTest : public FrameworkFixture, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(ExactClampTest, TheStepSelectorClampsAndWarns) {
@@ -324,6 +328,8 @@ struct NoDistanceCase {
     double distance;
     const char* text;
 };
+
+void PrintTo(const NoDistanceCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactNoDistanceTest : public FrameworkFixture, public ::testing::WithParamInterface<NoDistanceCase> {};
 

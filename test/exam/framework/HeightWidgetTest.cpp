@@ -59,6 +59,8 @@ struct EndCase {
     std::function<void(HeightWidget&)> end;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class HoldEndTest : public HeightWidgetTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(HoldEndTest, TheMotorStopsOnceAndTheButtonIsReleased) {

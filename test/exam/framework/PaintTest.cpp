@@ -44,6 +44,8 @@ struct PaintCase {
     int minColours;
 };
 
+void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
+
 class PaintTest : public FrameworkFixture, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(PaintTest, TheGrabShowsTheWidget) {

@@ -166,6 +166,8 @@ struct FilterCase {
     const char* command;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
 class FilterTest : public FrameworkFixture, public ::testing::WithParamInterface<FilterCase> {};
 
 TEST_P(FilterTest, TheCurrentEyeChoosesTheFilterPosition) {
@@ -213,6 +215,8 @@ struct PositionCase {
     std::optional<qint32> position;
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
 class DisplayPositionTest : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(DisplayPositionTest, FormulaOrNothing) {
@@ -236,6 +240,8 @@ struct MoveCase {
     double metres;
     qint32 position;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveDisplayTest : public FrameworkFixture, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -536,6 +542,8 @@ struct LoadCase {
     int expectedGlasses;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadStepDataTest : public FrameworkFixture, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadStepDataTest, RangeAndSpectacleTypeOutsideTheirListsReadAsNone) {
@@ -594,6 +602,8 @@ struct OrderCase {
     bool logged;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class EyeOrderTest : public FrameworkFixture, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(EyeOrderTest, AnOrderOutsideTheTableReadsAsZeroAndIsLogged) {
@@ -620,6 +630,8 @@ struct KeyCase {
     const char* shown;
     int closes;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTest : public FrameworkFixture, public ::testing::WithParamInterface<KeyCase> {};
 
