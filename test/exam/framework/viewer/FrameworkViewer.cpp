@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
 
     if (screen == QLatin1String("settings")) {
         auto settings = std::make_unique<SequenceSettingsWidget>(&notes);
+        // As the main window does before it takes the page.
+        settings->widget()->resize(595, 450);
         testFrame(&window, {8, 49, 554, 349})->layout()->addWidget(settings->widget());
         step = std::move(settings);
     } else if (screen == QLatin1String("results")) {
