@@ -168,7 +168,15 @@ void ZentraCom::clearQueue() {
     std::deque<std::unique_ptr<ComPacket>> dropped;
     QMutexLocker lock(&linkMutex);
     dropped.swap(sendQueue);
-    for (const auto& p : dropped) forgetRememberedValueOf(*p);
+    for (auto& p : dropped) {
+        // A dropped HEIGHT_STOP would leave the height motor turning until
+        // it reaches its end.
+        if (p->getCommand() == ComCommand::HEIGHT_STOP) {
+            sendQueue.push_back(std::move(p));
+            continue;
+        }
+        forgetRememberedValueOf(*p);
+    }
 }
 
 void ZentraCom::forgetRememberedValueOf(const ComPacket& p) {

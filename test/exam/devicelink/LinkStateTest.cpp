@@ -162,6 +162,25 @@ TEST_F(LinkThreadTest, ClearQueueLeavesThePacketInFlight) {
     EXPECT_TRUE(restartPeer->connections().empty());
 }
 
+// A step change clears the queue while the height motor may be turning:
+// its stop must still go out.
+TEST_F(LinkThreadTest, ClearQueueKeepsTheHeightStop) {
+    controller->script({{Step::gate(), Step::answer("RE_RECEIVED"), Step::answer("RE_SUCCESS")}});
+    startLink();
+    link->heightUp();
+    ASSERT_TRUE(controller->waitForRequests(1, kPatience));
+    link->setFilter(1);
+    link->heightStop();
+    link->moveDisplay(5000);
+    link->clearQueue();
+    ASSERT_EQ(link->queuedPackets().size(), 1);
+    controller->openGate();
+    ASSERT_TRUE(controller->waitForRequests(2, kPatience));
+    EXPECT_EQ(commandOf(controller->request(1)), QStringLiteral("HEIGHT_STOP"));
+    ASSERT_TRUE(waitForState(State::idle));
+    EXPECT_EQ(controller->requestCount(), 2u);
+}
+
 TEST_F(LinkThreadTest, FailureForgetsTheRememberedValues) {
     startLink();
     link->setFilter(1);

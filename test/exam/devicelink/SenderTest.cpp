@@ -217,6 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
                       l.moveDisplay(3000);  // the display is still there
                   },
                   1, 0},
+        GuardCase{"ClearingTheQueueKeepsEveryHeightStop",
+                  [](ZentraCom& l) {
+                      l.heightUp();
+                      l.heightStop();
+                      l.heightDown();
+                      l.heightStop();
+                      l.displayImage(QStringLiteral("a.png"));
+                      l.clearQueue();
+                  },
+                  2, 0},
         GuardCase{"ClearingTheQueueForgetsWhatItDropped",
                   [](ZentraCom& l) {
                       const auto queueAll = [&l] {

@@ -1,0 +1,314 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="de">
+<context>
+    <name>DistanceGuiClass</name>
+    <message>
+        <location filename="../framework/widgets/DistanceGui.ui" line="17"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceGui.ui" line="23"/>
+        <source>QWidget#DistanceGuiClass { 
+background-color: transparent
+}
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceGui.ui" line="62"/>
+        <location filename="../framework/widgets/DistanceGui.ui" line="121"/>
+        <source>QPushButton {
+border: 1px outset rgb(130,130,130);
+border-radius: 10px;
+background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(246,247,250), stop:0.6 rgba(208, 209,213,180), stop:1 rgba(170, 171,176,180));
+}
+QPushButton:pressed {
+border: 1px inset #8f8f91;
+background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1 #f6f7fa);
+}</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DistanceGuiHClass</name>
+    <message>
+        <location filename="../framework/widgets/DistanceGuiH.ui" line="14"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceGuiH.ui" line="17"/>
+        <source>QWidget#DistanceGuiClass { 
+background-color: transparent
+}
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceGuiH.ui" line="63"/>
+        <source>0,33</source>
+        <translation>0.33</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceGuiH.ui" line="82"/>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+</context>
+<context>
+    <name>DistanceWidget</name>
+    <message>
+        <location filename="../framework/widgets/DistanceWidget.cpp" line="116"/>
+        <location filename="../framework/widgets/DistanceWidget.cpp" line="147"/>
+        <location filename="../framework/widgets/DistanceWidget.cpp" line="187"/>
+        <source>unendlich</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceWidget.cpp" line="179"/>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DistanceWidgetH</name>
+    <message>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="67"/>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="94"/>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="122"/>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="148"/>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="164"/>
+        <source>unendlich</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="157"/>
+        <source>Mirelta</source>
+        <translation>Mirelta</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="157"/>
+        <source>Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen.</source>
+        <translation>The distance entered must lie between 0.33 m and 20 m.</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="158"/>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Eyes</name>
+    <message>
+        <location filename="../model/Eyes.cpp" line="25"/>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <location filename="../model/Eyes.cpp" line="26"/>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <location filename="../model/Eyes.cpp" line="27"/>
+        <source>Binokular</source>
+        <translation>Binocular</translation>
+    </message>
+    <message>
+        <location filename="../model/Eyes.cpp" line="28"/>
+        <source>Kein</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>GlassesWidget</name>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="11"/>
+        <source>ohne</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="12"/>
+        <source>Lesebrille</source>
+        <translation>reading glasses</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="13"/>
+        <source>Bifokalbrille</source>
+        <translation>bifocals</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="14"/>
+        <source>Trifokalbrille</source>
+        <translation>trifocals</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="15"/>
+        <source>Gleitsichtbrille</source>
+        <translation>varifocals</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="16"/>
+        <source>BAP-Brille</source>
+        <translation>VDU glasses</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="17"/>
+        <source>Kontaktlinsen</source>
+        <translation>contact lenses</translation>
+    </message>
+    <message>
+        <location filename="../framework/widgets/GlassesWidget.cpp" line="18"/>
+        <source>Fernbrille</source>
+        <translation>distance glasses</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalRanges</name>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="75"/>
+        <source>kein Bereich</source>
+        <translation>no range</translation>
+    </message>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="76"/>
+        <source>Nahbereich</source>
+        <translation>Near range</translation>
+    </message>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="77"/>
+        <source>Zwischenbereich</source>
+        <translation>Intermediate range</translation>
+    </message>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="78"/>
+        <source>Fernbereich</source>
+        <translation>Far range</translation>
+    </message>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="79"/>
+        <source>Unendlich</source>
+        <translation>Infinity</translation>
+    </message>
+    <message>
+        <location filename="../model/GlobalRanges.cpp" line="80"/>
+        <source>Alle Bereiche</source>
+        <translation>All ranges</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceSettingsWidget</name>
+    <message>
+        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="106"/>
+        <source>Sehhilfe</source>
+        <translation>Visual aid</translation>
+    </message>
+    <message>
+        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="116"/>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="123"/>
+        <source>Voreinstellung der Entfernungen</source>
+        <translation>Distance presets</translation>
+    </message>
+    <message>
+        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="168"/>
+        <source>Voreinstellungen</source>
+        <translation>Presets</translation>
+    </message>
+</context>
+<context>
+    <name>SequenzresultGuiClass</name>
+    <message>
+        <location filename="../framework/sequence/SequenzresultGui.ui" line="26"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../framework/sequence/SequenzresultGui.ui" line="29"/>
+        <source>qWidget
+{
+border: 1px solid green;
+background-color: red;
+}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../framework/sequence/SequenzresultGui.ui" line="167"/>
+        <source>QScrollBar:vertical {
+border: 1px solid white;
+background: white;
+width: 12px;
+margin: 1px 0 1px 0;
+}
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {
+background: none;
+}
+QScrollBar::handle:vertical {
+background: rgb(150,150,150);
+border: none;
+border-radius: 5px;
+}
+QScrollBar::add-line:vertical {
+border: none;
+background: black;
+height: 0px;
+subcontrol-position: bottom;
+subcontrol-origin: margin;
+}
+QScrollBar::sub-line:vertical {
+border: none;
+background: #32CC99;
+height: 0px;
+subcontrol-position: top;
+subcontrol-origin: margin;
+}</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TestGUI</name>
+    <message>
+        <location filename="../framework/steps/TestGUI.cpp" line="56"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>TestStep</name>
+    <message>
+        <location filename="../framework/sequence/SequenceResultWidget.cpp" line="55"/>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <location filename="../framework/steps/TestStep.cpp" line="182"/>
+        <source>unendlich</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <location filename="../framework/steps/TestStep.cpp" line="220"/>
+        <source>Binokular</source>
+        <translation>Binocular</translation>
+    </message>
+    <message>
+        <location filename="../framework/steps/TestStep.cpp" line="222"/>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <location filename="../framework/steps/TestStep.cpp" line="224"/>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <location filename="../framework/steps/TestStep.cpp" line="231"/>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+</TS>

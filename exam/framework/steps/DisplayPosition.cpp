@@ -1,0 +1,18 @@
+#include "DisplayPosition.h"
+
+#include <cmath>
+#include <limits>
+
+namespace DisplayPosition {
+
+std::optional<qint32> forDistance(double metres) {
+    if (!(metres > 0)) return std::nullopt;
+    const double d = metres * 1000.0;
+    const double position = std::trunc(((d - 225.2) * 225.2 / d - 18.9 - 21.0) * 1000.0);
+    if (!std::isfinite(position) || position < std::numeric_limits<qint32>::min() ||
+        position > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(position);
+}
+
+}  // namespace DisplayPosition

@@ -1,0 +1,3 @@
+#include "DistanceUnitLabel.h"
+
+QLabel* distanceUnitLabel = nullptr;

@@ -1,0 +1,109 @@
+#include "GlassesWidget.h"
+
+#include <platform/ExamPlatform.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+
+namespace {
+
+const char* const names[GlassesWidget::GlassesCount] = {
+    QT_TRANSLATE_NOOP("GlassesWidget", "ohne"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Lesebrille"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Bifokalbrille"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Trifokalbrille"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Gleitsichtbrille"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "BAP-Brille"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Kontaktlinsen"),
+    QT_TRANSLATE_NOOP("GlassesWidget", "Fernbrille"),
+};
+
+const char* const comboStyle =
+    "QComboBox {\n"
+    "    border: 1px inset #8f8f91;\n"
+    "    border-top-right-radius: 8px;\n"
+    "    border-bottom-right-radius: 8px;\n"
+    "    border-left-width: 0px;\n"
+    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246,247,250 ), stop: 1 rgb(218, "
+    "219,223));\n"
+    "}\n"
+    "QComboBox:on {\n"
+    "    padding-top: 3px;\n"
+    "    padding-left: 4px;\n"
+    "}\n"
+    "QComboBox:on, QComboBox::drop-down:on {\n"
+    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #D3D3D3, stop: 0.4 #D8D8D8, stop: 0.5 "
+    "#DDDDDD, stop: 1.0 #E1E1E1);\n"
+    "}\n"
+    "QComboBox:on, QComboBox::drop-down:on {\n"
+    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #D3D3D3, stop: 0.4 #D8D8D8, stop: 0.5 "
+    "#DDDDDD, stop: 1.0 #E1E1E1);\n"
+    "}\n"
+    "QComboBox::down-arrow {\n"
+    "    image: url(:/ZentraLocal/Resources/guiImages/smallArrow_down.PNG);\n"
+    "}\n"
+    "QComboBox::down-arrow:on {\n"
+    "    top: 1px;\n"
+    "    left: 1px;\n"
+    "}\n"
+    "QComboBox::drop-down {\n"
+    "    subcontrol-origin: padding;\n"
+    "    subcontrol-position: top right;\n"
+    "    width: 20px;\n"
+    "    background: transparent;\n"
+    "    border-left: 0px solid darkgray;\n"
+    "}\n"
+    "QComboBox QAbstractItemView {\n"
+    "    border: 2px solid darkgray;\n"
+    "    border-left: 1px solid darkgray;\n"
+    "    selection-background-color: rgb(251, 244, 172);\n"
+    "    background-color: rgba(226,241,241,200);\n"
+    "    selection-color: black;\n"
+    "    border-top-right-radius: 3px;\n"
+    "    padding: 0px;\n"
+    "}\n";
+
+}  // namespace
+
+GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new QComboBox) {
+    const QStringList& items = glassesNames();
+
+    QFont font(QStringLiteral("Arial"), 11);
+    const QString language =
+        ExamPlatform::current().folder().setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
+    if (language == QLatin1String("Francais")) font.setPointSize(font.pointSize() - 1);
+    combo->setFont(font);
+    combo->setFocusPolicy(Qt::NoFocus);
+    combo->setFrame(false);
+    combo->addItems(items);
+    combo->setStyleSheet(QLatin1String(comboStyle));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(combo);
+
+    connect(combo, &QComboBox::currentIndexChanged, this, &GlassesWidget::indexChanged);
+    combo->setEnabled(enabled);
+}
+
+const QStringList& GlassesWidget::glassesNames() {
+    static const QStringList list = [] {
+        QStringList translated;
+        for (const char* name : names) translated.append(QCoreApplication::translate("GlassesWidget", name));
+        return translated;
+    }();
+    return list;
+}
+
+QString GlassesWidget::glassesName(Glasses glasses) {
+    const QStringList& list = glassesNames();
+    const int index = static_cast<int>(glasses);
+    return index >= 0 && index < list.size() ? list.at(index) : QString();
+}
+
+GlassesWidget::Glasses GlassesWidget::glassesFrom(int value) {
+    return value >= 0 && value < GlassesCount ? static_cast<Glasses>(value) : NoGlasses;
+}
+
+void GlassesWidget::indexChanged(int index) { emit changed(static_cast<Glasses>(index)); }

@@ -1,0 +1,17 @@
+#include "DefaultSettingsStore.h"
+
+#include <QSettings>
+
+DefaultSettingsStore::~DefaultSettingsStore() = default;
+
+NativeSettingsStore::NativeSettingsStore(QString organisationName, QString applicationName)
+    : organisation_(std::move(organisationName)), application_(std::move(applicationName)) {}
+
+QVariant NativeSettingsStore::value(const QString& key, const QVariant& defaultValue) const {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_);
+    return settings.value(key, defaultValue);
+}
+
+QVariant MemorySettingsStore::value(const QString& key, const QVariant& defaultValue) const {
+    return values_.value(key, defaultValue);
+}

@@ -1,0 +1,23 @@
+#include "ExamPlatform.h"
+
+namespace {
+
+ExamPlatform& realPlatform() {
+    static ApplicationProgramFolder folder;
+    static NativeSettingsStore defaults;
+    static MessageBoxNotifier notifier;
+    static ExamPlatform platform(folder, defaults, notifier);
+    return platform;
+}
+
+ExamPlatform* installed = nullptr;
+
+}  // namespace
+
+ExamPlatform& ExamPlatform::current() { return installed ? *installed : realPlatform(); }
+
+ExamPlatform* ExamPlatform::install(ExamPlatform* platform) {
+    ExamPlatform* before = installed;
+    installed = platform;
+    return before;
+}

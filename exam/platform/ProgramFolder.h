@@ -1,0 +1,40 @@
+#pragma once
+// The exam program's folder: Settings.ini, Languages/ and Images/ are read
+// from it. The program runs from its installation folder; tests and the
+// demo point it at a folder of their own.
+#include <QString>
+#include <QVariant>
+
+class ProgramFolder {
+public:
+    virtual ~ProgramFolder();
+
+    // The folder, without a trailing "/".
+    virtual QString path() const = 0;
+
+    QString filePath(const QString& name) const;
+    QString settingsFile() const { return filePath(QStringLiteral("Settings.ini")); }
+    QString languagesFolder() const { return filePath(QStringLiteral("Languages")); }
+    QString imagesFolder() const { return filePath(QStringLiteral("Images")); }
+
+    // A key of Settings.ini (INI format, read only); `defaultValue` when the
+    // file or the key is missing. The file is read afresh on every call, as
+    // the program reads it where it needs a value.
+    QVariant setting(const QString& key, const QVariant& defaultValue) const;
+};
+
+// The folder the program binary lies in.
+class ApplicationProgramFolder final : public ProgramFolder {
+public:
+    QString path() const override;
+};
+
+// A folder given by path (tests, demo).
+class FixedProgramFolder final : public ProgramFolder {
+public:
+    explicit FixedProgramFolder(QString path);
+    QString path() const override { return path_; }
+
+private:
+    QString path_;
+};

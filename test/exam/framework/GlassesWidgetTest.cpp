@@ -1,0 +1,84 @@
+// The spectacle-type selector: names, template values, the font by
+// language, and its change reports.
+#include "FrameworkFixture.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+
+using namespace frameworktest;
+
+namespace {
+
+struct NameCase {
+    int value;
+    const char* name;
+};
+
+class GlassesNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(GlassesNameTest, EveryTypeHasItsNameAndOthersNone) {
+    EXPECT_EQ(GlassesWidget::glassesName(static_cast<GlassesWidget::Glasses>(GetParam().value)),
+              QString::fromUtf8(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GlassesNameTest,
+                         ::testing::Values(NameCase{0, "ohne"}, NameCase{1, "Lesebrille"}, NameCase{2, "Bifokalbrille"},
+                                           NameCase{3, "Trifokalbrille"}, NameCase{4, "Gleitsichtbrille"},
+                                           NameCase{5, "BAP-Brille"}, NameCase{6, "Kontaktlinsen"},
+                                           NameCase{7, "Fernbrille"}, NameCase{8, ""}, NameCase{-1, ""},
+                                           NameCase{1000, ""}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             return info.param.value < 0 ? std::string("Minus1") : "Value" + std::to_string(info.param.value);
+                         });
+
+TEST(GlassesFrom, NumbersOutsideTheListAreNone) {
+    EXPECT_EQ(GlassesWidget::glassesFrom(7), GlassesWidget::DistanceGlasses);
+    EXPECT_EQ(GlassesWidget::glassesFrom(0), GlassesWidget::NoGlasses);
+    EXPECT_EQ(GlassesWidget::glassesFrom(8), GlassesWidget::NoGlasses);
+    EXPECT_EQ(GlassesWidget::glassesFrom(-3), GlassesWidget::NoGlasses);
+}
+
+class GlassesWidgetTest : public FrameworkFixture {};
+
+TEST_F(GlassesWidgetTest, TheComboListsTheNamesAndReportsEveryNewIndexOnce) {
+    GlassesWidget widget(true);
+    ASSERT_EQ(widget.combo->count(), 8);
+    EXPECT_EQ(widget.combo->itemText(5), QStringLiteral("BAP-Brille"));
+    EXPECT_EQ(widget.combo->currentIndex(), 0);
+    EXPECT_EQ(widget.combo->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(widget.combo->hasFrame());
+    QSignalSpy spy(&widget, &GlassesWidget::changed);
+    widget.combo->setCurrentIndex(0);
+    EXPECT_EQ(spy.count(), 0);
+    widget.combo->setCurrentIndex(6);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<GlassesWidget::Glasses>(), GlassesWidget::ContactLenses);
+}
+
+TEST_F(GlassesWidgetTest, ADisabledWidgetHasADisabledCombo) {
+    GlassesWidget widget(false);
+    EXPECT_FALSE(widget.combo->isEnabled());
+}
+
+struct FontCase {
+    const char* language;  // null: no key
+    int pointSize;
+};
+
+class GlassesFontTest : public FrameworkFixture, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(GlassesFontTest, FrenchTextsGetAPointLess) {
+    if (GetParam().language) platform.setSetting(QStringLiteral("language"), QString::fromLatin1(GetParam().language));
+    GlassesWidget widget(true);
+    EXPECT_EQ(widget.combo->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(widget.combo->font().pointSize(), GetParam().pointSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GlassesFontTest,
+                         ::testing::Values(FontCase{nullptr, 11}, FontCase{"Deutsch", 11}, FontCase{"English", 11},
+                                           FontCase{"Englisch", 11}, FontCase{"Francais", 10}),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             return std::string(info.param.language ? info.param.language : "Missing");
+                         });
+
+}  // namespace

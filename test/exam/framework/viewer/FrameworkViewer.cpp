@@ -1,0 +1,93 @@
+// Shows the framework's pages and widgets in an 800 x 480 window, where the
+// main window would place them, to look at them (for example on a private
+// Xvfb): framework_viewer settings | results | widgets
+#include "framework/sequence/SequenceResultWidget.h"
+#include "framework/sequence/SequenceSettingsWidget.h"
+#include "framework/widgets/DistanceUnitLabel.h"
+#include "framework/widgets/DistanceWidget.h"
+#include "framework/widgets/DistanceWidgetH.h"
+#include "framework/widgets/GlassesWidget.h"
+#include "framework/widgets/HeightWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QFrame* testFrame(QWidget* window, const QRect& place) {
+    auto* frame = new QFrame(window);
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return frame;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("Arial"), 9));
+    const QString screen = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("settings");
+
+    QWidget window;
+    window.setFixedSize(800, 480);
+    QTextDocument notes;
+    std::unique_ptr<TestStep> step;
+
+    if (screen == QLatin1String("settings")) {
+        auto settings = std::make_unique<SequenceSettingsWidget>(&notes);
+        // As the main window does before it takes the page.
+        settings->widget()->resize(595, 450);
+        testFrame(&window, {8, 49, 554, 349})->layout()->addWidget(settings->widget());
+        step = std::move(settings);
+    } else if (screen == QLatin1String("results")) {
+        auto results = std::make_unique<SequenceResultWidget>();
+        QTableWidget* table = results->table;
+        table->setColumnCount(6);
+        table->setHorizontalHeaderLabels({QStringLiteral("Testschritt"), QStringLiteral("Sehhilfe"),
+                                          QStringLiteral("Entf."), QStringLiteral("Rechts"), QStringLiteral("Links"),
+                                          QStringLiteral("Binokular")});
+        for (int row = 0; row < 14; ++row) {
+            table->insertRow(row);
+            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Sehschärfe %1").arg(row + 1)));
+            table->setItem(row, 1, new QTableWidgetItem(GlassesWidget::glassesName(GlassesWidget::Glasses(row % 8))));
+            table->setItem(row, 2, new QTableWidgetItem(QStringLiteral("6")));
+            for (int column = 3; column < 6; ++column)
+                table->setItem(row, column, new QTableWidgetItem(QStringLiteral("regelrecht")));
+        }
+        results->setColumnWidths();
+        testFrame(&window, {0, 62, 802, 360})->layout()->addWidget(results->widget());
+        step = std::move(results);
+    } else {
+        auto* unit = new QLabel(QStringLiteral("m"), &window);
+        unit->move(200, 30);
+        distanceUnitLabel = unit;
+        auto* distance = new DistanceWidget(GlobalRanges::Far, true);
+        distance->setParent(&window);
+        distance->setGeometry(20, 60, 230, 35);
+        distance->setDistance(5.0, GlobalRanges::Far);
+        distance->valueLabel->setParent(&window);
+        distance->valueLabel->move(160, 30);
+        auto* horizontal = new DistanceWidgetH(GlobalRanges::Intermediate, true);
+        horizontal->setParent(&window);
+        horizontal->setGeometry(20, 160, 220, 70);
+        horizontal->setDistance(0.67, GlobalRanges::Intermediate);
+        auto* glasses = new GlassesWidget(true);
+        glasses->setParent(&window);
+        glasses->setGeometry(20, 260, 200, 26);
+        auto* height = new HeightWidget(&window);
+        height->setGeometry(300, 40, 110, 240);
+    }
+
+    window.show();
+    QTextStream(stdout) << "shown: " << screen << Qt::endl;
+    return app.exec();
+}
