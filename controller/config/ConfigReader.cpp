@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,12 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
     for (const DistanceKey& k : kDistanceKeys) {
         if (key != k.name) continue;
         double v = leadingDecimal(value);
+        // "1e999" reads as infinity, which the writer would put out as
+        // "inf" and the next start read as 0: the key keeps its default.
+        if (!std::isfinite(v)) {
+            v = ControllerConfig{}.*k.field;
+            logLine("[PLINTH] CONFIG_KEY_%s >%s< is no finite number, default taken\r\n", k.name, value.c_str());
+        }
         if (v <= 0.0) v = 0.0;
         config.*k.field = v;
         logLine(k.logFormat, v);
