@@ -2,7 +2,8 @@
 # Installs what is missing, builds into build/ and runs every test; then the
 # same suite again under ASan and UBSan (build-asan/), and, where clang is
 # installed, each fuzz target over its seed corpus under libFuzzer
-# (build-fuzz/). Extra arguments go to ctest.
+# (build-fuzz/); last the threaded tests under TSan (build-tsan/). Extra
+# arguments go to the ctest runs of the suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,3 +47,7 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
 else
   echo "test.sh: clang not installed, fuzz targets not built with libFuzzer"
 fi
+
+# The link thread and the controller's threads under TSan.
+scripts/tsan.sh
+stage "threaded tests passed under TSan"

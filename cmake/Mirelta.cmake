@@ -174,6 +174,8 @@ function(mirelta_fuzz_target name)
     if(MIRELTA_FUZZ)
         mirelta_program(${name} SOURCES ${F_SOURCES} DEPENDS ${F_DEPENDS})
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # What only libFuzzer calls (a custom mutator) is built only here.
+        target_compile_definitions(${name} PRIVATE MIRELTA_LIBFUZZER)
         # -runs=0: every seed once, no mutation, nothing written back.
         add_test(NAME fuzz.${name} COMMAND ${name} -runs=0
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus})

@@ -88,6 +88,23 @@ bool refusedByItsForm(std::string_view path) {
     return false;
 }
 
+void checkResolved(const Volume& volume, const std::string& root, std::string_view relative) {
+    const std::optional<std::string> resolved = plinth::resolvePicturePath(root, relative);
+    if (refusedByItsForm(relative)) {
+        FUZZ_CHECK(!resolved, "accepted a path of a refused form: %s", resolved->c_str());
+        return;
+    }
+    if (!resolved) return;
+    std::string prefix = root;
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    FUZZ_CHECK(resolved->compare(0, prefix.size() + 1, prefix + "/") == 0, "%s is not built under %s",
+               resolved->c_str(), prefix.c_str());
+    const std::string real = realPath(*resolved);
+    FUZZ_CHECK(!real.empty(), "resolved to %s, which names nothing", resolved->c_str());
+    FUZZ_CHECK(real.compare(0, volume.realRoot.size() + 1, volume.realRoot + "/") == 0,
+               "%s leads out of the volume to %s", resolved->c_str(), real.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,21 +118,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: root = volume.root + "/"; break;
     default: root = volume.linkRoot; break;
     }
-    const std::string_view relative(reinterpret_cast<const char*>(data + 1), size - 1);
+    const char* rest = reinterpret_cast<const char*>(data + 1);
+    checkResolved(volume, root, std::string_view(rest, size - 1));
 
-    const std::optional<std::string> resolved = plinth::resolvePicturePath(root, relative);
-    if (refusedByItsForm(relative)) {
-        FUZZ_CHECK(!resolved, "accepted a path of a refused form: %s", resolved->c_str());
-        return 0;
+    // The same bytes as the payload of a DISPLAY_IMAGE packet: its text, the
+    // name the log shows, and the file it names.
+    const std::optional<std::string_view> text = plinth::pathFromPayload(rest, size - 1);
+    if (!text) return 0;
+    FUZZ_CHECK(!text->empty() && text->find('\0') == std::string_view::npos, "payload text with a NUL");
+    if (const std::optional<std::string> shown = plinth::fullPicturePath(*text)) {
+        FUZZ_CHECK(shown->rfind("\\MountedVolume\\", 0) == 0 && shown->find('/') == std::string::npos &&
+                       shown->size() == text->size() + 15,
+                   "shown as %s", shown->c_str());
+    } else {
+        FUZZ_CHECK(text->size() > plinth::kMaxRelativePathLength, "a short path not shown");
     }
-    if (!resolved) return 0;
-    std::string prefix = root;
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    FUZZ_CHECK(resolved->compare(0, prefix.size() + 1, prefix + "/") == 0, "%s is not built under %s",
-               resolved->c_str(), prefix.c_str());
-    const std::string real = realPath(*resolved);
-    FUZZ_CHECK(!real.empty(), "resolved to %s, which names nothing", resolved->c_str());
-    FUZZ_CHECK(real.compare(0, volume.realRoot.size() + 1, volume.realRoot + "/") == 0,
-               "%s leads out of the volume to %s", resolved->c_str(), real.c_str());
+    checkResolved(volume, root, *text);
     return 0;
 }

@@ -35,6 +35,31 @@ bool announcesAHugePicture(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+#ifdef MIRELTA_LIBFUZZER
+#include <zlib.h>
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// libpng refuses a chunk whose CRC is wrong before it reads the chunk, so
+// nearly every mutation would end there. After every other mutation each
+// chunk gets its right CRC back; the others keep wrong CRCs coming.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed & 1) return size;
+    std::size_t at = 8;  // after the signature
+    while (at + 12 <= size) {
+        const std::size_t length = bigEndian(data + at);
+        if (length > size - at - 12) break;
+        const auto crc = static_cast<std::uint32_t>(crc32(0, data + at + 4, static_cast<uInt>(length + 4)));
+        std::uint8_t* field = data + at + 8 + length;
+        for (int i = 0; i < 4; ++i) field[i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+    return size;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::TempDir dir;
     if (announcesAHugePicture(data, size)) return -1;  // not added to the corpus
