@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and runs every test. Extra
-# arguments go to ctest.
+# Installs what is missing, builds into build/ and runs every test; then the
+# same suite again under ASan and UBSan (build-asan/), and, where clang is
+# installed, each fuzz target over its seed corpus under libFuzzer
+# (build-fuzz/); last the threaded tests under TSan (build-tsan/). Extra
+# arguments go to the ctest runs of the suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 4)
+export QT_QPA_PLATFORM=offscreen
+started=$SECONDS
+stage() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$jobs" "$@"
+stage "suite passed"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
 # programs left out, the build must not even look for it.
@@ -20,4 +27,27 @@ if grep -q '^Qt6_DIR:' build-noqt/CMakeCache.txt; then
   exit 1
 fi
 cmake --build build-noqt -j"$jobs" --target PLINTH tmcl-sim demo-pictures pty-bridge
-echo "test.sh: PLINTH and its tools built without Qt"
+stage "PLINTH and its tools built without Qt"
+
+# The whole suite once more with ASan and UBSan (float-cast-overflow
+# included); the first report fails its test.
+source test/sanitizers/env.sh
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=address >/dev/null
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"
+stage "suite passed under ASan and UBSan"
+
+# Each fuzz target over its seed corpus under libFuzzer; the long hunt is
+# scripts/fuzz.sh.
+if command -v clang >/dev/null && command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+  stage "fuzz corpora passed under libFuzzer"
+else
+  echo "test.sh: clang not installed, fuzz targets not built with libFuzzer"
+fi
+
+# The link thread and the controller's threads under TSan.
+scripts/tsan.sh
+stage "threaded tests passed under TSan"

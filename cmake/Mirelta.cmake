@@ -20,9 +20,14 @@
 #   mirelta_test(<name> SOURCES <files...> [DEPENDS <targets...>] [PREFIX <prefix>]
 #       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC])
 #   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
+#   mirelta_fuzz_target(<name> SOURCES <files...> CORPUS <folder> [DEPENDS <targets...>])
 #
 # Tests are GoogleTest programs whose cases are discovered one by one under
 # PREFIX; benchmarks also run in the suite as a short smoke run (label bench).
+# A fuzz target is a libFuzzer entry (LLVMFuzzerTestOneInput); the suite runs
+# it once over its seed corpus (label fuzz): under libFuzzer in the clang
+# fuzz build (MIRELTA_FUZZ), with a plain driver in every other build, so
+# that the corpus is checked under the sanitizers of that build too.
 
 include_guard(GLOBAL)
 include(GoogleTest)
@@ -153,6 +158,28 @@ function(mirelta_benchmark name)
         ${flags})
     add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
     set_tests_properties(${name} PROPERTIES LABELS bench)
+endfunction()
+
+function(mirelta_fuzz_target name)
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+    if(F_UNPARSED_ARGUMENTS OR NOT F_CORPUS)
+        message(FATAL_ERROR "mirelta_fuzz_target(${name}): CORPUS is required (unknown: ${F_UNPARSED_ARGUMENTS})")
+    endif()
+    get_filename_component(corpus "${F_CORPUS}" ABSOLUTE)
+    if(MIRELTA_FUZZ)
+        mirelta_program(${name} SOURCES ${F_SOURCES} DEPENDS ${F_DEPENDS})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # What only libFuzzer calls (a custom mutator) is built only here.
+        target_compile_definitions(${name} PRIVATE MIRELTA_LIBFUZZER)
+        # -runs=0: every seed once, no mutation, nothing written back.
+        add_test(NAME fuzz.${name} COMMAND ${name} -runs=0
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}- ${corpus})
+    else()
+        mirelta_program(${name} SOURCES ${F_SOURCES} DEPENDS ${F_DEPENDS} fuzz_standalone_main)
+        add_test(NAME fuzz.${name} COMMAND ${name} ${corpus})
+    endif()
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    set_property(GLOBAL APPEND PROPERTY MIRELTA_FUZZ_TARGETS "${name}|${corpus}")
 endfunction()
 
 # Fails the configuration for every declared dependency that is no target.

@@ -27,6 +27,9 @@ ZentraCom::ZentraCom(QObject* parent, bool online, QString host, quint16 port, L
       timing_(timing),
       answerFramer(std::chrono::milliseconds(timing.incompleteTimeoutMs)),
       passBuffer(timing.incompleteTimeoutMs) {
+    // Made here, in the GUI thread: what crosses from the link thread is then
+    // Qt's own event, and the slot reads nothing but atomics.
+    connect(this, &ZentraCom::statusRefreshRequested, this, &ZentraCom::applyStatusRefresh, Qt::QueuedConnection);
     passServer = new QTcpServer(this);
     connect(passServer, &QTcpServer::newConnection, this, &ZentraCom::acceptRecvConnection);
     if (!passServer->listen(QHostAddress::LocalHost, endpoints_.passThroughPort)) {
@@ -41,7 +44,14 @@ ZentraCom::~ZentraCom() {
         setExitCmd();
         wait();
     }
+    takeOverFromLinkThread();
     delete commandSocket;
+}
+
+void ZentraCom::takeOverFromLinkThread() const {
+    // Pairs with the release at the end of run(); a body that never ran
+    // left nothing to take over.
+    (void)bodyFinished.load(std::memory_order_acquire);
 }
 
 void ZentraCom::setTiming(const LinkTiming& timing) {
@@ -108,6 +118,7 @@ void ZentraCom::run() {
     debugOut(QStringLiteral("ZENTRACOM - CLOSED \r"));
     log(QStringLiteral("ZENTRACOM - CLOSED"));
     waiter.detach();
+    bodyFinished.store(true, std::memory_order_release);
 }
 
 QTcpSocket* ZentraCom::createCommandSocket() {

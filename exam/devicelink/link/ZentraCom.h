@@ -101,6 +101,8 @@ signals:
     void statusLampChanged(bool ready);
     // SHUTDOWN_SYSTEM from the pass-through peer: the program closes.
     void shutdownRequested();
+    // Link thread to GUI thread: the status lamp is to follow readyShown.
+    void statusRefreshRequested(QPrivateSignal);
 
 public slots:
     void update();
@@ -151,6 +153,7 @@ private:
     void forgetRememberedValueOf(const ComPacket& packet);
     void forgetRememberedValues();
     void refreshStatusLamp();
+    void applyStatusRefresh();
     std::atomic<bool> statusRefreshPending{false};
     void setStatusLamp(bool ready);
     void closeMainWindow();
@@ -178,6 +181,13 @@ private:
     mutable QMutex linkMutex;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;
     bool exitRequested = false;
+
+    // The last thing the thread body does is to set this; whoever reads it
+    // set owns everything the body left (sockets, packet, waiter, framer).
+    // QThread::wait() is no such hand-off where the thread has already
+    // finished: it then returns on a flag of its own.
+    std::atomic<bool> bodyFinished{false};
+    void takeOverFromLinkThread() const;
 
     std::unique_ptr<ComPacket> currentPacket;
     ComPacket answerHeader;

@@ -229,13 +229,12 @@ void ZentraCom::refreshStatusLamp() {
     // picture that matches readyShown when the change is carried out, so
     // that changes from both threads cannot arrive out of order.
     if (statusRefreshPending.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            statusRefreshPending = false;
-            setStatusLamp(readyShown.load());
-        },
-        Qt::QueuedConnection);
+    emit statusRefreshRequested(QPrivateSignal());
+}
+
+void ZentraCom::applyStatusRefresh() {
+    statusRefreshPending = false;
+    setStatusLamp(readyShown.load());
 }
 
 void ZentraCom::setStatusLamp(bool ready) { emit statusLampChanged(ready); }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The threaded tests under ThreadSanitizer, built in build-tsan/: the exam
+# program's link thread (ZentraCom and its pass-through server) and the
+# controller's threads (inner display, soft timers, TCP and USB links, motors,
+# serial ports, and PLINTH itself in the app tests). The first report fails
+# its test; test/sanitizers/tsan.supp says which Qt-internal races are
+# suppressed and why. Extra arguments go to ctest.
+#
+#   scripts/tsan.sh [ctest arguments]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+source test/sanitizers/env.sh
+jobs=$(nproc 2>/dev/null || echo 4)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=thread >/dev/null
+cmake --build build-tsan -j"$jobs" --target \
+  test_devicelink_link test_devicelink_packet_number \
+  test_display test_plinth_timers test_plinth_links test_plinth_motors test_plinth_serial \
+  test_plinth_app test_plinth_exam_link PLINTH tmcl-sim
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
+  -R '^(devicelink|display|plinth_(timers|links|motors|serial|app))\.' -E '^display\.window\.' "$@"
