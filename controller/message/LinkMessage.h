@@ -29,7 +29,7 @@ bool usbCheckMessage(const std::uint8_t* header);
 void setLeadIn(std::uint8_t* buffer);
 const char* leadInHexText(const std::uint8_t* header);     // "1A 2B 3C 4D 5E 6F "
 const char* usbLeadInHexText(const std::uint8_t* header);  // same text, its own buffer
-const char* resultText(int result);                        // "RE_SUCCESS" r >= 0, else "RE_FAIL"
+const char* resultText(int result);                        // the success word for r >= 0, else the failure word
 
 // Fills the record from a checked receive buffer of kPacketBufferSize bytes
 // (zero past the packet).
