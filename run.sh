@@ -16,13 +16,15 @@ build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target PLINTH tmcl-sim demo-pictures pty-bridge
+cmake --build "$build" -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge
 
 bin="$build/bin"
 usb_port="${RUN_USB_PORT:-3690}"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"
 rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path
-"$bin/demo-pictures" "$demo/volume/Images"
+# The pictures: the controller's own, the demo's and every chart of the
+# sample templates, as the build drew them.
+cp -f "$build/volume/images/"* "$demo/volume/Images/"
 
 pids=()
 cleanup() {

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev libsdl2-dev libudev-dev
   clang libclang-rt-dev
-  fonts-liberation2
+  fonts-liberation2 python3
   xvfb xauth xdotool x11-apps netpbm
 )
 

@@ -6,7 +6,8 @@ ExamPlatform& realPlatform() {
     static ApplicationProgramFolder folder;
     static NativeSettingsStore defaults;
     static MessageBoxNotifier notifier;
-    static ExamPlatform platform(folder, defaults, notifier);
+    static Rand15 random;
+    static ExamPlatform platform(folder, defaults, notifier, random);
     return platform;
 }
 

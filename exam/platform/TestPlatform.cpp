@@ -19,7 +19,7 @@ TestPlatform::TestPlatform() : TestPlatform(QString()) {}
 TestPlatform::TestPlatform(const QString& folderPath)
     : ownFolder_(folderPath.isEmpty() ? freshFolder() : nullptr),
       folder_(ownFolder_ ? ownFolder_->path() : folderPath),
-      platform_(folder_, defaults_, notifier_),
+      platform_(folder_, defaults_, notifier_, random_),
       before_(ExamPlatform::install(&platform_)) {}
 
 TestPlatform::~TestPlatform() { ExamPlatform::install(before_); }

@@ -1,7 +1,13 @@
 // Shows the framework's pages and widgets in an 800 x 480 window, where the
 // main window would place them, to look at them (for example on a private
-// Xvfb): framework_viewer settings | results | widgets
+// Xvfb): framework_viewer settings | results | widgets | acuity [template]
+#include "framework/charts/acuity/AcuityTestGUI.h"
+#include "framework/charts/acuity/AcuityTestStep.h"
+#include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
+#include "framework/symbols/SymbolTabWidget.h"
+#include "framework/symbols/SymbolTestbox.h"
+#include "framework/symbols/SymbolWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
 #include "framework/widgets/DistanceUnitLabel.h"
 #include "framework/widgets/DistanceWidget.h"
@@ -9,7 +15,11 @@
 #include "framework/widgets/GlassesWidget.h"
 #include "framework/widgets/HeightWidget.h"
 
+#include <StructureElement.h>
+#include <TemplateReader.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,6 +50,11 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setFixedSize(800, 480);
     QTextDocument notes;
+    // Made after the application and gone before it; the steps go first.
+    ImageCache cache;
+    imageCache = &cache;
+    cache.preload();
+    TemplateReader::Result exam;
     std::unique_ptr<TestStep> step;
 
     if (screen == QLatin1String("settings")) {
@@ -66,6 +81,34 @@ int main(int argc, char** argv) {
         results->setColumnWidths();
         testFrame(&window, {0, 62, 802, 360})->layout()->addWidget(results->widget());
         step = std::move(results);
+    } else if (screen == QLatin1String("acuity")) {
+        // The first acuity step of the template, its right eye, the page of
+        // visus 0.5 with two symbols marked.
+        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
+        exam = TemplateReader::readFile(path);
+        StructureElement* stepData = nullptr;
+        for (int i = 0; exam.root && i < exam.root->childCount() && !stepData; ++i) {
+            if (exam.root->child(i)->attributeText(QStringLiteral("Typ")) == QLatin1String("SehschaerfeK"))
+                stepData = exam.root->child(i);
+        }
+        if (!stepData) {
+            QTextStream(stderr) << "no acuity step in " << path << Qt::endl;
+            return 1;
+        }
+        auto acuity = std::make_unique<AcuityTestStep>(stepData);
+        testFrame(&window, {8, 49, 554, 349})->layout()->addWidget(acuity->widget());
+        acuity->enter();
+        if (auto* panel = qobject_cast<AcuityTestGUI*>(acuity->currentPanel)) {
+            panel->tabs->setCurrentIndex(1);
+            if (auto* picture = qobject_cast<SymbolTestbox*>(panel->tabs->currentWidget())) {
+                picture->buttons().at(0)->click();
+                picture->buttons().at(2)->click();
+            }
+            auto* result = new QLabel(panel->resultText(), &window);
+            result->setGeometry(580, 60, 200, 30);
+        }
+        step = std::move(acuity);
     } else {
         auto* unit = new QLabel(QStringLiteral("m"), &window);
         unit->move(200, 30);

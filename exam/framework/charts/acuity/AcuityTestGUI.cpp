@@ -1,0 +1,102 @@
+#include "AcuityTestGUI.h"
+
+#include "framework/symbols/ChartPicture.h"
+#include "framework/symbols/SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolTabWidget.h"
+#include "framework/symbols/SymbolTestbox.h"
+
+#include <ChartElements.h>
+#include <Eyes.h>
+#include <TestConfigElements.h>
+
+#include <QHBoxLayout>
+
+AcuityTestGUI::AcuityTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
+    : tabs(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
+      visusLimit(visusLimit) {
+    tabsLayout->addWidget(tabs);
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    setTestLayout(tabsLayout);
+    const auto* data = dynamic_cast<const ConfigData*>(config);
+    if (config) tabs->loadPages(config->findElement(PictureGroupsData::tag()), data ? data->eyeMode() : Eyes::NoEye);
+    updateResult();
+    connect(tabs, &QTabWidget::currentChanged, this, &AcuityTestGUI::enter);
+    connect(tabs, &SymbolTabWidget::subTabChanged, this, &AcuityTestGUI::enter);
+    connect(tabs, &SymbolTabWidget::valueEntered, this, &AcuityTestGUI::updateResult);
+}
+
+AcuityTestGUI::~AcuityTestGUI() {
+    delete tabs;
+    tabs = nullptr;
+}
+
+void AcuityTestGUI::enter() {
+    QWidget* page = tabs->currentWidget();
+    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
+        picture->createGui();
+        ChartPicture::show(picture->pictureName(), "AcuityTestGUI");
+        pictureCount = 1;
+        currentPicture = 1;
+    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
+        group->showCurrentTestbox();
+        ChartPicture::show(group->currentPictureName(), "AcuityTestGUI");
+        pictureCount = group->count();
+        currentPicture = group->currentIndex() + 1;
+    }
+    raise();
+}
+
+void AcuityTestGUI::stepPicture(int step) {
+    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
+    if (!group) return;
+    const int index = group->tabs->currentIndex();
+    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
+    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
+    group->showCurrentTestbox();
+    pictureCount = group->count();
+    currentPicture = group->currentIndex() + 1;
+}
+
+void AcuityTestGUI::nextSubPic() { stepPicture(+1); }
+
+void AcuityTestGUI::prevSubPic() { stepPicture(-1); }
+
+void AcuityTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
+
+void AcuityTestGUI::setTestVisusPlus() { tabs->setTestVisusPlus(); }
+
+bool AcuityTestGUI::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
+
+bool AcuityTestGUI::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
+
+int AcuityTestGUI::getTestVisusCount() { return tabs->count(); }
+
+void AcuityTestGUI::refreshSymbols() { tabs->refreshSymbols(); }
+
+void AcuityTestGUI::updateResult() {
+    if (!tabs->hasResult()) {
+        setResult(tr("unvollständig"), Incomplete);
+    } else {
+        const double visus = tabs->resultVisus();
+        if (visus < 0) {
+            setResult(tr("nicht erkannt"), Failed);
+        } else {
+            const bool failed = visusLimit >= 0 && visus < visusLimit;
+            setResult(tr("Visus ") + QString::number(visus, 'f', 2), failed ? Failed : Passed);
+        }
+    }
+    TestGUI::updateResult();
+}
+
+void AcuityTestGUI::clear() {
+    tabs->clearContents();
+    TestGUI::clear();
+}
+
+StructureElement* AcuityTestGUI::resultData(int eye) {
+    auto* data = new AcuityConfigData;
+    data->setEyeMode(eye);
+    data->addChild(tabs->resultData());
+    return data;
+}

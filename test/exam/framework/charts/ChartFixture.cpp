@@ -1,0 +1,83 @@
+#include "ChartFixture.h"
+
+#include <StructureParser.h>
+
+#include <QDomDocument>
+
+namespace charttest {
+
+std::unique_ptr<StructureElement> parseXml(const QString& xml) {
+    QDomDocument document;
+    if (!document.setContent(xml)) {
+        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
+        return {};
+    }
+    StructureParser parser;
+    return std::unique_ptr<StructureElement>(parser.parse(document));
+}
+
+QString symbolXml(int row, int column, double visus, int angle, const QString& kind, double contrast) {
+    return QStringLiteral("<Symbol Pos=\"%1|%2\" Typ=\"%3\" Var=\"\" Vis=\"%4\" Deg=\"%5\" Kon=\"%6\"/>")
+        .arg(row)
+        .arg(column)
+        .arg(kind)
+        .arg(visus)
+        .arg(angle)
+        .arg(contrast);
+}
+
+QString pictureXml(const QString& id, int count, double visus, double contrast) {
+    QString symbols;
+    for (int i = 0; i < count; ++i) symbols += symbolXml(0, i, visus, 90 * (i % 4), QStringLiteral("Landoltring"), contrast);
+    return QStringLiteral("<Bild Id=\"%1\"><Symbols>%2</Symbols><Levels><Level Vis=\"%3\"/></Levels></Bild>")
+        .arg(id, symbols)
+        .arg(visus);
+}
+
+namespace {
+
+DebugLines* current = nullptr;
+QtMessageHandler previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (current) current->lines.append(text);
+    if (previous && type != QtDebugMsg) previous(type, context, text);
+}
+
+}  // namespace
+
+DebugLines::DebugLines() {
+    current = this;
+    previous = qInstallMessageHandler(collect);
+}
+
+DebugLines::~DebugLines() {
+    qInstallMessageHandler(previous);
+    current = nullptr;
+}
+
+bool DebugLines::contains(const QString& part) const {
+    for (const QString& line : lines)
+        if (line.contains(part)) return true;
+    return false;
+}
+
+ChartFixture::ChartFixture() : cache(std::make_unique<ImageCache>()) {
+    ::imageCache = cache.get();
+    cache->preload();
+}
+
+ChartFixture::~ChartFixture() {
+    ::imageCache = nullptr;
+}
+
+QStringList ChartFixture::shownPictures() {
+    QStringList pictures;
+    for (const QString& command : sent()) {
+        if (!command.startsWith(QLatin1String("DISPLAY_IMAGE "))) continue;
+        pictures.append(QString::fromLatin1(QByteArray::fromHex(command.section(QLatin1Char(' '), 1).toLatin1())));
+    }
+    return pictures;
+}
+
+}  // namespace charttest
