@@ -58,7 +58,7 @@ TEST(TtyUsbPort, PassesEveryByteUnchangedBothWays) {
     ASSERT_EQ(p.port->write(bytes.data(), bytes.size(), 1000ms, error), bytes.size());
     Bytes atDevice;
     while (atDevice.size() < bytes.size()) {
-        const Bytes piece = p.device.receive(4096, 1000ms);
+        const Bytes piece = p.device.receiveSome(4096, 1000);
         if (piece.empty()) break;
         atDevice.insert(atDevice.end(), piece.begin(), piece.end());
     }

@@ -30,15 +30,19 @@ PseudoTerminal::PseudoTerminal() {
     path_ = name;
 }
 
-PseudoTerminal::~PseudoTerminal() {
+PseudoTerminal::~PseudoTerminal() { hangUp(); }
+
+void PseudoTerminal::hangUp() {
     if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
 }
 
-bool PseudoTerminal::send(const std::vector<std::uint8_t>& bytes) {
+bool PseudoTerminal::send(const std::uint8_t* bytes, std::size_t count) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        if (master_ < 0) return false;
+        const ssize_t n = ::write(master_, bytes + done, count - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -75,6 +79,17 @@ std::vector<std::uint8_t> PseudoTerminal::receive(std::size_t count, int timeout
         ::poll(&p, 1, static_cast<int>(left));
     }
     return out;
+}
+
+std::vector<std::uint8_t> PseudoTerminal::receiveSome(std::size_t max, int timeoutMs) {
+    std::vector<std::uint8_t> bytes;
+    if (master_ < 0) return bytes;
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return bytes;
+    bytes.resize(max);
+    const ssize_t n = ::read(master_, bytes.data(), max);
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return bytes;
 }
 
 std::vector<std::uint8_t> PseudoTerminal::drain(int quietMs) {
