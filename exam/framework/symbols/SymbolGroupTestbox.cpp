@@ -119,7 +119,7 @@ void SymbolGroupTestbox::grade(int marked, int total, int quota) {
     groupBox->setChecked(total > 0 && marked * 100.0 / total >= quota);
 }
 
-void SymbolGroupTestbox::updateState() {
+void SymbolGroupTestbox::gradePages(bool byContrast) {
     int total = 0;
     int marked = 0;
     for (const SymbolTestbox* picture : std::as_const(pages)) {
@@ -129,27 +129,17 @@ void SymbolGroupTestbox::updateState() {
         }
     }
     int quota = 50;
-    if (quotas && !pages.isEmpty() && !pages.last()->symbols().isEmpty())
-        quota = quotas->value(pages.last()->symbols().first()->visus, 50);
+    if (quotas && !pages.isEmpty() && !pages.last()->symbols().isEmpty()) {
+        const PngInfoSymbol* first = pages.last()->symbols().first();
+        quota = quotas->value(byContrast ? first->contrast : first->visus, 50);
+    }
     grade(marked, total, quota);
     updateTabTexts();
 }
 
-void SymbolContrastGroupTestbox::updateState() {
-    int total = 0;
-    int marked = 0;
-    for (const SymbolTestbox* picture : std::as_const(pages)) {
-        for (const PngInfoSymbol* record : picture->symbols()) {
-            ++total;
-            marked += record->flag() ? 1 : 0;
-        }
-    }
-    int quota = 50;
-    if (quotas && !pages.isEmpty() && !pages.last()->symbols().isEmpty())
-        quota = quotas->value(pages.last()->symbols().first()->contrast, 50);
-    grade(marked, total, quota);
-    updateTabTexts();
-}
+void SymbolGroupTestbox::updateState() { gradePages(false); }
+
+void SymbolContrastGroupTestbox::updateState() { gradePages(true); }
 
 void SymbolGroupTestbox::updateTabTexts() {
     for (int i = 0; i < pages.size() && i < tabs->count(); ++i) {

@@ -63,6 +63,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Ticks the group box when `marked` of `total` reach `quota` percent.
     void grade(int marked, int total, int quota);
+    // Counts the marked symbols of every page and grades them against the
+    // quota of the last page's first symbol, found by its contrast or its visus.
+    void gradePages(bool byContrast);
     void updateTabTexts();
     QMap<double, int>* quotas;
     QList<SymbolTestbox*> pages;
