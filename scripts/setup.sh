@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpng-dev libsdl2-dev libudev-dev
   fonts-liberation2
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-apps netpbm
 )
 
 missing=()

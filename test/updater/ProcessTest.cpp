@@ -3,6 +3,7 @@
 // The tool's status texts come from its log; a SIGTERM stands in for the
 // user who confirms the end (the window closes as its close button does).
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,71 @@ TEST(ToolProcess, PlinthStoppedMidwayEndsWithTheFailureTextAndCode0) {
     EXPECT_FALSE(tool.statusTexts().contains(kSuccess));
     EXPECT_FALSE(tool.statusTexts().contains(part(4, 4)));
     EXPECT_EQ(tool.close(), 0) << tool.log();
+}
+
+// The road of the demo's second command: PLINTH's COM3 relayed to a TCP
+// port (as run.sh does), the PC's tty a pseudo-terminal that connects to it,
+// the transfer client storing into PLINTH's own volume: the update changes
+// the pictures the device shows.
+class BridgeProcess {
+public:
+    explicit BridgeProcess(const std::vector<std::string>& mode) {
+        testsupport::ChildProcess::Options run;
+        run.argv = {PTY_BRIDGE_BINARY, "--path-file", folder_.file("path")};
+        run.argv.insert(run.argv.end(), mode.begin(), mode.end());
+        run.logFile = folder_.file("bridge.log");
+        child_.start(run);
+    }
+    // The pseudo-terminal the bridge offers, once it does.
+    std::string path() {
+        for (int i = 0; i < 200; ++i) {
+            QFile file(QString::fromStdString(folder_.file("path")));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray line = file.readLine().trimmed();
+                if (!line.isEmpty()) return line.toStdString();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return {};
+    }
+
+private:
+    testsupport::TempDir folder_{"bridge"};
+    testsupport::ChildProcess child_;
+};
+
+TEST(ToolProcess, ThroughTheDemosBridgesTheUpdateChangesTheDevicesPictures) {
+    const std::uint16_t usbPort = linktest::freeLoopbackPort();
+    BridgeProcess deviceEnd({"--tcp", "127.0.0.1:" + std::to_string(usbPort)});
+    const std::string com3 = deviceEnd.path();
+    ASSERT_FALSE(com3.empty());
+    plinthtest::RigOptions options;
+    options.usbPath = com3;
+    plinthtest::PlinthRig plinth(options);
+    ASSERT_TRUE(plinth.start()) << plinth.log();
+    BridgeProcess pcEnd({"--connect", "127.0.0.1:" + std::to_string(usbPort)});
+    const std::string tty = pcEnd.path();
+    ASSERT_FALSE(tty.empty());
+    TransferClientProcess client(plinth.transferPort(), plinth.volumeFolder(), "", {"--sort"});
+    ASSERT_TRUE(client.waitForLine("ready"));
+
+    ToolFolder folder(tty, {{"Templates/Screening.vax", 3000}});
+    const std::string picture = folder.path() + "/updates/device/Images/quadrants.png";
+    QDir().mkpath(QString::fromStdString(folder.path() + "/updates/device/Images"));
+    ASSERT_TRUE(plinthtest::writeQuadrantPng(picture, 800, 600));
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
+    ASSERT_TRUE(tool.waitForStatus(kSuccess, 60000)) << tool.log() << plinth.log();
+    EXPECT_EQ(tool.close(), 1);
+
+    const std::string stored = plinth.volumeFolder() + "/Images/quadrants.png";
+    EXPECT_EQ(readWhole(QString::fromStdString(stored)), readWhole(QString::fromStdString(picture)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plinth.volumeFolder() + "/Templates/Screening.vax")));
+    const int exam = plinth.connectNormal();
+    ASSERT_GE(exam, 0);
+    EXPECT_EQ(plinthtest::exchange(exam, linktest::packet("DISPLAY_IMAGE", linktest::text("images/quadrants.png")), 2),
+              (std::vector<std::string>{"RE_RECEIVED", "RE_SUCCESS"}));
+    EXPECT_TRUE(plinthtest::waitForFramePixel(plinth.framePath(), 100, 100, plinthtest::quadrantColour(100, 100, 800, 600)));
+    ::close(exam);
 }
 
 }  // namespace
