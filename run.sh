@@ -95,6 +95,7 @@ PLINTH demo
   command port     $PLINTH_LISTEN:$(port_of portnormal 3490) (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
   USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
+                   (the PC update tool: scripts/run-pc-tool.sh in another terminal)
   motors (COM2)    tmcl-sim, frames logged to $demo/tmcl-sim.log
   inner display    $PLINTH_DISPLAY${PLINTH_DISPLAY_DUMP:+, frame written to $PLINTH_DISPLAY_DUMP}
   pictures         $demo/volume/Images (DISPLAY_IMAGE "images/Landolt_test.png")

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 // hang-ups, a blocked read woken from another thread, and the search for the
 // first device that opens.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -133,6 +134,31 @@ TEST(TtyUsbPort, CloseWhileAnotherThreadReadsEndsThatReadAndLaterCallsFail) {
     EXPECT_EQ(p.port->write(&byte, 1, 100ms, error), 0u);
     EXPECT_EQ(error, EBADF);
     p.port->close();  // a second close does nothing
+}
+
+// The line is claimed while open and released on close, also when someone
+// else still holds the tty open (a bridge, a pseudo-terminal's keeper):
+// otherwise the next open of the tool's own reconnect fails with EBUSY for
+// every user but root.
+TEST(TtyUsbPort, ClaimsTheLineWhileOpenAndReleasesItOnClose) {
+    PseudoTerminalEnd end;
+    ASSERT_TRUE(end.ok());
+    const int observer = ::open(end.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(observer, 0);
+    auto exclusive = [observer] {
+        int state = -1;
+        return ::ioctl(observer, TIOCGEXCL, &state) == 0 ? state : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int error = 0;
+        auto port = TtyUsbPort::open(end.path(), error);
+        ASSERT_NE(port, nullptr) << error;
+        EXPECT_EQ(exclusive(), 1);
+        port->close();
+        EXPECT_EQ(exclusive(), 0);
+    }
+    ::close(observer);
 }
 
 TEST(TtyUsbPort, RefusesWhatIsNoTty) {

@@ -320,6 +320,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, StalledFile,
                                            StallCase{"NoVersion", "", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A device that has gone silent (its controller stopped) never acknowledges
+// the first packet: it is sent again a bounded number of times, then the
+// connection checks give it up and the part ends as failed.
+TEST(StalledFile, ADeviceThatNeverAnswersFailsThePartAfterBoundedResends) {
+    std::atomic<int> announces{0};
+    std::atomic<bool> silent{false};
+    ScriptedDevice device([&](const Received& r, int) {
+        if (r.number == ZentraCom::kAnnounceNumber) ++announces;
+        if (silent) return Reply{};
+        return plinthLike("1.0.005~2~3~4~")(r, 0);
+    });
+    LinkHarness h(device.path());
+    const QString path = h.writeFile(QStringLiteral("s.png"), 10);
+    ASSERT_TRUE(h.connect());
+    silent = true;
+    ASSERT_TRUE(h.link().sendFile(path, sub::SET_IMG));
+    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }, 60000));
+    EXPECT_EQ(h.recorder().failedParts(), 1);
+    // The first send, the bounded resends and at most one per connection check.
+    EXPECT_GE(announces.load(), 1 + ZentraCom::kMaxStalledResends);
+    EXPECT_LE(announces.load(), 1 + ZentraCom::kMaxStalledResends + 4);
+    EXPECT_TRUE(h.link().transferRecords().isEmpty());
+}
+
 // Files queued from another thread while the link acknowledges: every
 // record is complete when the link sees it, so every acknowledgement finds
 // its file.

@@ -37,7 +37,6 @@ ZentraCom::~ZentraCom() {
     if (outputPipe) outputPipe->close();
 }
 
-QString ZentraCom::text(const char* source) { return QCoreApplication::translate("ZentraCom", source); }
 
 void ZentraCom::log(const QString& line) const {
     if (log_) log_(line);
@@ -173,6 +172,7 @@ void ZentraCom::resetConnection() {
         sendQueue.clear();
         linkEnabled = true;
         timeoutHandled = false;
+        stalledResends = 0;
         transferActive = false;
         endFileTransfer(false);
     }
@@ -209,7 +209,7 @@ void ZentraCom::restartUsbReader() {
 }
 
 void ZentraCom::closeConnection() {
-    emit devInfoRecv(text("Einen Moment bitte."));
+    emit devInfoRecv(tr("Einen Moment bitte."));
     setExitCmd();
     QThread::msleep(static_cast<unsigned long>(options_.closeSettleMs));
     while (running.load() && isRunning()) QThread::msleep(static_cast<unsigned long>(options_.closePollMs));
@@ -246,7 +246,7 @@ bool ZentraCom::openUsbDevice() {
     closePipes();
     std::string path;
     if (!finder_ || !platform::probeUsbDevice(*finder_, path)) {
-        if (!reopening) emit setInfoForReconnect(text("Das Sehtestgerät wurde nicht gefunden!") + QLatin1Char('\n'));
+        if (!reopening) emit setInfoForReconnect(tr("Das Sehtestgerät wurde nicht gefunden!") + QLatin1Char('\n'));
         if (!inError) error();
         return false;
     }
@@ -259,8 +259,8 @@ bool ZentraCom::openUsbDevice() {
     if (!port) {
         const bool denied = openError == EACCES || openError == EPERM || openError == EBUSY;
         log(QStringLiteral("USB: opening %1 failed (%2)").arg(QString::fromStdString(path)).arg(openError));
-        emit devInfoRecv(denied ? text("Zugriff auf das Sehtestgerät wurde verweigert!")
-                                : text("Das Sehtestgerät wurde nicht gefunden!"));
+        emit devInfoRecv(denied ? tr("Zugriff auf das Sehtestgerät wurde verweigert!")
+                                : tr("Das Sehtestgerät wurde nicht gefunden!"));
         if (!inError) error();
         return false;
     }
@@ -333,7 +333,7 @@ void ZentraCom::stepIdle() {
         watchdog = 0;
         if (filePending) {
             // The transfer ended without its last acknowledgement.
-            emit setInfoToMain(text("Sehtestgerät nicht gefunden!"), 0, false, text("Ok"));
+            emit setInfoToMain(tr("Sehtestgerät nicht gefunden!"), 0, false, tr("Ok"));
             transferActive = false;
             log(QStringLiteral("--- Fehler: TRANSFER BEENDEN ---"));
             endFileTransfer(true);
@@ -450,20 +450,20 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
         return;
     default:
         if (isTransferActive())
-            emit devInfoRecv(text("Bei der Kommunikation mit dem Sehtestgerät ist ein unbekannter Fehler aufgetaucht!"));
+            emit devInfoRecv(tr("Bei der Kommunikation mit dem Sehtestgerät ist ein unbekannter Fehler aufgetaucht!"));
         log(QStringLiteral("ZentraCom: FAIL !!!"));
-        emit devInfoRecv(text("Bei der Kommunikation mit dem Sehtestgerät wurde eine") + QLatin1Char('\n') +
-                         text(" nicht definierte Antwort empfangen!"));
+        emit devInfoRecv(tr("Bei der Kommunikation mit dem Sehtestgerät wurde eine") + QLatin1Char('\n') +
+                         tr(" nicht definierte Antwort empfangen!"));
         setState(State::idle);
         return;
     }
 }
 
 void ZentraCom::reportFail() {
-    const QString failed = text("Der folgende Befehl konnte vom Gerät nicht ausgeführt werden:");
+    const QString failed = tr("Der folgende Befehl konnte vom Gerät nicht ausgeführt werden:");
     if (!current) {
-        emit devInfoRecv(text("Fehler: Befehl kann nicht ausgeführt werden!") + QLatin1Char('\n') +
-                         text("Bitte das Gerät neustarten."));
+        emit devInfoRecv(tr("Fehler: Befehl kann nicht ausgeführt werden!") + QLatin1Char('\n') +
+                         tr("Bitte das Gerät neustarten."));
         return;
     }
     const QString description = current->getCommandDescription();
@@ -477,9 +477,9 @@ void ZentraCom::reportFail() {
             log(QStringLiteral("RE_FAIL: ") + description);
             return;
         }
-        emit devInfoRecv(failed + QLatin1Char('\n') + text("Befehl:") + QLatin1Char(' ') + description +
+        emit devInfoRecv(failed + QLatin1Char('\n') + tr("Befehl:") + QLatin1Char(' ') + description +
                          QStringLiteral("\n\n") +
-                         text("Bitte nochmal versuchen, sollte der Fehler erneut auftretten, das Gerät aus und "
+                         tr("Bitte nochmal versuchen, sollte der Fehler erneut auftretten, das Gerät aus und "
                               "wieder einschalten und den Vorgang wiederholen."));
         return;
     }
@@ -487,7 +487,7 @@ void ZentraCom::reportFail() {
         log(QStringLiteral("RE_FAIL: ") + description);
         return;
     }
-    emit devInfoRecv(failed + text("\nBefehl: ") + description);
+    emit devInfoRecv(failed + tr("\nBefehl: ") + description);
 }
 
 bool ZentraCom::firstFileStalled() const {
@@ -525,19 +525,23 @@ void ZentraCom::handleNoAnswer() {
     }
     if (reader->isError() || (reader->isTimeout() && timeoutHandled)) {
         timeoutHandled = false;
-        if (firstFileStalled()) {
+        // A device that never acknowledges is given up after a few
+        // resends: the connection check takes over, as for any silence.
+        if (firstFileStalled() && stalledResends < kMaxStalledResends) {
             QString version;
             {
                 QMutexLocker lock(&queueMutex);
                 version = deviceInfo.value(0);
             }
             // Newer touch software takes the stalled packet again.
-            setState(!version.isEmpty() && version > kStallResendAfter ? State::send : State::idle);
+            const bool resend = !version.isEmpty() && version > kStallResendAfter;
+            if (resend) ++stalledResends;
+            setState(resend ? State::send : State::idle);
             QThread::msleep(static_cast<unsigned long>(options_.stalledFilePauseMs));
         } else if (error()) {
-            emit setInfoToMain(text("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
-                                   text("Gerät neustarten und nochmal versuchen..."),
-                               0, true, text("Ok"));
+            emit setInfoToMain(tr("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
+                                   tr("Gerät neustarten und nochmal versuchen..."),
+                               0, true, tr("Ok"));
             setExitCmd();
         }
         log(QStringLiteral("===> Keine Daten Empfangen <==="));
@@ -563,7 +567,7 @@ bool ZentraCom::error() {
             QMutexLocker lock(&folderMutex_);
             remembered = statusText_;
         }
-        const QString checking = text("Verbindungskontrolle, bitte warten");
+        const QString checking = tr("Verbindungskontrolle, bitte warten");
         emit middleInfoChanged(checking + QStringLiteral("... (0%)"));
         for (int i = 0; i < 5; ++i) {
             emit middleInfoChanged(checking + QStringLiteral("... (%1%)").arg(i * 100 / 5));
@@ -598,9 +602,9 @@ bool ZentraCom::error() {
     }
     if (failed) {
         timeoutHandled = false;
-        emit setInfoToMain(text("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
-                               text("Gerät wurde nicht gefunden, bitte Gerät neustarten..."),
-                           0, true, text("Ok"));
+        emit setInfoToMain(tr("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
+                               tr("Gerät wurde nicht gefunden, bitte Gerät neustarten..."),
+                           0, true, tr("Ok"));
         setState(State::start);
         emit stateChanged(State::start);
         QMutexLocker lock(&queueMutex);

@@ -47,6 +47,9 @@ public:
     static constexpr int kDatabasePiece = 1900;
     // Size text and file name of an announce together.
     static constexpr int kMaxAnnounce = 260;
+    // Resends of a file packet the device never acknowledged, before the
+    // connection check takes over.
+    static constexpr int kMaxStalledResends = 3;
 
     // parent: the window; enabled: senders may queue (the window passes
     // false); finder: where the device's tty is.
@@ -141,7 +144,6 @@ protected:
 private:
     enum class ListKind { None, Database, Images, Templates };
 
-    static QString text(const char* source);
     void log(const QString& line) const;
     void setState(State s);
     bool exitRequested() const;
@@ -205,6 +207,7 @@ private:
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
+    std::atomic<int> stalledResends{0};  // reset with the connection and every acknowledgement
     std::atomic<bool> linkEnabled;
     std::atomic<bool> reopening{false};
     std::atomic<bool> timeoutHandled{false};

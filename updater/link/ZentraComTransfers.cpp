@@ -278,6 +278,7 @@ bool ZentraCom::acknowledgeFilePacket() {
     first.remaining -= 1;
     ackedPackets += 1;
     errorCount = 0;
+    stalledResends = 0;
     const QString rule(60, QLatin1Char('='));
     log(rule);
     log(QStringLiteral("--- Empfangen: Befehl ausgeführt: Paket %1 von %2 allePkt: %3")
@@ -360,7 +361,7 @@ void ZentraCom::onDeviceInfo(const ComSubPacket& sub) {
     if (found) emit deviceFound();
     if (retry) getDeviceVersion();
     if (disabled)
-        emit devInfoRecv(text("Der Status des Gerätes kann nur ermittelt werden, wenn Mirelta mit dem Sehtestgerät "
+        emit devInfoRecv(tr("Der Status des Gerätes kann nur ermittelt werden, wenn Mirelta mit dem Sehtestgerät "
                               "verbunden ist"));
 }
 
@@ -437,9 +438,9 @@ void ZentraCom::onDatabase(const ComSubPacket& sub) {
 }
 
 void ZentraCom::onList(const ComSubPacket& sub, ListKind kind) {
-    const QString receiving = text("Gerätestatus wird empfangen, bitte warten...");
+    const QString receiving = tr("Gerätestatus wird empfangen, bitte warten...");
     if (rxRemaining <= 0 || rxKind != kind) {
-        emit setInfoToMain(receiving, 0, true, text("Ok"));
+        emit setInfoToMain(receiving, 0, true, tr("Ok"));
         if (!takeAnnounce(sub, kind)) return;
         const quint32 packets = sub.getReserved();
         // Each data packet brings at least one byte of the list.
@@ -466,7 +467,7 @@ void ZentraCom::onList(const ComSubPacket& sub, ListKind kind) {
     }
     if (expected > 0)
         emit setInfoToMain(receiving, static_cast<int>(static_cast<qint64>(expected - rxRemaining) * 100 / expected),
-                           true, text("Ok"));
+                           true, tr("Ok"));
     if (rxRemaining > 0) {
         setState(State::receive);
         dropCurrent();
@@ -491,9 +492,9 @@ void ZentraCom::onList(const ComSubPacket& sub, ListKind kind) {
         finishPart(false);
         return;
     }
-    emit setInfoToMain(images ? text("Bilder werden aktualisiert, bitte warten...")
-                              : text("Untersuchungsvorlagen werden aktualisiert, bitte warten..."),
-                       0, true, text("Ok"));
+    emit setInfoToMain(images ? tr("Bilder werden aktualisiert, bitte warten...")
+                              : tr("Untersuchungsvorlagen werden aktualisiert, bitte warten..."),
+                       0, true, tr("Ok"));
     QMutexLocker lock(&queueMutex);
     allPackets = 0;
     const QString folder = programPath(images ? QStringLiteral("/Images/") : QStringLiteral("/Templates/"));
@@ -532,8 +533,8 @@ QStringList ZentraCom::missingTemplates(const QStringList& deviceList) const {
 }
 
 void ZentraCom::onUnknownData(const ComSubPacket& sub) {
-    emit devInfoRecv(text("Bei der Kommunikation mit dem Sehtestgerät wurde ein") + QLatin1Char('\n') +
-                     text(" unbekanntes Datenpaket empfangen!"));
+    emit devInfoRecv(tr("Bei der Kommunikation mit dem Sehtestgerät wurde ein") + QLatin1Char('\n') +
+                     tr(" unbekanntes Datenpaket empfangen!"));
     log(QStringLiteral("Command: %1").arg(sub.getCommand()));
     log(QStringLiteral("Size: %1").arg(sub.getDataLength()));
     {

@@ -203,6 +203,9 @@ void TtyUsbPort::close() {
         wake();
         idle_.wait_for(lock, std::chrono::milliseconds(50));
     }
+    // The claim goes with the line: while another holder keeps the tty
+    // open it would outlive this close and refuse the next open (EBUSY).
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
     closing_ = false;

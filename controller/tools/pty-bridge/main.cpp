@@ -1,8 +1,12 @@
 // pty-bridge: stands in for a serial cable. It opens a pseudo-terminal,
 // writes the path of its device end to a file (for PLINTH_COM1 / _COM3) and
 // relays the other end either to this terminal (the debug console: keys go
-// out one by one, what comes back is printed) or to one TCP client at a
-// time on a local address (the USB link: raw packet bytes).
+// out one by one, what comes back is printed), to one TCP client at a time
+// on a local address (the USB link: raw packet bytes), or, with --connect,
+// to a TCP port it connects to (the PC's end of the USB link: the PC tool
+// opens the pseudo-terminal as its device tty). A lost connection is made
+// again; bytes that come while there is none are dropped, as on a cable
+// that is not plugged in.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,20 +35,25 @@ struct Options {
     std::string pathFile;
     std::string tcpAddress;  // empty: relay to this terminal
     int tcpPort = 0;
+    bool connect = false;    // connect to the address instead of listening
 };
+
+bool parseAddress(const std::string& spec, Options& o) {
+    const auto colon = spec.rfind(':');
+    if (colon == std::string::npos) return false;
+    o.tcpAddress = spec.substr(0, colon);
+    o.tcpPort = std::atoi(spec.c_str() + colon + 1);
+    return o.tcpPort > 0 && o.tcpPort <= 65535;
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--path-file" && i + 1 < argc) {
             o.pathFile = argv[++i];
-        } else if (a == "--tcp" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const auto colon = spec.rfind(':');
-            if (colon == std::string::npos) return false;
-            o.tcpAddress = spec.substr(0, colon);
-            o.tcpPort = std::atoi(spec.c_str() + colon + 1);
-            if (o.tcpPort <= 0 || o.tcpPort > 65535) return false;
+        } else if ((a == "--tcp" || a == "--connect") && i + 1 < argc && o.tcpAddress.empty()) {
+            o.connect = a == "--connect";
+            if (!parseAddress(argv[++i], o)) return false;
         } else {
             return false;
         }
@@ -97,6 +107,21 @@ int listenOn(const std::string& address, int port) {
     return s;
 }
 
+// One attempt to reach the address; -1 when nothing listens there.
+int connectTo(const std::string& address, int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return -1;
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
 // Keys go out as they are typed, without local echo (the console echoes);
 // Ctrl-C still stops everything.
 class KeyMode {
@@ -123,7 +148,7 @@ private:
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: pty-bridge --path-file FILE [--tcp ADDRESS:PORT]\n");
+        std::fprintf(stderr, "usage: pty-bridge --path-file FILE [--tcp ADDRESS:PORT | --connect ADDRESS:PORT]\n");
         return 2;
     }
     struct sigaction sa {};
@@ -141,7 +166,7 @@ int main(int argc, char** argv) {
     }
     const bool console = options.tcpAddress.empty();
     int listener = -1;
-    if (!console && (listener = listenOn(options.tcpAddress, options.tcpPort)) < 0) {
+    if (!console && !options.connect && (listener = listenOn(options.tcpAddress, options.tcpPort)) < 0) {
         std::fprintf(stderr, "pty-bridge: cannot listen on %s:%d\n", options.tcpAddress.c_str(), options.tcpPort);
         return 1;
     }
@@ -155,11 +180,16 @@ int main(int argc, char** argv) {
     const int peerOut = STDOUT_FILENO;
     int client = -1;
     std::uint8_t buffer[4096];
+    auto lastAttempt = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     while (!stopRequested) {
+        if (options.connect && client < 0 && std::chrono::steady_clock::now() - lastAttempt > std::chrono::milliseconds(300)) {
+            lastAttempt = std::chrono::steady_clock::now();
+            client = connectTo(options.tcpAddress, options.tcpPort);
+        }
         pollfd fds[3] = {{pty.masterFd(), POLLIN, 0},
                          {console ? peerIn : client, POLLIN, 0},
                          {console || client >= 0 ? -1 : listener, POLLIN, 0}};
-        if (::poll(fds, 3, 500) < 0) {
+        if (::poll(fds, 3, options.connect ? 200 : 500) < 0) {
             if (errno == EINTR) continue;
             break;
         }

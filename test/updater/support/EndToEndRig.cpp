@@ -15,10 +15,12 @@ std::string TransferClientProcess::binaryPath() {
 }
 
 TransferClientProcess::TransferClientProcess(std::uint16_t port, const std::string& storeFolder,
-                                             const std::string& deviceInfo) {
+                                             const std::string& deviceInfo,
+                                             const std::vector<std::string>& extraArguments) {
     testsupport::ChildProcess::Options run;
     run.argv = {binaryPath(), "--port", std::to_string(port), "--store", storeFolder, "--exit-on-eof"};
     if (!deviceInfo.empty()) run.argv.insert(run.argv.end(), {"--devinfo", deviceInfo});
+    run.argv.insert(run.argv.end(), extraArguments.begin(), extraArguments.end());
     run.pipeInput = true;
     run.pipeOutput = true;
     started_ = child_.start(run);

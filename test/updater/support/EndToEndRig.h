@@ -20,7 +20,8 @@ namespace updatertest {
 // transfer-client as a child: its output lines are collected as they come.
 class TransferClientProcess {
 public:
-    TransferClientProcess(std::uint16_t port, const std::string& storeFolder, const std::string& deviceInfo = "");
+    TransferClientProcess(std::uint16_t port, const std::string& storeFolder, const std::string& deviceInfo = "",
+                          const std::vector<std::string>& extraArguments = {});
     ~TransferClientProcess();
     TransferClientProcess(const TransferClientProcess&) = delete;
     TransferClientProcess& operator=(const TransferClientProcess&) = delete;

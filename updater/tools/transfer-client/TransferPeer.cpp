@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,7 +147,9 @@ void TransferPeer::onFilePiece(int subcommand, std::uint32_t reserved, const std
         return;
     }
     name_ = name;
-    partPath_ = options_.storeFolder + "/." + name + ".part";
+    folder_ = folderFor(subcommand);
+    if (folder_ != options_.storeFolder) ::mkdir(folder_.c_str(), 0755);
+    partPath_ = folder_ + "/." + name + ".part";
     file_.open(partPath_, std::ios::binary | std::ios::trunc);
     if (!file_) {
         note_("cannot write " + partPath_);
@@ -161,7 +164,7 @@ void TransferPeer::onFilePiece(int subcommand, std::uint32_t reserved, const std
 void TransferPeer::finishFile() {
     file_.close();
     receiving_ = false;
-    const std::string path = options_.storeFolder + "/" + name_;
+    const std::string path = folder_ + "/" + name_;
     if (std::rename(partPath_.c_str(), path.c_str()) != 0) {
         note_("cannot store " + path);
         return;
@@ -176,6 +179,14 @@ void TransferPeer::abortFile() {
     receiving_ = false;
 }
 
+std::string TransferPeer::folderFor(int subcommand) const {
+    if (!options_.sortByKind) return options_.storeFolder;
+    namespace sc = linkwire::subcommand;
+    if (subcommand == sc::SET_IMG) return options_.storeFolder + "/Images";
+    if (subcommand == sc::SET_EXAMTEMPL) return options_.storeFolder + "/Templates";
+    return options_.storeFolder + "/Programs";
+}
+
 void TransferPeer::sendSub(int subcommand, std::uint32_t reserved, const Bytes& payload) {
     send_(linkPacket(linkwire::command::DATA_TRANSFER, linkNumber_++, subPacket(subcommand, subNumber_++, reserved, payload)));
 }
@@ -184,7 +195,9 @@ void TransferPeer::sendSub(int subcommand, std::uint32_t reserved, const Bytes& 
 // data packets in its reserved field, then the names joined by "~".
 void TransferPeer::sendList(int listWord, const char* pattern) {
     std::string text;
-    for (const std::string& name : filesMatching(options_.storeFolder, pattern)) text += name + "~";
+    const int kind = listWord == linkwire::subcommand::SET_IMGLIST ? linkwire::subcommand::SET_IMG
+                                                                   : linkwire::subcommand::SET_EXAMTEMPL;
+    for (const std::string& name : filesMatching(folderFor(kind), pattern)) text += name + "~";
     const std::size_t pieces = (text.size() + options_.listPiece - 1) / options_.listPiece;
     const std::string size = std::to_string(text.size());
     note_("list " + std::to_string(listWord) + " " + std::to_string(text.size()));

@@ -19,6 +19,9 @@ struct PeerOptions {
     std::string deviceInfo = "1.0.005~311~0001~Mirelta~";
     // Bytes of a list per data packet.
     std::size_t listPiece = 1900;
+    // Files go to "Images/", "Templates/" or "Programs/" below the folder
+    // by their kind (a device volume); otherwise all into the folder.
+    bool sortByKind = false;
 };
 
 // A link packet on the wire.
@@ -43,6 +46,8 @@ private:
     void sendSub(int subcommand, std::uint32_t reserved, const Bytes& payload);
     void abortFile();
     void finishFile();
+    // Where files of the subcommand are stored and listed.
+    std::string folderFor(int subcommand) const;
 
     PeerOptions options_;
     std::function<void(const Bytes&)> send_;
@@ -53,6 +58,7 @@ private:
     // The file being received.
     bool receiving_ = false;
     std::string name_;
+    std::string folder_;
     std::string partPath_;
     std::ofstream file_;
     std::uint64_t expected_ = 0;

@@ -4,7 +4,10 @@
 // answers the device-information request, answers list requests and stores
 // every file the PC sends into its folder, printing a line for each.
 //
-//   transfer-client --port N --store DIR [--host 127.0.0.1] [--devinfo TEXT]
+//   transfer-client --port N --store DIR [--host 127.0.0.1] [--devinfo TEXT] [--sort]
+//
+// With --sort the folder is a device volume: pictures go to DIR/Images,
+// templates to DIR/Templates, programs to DIR/Programs.
 //
 // It ends when PLINTH closes the connection, on SIGINT/SIGTERM, or with
 // --exit-on-eof when its standard input closes.
@@ -53,6 +56,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.peer.deviceInfo = argv[++i];
         else if (a == "--exit-on-eof")
             o.exitOnEof = true;
+        else if (a == "--sort")
+            o.peer.sortByKind = true;
         else
             return false;
     }
@@ -105,7 +110,7 @@ bool sendAll(int s, const transferclient::Bytes& bytes) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: transfer-client --port N --store DIR [--host ADDR] [--devinfo TEXT] [--exit-on-eof]\n");
+        std::fprintf(stderr, "usage: transfer-client --port N --store DIR [--host ADDR] [--devinfo TEXT] [--sort] [--exit-on-eof]\n");
         return 2;
     }
     struct sigaction action {};

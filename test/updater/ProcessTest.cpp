@@ -1,0 +1,230 @@
+// Mirelta_PCUpdater as a process, from outside: "autostarCable" against the
+// real PLINTH on linked pseudo-terminals and the transfer-client stand-in.
+// The tool's status texts come from its log; a SIGTERM stands in for the
+// user who confirms the end (the window closes as its close button does).
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "EndToEndRig.h"
+#include "LinkHarness.h"
+#include "TempFolder.h"
+
+extern char** environ;
+
+using namespace updatertest;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("Update erfolgreich abgeschlossen.");
+const QString kFailure = QStringLiteral("Update fehlgeschlagen! Nicht alle Teile wurden übertragen.");
+const std::string kStatusPrefix = "[PcUpdater] status: ";
+
+// The tool's program folder: its settings, pointing at the cable's end,
+// and the update data.
+class ToolFolder {
+public:
+    ToolFolder(const std::string& tty, const std::vector<std::pair<QString, qint64>>& files) {
+        write(QStringLiteral("dSettings.ini"),
+              "[VersionInfo]\nUpdate=0.9.000\nDevice=200\n[usb]\ndevice=" + QByteArray::fromStdString(tty) + "\n");
+        int seed = 0;
+        for (const auto& [file, size] : files) write(QStringLiteral("updates/device/") + file, patternBytes(size, ++seed));
+    }
+    std::string path() const { return folder_.path(); }
+
+private:
+    void write(const QString& relative, const QByteArray& bytes) const {
+        const QString file = QString::fromStdString(folder_.path()) + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+
+    testsupport::TempDir folder_{"pctool"};
+};
+
+class ToolProcess {
+public:
+    ToolProcess(const std::string& programFolder, const std::vector<std::string>& arguments) {
+        testsupport::ChildProcess::Options run;
+        run.argv = {PCUPDATER_BINARY};
+        run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("PCUPDATER_PROGRAM_DIR=", 0) == 0) continue;
+            run.environment.push_back(entry);
+        }
+        run.environment.push_back("QT_QPA_PLATFORM=offscreen");
+        run.environment.push_back("PCUPDATER_PROGRAM_DIR=" + programFolder);
+        run.logFile = log_.file("tool.log");
+        started_ = child_.start(run);
+    }
+    bool started() const { return started_; }
+
+    QStringList statusTexts() const {
+        QFile file(QString::fromStdString(log_.file("tool.log")));
+        QStringList texts;
+        if (!file.open(QIODevice::ReadOnly)) return texts;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith(QByteArray::fromStdString(kStatusPrefix)))
+                texts << QString::fromUtf8(line.mid(static_cast<qsizetype>(kStatusPrefix.size())));
+        return texts;
+    }
+    bool waitForStatus(const QString& text, int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (statusTexts().contains(text)) return true;
+            if (!child_.running()) return statusTexts().contains(text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The user confirms the end: the window closes, the program returns.
+    int close() {
+        child_.signal(SIGTERM);
+        return child_.waitExit(20000);
+    }
+    std::string log() const {
+        QFile file(QString::fromStdString(log_.file("tool.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().right(6000).toStdString() : std::string();
+    }
+
+private:
+    testsupport::TempDir log_{"pctool-log"};
+    testsupport::ChildProcess child_;
+    bool started_ = false;
+};
+
+QString part(int n, int of) {
+    return QStringLiteral("Software Teil %1 von %2 wird aktualisiert, bitte warten...").arg(n).arg(of);
+}
+
+TEST(ToolProcess, AutostartCableSendsEveryDuePartAndExitsWithSuccess) {
+    EndToEndRig rig;
+    ASSERT_TRUE(rig.start()) << rig.plinth().log();
+    const std::vector<std::pair<QString, qint64>> files = {
+        {"Images/chart.png", 54321}, {"Images/chart.png-info", 120}, {"Images/empty.png", 0},
+        {"Templates/Screening.vax", 4000}, {"Mirelta_Exam.exe", 200000}, {"Mirelta_Main.exe", 7000},
+        {"PLINTH.exe", 90001}};
+    ToolFolder folder(rig.toolPath(), files);
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
+    ASSERT_TRUE(tool.started());
+    ASSERT_TRUE(tool.waitForStatus(kSuccess, 150000)) << tool.log() << rig.plinth().log();
+
+    QStringList sequence;
+    for (const QString& t : tool.statusTexts())
+        if (t.startsWith(QStringLiteral("Software")) || t.startsWith(QStringLiteral("Update"))) sequence << t;
+    EXPECT_EQ(sequence, (QStringList{part(1, 5), part(2, 5), part(3, 5), "Software wird überprüft, bitte warten...",
+                                     part(4, 5), "Software wird neugestartet, bitte warten...", part(5, 5),
+                                     "Updateprozess wird abgeschlossen, bitte warten...", kSuccess}));
+    int seed = 0;
+    for (const auto& [file, size] : files) {
+        SCOPED_TRACE(file.toStdString());
+        const std::string name = file.section(QLatin1Char('/'), -1).toStdString();
+        EXPECT_TRUE(rig.client().waitForLine("stored " + name + " " + std::to_string(size), 5000));
+        EXPECT_EQ(readWhole(QString::fromStdString(rig.stored(name))), patternBytes(size, ++seed));
+    }
+    EXPECT_EQ(tool.close(), 1) << tool.log();
+}
+
+TEST(ToolProcess, PlinthStoppedMidwayEndsWithTheFailureTextAndCode0) {
+    EndToEndRig rig;
+    ASSERT_TRUE(rig.start()) << rig.plinth().log();
+    ToolFolder folder(rig.toolPath(), {{"Images/chart.png", 3000}, {"Templates/Screening.vax", 4000},
+                                       {"Mirelta_Exam.exe", 3000000}, {"PLINTH.exe", 5000}});
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
+    ASSERT_TRUE(tool.started());
+    // The exam program is under way when the device's controller stops.
+    ASSERT_TRUE(tool.waitForStatus(part(3, 4), 60000)) << tool.log();
+    ASSERT_TRUE(rig.client().waitForLine("stored Screening.vax 4000", 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.plinth().signal(SIGTERM);
+    ASSERT_TRUE(tool.waitForStatus(kFailure, 170000)) << tool.log();
+    EXPECT_FALSE(tool.statusTexts().contains(kSuccess));
+    EXPECT_FALSE(tool.statusTexts().contains(part(4, 4)));
+    EXPECT_EQ(tool.close(), 0) << tool.log();
+}
+
+// The road of the demo's second command: PLINTH's COM3 relayed to a TCP
+// port (as run.sh does), the PC's tty a pseudo-terminal that connects to it,
+// the transfer client storing into PLINTH's own volume: the update changes
+// the pictures the device shows.
+class BridgeProcess {
+public:
+    explicit BridgeProcess(const std::vector<std::string>& mode) {
+        testsupport::ChildProcess::Options run;
+        run.argv = {PTY_BRIDGE_BINARY, "--path-file", folder_.file("path")};
+        run.argv.insert(run.argv.end(), mode.begin(), mode.end());
+        run.logFile = folder_.file("bridge.log");
+        child_.start(run);
+    }
+    // The pseudo-terminal the bridge offers, once it does.
+    std::string path() {
+        for (int i = 0; i < 200; ++i) {
+            QFile file(QString::fromStdString(folder_.file("path")));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray line = file.readLine().trimmed();
+                if (!line.isEmpty()) return line.toStdString();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return {};
+    }
+
+private:
+    testsupport::TempDir folder_{"bridge"};
+    testsupport::ChildProcess child_;
+};
+
+TEST(ToolProcess, ThroughTheDemosBridgesTheUpdateChangesTheDevicesPictures) {
+    const std::uint16_t usbPort = linktest::freeLoopbackPort();
+    BridgeProcess deviceEnd({"--tcp", "127.0.0.1:" + std::to_string(usbPort)});
+    const std::string com3 = deviceEnd.path();
+    ASSERT_FALSE(com3.empty());
+    plinthtest::RigOptions options;
+    options.usbPath = com3;
+    plinthtest::PlinthRig plinth(options);
+    ASSERT_TRUE(plinth.start()) << plinth.log();
+    BridgeProcess pcEnd({"--connect", "127.0.0.1:" + std::to_string(usbPort)});
+    const std::string tty = pcEnd.path();
+    ASSERT_FALSE(tty.empty());
+    TransferClientProcess client(plinth.transferPort(), plinth.volumeFolder(), "", {"--sort"});
+    ASSERT_TRUE(client.waitForLine("ready"));
+
+    ToolFolder folder(tty, {{"Templates/Screening.vax", 3000}});
+    const std::string picture = folder.path() + "/updates/device/Images/quadrants.png";
+    QDir().mkpath(QString::fromStdString(folder.path() + "/updates/device/Images"));
+    ASSERT_TRUE(plinthtest::writeQuadrantPng(picture, 800, 600));
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
+    ASSERT_TRUE(tool.waitForStatus(kSuccess, 60000)) << tool.log() << plinth.log();
+    EXPECT_EQ(tool.close(), 1);
+
+    const std::string stored = plinth.volumeFolder() + "/Images/quadrants.png";
+    EXPECT_EQ(readWhole(QString::fromStdString(stored)), readWhole(QString::fromStdString(picture)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(plinth.volumeFolder() + "/Templates/Screening.vax")));
+    const int exam = plinth.connectNormal();
+    ASSERT_GE(exam, 0);
+    EXPECT_EQ(plinthtest::exchange(exam, linktest::packet("DISPLAY_IMAGE", linktest::text("images/quadrants.png")), 2),
+              (std::vector<std::string>{"RE_RECEIVED", "RE_SUCCESS"}));
+    EXPECT_TRUE(plinthtest::waitForFramePixel(plinth.framePath(), 100, 100, plinthtest::quadrantColour(100, 100, 800, 600)));
+    ::close(exam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the update window is given from outside: its program folder (where
+// dSettings.ini, Languages/ and updates/device/ lie), its dialogs, its
+// clock, the volumes stick mode may write to, and the link's time-outs.
+// The program passes the real ones; tests pass their own.
+#include <QString>
+
+#include <memory>
+
+#include "Clock.h"
+#include "Dialogs.h"
+#include "LinkOptions.h"
+#include "VolumeList.h"
+
+namespace pcupdater {
+
+struct UpdaterServices {
+    QString programFolder;
+    std::shared_ptr<Dialogs> dialogs;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<const platform::VolumeList> volumes;
+    LinkOptions linkOptions;
+    LinkLog linkLog = debugOutputLog();
+};
+
+// The environment variable that moves the program folder elsewhere (the
+// demo, process tests); unset, it is the program file's own folder.
+extern const char* const kProgramFolderVariable;  // "PCUPDATER_PROGRAM_DIR"
+QString defaultProgramFolder();
+
+// Qt's dialogs, the real clock, the mounted volumes, the device's time-outs.
+UpdaterServices realServices();
+
+}  // namespace pcupdater
