@@ -72,6 +72,23 @@ QString step(const QString& body, int quota, const QString& range = QStringLiter
         .arg(body);
 }
 
+// The generator's stereo symbol files, as the program finds them in its
+// Images folder: one figure of each row stands out, the lower by twice the
+// picture's disparity.
+TEST_F(StereoTest, TheGeneratorsStereoFilesGiveTheirDisparities) {
+    for (int seconds : {50, 100, 200, 400}) {
+        const QString name = QStringLiteral("Stereo_%1.png-info").arg(seconds);
+        QFile generated(QStringLiteral(EXAM_DEVICE_PICTURES "/") + name);
+        ASSERT_TRUE(generated.open(QIODevice::ReadOnly)) << name.toStdString();
+        writeSymbolFile(name.toLower(), QString::fromLatin1(generated.readAll()).split(QStringLiteral("\r\n")));
+        StereopsisTestWidget preview(nullptr);
+        preview.loadPicture(name);
+        EXPECT_EQ(preview.upperDisparity, seconds);
+        EXPECT_EQ(preview.lowerDisparity, 2 * seconds);
+        EXPECT_EQ(preview.maxDisparity, 2 * seconds);
+    }
+}
+
 struct ParseCase {
     const char* line;
     bool stored;
