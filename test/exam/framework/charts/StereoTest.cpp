@@ -257,6 +257,25 @@ TEST_F(StereoTest, StoredAnswersComeBackAndGoOutAgain) {
     EXPECT_EQ(bild->findElement(StereoLowerData::tag())->attributeText(QStringLiteral("ok")), QStringLiteral("1"));
 }
 
+TEST_F(StereoTest, APictureNameThatIsNoFileNameIsNeitherReadNorShown) {
+    writePicture(QStringLiteral("p1.png-info"), 120, 90);
+    for (const QString& id : {QStringLiteral("../Images/p1.png-info"), QStringLiteral("Images/p1.png-info"),
+                             QStringLiteral("Images\\p1.png-info")}) {
+        SCOPED_TRACE(id.toStdString());
+        auto s = build(step(QStringLiteral("<StereoK Augenmodus=\"b\">") + pictures({id}) +
+                                QStringLiteral("</StereoK>"),
+                            100));
+        auto* panel = qobject_cast<StereopsisTestGUI*>(s->panels.value(2));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->tabs->page(0)->preview->upperDisparity, 1000);
+        DebugLines debug;
+        sent();
+        panel->enter();
+        EXPECT_TRUE(shownPictures().isEmpty());
+        EXPECT_TRUE(debug.contains(QStringLiteral("is not a single file name")));
+    }
+}
+
 struct ChoiceCase {
     int r;
     int index;
