@@ -27,7 +27,9 @@ are committed beside it. Each at the size the program shows it:
 
 device writes into FOLDER what the controller shows on the inner display:
 every chart picture the sample templates name (800 x 600 PNG) with its
-".png-info" symbol file, and the controller's own and demo pictures
+".png-info" symbol file (for a stereo picture: its figures, "PosRC=Ring o"
+and the disparity in seconds followed by M, or Neutral), and the
+controller's own and demo pictures
 (start.png, screensaver.png, Landolt_test.png, Duochrome_test.png,
 Astigmatism_test.png, checker.png).
 """
@@ -995,14 +997,39 @@ def colour_plate(figure, seed):
                              "; POS11 drawn at x 400.00 y 300.00, figure height 260"]
 
 
+def stereo_figures(seconds):
+    """The disparity of each figure, rows upper and lower, five columns; 0 is
+    a flat figure. One figure of each row stands out: the upper by the
+    picture's disparity, the lower by twice it."""
+    k = [50, 100, 200, 400].index(seconds) if seconds in (50, 100, 200, 400) else 0
+    upper = [seconds if c == k else 0 for c in range(5)]
+    lower = [2 * seconds if c == 4 - k else 0 for c in range(5)]
+    return [upper, lower]
+
+
+def stereo_line(row_key, column, disparity):
+    """A figure line of a stereo symbol file: the field after the second
+    lower-case o is the disparity in seconds of arc followed by M, or
+    Neutral for a flat figure."""
+    field = "Neutral" if disparity == 0 else "%dM" % disparity
+    return "Pos%d%d=Ring o%s" % (row_key, column + 1, field)
+
+
 def stereo_picture(seconds):
-    """Two rows of four rings; the picture is for the stereo test, whose
-    answers are not symbol lines."""
+    """Two rows of five rings; a figure that stands out is drawn twice, the
+    second ring shifted by its disparity, as the two eyes see it apart."""
     screen = Screen(SCREEN_W, SCREEN_H, (255, 255, 255))
+    figures = stereo_figures(seconds)
     for row in range(2):
-        for k in range(4):
-            screen.disc_ring(160 + k * 160, 200 + row * 200, 50, 40, (0, 0, 0))
-    return screen.encode(), ["; stereo picture, disparity %d seconds of arc; no symbol lines" % seconds]
+        for c in range(5):
+            x, y = 120 + c * 140, 200 + row * 200
+            screen.disc_ring(x, y, 45, 36, (0, 0, 0))
+            if figures[row][c]:
+                screen.disc_ring(x + 2 + figures[row][c] // 50, y, 45, 36, (0, 0, 0))
+    lines = ["; stereo picture, disparity %d seconds of arc" % seconds]
+    for row, key in ((0, 1), (1, 3)):
+        lines += [stereo_line(key, c, figures[row][c]) for c in range(5)]
+    return screen.encode(), lines
 
 
 def hidden_picture():

@@ -13,4 +13,9 @@ namespace DisplayPosition {
 // is not finite or does not fit 32 bits: nothing is to be sent then.
 std::optional<qint32> forDistance(double metres);
 
+// The position for an object x dioptres beyond infinity (the hyperopia
+// test's lens steps): D = 1000 / x and D + 225.2 in place of D - 225.2.
+// None for x of 0 or less.
+std::optional<qint32> forDioptres(double dioptres);
+
 }  // namespace DisplayPosition

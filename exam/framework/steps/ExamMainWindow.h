@@ -1,7 +1,10 @@
 #pragma once
-// What steps and panels use of the main window: its visus buttons and the
-// closing of the program. The main window implements it; a step or panel
-// without a main window does without these.
+// What steps and panels use of the main window: its visus buttons, the
+// closing of the program and, where it has them, its dioptre buttons. The
+// main window implements it; a step or panel without a main window does
+// without these.
+class DioptreButtons;
+
 class ExamMainWindow {
 public:
     virtual ~ExamMainWindow() = default;
@@ -11,4 +14,6 @@ public:
     // bigger (plus) visus or contrast level.
     virtual void setVisusMinusVisible(bool visible) = 0;
     virtual void setVisusPlusVisible(bool visible) = 0;
+    // The dioptre buttons of the hyperopia step; none by default.
+    virtual DioptreButtons* dioptreButtons() { return nullptr; }
 };

@@ -71,9 +71,11 @@ ChartFixture::~ChartFixture() {
     ::imageCache = nullptr;
 }
 
-QStringList ChartFixture::shownPictures() {
+QStringList ChartFixture::shownPictures() { return shownPicturesFrom(sent()); }
+
+QStringList ChartFixture::shownPicturesFrom(const QStringList& commands) {
     QStringList pictures;
-    for (const QString& command : sent()) {
+    for (const QString& command : commands) {
         if (!command.startsWith(QLatin1String("DISPLAY_IMAGE "))) continue;
         pictures.append(QString::fromLatin1(QByteArray::fromHex(command.section(QLatin1Char(' '), 1).toLatin1())));
     }

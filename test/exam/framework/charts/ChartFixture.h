@@ -42,6 +42,8 @@ protected:
     std::unique_ptr<ImageCache> cache;
     // The payloads of the DISPLAY_IMAGE packets queued since the last call.
     QStringList shownPictures();
+    // The picture paths of the DISPLAY_IMAGE packets among those commands.
+    static QStringList shownPicturesFrom(const QStringList& commands);
 };
 
 }  // namespace charttest

@@ -56,6 +56,9 @@ double lightAt(const QImage& image, double x, double y) {
 QStringList charts() {
     QStringList names;
     for (const QString& info : QDir(kFolder).entryList({QStringLiteral("*.png-info")}, QDir::Files, QDir::Name)) {
+        // The stereo pictures' files list figures and their disparities, not
+        // chart symbols (the stereo tests read them).
+        if (info.startsWith(QLatin1String("Stereo_"))) continue;
         if (!readPngInfoFile(kFolder + QLatin1Char('/') + info).isEmpty()) names.append(info);
     }
     return names;

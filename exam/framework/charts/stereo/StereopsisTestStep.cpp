@@ -1,0 +1,97 @@
+#include "StereopsisTestStep.h"
+
+#include "StereopsisTestGUI.h"
+
+#include <ChartElements.h>
+#include <Eyes.h>
+#include <SequenceElements.h>
+#include <TestConfigElements.h>
+#include <ZentraCom.h>
+#include <ZentraComGlobal.h>
+
+#include <QLabel>
+
+StereopsisTestStep::StereopsisTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1) {
+    binocularFilter = true;
+    loadStepData(stepData);
+    if (!stepData) return;
+    if (const auto* step = dynamic_cast<const TestStepData*>(stepData))
+        stepRange = static_cast<GlobalRanges::Range>(step->range());
+    if (const auto* limits = dynamic_cast<const QuotasData*>(stepData->findElement(QuotasData::tag())))
+        quota = limits->sLim();
+    // An element without an eye is the template of the eye elements after it.
+    StereopsisConfigData* shared = nullptr;
+    for (int i = 0; i < stepData->childCount(); ++i) {
+        auto* config = dynamic_cast<StereopsisConfigData*>(stepData->child(i));
+        if (!config) continue;
+        const int eye = config->eyeMode();
+        if (eye == Eyes::NoEye) {
+            shared = config;
+            continue;
+        }
+        addGUI(new StereopsisTestGUI(shared ? shared : config, quota), eye);
+    }
+}
+
+const QIcon& StereopsisTestStep::icon(bool done) {
+    static const QIcon plain(QStringLiteral(":/guiImages/stereopsis.png"));
+    static const QIcon finished(QStringLiteral(":/guiImages/stereopsis_ok.png"));
+    return done ? finished : plain;
+}
+
+QString StereopsisTestStep::name() { return tr("Stereotest"); }
+
+QString StereopsisTestStep::title() {
+    if (stepRange == GlobalRanges::AllRanges) return name();
+    return name() + QStringLiteral("\n") + GlobalRanges::range(stepRange)->name;
+}
+
+QString StereopsisTestStep::resultTitle() {
+    if (stepRange == GlobalRanges::AllRanges) return name();
+    return name() + QStringLiteral("            -   ") + GlobalRanges::range(stepRange)->name;
+}
+
+StructureElement* StereopsisTestStep::resultData() {
+    auto* data = static_cast<TestStepData*>(TestStep::resultData());
+    data->setTyp(QStringLiteral("StereoK"));
+    auto* limits = new QuotasData;
+    limits->setSLim(quota);
+    data->addChild(limits);
+    return data;
+}
+
+int StereopsisTestStep::testType() { return 10; }
+
+void StereopsisTestStep::enter() {
+    if (ZentraCom) ZentraCom->switchLights(false);
+    keepOccluder = true;
+    TestStep::enter();
+}
+
+void StereopsisTestStep::showCount() {
+    TestGUI* panel = panels.value(currentEye, nullptr);
+    if (picCountLabel && panel)
+        picCountLabel->setText(tr("Bild") + QStringLiteral(" ") + QString::number(panel->currentPicture) +
+                               QStringLiteral(" / ") + QString::number(panel->pictureCount));
+}
+
+void StereopsisTestStep::setNextCurTestPic() {
+    TestGUI* panel = panels.value(currentEye, nullptr);
+    if (!panel) return;
+    panel->nextSubPic();
+    showCount();
+}
+
+void StereopsisTestStep::setPrevCurTestPic() {
+    TestGUI* panel = panels.value(currentEye, nullptr);
+    if (!panel) return;
+    panel->prevSubPic();
+    showCount();
+}
+
+int StereopsisTestStep::getTestVisusCount() {
+    TestGUI* panel = panels.value(currentEye, nullptr);
+    return panel ? panel->getTestVisusCount() : 0;
+}
+
+void StereopsisTestStep::paintEvent(QPaintEvent*) {}
