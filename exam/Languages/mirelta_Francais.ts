@@ -2,6 +2,126 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="de">
 <context>
+    <name>AcuityTestGUI</name>
+    <message>
+        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="79"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="83"/>
+        <source>nicht erkannt</source>
+        <translation>non reconnu</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="86"/>
+        <source>Visus </source>
+        <translation>Acuité </translation>
+    </message>
+</context>
+<context>
+    <name>AcuityTestStep</name>
+    <message>
+        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="53"/>
+        <source>Sehschärfe</source>
+        <translation>Acuité visuelle</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="58"/>
+        <source>Sehschärfe </source>
+        <translation>Acuité visuelle </translation>
+    </message>
+</context>
+<context>
+    <name>AkkomoTestGUI</name>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="46"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="101"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="103"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="83"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="85"/>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="84"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="86"/>
+        <source>unendlich</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="85"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="86"/>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="88"/>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="88"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="89"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="91"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="93"/>
+        <source>dpt</source>
+        <translation>dpt</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="89"/>
+        <source>Gbr</source>
+        <translation>Util.</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="91"/>
+        <source>Max.  Akkommodation</source>
+        <translation>Accommodation  max.</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="92"/>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="94"/>
+        <source>freie Strecke</source>
+        <translation>distance libre</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="93"/>
+        <source>Gebr. Akkommodation</source>
+        <translation>Accommodation utile</translation>
+    </message>
+</context>
+<context>
+    <name>ContrastTestGUI</name>
+    <message>
+        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="49"/>
+        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="122"/>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="114"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="118"/>
+        <source>nicht erkannt</source>
+        <translation>non reconnu</translation>
+    </message>
+</context>
+<context>
+    <name>ContrastTestStep</name>
+    <message>
+        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="67"/>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+</context>
+<context>
     <name>DistanceGuiClass</name>
     <message>
         <location filename="../framework/widgets/DistanceGui.ui" line="17"/>
@@ -123,6 +243,14 @@ background-color: transparent
     </message>
 </context>
 <context>
+    <name>GlareTestStep</name>
+    <message>
+        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="104"/>
+        <source>Blendung</source>
+        <translation>Éblouissement</translation>
+    </message>
+</context>
+<context>
     <name>GlassesWidget</name>
     <message>
         <location filename="../framework/widgets/GlassesWidget.cpp" line="11"/>
@@ -199,6 +327,72 @@ background-color: transparent
     </message>
 </context>
 <context>
+    <name>HyperopiaTestGUI</name>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="51"/>
+        <source>Bitte prüfen Sie zunächst bei einer Visusstufe,
+die Ihr Proband noch erkennen kann.</source>
+        <translation>Veuillez d'abord tester à un niveau d'acuité
+que votre sujet peut encore reconnaître.</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="59"/>
+        <source>fern</source>
+        <translation>loin</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="65"/>
+        <source>dpt</source>
+        <translation>dpt</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="180"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="185"/>
+        <source>normalsichtig</source>
+        <translation>vision normale</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="188"/>
+        <source>Verdacht auf</source>
+        <translation>Suspicion de</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="188"/>
+        <source>Hyperopie</source>
+        <translation>Hypermétropie</translation>
+    </message>
+</context>
+<context>
+    <name>HyperopiaTestStep</name>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestStep.cpp" line="41"/>
+        <source>Hyperopie</source>
+        <translation>Hypermétropie</translation>
+    </message>
+</context>
+<context>
+    <name>HyperopiaTestWidget</name>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="30"/>
+        <source>gleich</source>
+        <translation>égal</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="30"/>
+        <source>besser</source>
+        <translation>mieux</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="31"/>
+        <source>schlechter</source>
+        <translation>moins bien</translation>
+    </message>
+</context>
+<context>
     <name>SequenceSettingsWidget</name>
     <message>
         <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="106"/>
@@ -268,6 +462,57 @@ subcontrol-position: top;
 subcontrol-origin: margin;
 }</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StereoWidget</name>
+    <message>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="61"/>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="63"/>
+        <source>ja</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="62"/>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="64"/>
+        <source>nein</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="85"/>
+        <source>Obere Zeile erkannt? </source>
+        <translation>Ligne du haut reconnue ? </translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="93"/>
+        <source>Untere Zeile erkannt? </source>
+        <translation>Ligne du bas reconnue ? </translation>
+    </message>
+</context>
+<context>
+    <name>StereopsisTestGUI</name>
+    <message>
+        <location filename="../framework/charts/stereo/StereopsisTestGUI.cpp" line="54"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/stereo/StereopsisTestGUI.cpp" line="56"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>StereopsisTestStep</name>
+    <message>
+        <location filename="../framework/charts/stereo/StereopsisTestStep.cpp" line="42"/>
+        <source>Stereotest</source>
+        <translation>Test stéréo</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/stereo/StereopsisTestStep.cpp" line="74"/>
+        <source>Bild</source>
+        <translation>Image</translation>
     </message>
 </context>
 <context>
