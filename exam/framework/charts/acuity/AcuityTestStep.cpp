@@ -1,6 +1,7 @@
 #include "AcuityTestStep.h"
 
 #include "AcuityTestGUI.h"
+#include "framework/charts/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 
 #include <ChartElements.h>
@@ -17,31 +18,11 @@ AcuityTestStep::AcuityTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1
     if (!stepData) return;
     if (const auto* limits = dynamic_cast<const QuotasData*>(stepData->findElement(QuotasData::tag()))) {
         visusLimit = limits->attributeText(QStringLiteral("VLim")).toDouble();
-        for (int i = 0; i < limits->childCount(); ++i) {
-            const auto* quota = dynamic_cast<const QuotaData*>(limits->child(i));
-            if (!quota) continue;
-            quotas.insert(quota->attributeText(QStringLiteral("Vis")).toDouble(),
-                          quota->attributeText(QStringLiteral("Quo")).toInt(nullptr, 10));
-        }
+        quotas = charts::readQuotas(*limits, QStringLiteral("Vis"));
     }
-    // An element without an eye describes the chart for the eyes listed
-    // after it.
-    AcuityConfigData* shared = nullptr;
-    for (int i = 0; i < stepData->childCount(); ++i) {
-        auto* config = dynamic_cast<AcuityConfigData*>(stepData->child(i));
-        if (!config) continue;
-        const int eye = config->eyeMode();
-        if (eye == Eyes::NoEye) {
-            shared = config;
-            continue;
-        }
-        AcuityConfigData* source = config;
-        if (shared) {
-            shared->setEyeMode(eye);
-            source = shared;
-        }
+    charts::forEachEyeChart<AcuityConfigData>(stepData, [this](AcuityConfigData* source, int eye) {
         addGUI(new AcuityTestGUI(source, &quotas, visusLimit), eye);
-    }
+    });
 }
 
 const QIcon& AcuityTestStep::icon(bool done) {
@@ -69,12 +50,7 @@ StructureElement* AcuityTestStep::resultData() {
     data->setTyp(QStringLiteral("SehschaerfeK"));
     auto* limits = new QuotasData;
     limits->setVLim(visusLimit);
-    for (auto it = quotas.cbegin(); it != quotas.cend(); ++it) {
-        auto* quota = new QuotaData;
-        quota->setVis(it.key());
-        quota->setQuo(it.value());
-        limits->addChild(quota);
-    }
+    charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
     data->addChild(limits);
     return data;
 }

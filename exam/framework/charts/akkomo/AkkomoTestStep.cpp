@@ -1,6 +1,7 @@
 #include "AkkomoTestStep.h"
 
 #include "AkkomoTestGUI.h"
+#include "framework/charts/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
 
@@ -25,28 +26,15 @@ AkkomoTestStep::AkkomoTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1
     if (!stepData) return;
     if (const auto* limits = dynamic_cast<const QuotasData*>(stepData->findElement(QuotasData::tag()))) {
         visusLimit = limits->attributeText(QStringLiteral("VLim")).toDouble();
-        for (int i = 0; i < limits->childCount(); ++i) {
-            const auto* quota = dynamic_cast<const QuotaData*>(limits->child(i));
-            if (!quota) continue;
-            quotas.insert(quota->attributeText(QStringLiteral("Vis")).toDouble(),
-                          quota->attributeText(QStringLiteral("Quo")).toInt(nullptr, 10));
-        }
+        quotas = charts::readQuotas(*limits, QStringLiteral("Vis"));
     }
     DistanceWidget* widget = control->distanceWidget.data();
-    AkkomoConfigData* shared = nullptr;
-    for (int i = 0; i < stepData->childCount(); ++i) {
-        auto* config = dynamic_cast<AkkomoConfigData*>(stepData->child(i));
-        if (!config) continue;
-        const int eye = config->eyeMode();
-        if (eye == Eyes::NoEye) {
-            shared = config;
-            continue;
-        }
-        AkkomoConfigData* source = config;
-        if (shared) {
-            shared->setEyeMode(eye);
-            source = shared;
-        }
+    bool shared = false;
+    for (int i = 0; i < stepData->childCount() && !shared; ++i) {
+        const auto* config = dynamic_cast<const AkkomoConfigData*>(stepData->child(i));
+        shared = config && config->eyeMode() == Eyes::NoEye;
+    }
+    charts::forEachEyeChart<AkkomoConfigData>(stepData, [this, widget](AkkomoConfigData* source, int eye) {
         auto* panel = new AkkomoTestGUI(source, &quotas, visusLimit);
         panel->setControl(control);
         if (widget) QObject::connect(widget, &DistanceWidget::sigchanged, panel, &AkkomoTestGUI::updateResult);
@@ -55,7 +43,7 @@ AkkomoTestStep::AkkomoTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1
             panel->freeDistance = 2.0;
         else
             panel->active = false;
-    }
+    });
     if (widget) widget->presetLock = true;
     // Grade each eye's own starting distance once, then give the widget back
     // its distance.
@@ -98,12 +86,7 @@ StructureElement* AkkomoTestStep::resultData() {
     data->setTyp(QStringLiteral("Akkommodation"));
     auto* limits = new QuotasData;
     limits->setVLim(visusLimit);
-    for (auto it = quotas.cbegin(); it != quotas.cend(); ++it) {
-        auto* quota = new QuotaData;
-        quota->setVis(it.key());
-        quota->setQuo(it.value());
-        limits->addChild(quota);
-    }
+    charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
     data->addChild(limits);
     return data;
 }

@@ -1,6 +1,7 @@
 #include "ContrastTestStep.h"
 
 #include "ContrastTestGUI.h"
+#include "framework/charts/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 
 #include <ChartElements.h>
@@ -19,31 +20,12 @@ ContrastChartStep::ContrastChartStep(StructureElement* stepData, const QString& 
     if (!stepData) return;
     if (const auto* limits = dynamic_cast<const QuotasData*>(stepData->findElement(QuotasData::tag()))) {
         contrastLimit = limits->attributeText(QStringLiteral("KLim")).toDouble();
-        for (int i = 0; i < limits->childCount(); ++i) {
-            const auto* quota = dynamic_cast<const QuotaData*>(limits->child(i));
-            if (!quota) continue;
-            quotas.insert(quota->attributeText(quotaKey).toDouble(),
-                          quota->attributeText(QStringLiteral("Quo")).toInt(nullptr, 10));
-        }
+        quotas = charts::readQuotas(*limits, quotaKey);
     }
-    // An element without an eye describes the chart for the eyes listed
-    // after it. "BlendungK" elements give no panel, even in a glare step.
-    ContrastConfigData* shared = nullptr;
-    for (int i = 0; i < stepData->childCount(); ++i) {
-        auto* config = dynamic_cast<ContrastConfigData*>(stepData->child(i));
-        if (!config) continue;
-        const int eye = config->eyeMode();
-        if (eye == Eyes::NoEye) {
-            shared = config;
-            continue;
-        }
-        ContrastConfigData* source = config;
-        if (shared) {
-            shared->setEyeMode(eye);
-            source = shared;
-        }
+    // "BlendungK" elements give no panel, even in a glare step.
+    charts::forEachEyeChart<ContrastConfigData>(stepData, [this](ContrastConfigData* source, int eye) {
         addGUI(new ContrastTestGUI(source, &quotas, contrastLimit), eye);
-    }
+    });
 }
 
 QString ContrastChartStep::titleWith(const QString& separator) {
@@ -75,12 +57,7 @@ StructureElement* ContrastTestStep::resultData() {
     data->setTyp(QStringLiteral("KontrastK"));
     auto* limits = new QuotasData;
     limits->setKLim(contrastLimit);
-    for (auto it = quotas.cbegin(); it != quotas.cend(); ++it) {
-        auto* quota = new QuotaData;
-        quota->setKon(it.key());
-        quota->setQuo(it.value());
-        limits->addChild(quota);
-    }
+    charts::writeQuotas(*limits, quotas, &QuotaData::setKon);
     data->addChild(limits);
     return data;
 }
@@ -111,12 +88,7 @@ StructureElement* GlareTestStep::resultData() {
     auto* data = static_cast<TestStepData*>(TestStep::resultData());
     data->setTyp(QStringLiteral("BlendungK"));
     auto* limits = new QuotasData;
-    for (auto it = quotas.cbegin(); it != quotas.cend(); ++it) {
-        auto* quota = new QuotaData;
-        quota->setVis(it.key());
-        quota->setQuo(it.value());
-        limits->addChild(quota);
-    }
+    charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
     data->addChild(limits);
     return data;
 }

@@ -1,5 +1,7 @@
 #include "HyperopiaTestStep.h"
 
+#include "framework/charts/ChartSteps.h"
+
 #include "HyperopiaTestGUI.h"
 
 #include <Eyes.h>
@@ -14,22 +16,9 @@ HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData) : TestStep(0, 0
     loadStepData(stepData);
     if (!stepData) return;
     stepRange = stepData->attributeText(QStringLiteral("Bereich")).toInt();
-    HyperopiaConfigData* shared = nullptr;
-    for (int i = 0; i < stepData->childCount(); ++i) {
-        auto* config = dynamic_cast<HyperopiaConfigData*>(stepData->child(i));
-        if (!config) continue;
-        const int eye = config->eyeMode();
-        if (eye == Eyes::NoEye) {
-            shared = config;
-            continue;
-        }
-        HyperopiaConfigData* source = config;
-        if (shared) {
-            shared->setEyeMode(eye);
-            source = shared;
-        }
+    charts::forEachEyeChart<HyperopiaConfigData>(stepData, [this](HyperopiaConfigData* source, int eye) {
         addGUI(new HyperopiaTestGUI(source, this), eye);
-    }
+    });
 }
 
 const QIcon& HyperopiaTestStep::icon(bool done) {
