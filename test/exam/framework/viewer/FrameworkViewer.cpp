@@ -1,8 +1,13 @@
 // Shows the framework's pages and widgets in an 800 x 480 window, where the
 // main window would place them, to look at them (for example on a private
 // Xvfb): framework_viewer settings | results | widgets | acuity [template]
+// | contrast | glare | akkomo | hyperopia | stereo [template]
 #include "framework/charts/acuity/AcuityTestGUI.h"
 #include "framework/charts/acuity/AcuityTestStep.h"
+#include "framework/charts/akkomo/AkkomoTestStep.h"
+#include "framework/charts/contrast/ContrastTestStep.h"
+#include "framework/charts/hyperopia/HyperopiaTestStep.h"
+#include "framework/charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/symbols/SymbolTabWidget.h"
@@ -30,6 +35,14 @@
 #include <QTimer>
 
 namespace {
+
+// The first step of the template with the given "Typ".
+StructureElement* firstStepOfType(const TemplateReader::Result& exam, const QString& type) {
+    for (int i = 0; exam.root && i < exam.root->childCount(); ++i) {
+        if (exam.root->child(i)->attributeText(QStringLiteral("Typ")) == type) return exam.root->child(i);
+    }
+    return nullptr;
+}
 
 QFrame* testFrame(QWidget* window, const QRect& place) {
     auto* frame = new QFrame(window);
@@ -109,6 +122,30 @@ int main(int argc, char** argv) {
             result->setGeometry(580, 60, 200, 30);
         }
         step = std::move(acuity);
+    } else if (const QMap<QString, QString> types{{QStringLiteral("contrast"), QStringLiteral("KontrastK")},
+                                                  {QStringLiteral("glare"), QStringLiteral("BlendungK")},
+                                                  {QStringLiteral("akkomo"), QStringLiteral("Akkommodation")},
+                                                  {QStringLiteral("hyperopia"), QStringLiteral("HyperopieK")},
+                                                  {QStringLiteral("stereo"), QStringLiteral("StereoK")}};
+               types.contains(screen)) {
+        // The first step of that test in the template, entered on its first eye.
+        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
+        exam = TemplateReader::readFile(path);
+        StructureElement* stepData = firstStepOfType(exam, types.value(screen));
+        if (!stepData) {
+            QTextStream(stderr) << "no " << screen << " step in " << path << Qt::endl;
+            return 1;
+        }
+        if (screen == QLatin1String("contrast")) step = std::make_unique<ContrastTestStep>(stepData);
+        if (screen == QLatin1String("glare")) step = std::make_unique<GlareTestStep>(stepData);
+        if (screen == QLatin1String("akkomo")) step = std::make_unique<AkkomoTestStep>(stepData);
+        if (screen == QLatin1String("hyperopia")) step = std::make_unique<HyperopiaTestStep>(stepData);
+        if (screen == QLatin1String("stereo")) step = std::make_unique<StereopsisTestStep>(stepData);
+        testFrame(&window, {8, 49, 554, 349})->layout()->addWidget(step->widget());
+        step->enter();
+        auto* title = new QLabel(step->title(), &window);
+        title->setGeometry(580, 60, 200, 60);
     } else {
         auto* unit = new QLabel(QStringLiteral("m"), &window);
         unit->move(200, 30);
