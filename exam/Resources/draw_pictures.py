@@ -734,7 +734,26 @@ def pictures():
         items.append(("steps/%s.png" % name, lambda m=motif: step_icon(m, False)))
         if with_done:
             items.append(("steps/%s_ok.png" % name, lambda m=motif: step_icon(m, True)))
-    return items + symbol_pictures()
+    items += symbol_pictures()
+    for module in picture_modules():
+        items += getattr(module, "gui_pictures", list)()
+    return items
+
+
+# Further families of pictures live in modules of their own beside this one
+# (draw_<family>.py), which may use this module's drawing helpers. Each offers
+# gui_pictures() (as pictures() above) and/or device_pictures() (as
+# device_pictures() below).
+PICTURE_MODULES = [
+]
+
+
+def picture_modules():
+    import importlib
+    here = os.path.dirname(os.path.abspath(__file__))
+    if here not in sys.path:
+        sys.path.insert(0, here)
+    return [importlib.import_module(name) for name in PICTURE_MODULES]
 
 
 # ---------------------------------------------------------------- inner display
@@ -1113,6 +1132,8 @@ def device_pictures():
                        ("Landolt_test.png", landolt_test_picture), ("Duochrome_test.png", duochrome_picture),
                        ("Astigmatism_test.png", astigmatism_picture), ("checker.png", checker_picture)]:
         items.append((name, lambda d=draw: (d(), None)))
+    for module in picture_modules():
+        items += getattr(module, "device_pictures", list)()
     return items
 
 
