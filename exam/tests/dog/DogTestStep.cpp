@@ -14,7 +14,8 @@ DogTestStep::DogTestStep(StructureElement* stepData)
 }
 
 const QIcon& DogTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_DOG_test.png"), QStringLiteral(":/guiImages/Icon_DOG_test_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_DOG_test.png"),
+                                    QStringLiteral(":/guiImages/Icon_DOG_test_ok.png"));
     return icons.icon(done);
 }
 

@@ -10,11 +10,13 @@
 FusionsTestStep::FusionsTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"Fusions", 9, pattern::EnterBody::A, false, true}) {
     // Whatever eye the element names, its one panel serves both.
-    if (auto* config = pattern::singlePanelConfig<FusionsConfigData>(stepData)) addGUI(new FusionsTestGUI(config), Eyes::Both);
+    if (auto* config = pattern::singlePanelConfig<FusionsConfigData>(stepData))
+        addGUI(new FusionsTestGUI(config), Eyes::Both);
 }
 
 const QIcon& FusionsTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Fusionstest.png"), QStringLiteral(":/guiImages/Icon_Fusionstest_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Fusionstest.png"),
+                                    QStringLiteral(":/guiImages/Icon_Fusionstest_ok.png"));
     return icons.icon(done);
 }
 

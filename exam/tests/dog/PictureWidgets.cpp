@@ -20,7 +20,8 @@ DogWidget::DogWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiI
     setMaximumSize(400, 300);
 }
 
-DuochromeWidget::DuochromeWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Duochrome_test.png")) {}
+DuochromeWidget::DuochromeWidget()
+    : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Duochrome_test.png")) {}
 
 FusionsWidget::FusionsWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Fusions_test.png")) {
     setMaximumSize(624, 372);

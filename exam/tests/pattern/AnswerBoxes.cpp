@@ -8,8 +8,9 @@ namespace pattern {
 
 QString indicatorStyleSheet(Indicator indicator) {
     const bool line = indicator == Indicator::Line;
-    return QStringLiteral("QCheckBox::indicator:unchecked {image: url(%1);}\n"
-                          "QCheckBox::indicator:checked {image: url(%2);}")
+    return QStringLiteral(
+               "QCheckBox::indicator:unchecked {image: url(%1);}\n"
+               "QCheckBox::indicator:checked {image: url(%2);}")
         .arg(QLatin1String(line ? kLineUnchecked : kAnswerUnchecked),
              QLatin1String(line ? kLineChecked : kAnswerChecked));
 }

@@ -11,9 +11,8 @@
 namespace pattern {
 
 void sendPanelPicture(const TestGUI& panel, const QString& file) {
-    qDebug().noquote() << QStringLiteral("%1 (eye %2) entered \r")
-                              .arg(QLatin1String(panel.metaObject()->className()))
-                              .arg(panel.eye);
+    qDebug().noquote()
+        << QStringLiteral("%1 (eye %2) entered \r").arg(QLatin1String(panel.metaObject()->className())).arg(panel.eye);
     if (ZentraCom) ZentraCom->displayImage(file);
 }
 

@@ -68,9 +68,9 @@ struct RestoreCase {
 
 TEST_F(AstigmatismTest, StoredAnswersRestoreGradeAndAreWrittenBack) {
     const RestoreCase cases[] = {
-        {"-1", "none", "", 2, "-1", "-1"}, {"0", "3", "J3", 1, "0", "3"},  {"1", "3", "J3", 1, "0", "3"},
-        {"1", "-1", "N", 0, "1", "-1"},    {"0", "", "J", 1, "0", "-1"},   {"1", "8", "N", 0, "1", "-1"},
-        {"x", "0", "", 2, "-1", "-1"},     {"", "7", "J7", 1, "0", "7"},   {"-1", "1", "J1", 1, "0", "1"},
+        {"-1", "none", "", 2, "-1", "-1"}, {"0", "3", "J3", 1, "0", "3"}, {"1", "3", "J3", 1, "0", "3"},
+        {"1", "-1", "N", 0, "1", "-1"},    {"0", "", "J", 1, "0", "-1"},  {"1", "8", "N", 0, "1", "-1"},
+        {"x", "0", "", 2, "-1", "-1"},     {"", "7", "J7", 1, "0", "7"},  {"-1", "1", "J1", 1, "0", "1"},
         {"2", "abc", "", 2, "-1", "-1"},
     };
     for (const RestoreCase& c : cases) {
@@ -132,8 +132,7 @@ TEST_F(AstigmatismTest, ClearUnticksEverythingAndReportsNoEntry) {
     for (const char* stored : {"J3", "N", "J"}) {
         SCOPED_TRACE(stored);
         std::unique_ptr<StructureElement> parsed =
-            parseXml(stored[0] == 'N' ? element("r", "1", "-1")
-                                      : element("r", "0", stored[1] ? "3" : "-1"));
+            parseXml(stored[0] == 'N' ? element("r", "1", "-1") : element("r", "0", stored[1] ? "3" : "-1"));
         AstigmatismTestGUI p(static_cast<AstigmatismConfigData*>(parsed.get()));
         ASSERT_EQ(ticks(p), QLatin1String(stored));
         QSignalSpy entered(&p, &TestGUI::valueEntered);

@@ -150,10 +150,9 @@ struct DogCase {
 
 TEST_F(DogFamilyTest, DogCodesRestoreTheirAnswerAndGrade) {
     const DogCase cases[] = {
-        {"1", 1, 0, "regelrecht", "1"},        {"2", 2, 1, "nicht regelrecht", "2"},
-        {"3", 3, 1, "nicht regelrecht", "3"},  {"0", 0, 2, "unvollständig", "0"},
-        {"4", 0, 2, "unvollständig", "0"},     {"x", 0, 2, "unvollständig", "0"},
-        {"-1", 0, 2, "unvollständig", "0"},    {"", 0, 2, "unvollständig", "0"},
+        {"1", 1, 0, "regelrecht", "1"},     {"2", 2, 1, "nicht regelrecht", "2"}, {"3", 3, 1, "nicht regelrecht", "3"},
+        {"0", 0, 2, "unvollständig", "0"},  {"4", 0, 2, "unvollständig", "0"},    {"x", 0, 2, "unvollständig", "0"},
+        {"-1", 0, 2, "unvollständig", "0"}, {"", 0, 2, "unvollständig", "0"},
     };
     for (const DogCase& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -186,8 +185,8 @@ struct TwoCase {
 template <class Panel, class Config>
 void checkTwoAnswers(const char* tag, QCheckBox* Panel::*first, QCheckBox* Panel::*second) {
     const TwoCase cases[] = {
-        {"1", 1, 0, "regelrecht", "1"},  {"0", 0, 1, "nicht regelrecht", "0"}, {"-1", -1, 2, "unvollständig", "-1"},
-        {"", -1, 2, "unvollständig", "-1"}, {"2", -1, 2, "unvollständig", "-1"}, {"ja", -1, 2, "unvollständig", "-1"},
+        {"1", 1, 0, "regelrecht", "1"},     {"0", 0, 1, "nicht regelrecht", "0"}, {"-1", -1, 2, "unvollständig", "-1"},
+        {"", -1, 2, "unvollständig", "-1"}, {"2", -1, 2, "unvollständig", "-1"},  {"ja", -1, 2, "unvollständig", "-1"},
     };
     for (const TwoCase& c : cases) {
         SCOPED_TRACE(testing::Message() << tag << " \"" << c.stored << "\"");
@@ -274,7 +273,8 @@ TEST_F(DogFamilyTest, ClearingUnticksEveryAnswerOfAStoredStep) {
         TestGUI* panel = step->panels.value(Eyes::Both);
         ASSERT_NE(panel->resultState(), TestGUI::Incomplete);
         emit step->control->clearCurrentStep();
-        for (QCheckBox* box : panel->findChildren<QCheckBox*>()) EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+        for (QCheckBox* box : panel->findChildren<QCheckBox*>())
+            EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
         EXPECT_EQ(panel->resultState(), TestGUI::Incomplete);
         EXPECT_EQ(panel->resultText(), QStringLiteral("unvollständig"));
         EXPECT_FALSE(step->done);

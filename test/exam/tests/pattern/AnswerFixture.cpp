@@ -18,7 +18,8 @@ std::unique_ptr<StructureElement> parseXml(const QString& xml) {
 }
 
 QString stepXml(const QString& typ, const QString& children, int range) {
-    return QStringLiteral("<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">%3</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">%3</Testschritt>")
         .arg(typ)
         .arg(range)
         .arg(children);

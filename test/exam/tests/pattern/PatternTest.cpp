@@ -122,13 +122,13 @@ TEST_P(EnterBodyTest, SwitchesTheRingOffAndShowsTheScreensaverBeforeThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, EnterBodyTest,
-    testing::Values(EnterCase{"A, ring on", pattern::EnterBody::A, true, true, {"SWITCH_LIGHTS 00", "SET_FILTER 00"}},
-                    EnterCase{"A, ring off", pattern::EnterBody::A, false, true, {"SET_FILTER 00"}},
-                    EnterCase{"B, ring on", pattern::EnterBody::B, true, true,
-                              {"SCREENSAVER", "SWITCH_LIGHTS 00", "SET_FILTER 00"}},
-                    EnterCase{"B, LEDs disabled", pattern::EnterBody::B, true, false,
-                              {"SWITCH_LIGHTS 00", "SET_FILTER 00"}},
-                    EnterCase{"C, ring on", pattern::EnterBody::C, true, true, {"SWITCH_LIGHTS 00", "SET_FILTER 00"}}));
+    testing::Values(
+        EnterCase{"A, ring on", pattern::EnterBody::A, true, true, {"SWITCH_LIGHTS 00", "SET_FILTER 00"}},
+        EnterCase{"A, ring off", pattern::EnterBody::A, false, true, {"SET_FILTER 00"}},
+        EnterCase{
+            "B, ring on", pattern::EnterBody::B, true, true, {"SCREENSAVER", "SWITCH_LIGHTS 00", "SET_FILTER 00"}},
+        EnterCase{"B, LEDs disabled", pattern::EnterBody::B, true, false, {"SWITCH_LIGHTS 00", "SET_FILTER 00"}},
+        EnterCase{"C, ring on", pattern::EnterBody::C, true, true, {"SWITCH_LIGHTS 00", "SET_FILTER 00"}}));
 
 TEST_F(PatternTest, AStepWithoutPanelsStillSwitchesTheRingAndMovesTheDisplay) {
     ringOn();
@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- icons
 
 TEST(StepIconsTest, BothIconsAreLoadedAtTheFirstRequestAndKept) {
-    pattern::StepIcons icons(QStringLiteral(":/guiImages/duochrome.png"), QStringLiteral(":/guiImages/duochrome_ok.png"));
+    pattern::StepIcons icons(QStringLiteral(":/guiImages/duochrome.png"),
+                             QStringLiteral(":/guiImages/duochrome_ok.png"));
     EXPECT_FALSE(icons.loaded());
     const QIcon& done = icons.icon(true);
     EXPECT_TRUE(icons.loaded());
@@ -221,8 +222,8 @@ TEST(AnswerBoxesTest, AnAnswerBoxActsAsARadioButtonWithTheAnswerPictures) {
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(box->font().bold());
     EXPECT_EQ(box->font().pointSize(), 12);
-    EXPECT_TRUE(box->styleSheet().contains(QStringLiteral(
-        "indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}")));
+    EXPECT_TRUE(box->styleSheet().contains(
+        QStringLiteral("indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}")));
     EXPECT_TRUE(box->styleSheet().contains(
         QStringLiteral("indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);}")));
 
