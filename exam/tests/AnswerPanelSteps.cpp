@@ -1,10 +1,23 @@
 #include "AnswerPanelSteps.h"
 
+#include "astigmatism/AstigmatismTestStep.h"
+#include "dog/DogTestStep.h"
+#include "dog/DuochromeTestStep.h"
+#include "dog/FusionsTestStep.h"
+
+#include <SequenceElements.h>
+
 // One row per answer-panel test: its "Typ", how it is built from its step
 // element, and what loading does after wiring it.
 const std::vector<AnswerPanelType>& answerPanelTypes()
 {
     static const std::vector<AnswerPanelType> types = {
+        {"Astigmatism", [](TestStepData* e) -> TestStep* { return new AstigmatismTestStep(e); },
+         AfterWiring::SetMainWindow},
+        {"Dog", [](TestStepData* e) -> TestStep* { return new DogTestStep(e); }, AfterWiring::SetMainWindow},
+        {"Duochrom", [](TestStepData* e) -> TestStep* { return new DuochromeTestStep(e); },
+         AfterWiring::SetMainWindow},
+        {"Fusions", [](TestStepData* e) -> TestStep* { return new FusionsTestStep(e); }, AfterWiring::SetMainWindow},
     };
     return types;
 }
