@@ -1,10 +1,18 @@
 #include "AnswerPanelSteps.h"
 
+#include "perimetry/PeriTestSteps.h"
+
+#include <SequenceElements.h>
+
 // One row per answer-panel test: its "Typ", how it is built from its step
 // element, and what loading does after wiring it.
 const std::vector<AnswerPanelType>& answerPanelTypes()
 {
     static const std::vector<AnswerPanelType> types = {
+        // The visual-field steps always start cleared.
+        {"PeriK", [](TestStepData* e) -> TestStep* { return new PeriTestStep(e); }, AfterWiring::ResetStep},
+        {"PeriMonoL", [](TestStepData* e) -> TestStep* { return new PeriMonoLTestStep(e); }, AfterWiring::ResetStep},
+        {"PeriMonoR", [](TestStepData* e) -> TestStep* { return new PeriMonoRTestStep(e); }, AfterWiring::ResetStep},
     };
     return types;
 }
