@@ -16,6 +16,7 @@
 #include <platform/RandomSource.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -406,6 +407,58 @@ TEST_F(PeriStepTest, TheAnswerColoursShowInTheProgramsStyle) {
         EXPECT_NEAR(shown.red(), c.colour.red(), 24);
         EXPECT_NEAR(shown.green(), c.colour.green(), 24);
         EXPECT_NEAR(shown.blue(), c.colour.blue(), 24);
+    }
+}
+
+// The chart at the size the program shows it: the step in the main
+// window's 554 x 349 test frame, its layout settled.
+class ShownChart {
+public:
+    explicit ShownChart(TestStep& step) : step(step) {
+        auto* layout = new QHBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&step);
+        frame.resize(554, 349);
+        frame.show();
+        // Right-to-left parts of the form find their place over a few passes.
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            frame.grab();
+        }
+    }
+    ~ShownChart() { step.setParent(nullptr); }
+
+    QWidget frame;
+    TestStep& step;
+};
+
+TEST(PeriPictures, TheInnerDisplayHasThePictureTheStepsShow) {
+    const QImage picture(QStringLiteral(EXAM_DEVICE_PICTURES "/PerimetrieTest.png"));
+    EXPECT_EQ(picture.size(), QSize(800, 600));
+}
+
+TEST_F(PeriStepTest, EveryButtonSitsOverItsLedMarkOnTheChartPicture) {
+    const QImage picture(QStringLiteral(":/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png"));
+    ASSERT_EQ(picture.size(), QSize(992, 672));
+    build(kBoth);
+    ShownChart shown(*step);
+    auto* chartWidget = dynamic_cast<PeriTestGUI*>(panel())->chart;
+    QWidget* background = chartWidget->qfBackground;
+    // The picture is a border image: 4-pixel slices, the rest stretched.
+    const double sx = (picture.width() - 8) / double(background->width() - 8);
+    const double sy = (picture.height() - 8) / double(background->height() - 8);
+    for (QRadioButton* button : chartWidget->buttons()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRectF indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QPointF centre = QPointF(button->mapTo(background, QPoint(0, 0))) + indicator.center() + QPointF(0.5, 0.5);
+        const QPoint onPicture(int(4 + (centre.x() - 4) * sx), int(4 + (centre.y() - 4) * sy));
+        const QColor mark = picture.pixelColor(onPicture);
+        // The amber middle of a LED mark.
+        EXPECT_GT(mark.red(), 200);
+        EXPECT_GT(mark.green(), 140);
+        EXPECT_LT(mark.blue(), 110);
     }
 }
 
