@@ -8,7 +8,6 @@
 #include <QString>
 
 class PeriLedConfigData;
-class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
