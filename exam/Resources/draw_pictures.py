@@ -748,6 +748,7 @@ PICTURE_MODULES = [
     "draw_shell",
     "draw_dog",
     "draw_astigmatism",
+    "draw_perimetry",
 ]
 
 

@@ -4,6 +4,7 @@
 #include "dog/DogTestStep.h"
 #include "dog/DuochromeTestStep.h"
 #include "dog/FusionsTestStep.h"
+#include "perimetry/PeriTestSteps.h"
 
 #include <SequenceElements.h>
 
@@ -18,6 +19,10 @@ const std::vector<AnswerPanelType>& answerPanelTypes()
         {"Duochrom", [](TestStepData* e) -> TestStep* { return new DuochromeTestStep(e); },
          AfterWiring::SetMainWindow},
         {"Fusions", [](TestStepData* e) -> TestStep* { return new FusionsTestStep(e); }, AfterWiring::SetMainWindow},
+        // The visual-field steps always start cleared.
+        {"PeriK", [](TestStepData* e) -> TestStep* { return new PeriTestStep(e); }, AfterWiring::ResetStep},
+        {"PeriMonoL", [](TestStepData* e) -> TestStep* { return new PeriMonoLTestStep(e); }, AfterWiring::ResetStep},
+        {"PeriMonoR", [](TestStepData* e) -> TestStep* { return new PeriMonoRTestStep(e); }, AfterWiring::ResetStep},
     };
     return types;
 }
