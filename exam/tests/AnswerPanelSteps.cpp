@@ -1,10 +1,28 @@
 #include "AnswerPanelSteps.h"
 
+#include "phoria/PhoriaLineClasses.h"
+#include "phoria/PhoriaTestStep.h"
+#include "recovery/RecoveryTestStep.h"
+
+#include <SequenceElements.h>
+
 // One row per answer-panel test: its "Typ", how it is built from its step
 // element, and what loading does after wiring it.
 const std::vector<AnswerPanelType>& answerPanelTypes()
 {
     static const std::vector<AnswerPanelType> types = {
+        // Phoria
+        {"PhorieK", [](TestStepData* e) -> TestStep* { return new PhoriaTestStep(e); }, AfterWiring::Nothing},
+        {"PhorieHorizontal", [](TestStepData* e) -> TestStep* { return new PhorieHorizontalTestStep(e); },
+         AfterWiring::Nothing},
+        {"PhorieHorizontalT2", [](TestStepData* e) -> TestStep* { return new PhorieHorizontalTestStepT2(e); },
+         AfterWiring::Nothing},
+        {"PhorieVertikal", [](TestStepData* e) -> TestStep* { return new PhorieVertikalTestStep(e); },
+         AfterWiring::Nothing},
+        {"PhorieVertikalT2", [](TestStepData* e) -> TestStep* { return new PhorieVertikalTestStepT2(e); },
+         AfterWiring::Nothing},
+        // Glare recovery, with the age that exam loading presets.
+        {"Recovery", [](TestStepData* e) -> TestStep* { return new RecoveryTestStep(e, 10); }, AfterWiring::Nothing},
     };
     return types;
 }
