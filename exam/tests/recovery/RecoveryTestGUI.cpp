@@ -175,6 +175,7 @@ void RecoveryTestGUI::slotTest() {
         ZentraCom->showScreensaver();
         ZentraCom->switchLights(true);
     }
+    ringLeftOn = true;
     timer->start();
 }
 
@@ -211,6 +212,7 @@ void RecoveryTestGUI::updateTime() {
         testButton->setText(tr("Blendung") + QLatin1Char(' ') + QString::number(counter));
     } else {
         if (ZentraCom) ZentraCom->switchLights(false);
+        ringLeftOn = false;
         timer->stop();
         timer->start();
         measuring = true;
@@ -259,6 +261,7 @@ void RecoveryTestGUI::leave() {
     if (!running) return;
     timer->stop();
     if (glareOn() && ZentraCom) ZentraCom->switchLights(false);
+    ringLeftOn = false;
     running = false;
     measuring = false;
     counter = 0;

@@ -45,6 +45,11 @@ public:
     // offered. A recorded time stays.
     void leave();
 
+    // This panel switched the ring on and has not switched it off since: a
+    // clear during the glare leaves it so (it sends nothing), and the
+    // step's next enter must then switch the ring off whatever the link
+    // remembers.
+    bool ringLeftOn = false;
     bool running = false;
     bool measuring = false;
     bool pausing = false;

@@ -7,6 +7,8 @@
 #include <Eyes.h>
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
+#include <ZentraCom.h>
+#include <ZentraComGlobal.h>
 
 namespace {
 
@@ -43,3 +45,15 @@ const QIcon& RecoveryTestStep::icon(bool done) {
 }
 
 QString RecoveryTestStep::name() { return tr("Recovery"); }
+
+void RecoveryTestStep::enter() {
+    bool ringLeftOn = false;
+    for (TestGUI* panel : std::as_const(panels)) {
+        auto* recovery = static_cast<RecoveryTestGUI*>(panel);
+        ringLeftOn = ringLeftOn || recovery->ringLeftOn;
+        recovery->ringLeftOn = false;
+    }
+    // Clearing the step may have made the link remember the ring off.
+    if (ringLeftOn && ZentraCom) ZentraCom->forgetLights();
+    AnswerStep::enter();
+}

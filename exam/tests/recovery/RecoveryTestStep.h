@@ -14,4 +14,9 @@ public:
 
     const QIcon& icon(bool done) override;
     QString name() override;
+
+public slots:
+    // The ring off, as every answer-panel step; sent also when the link
+    // remembers it off while a cleared measurement left it on.
+    void enter() override;
 };

@@ -430,6 +430,35 @@ TEST_F(RecoveryTest, EnteringDuringTheGlareSwitchesTheRingOffOnce) {
     EXPECT_TRUE(p->measuring);
 }
 
+// A clear during the glare sends nothing and leaves the ring on; clearing
+// the step may also make the link remember the ring off. The step's next
+// enter must still switch it off, and only once.
+TEST_F(RecoveryTest, EnterAfterAClearDuringTheGlareSwitchesTheRingOff) {
+    auto s = step(QStringLiteral("<Recovery/>"));
+    auto* p = static_cast<RecoveryTestGUI*>(s->panels.value(2));
+    s->enter();
+    p->testButton->click();
+    tick(4);
+    s->resetStep();
+    link->lastLights = false;  // what clearing the current step stores
+    sent();
+    s->enter();
+    EXPECT_EQ(sent().value(0), QStringLiteral("SWITCH_LIGHTS 00"));
+    s->enter();
+    EXPECT_FALSE(sent().contains(QStringLiteral("SWITCH_LIGHTS 00")));
+}
+
+TEST_F(RecoveryTest, EnterAfterAFinishedMeasurementTrustsTheLink) {
+    auto s = step(QStringLiteral("<Recovery/>"));
+    auto* p = static_cast<RecoveryTestGUI*>(s->panels.value(2));
+    s->enter();
+    measure(*p, 3);
+    p->testButton->click();
+    sent();
+    s->enter();
+    EXPECT_FALSE(sent().contains(QStringLiteral("SWITCH_LIGHTS 00")));
+}
+
 // Leaving the step stops the measurement's clock: later ticks would put the
 // dot picture over the next test's chart, and a ring left on would dazzle
 // through it.
