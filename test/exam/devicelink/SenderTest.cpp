@@ -180,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                       l.switchLights(true);
                   },
                   2, 0},
+        // The ring's state after a step change dropped its commands is
+        // unknown: an off request goes out although off was the last value.
+        GuardCase{"DroppedLightsSendOffAgain",
+                  [](ZentraCom& l) {
+                      l.switchLights(true);
+                      l.switchLights(false);
+                      l.clearQueue();
+                      l.switchLights(false);
+                  },
+                  1, 0},
         GuardCase{"ForgottenLightsRightAfterConstruction",
                   [](ZentraCom& l) {
                       l.forgetLights();

@@ -8,7 +8,7 @@
 #include <SequenceElements.h>
 #include <TemplateReader.h>
 
-#include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST_P(PhoriaSampleTest, BuildsFromTheTableAndShowsTheGeneratorsPicture) {
     ASSERT_FALSE(packets.isEmpty());
     const QString picture = pictureOf(packets.last());
     ASSERT_TRUE(picture.startsWith(QStringLiteral("images/")));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(EXAM_DEVICE_PICTURES "/") + picture.mid(7))) << picture.toStdString();
+    const QImage drawn(QStringLiteral(EXAM_DEVICE_PICTURES "/") + picture.mid(7));
+    EXPECT_EQ(drawn.size(), QSize(800, 600)) << picture.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PhoriaSampleTest,
