@@ -749,6 +749,8 @@ PICTURE_MODULES = [
     "draw_dog",
     "draw_astigmatism",
     "draw_perimetry",
+    "draw_phoria",
+    "draw_recovery",
 ]
 
 

@@ -5,6 +5,9 @@
 #include "dog/DuochromeTestStep.h"
 #include "dog/FusionsTestStep.h"
 #include "perimetry/PeriTestSteps.h"
+#include "phoria/PhoriaLineClasses.h"
+#include "phoria/PhoriaTestStep.h"
+#include "recovery/RecoveryTestStep.h"
 
 #include <SequenceElements.h>
 
@@ -23,6 +26,18 @@ const std::vector<AnswerPanelType>& answerPanelTypes()
         {"PeriK", [](TestStepData* e) -> TestStep* { return new PeriTestStep(e); }, AfterWiring::ResetStep},
         {"PeriMonoL", [](TestStepData* e) -> TestStep* { return new PeriMonoLTestStep(e); }, AfterWiring::ResetStep},
         {"PeriMonoR", [](TestStepData* e) -> TestStep* { return new PeriMonoRTestStep(e); }, AfterWiring::ResetStep},
+        // Phoria
+        {"PhorieK", [](TestStepData* e) -> TestStep* { return new PhoriaTestStep(e); }, AfterWiring::Nothing},
+        {"PhorieHorizontal", [](TestStepData* e) -> TestStep* { return new PhorieHorizontalTestStep(e); },
+         AfterWiring::Nothing},
+        {"PhorieHorizontalT2", [](TestStepData* e) -> TestStep* { return new PhorieHorizontalTestStepT2(e); },
+         AfterWiring::Nothing},
+        {"PhorieVertikal", [](TestStepData* e) -> TestStep* { return new PhorieVertikalTestStep(e); },
+         AfterWiring::Nothing},
+        {"PhorieVertikalT2", [](TestStepData* e) -> TestStep* { return new PhorieVertikalTestStepT2(e); },
+         AfterWiring::Nothing},
+        // Glare recovery, with the age that exam loading presets.
+        {"Recovery", [](TestStepData* e) -> TestStep* { return new RecoveryTestStep(e, 10); }, AfterWiring::Nothing},
     };
     return types;
 }

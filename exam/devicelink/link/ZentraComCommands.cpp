@@ -114,6 +114,12 @@ void ZentraCom::switchLights(bool on) {
     queue(packetWithByte(ComCommand::SWITCH_LIGHTS, on ? 1 : 0), [this, on] { lastLights = on; });
 }
 
+void ZentraCom::forgetLights() {
+    // Under the mutex, as queuing and dropping change the memory there.
+    QMutexLocker lock(&linkMutex);
+    lastLights.forget();
+}
+
 void ZentraCom::calibrate(bool height, bool display, bool filter) {
     if (!online) {
         emit commandFinished();
