@@ -1,10 +1,22 @@
 #include "AnswerPanelSteps.h"
 
+#include "amsler/AmslerTestStep.h"
+#include "plates/ColorTestStep.h"
+#include "plates/IshiharaTestStep.h"
+#include "plates/VelhagenTestStep.h"
+
+#include <SequenceElements.h>
+
 // One row per answer-panel test: its "Typ", how it is built from its step
 // element, and what loading does after wiring it.
 const std::vector<AnswerPanelType>& answerPanelTypes()
 {
     static const std::vector<AnswerPanelType> types = {
+        // Amsler grid, colour plates, Ishihara and Velhagen
+        {"AmslerK", [](TestStepData* e) -> TestStep* { return new AmslerTestStep(e); }, AfterWiring::SetMainWindow},
+        {"ColorK", [](TestStepData* e) -> TestStep* { return new ColorTestStep(e); }, AfterWiring::Nothing},
+        {"IshiharaK", [](TestStepData* e) -> TestStep* { return new IshiharaTestStep(e); }, AfterWiring::Nothing},
+        {"VelhagenK", [](TestStepData* e) -> TestStep* { return new VelhagenTestStep(e); }, AfterWiring::Nothing},
     };
     return types;
 }
