@@ -30,8 +30,8 @@ every chart picture the sample templates name (800 x 600 PNG) with its
 ".png-info" symbol file (for a stereo picture: its figures, "PosRC=Ring o"
 and the disparity in seconds followed by M, or Neutral), and the
 controller's own and demo pictures
-(start.png, screensaver.png, Landolt_test.png, Duochrome_test.png,
-Astigmatism_test.png, checker.png).
+(start.png, screensaver.png, Landolt_test.png, checker.png).
+The modules of PICTURE_MODULES add their families' pictures to both lists.
 """
 import math
 import os
@@ -745,6 +745,8 @@ def pictures():
 # gui_pictures() (as pictures() above) and/or device_pictures() (as
 # device_pictures() below).
 PICTURE_MODULES = [
+    "draw_dog",
+    "draw_astigmatism",
     "draw_plates",
 ]
 
@@ -1095,25 +1097,6 @@ def landolt_test_picture():
     return c.encode()
 
 
-def duochrome_picture():
-    c = Screen(800, 600, (200, 0, 0))
-    c.rect(400, 0, 400, 600, (0, 160, 0))
-    for side in range(2):
-        for row in range(3):
-            c.disc_ring(200 + side * 400, 130 + row * 170, 55, 38, BLACK)
-    return c.encode()
-
-
-def astigmatism_picture():
-    c = Screen(800, 600, WHITE)
-    for i in range(12):
-        a = math.pi * i / 12
-        c.line(400 + 260 * math.cos(a), 300 - 260 * math.sin(a), 400 - 260 * math.cos(a), 300 + 260 * math.sin(a),
-               3, BLACK)
-    c.disc_ring(400, 300, 30, 0, WHITE)
-    return c.encode()
-
-
 def checker_picture():
     c = Screen(400, 300, WHITE)
     for y in range(0, 300, 50):
@@ -1130,8 +1113,7 @@ def device_pictures():
     items += [(name + ".png", lambda sec=sec: stereo_picture(sec)) for name, sec in STEREO]
     items.append(("versteckt.png", hidden_picture))
     for name, draw in [("start.png", start_picture), ("screensaver.png", screensaver_picture),
-                       ("Landolt_test.png", landolt_test_picture), ("Duochrome_test.png", duochrome_picture),
-                       ("Astigmatism_test.png", astigmatism_picture), ("checker.png", checker_picture)]:
+                       ("Landolt_test.png", landolt_test_picture), ("checker.png", checker_picture)]:
         items.append((name, lambda d=draw: (d(), None)))
     for module in picture_modules():
         items += getattr(module, "device_pictures", list)()

@@ -1,6 +1,10 @@
 #include "AnswerPanelSteps.h"
 
 #include "amsler/AmslerTestStep.h"
+#include "astigmatism/AstigmatismTestStep.h"
+#include "dog/DogTestStep.h"
+#include "dog/DuochromeTestStep.h"
+#include "dog/FusionsTestStep.h"
 #include "plates/ColorTestStep.h"
 #include "plates/IshiharaTestStep.h"
 #include "plates/VelhagenTestStep.h"
@@ -12,6 +16,12 @@
 const std::vector<AnswerPanelType>& answerPanelTypes()
 {
     static const std::vector<AnswerPanelType> types = {
+        {"Astigmatism", [](TestStepData* e) -> TestStep* { return new AstigmatismTestStep(e); },
+         AfterWiring::SetMainWindow},
+        {"Dog", [](TestStepData* e) -> TestStep* { return new DogTestStep(e); }, AfterWiring::SetMainWindow},
+        {"Duochrom", [](TestStepData* e) -> TestStep* { return new DuochromeTestStep(e); },
+         AfterWiring::SetMainWindow},
+        {"Fusions", [](TestStepData* e) -> TestStep* { return new FusionsTestStep(e); }, AfterWiring::SetMainWindow},
         // Amsler grid, colour plates, Ishihara and Velhagen
         {"AmslerK", [](TestStepData* e) -> TestStep* { return new AmslerTestStep(e); }, AfterWiring::SetMainWindow},
         {"ColorK", [](TestStepData* e) -> TestStep* { return new ColorTestStep(e); }, AfterWiring::Nothing},

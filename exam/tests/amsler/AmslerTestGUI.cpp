@@ -1,5 +1,7 @@
 #include "AmslerTestGUI.h"
 
+#include "pattern/AnswerBoxes.h"
+
 #include <ChartElements.h>
 #include <TestConfigElements.h>
 
@@ -11,18 +13,9 @@
 
 namespace {
 
-const char* const kAnswerStyle =
-    "QCheckBox::indicator:unchecked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png); }"
-    "QCheckBox::indicator:checked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png); }";
-
 QCheckBox* answerBox(const QString& text) {
     auto* box = new QCheckBox(text);
-    QFont font = box->font();
-    font.setPointSize(12);
-    font.setWeight(QFont::Bold);
-    box->setFont(font);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setStyleSheet(QString::fromLatin1(kAnswerStyle));
+    pattern::styleAnswerBox(box, 12);
     return box;
 }
 

@@ -2,15 +2,13 @@
 
 #include "AmslerTestGUI.h"
 #include "ManualInstructions.h"
+#include "pattern/StepIcons.h"
 
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
-AmslerTestStep::AmslerTestStep(StructureElement* stepData) : TestStep(7, 0, 1, 1) {
-    manualTest = true;
-    loadStepData(stepData);
+AmslerTestStep::AmslerTestStep(StructureElement* stepData)
+    : AnswerStep(stepData, {"AmslerK", 2, pattern::EnterBody::B, true}) {
     createInstructionPanel();
     const auto* step = dynamic_cast<const TestStepData*>(stepData);
     if (!step) return;
@@ -31,35 +29,15 @@ void AmslerTestStep::createInstructionPanel() {
 }
 
 const QIcon& AmslerTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/amsler.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/amsler_ok.png"));
-    return done ? finished : plain;
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/amsler.png"), QStringLiteral(":/guiImages/amsler_ok.png"));
+    return icons.icon(done);
 }
 
 QString AmslerTestStep::name() { return tr("Amsler"); }
 
-QString AmslerTestStep::title() {
-    if (stepRange == GlobalRanges::AllRanges) return name();
-    return name() + QStringLiteral("\n") + GlobalRanges::range(stepRange)->name;
-}
+// No blank before the line break, unlike the other steps' titles.
+QString AmslerTestStep::title() { return pattern::rangedTitle(name(), stepRange, QStringLiteral("\n")); }
 
 QString AmslerTestStep::resultTitle() {
-    if (stepRange == GlobalRanges::AllRanges) return name();
-    return name() + QStringLiteral("                  -   ") + GlobalRanges::range(stepRange)->name;
-}
-
-StructureElement* AmslerTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(AmslerConfigData::tag());
-    return data;
-}
-
-int AmslerTestStep::testType() { return 2; }
-
-void AmslerTestStep::enter() {
-    if (ZentraCom) {
-        ZentraCom->showScreensaver();
-        ZentraCom->switchLights(false);
-    }
-    TestStep::enter();
+    return pattern::rangedTitle(name(), stepRange, QStringLiteral("                  -   "));
 }

@@ -2,9 +2,9 @@
 // The Amsler grid step ("AmslerK"): a manual test. The operator holds the
 // printed grid before each eye in turn while the device shows its
 // screensaver; one panel per eye element records the three answers.
-#include "framework/steps/TestStep.h"
+#include "pattern/AnswerStep.h"
 
-class AmslerTestStep : public TestStep {
+class AmslerTestStep : public pattern::AnswerStep {
     Q_OBJECT
 
 public:
@@ -14,15 +14,10 @@ public:
     QString title() override;
     QString name() override;
     QString resultTitle() override;
-    StructureElement* resultData() override;
-    int testType() override;
 
     // The step's range as the template gives it; the titles name it, not
     // the range chosen later in the control bar.
     int stepRange = GlobalRanges::NoRange;
-
-public slots:
-    void enter() override;
 
 private:
     void createInstructionPanel();

@@ -2,6 +2,8 @@
 
 #include "ColorWidget.h"
 #include "PlateDraw.h"
+#include "pattern/AnswerBoxes.h"
+#include "pattern/PanelParts.h"
 
 #include <ChartElements.h>
 #include <CommandTable.h>
@@ -20,16 +22,11 @@
 
 namespace {
 
-const char* const kAnswerStyle =
-    "QCheckBox::indicator:unchecked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png); }"
-    "QCheckBox::indicator:checked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png); }";
-
 QCheckBox* answerBox(const QString& text) {
     auto* box = new QCheckBox(text);
+    pattern::styleAnswerBox(box, 0);
     box->setFont(QFont(QStringLiteral("Arial"), 16));
     box->setCheckable(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setStyleSheet(QString::fromLatin1(kAnswerStyle));
     return box;
 }
 
@@ -119,8 +116,7 @@ void ColorTestGUI::enter() {
     if (!plate) return;
     pictureCount = plates.size();
     currentPicture = currentPlate + 1;
-    qDebug().noquote() << QStringLiteral("ColorTestGUI (eye %1) entered \r").arg(eye);
-    if (ZentraCom) ZentraCom->displayImage(plate->pictureName);
+    pattern::sendPanelPicture(*this, plate->pictureName);
 }
 
 void ColorTestGUI::showPlate(int index) {

@@ -1,5 +1,7 @@
 #include "IshiharaTestStep.h"
 
+#include "pattern/StepIcons.h"
+
 #include <TestConfigElements.h>
 
 IshiharaTestGUI::IshiharaTestGUI(StructureElement* config) : PlateSetTestGUI(config, design()) {}
@@ -20,7 +22,7 @@ PlateSetStepDesign IshiharaTestStep::design() {
     return {tr("Ishihara"),
             // 15 blanks, a hyphen, 3 blanks
             QStringLiteral("               -   "),
-            IshiharaConfigData::tag(),
+            "IshiharaK",
             8,
             tr("Anweisung für manuellen Test"),
             tr("Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der \nIshihara-Farbtafeln.\n"),
@@ -30,7 +32,6 @@ PlateSetStepDesign IshiharaTestStep::design() {
 }
 
 const QIcon& IshiharaTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/farbe.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/farbe_ok.png"));
-    return done ? finished : plain;
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"), QStringLiteral(":/guiImages/farbe_ok.png"));
+    return icons.icon(done);
 }

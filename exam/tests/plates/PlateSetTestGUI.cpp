@@ -1,5 +1,7 @@
 #include "PlateSetTestGUI.h"
 
+#include "pattern/AnswerBoxes.h"
+
 #include <TestConfigElements.h>
 
 #include <QButtonGroup>
@@ -9,18 +11,9 @@
 
 namespace {
 
-const char* const kAnswerStyle =
-    "QCheckBox::indicator:unchecked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png); }"
-    "QCheckBox::indicator:checked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png); }";
-
 QCheckBox* answerBox(const QString& text) {
     auto* box = new QCheckBox(text);
-    QFont font = box->font();
-    font.setPointSize(12);
-    font.setWeight(QFont::Bold);
-    box->setFont(font);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setStyleSheet(QString::fromLatin1(kAnswerStyle));
+    pattern::styleAnswerBox(box, 12);
     return box;
 }
 
@@ -65,9 +58,8 @@ void PlateSetTestGUI::createGui() {
 void PlateSetTestGUI::enter() {}
 
 void PlateSetTestGUI::clear() {
-    // An exclusive group never lets its ticked box be unticked directly:
-    // ticking the hidden box unticks the answer, which regrades.
-    checkNone->setChecked(true);
+    // The untick regrades through the connections.
+    pattern::uncheckIntoHidden({checkCorrect, checkWrong}, checkNone.get());
     TestGUI::clear();
 }
 

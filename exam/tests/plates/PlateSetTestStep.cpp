@@ -2,17 +2,14 @@
 
 #include "amsler/ManualInstructions.h"
 #include "framework/steps/TestGUI.h"
+#include "pattern/StepTitles.h"
 
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
 PlateSetTestStep::PlateSetTestStep(StructureElement* stepData, PlateSetStepDesign design)
-    : TestStep(7, 0, 1, 1), design(std::move(design)) {
-    loadStepData(stepData);
+    : AnswerStep(stepData, {design.typ, design.testType, pattern::EnterBody::B, true}), design(std::move(design)) {
     ManualInstructions::addTo(*this, this->design.instructionTitle, this->design.instruction, {430, false});
-    manualTest = true;
     const auto* step = dynamic_cast<const TestStepData*>(stepData);
     if (!step) return;
     stepRange = step->range();
@@ -27,28 +24,7 @@ PlateSetTestStep::PlateSetTestStep(StructureElement* stepData, PlateSetStepDesig
 
 QString PlateSetTestStep::name() { return design.name; }
 
-QString PlateSetTestStep::title() {
-    if (stepRange == GlobalRanges::AllRanges) return name();
-    return name() + QStringLiteral("\n") + GlobalRanges::range(stepRange)->name;
-}
+// No blank before the line break, unlike the other steps' titles.
+QString PlateSetTestStep::title() { return pattern::rangedTitle(name(), stepRange, QStringLiteral("\n")); }
 
-QString PlateSetTestStep::resultTitle() {
-    if (stepRange == GlobalRanges::AllRanges) return name();
-    return name() + design.resultSeparator + GlobalRanges::range(stepRange)->name;
-}
-
-StructureElement* PlateSetTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(design.typ);
-    return data;
-}
-
-int PlateSetTestStep::testType() { return design.testType; }
-
-void PlateSetTestStep::enter() {
-    if (ZentraCom) {
-        ZentraCom->showScreensaver();
-        ZentraCom->switchLights(false);
-    }
-    TestStep::enter();
-}
+QString PlateSetTestStep::resultTitle() { return pattern::rangedTitle(name(), stepRange, design.resultSeparator); }

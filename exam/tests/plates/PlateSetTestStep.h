@@ -3,13 +3,14 @@
 // shows its screensaver while the operator works with printed plates; the
 // instruction panel tells what to do, one panel per eye element records the
 // answer. One design; each test gives its names, numbers and texts.
-#include "framework/steps/TestStep.h"
+#include "pattern/AnswerStep.h"
 
 struct PlateSetStepDesign {
     QString name;
     // Between the name and the range in the result title.
     QString resultSeparator;
-    QString typ;
+    // Typ and test type.
+    const char* typ;
     int testType;
     QString instructionTitle;
     QString instruction;
@@ -18,7 +19,7 @@ struct PlateSetStepDesign {
     TestGUI* (*newPanel)(StructureElement* element);
 };
 
-class PlateSetTestStep : public TestStep {
+class PlateSetTestStep : public pattern::AnswerStep {
     Q_OBJECT
 
 public:
@@ -27,14 +28,9 @@ public:
     QString title() override;
     QString name() override;
     QString resultTitle() override;
-    StructureElement* resultData() override;
-    int testType() override;
 
     // The step's range as the template gives it.
     int stepRange = GlobalRanges::NoRange;
-
-public slots:
-    void enter() override;
 
 private:
     PlateSetStepDesign design;

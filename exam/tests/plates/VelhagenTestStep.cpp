@@ -1,5 +1,7 @@
 #include "VelhagenTestStep.h"
 
+#include "pattern/StepIcons.h"
+
 #include <TestConfigElements.h>
 
 VelhagenTestGUI::VelhagenTestGUI(StructureElement* config) : PlateSetTestGUI(config, design()) {}
@@ -20,7 +22,7 @@ PlateSetStepDesign VelhagenTestStep::design() {
     return {tr("Velhagen"),
             // 14 blanks, a hyphen, 3 blanks
             QStringLiteral("              -   "),
-            VelhagenConfigData::tag(),
+            "VelhagenK",
             7,
             tr("Anweisung für manuellen Test"),
             tr("Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der \nVelhagen-Farbtafeln.\n"),
@@ -30,7 +32,6 @@ PlateSetStepDesign VelhagenTestStep::design() {
 }
 
 const QIcon& VelhagenTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/farbe.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/farbe_ok.png"));
-    return done ? finished : plain;
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"), QStringLiteral(":/guiImages/farbe_ok.png"));
+    return icons.icon(done);
 }

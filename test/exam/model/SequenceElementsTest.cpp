@@ -27,7 +27,11 @@ TEST_F(FullExam, UsesEveryTestTypeOnceInOrder)
         "ExamK", "SehschaerfeK", "Akkommodation", "KontrastK", "BlendungK", "HyperopieK", "StereoK",
         "AmslerK", "Astigmatism", "Dog", "Duochrom", "Fusions", "ColorK", "IshiharaK", "VelhagenK",
         "PeriK", "PeriMonoL", "PeriMonoR", "PhorieK", "PhorieHorizontal", "PhorieHorizontalT2",
-        "PhorieVertikal", "PhorieVertikalT2", "Recovery", "ColorK"};
+        "PhorieVertikal", "PhorieVertikalT2", "Recovery",
+        // DOG, duochrome, fusion and astigmatism again, with stored answers.
+        "Dog", "Duochrom", "Fusions", "Astigmatism",
+        // The colour plates on the device, named for their captions.
+        "ColorK"};
     QStringList typs;
     for (int i = 1; i < root->childCount(); ++i) {
         auto *step = childAs<TestStepData>(root.get(), i);

@@ -1,7 +1,7 @@
 // The Amsler grid step and panel: the three questions and their grading,
 // the answers restored from and written to the template's elements, the
 // step's titles and what entering it sends to the device.
-#include "FrameworkFixture.h"
+#include "../pattern/AnswerFixture.h"
 
 #include "amsler/AmslerTestGUI.h"
 #include "amsler/AmslerTestStep.h"
@@ -9,30 +9,18 @@
 
 #include <ChartElements.h>
 #include <SequenceElements.h>
-#include <StructureParser.h>
 #include <TestConfigElements.h>
 
 #include <QCheckBox>
-#include <QDomDocument>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-using frameworktest::FrameworkFixture;
+using answertest::parseXml;
 
 namespace {
-
-std::unique_ptr<StructureElement> parseXml(const QString& xml) {
-    QDomDocument document;
-    if (!document.setContent(xml)) {
-        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
-        return {};
-    }
-    StructureParser parser;
-    return std::unique_ptr<StructureElement>(parser.parse(document));
-}
 
 QString amslerXml(const QString& eye, const QString& spot, const QString& square, const QString& parallel) {
     return QStringLiteral("<AmslerK Augenmodus=\"%1\"><Spot ok=\"%2\"/><Square ok=\"%3\"/><Parallel ok=\"%4\"/></AmslerK>")
@@ -40,10 +28,7 @@ QString amslerXml(const QString& eye, const QString& spot, const QString& square
 }
 
 QString stepXml(const QString& body, int range = 1) {
-    return QStringLiteral("<Testschritt Typ=\"AmslerK\" Distanz=\"0.33\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">%2"
-                          "</Testschritt>")
-        .arg(range)
-        .arg(body);
+    return answertest::stepXml(QStringLiteral("AmslerK"), body, range);
 }
 
 // 'y' "ja", 'n' "nein", '-' unanswered, per question in row order.
@@ -66,7 +51,7 @@ void click(AmslerTestGUI& panel, const QString& given) {
     }
 }
 
-class AmslerTest : public FrameworkFixture {
+class AmslerTest : public answertest::AnswerFixture {
 protected:
     std::unique_ptr<StructureElement> tree;
     AmslerConfigData* element(const QString& xml) {
@@ -251,7 +236,7 @@ TEST_F(AmslerTest, TheResultRecordIsAStepOfTypAmsler) {
 // The device shows its screensaver and occludes neither eye; the display
 // stays where it is and no picture is sent, for either eye.
 TEST_F(AmslerTest, EnteringShowsTheScreensaverWithTheRingOffAndNoOccluder) {
-    link->lastLights = true;
+    ringOn();
     auto s = step(stepXml(amslerXml("r", "", "", "") + amslerXml("l", "", "", ""), 3));
     sent();
     s->enter();

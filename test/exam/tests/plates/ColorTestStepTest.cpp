@@ -154,7 +154,7 @@ TEST_F(ColorStepTest, TheResultRecordIsAStepOfTypColorK) {
 // Entered as a picture test: ring off, display to the distance, the other
 // eye occluded, the current plate on the display.
 TEST_F(ColorStepTest, EnteringSendsTheFirstEyesPlateAtTheStepsDistance) {
-    link->lastLights = true;
+    ringOn();
     auto s = rightAndLeft();
     // As the main window enters a step: the queue is cleared first, so the
     // link no longer knows where the display is.

@@ -87,7 +87,7 @@ TEST_P(PlateSetTest, TitlesNameTheStoredRange) {
 // The device shows its screensaver and occludes neither eye; the display
 // stays where it is and no picture is sent.
 TEST_P(PlateSetTest, EnteringShowsTheScreensaverWithTheRingOffAndNoOccluder) {
-    link->lastLights = true;
+    ringOn();
     auto s = step(setXml("r") + setXml("l"), 3);
     sent();
     s->enter();

@@ -1,22 +1,8 @@
 #include "PlatesFixture.h"
 
-#include <StructureParser.h>
-
-#include <QDomDocument>
-
 #include <gtest/gtest.h>
 
 namespace platetest {
-
-std::unique_ptr<StructureElement> parseXml(const QString& xml) {
-    QDomDocument document;
-    if (!document.setContent(xml)) {
-        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
-        return {};
-    }
-    StructureParser parser;
-    return std::unique_ptr<StructureElement>(parser.parse(document));
-}
 
 QString plateXml(const QString& id, const QString& ok, const QString& nok) {
     return QStringLiteral("<Bild Id=\"%1\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Zahl\" Var=\"\" Vis=\"0\" Deg=\"0\" "
@@ -39,18 +25,10 @@ QString colorXml(const QString& eye, const QString& pool) {
     return QStringLiteral("<ColorK Augenmodus=\"%1\" Ok=\"\">%2</ColorK>").arg(eye, pool);
 }
 
-QString stepXml(const QString& typ, const QString& body, int range) {
-    return QStringLiteral("<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">%3</Testschritt>")
-        .arg(typ)
-        .arg(range)
-        .arg(body);
-}
-
 QStringList picturesIn(const QStringList& commands) {
     QStringList pictures;
     for (const QString& command : commands)
-        if (command.startsWith(QStringLiteral("DISPLAY_IMAGE ")))
-            pictures.append(QString::fromLatin1(QByteArray::fromHex(command.mid(14).toLatin1())));
+        if (const QString picture = answertest::pictureOf(command); !picture.isEmpty()) pictures.append(picture);
     return pictures;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the colour plate tests: templates written as XML text,
-// plate pools, and the framework fixture with a scripted random source.
-#include "FrameworkFixture.h"
+// Shared pieces of the colour plate tests: plate pools written as XML text,
+// and the answer-panel fixture with a scripted random source.
+#include "../pattern/AnswerFixture.h"
 
 #include <StructureElement.h>
 #include <platform/RandomSource.h>
@@ -13,9 +13,8 @@
 
 namespace platetest {
 
-// Parses XML text into an element tree; fails the test when it is not
-// well-formed.
-std::unique_ptr<StructureElement> parseXml(const QString& xml);
+using answertest::parseXml;
+using answertest::stepXml;
 
 // A "Bild" named `id` with one "Symbol" holding `ok` and `nok`.
 QString plateXml(const QString& id, const QString& ok = QString(), const QString& nok = QString());
@@ -23,13 +22,10 @@ QString plateXml(const QString& id, const QString& ok = QString(), const QString
 QString poolXml(const QStringList& ids, int count, bool sorted, int index = 0);
 // A "ColorK" of the eye holding the pool.
 QString colorXml(const QString& eye, const QString& pool);
-// A "Testschritt" of the Typ.
-QString stepXml(const QString& typ, const QString& body, int range = 3);
-
 // The picture paths of the DISPLAY_IMAGE commands among those given.
 QStringList picturesIn(const QStringList& commands);
 
-class PlatesFixture : public frameworktest::FrameworkFixture {
+class PlatesFixture : public answertest::AnswerFixture {
 protected:
     PlatesFixture();
     // Installs the numbers as the program's random source.

@@ -1,0 +1,34 @@
+#include "AstigmatismTestStep.h"
+
+#include "AstigmatismTestGUI.h"
+#include "pattern/StepIcons.h"
+
+#include <Eyes.h>
+#include <TestConfigElements.h>
+
+AstigmatismTestStep::AstigmatismTestStep(StructureElement* stepData)
+    : AnswerStep(stepData, {"Astigmatism", 9, pattern::EnterBody::A}) {
+    if (!stepData) return;
+    AstigmatismConfigData* shared = nullptr;
+    for (int i = 0; i < stepData->childCount(); ++i) {
+        auto* config = dynamic_cast<AstigmatismConfigData*>(stepData->child(i));
+        if (!config) continue;
+        const int eye = config->eyeMode();
+        if (eye == Eyes::NoEye) shared = config;
+        AstigmatismConfigData* source = config;
+        if (shared) {
+            shared->setEyeMode(Eyes::Both);
+            source = shared;
+        }
+        // A later panel for an eye that has one replaces it (addGUI).
+        addGUI(new AstigmatismTestGUI(source), eye == Eyes::NoEye ? int(Eyes::Both) : eye);
+    }
+}
+
+const QIcon& AstigmatismTestStep::icon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/astigmatism.png"),
+                                    QStringLiteral(":/guiImages/astigmatism_ok.png"));
+    return icons.icon(done);
+}
+
+QString AstigmatismTestStep::name() { return tr("Astigmatismus"); }

@@ -1,0 +1,23 @@
+#include "DuochromeTestStep.h"
+
+#include "DuochromeTestGUI.h"
+#include "pattern/PanelParts.h"
+#include "pattern/StepIcons.h"
+
+#include <Eyes.h>
+#include <TestConfigElements.h>
+
+DuochromeTestStep::DuochromeTestStep(StructureElement* stepData)
+    : AnswerStep(stepData, {"Duochrom", 9, pattern::EnterBody::A, false, false}) {
+    // Whatever eye the element names, its one panel serves both.
+    if (auto* config = pattern::singlePanelConfig<DuochromeConfigData>(stepData))
+        addGUI(new DuochromeTestGUI(config), Eyes::Both);
+}
+
+const QIcon& DuochromeTestStep::icon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/duochrome.png"),
+                                    QStringLiteral(":/guiImages/duochrome_ok.png"));
+    return icons.icon(done);
+}
+
+QString DuochromeTestStep::name() { return tr("Duochrome"); }

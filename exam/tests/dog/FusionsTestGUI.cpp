@@ -1,0 +1,29 @@
+#include "FusionsTestGUI.h"
+
+#include "PictureWidgets.h"
+#include "TwoAnswers.h"
+#include "pattern/PanelParts.h"
+
+#include <TestConfigElements.h>
+
+#include <QBoxLayout>
+#include <QCheckBox>
+
+FusionsTestGUI::FusionsTestGUI(FusionsConfigData* config)
+    : ChoicePanel(tr("Prüfen Sie ob der Proband die beiden Striche vertikal untereinander wahrnimmt."),
+                  new FusionsWidget, {100, 100, false, 20}, -1, tr("unvollständig")) {
+    yesBox = addChoice(tr("Ja"), 1, Passed, tr("regelrecht"));
+    noBox = addChoice(tr("Nein"), 0, Failed, tr("nicht regelrecht"));
+    finish(dog::twoAnswerRow(yesBox, noBox, 100), config ? config->testOK() : -1);
+}
+
+FusionsWidget* FusionsTestGUI::fusionsWidget() const { return static_cast<FusionsWidget*>(picture); }
+
+StructureElement* FusionsTestGUI::resultData(int eye) {
+    auto* data = new FusionsConfigData;
+    data->setEyeMode(eye);
+    data->setTestOK(checkedCode());
+    return data;
+}
+
+void FusionsTestGUI::enter() { pattern::sendPanelPicture(*this, QStringLiteral("Fusions_test.png")); }

@@ -1,0 +1,23 @@
+#include "FusionsTestStep.h"
+
+#include "FusionsTestGUI.h"
+#include "pattern/PanelParts.h"
+#include "pattern/StepIcons.h"
+
+#include <Eyes.h>
+#include <TestConfigElements.h>
+
+FusionsTestStep::FusionsTestStep(StructureElement* stepData)
+    : AnswerStep(stepData, {"Fusions", 9, pattern::EnterBody::A, false, true}) {
+    // Whatever eye the element names, its one panel serves both.
+    if (auto* config = pattern::singlePanelConfig<FusionsConfigData>(stepData))
+        addGUI(new FusionsTestGUI(config), Eyes::Both);
+}
+
+const QIcon& FusionsTestStep::icon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Fusionstest.png"),
+                                    QStringLiteral(":/guiImages/Icon_Fusionstest_ok.png"));
+    return icons.icon(done);
+}
+
+QString FusionsTestStep::name() { return tr("Fusionstest"); }

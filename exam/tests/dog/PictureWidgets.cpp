@@ -1,0 +1,28 @@
+#include "PictureWidgets.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace dog {
+
+PictureTab::PictureTab(const QString& resource) : picture(new QLabel) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    picture->setPixmap(QPixmap(resource));
+    picture->setScaledContents(true);
+    layout->addWidget(picture);
+}
+
+}  // namespace dog
+
+DogWidget::DogWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/DOG_test.png")) {
+    setMaximumSize(400, 300);
+}
+
+DuochromeWidget::DuochromeWidget()
+    : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Duochrome_test.png")) {}
+
+FusionsWidget::FusionsWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Fusions_test.png")) {
+    setMaximumSize(624, 372);
+}

@@ -1,0 +1,28 @@
+#include "EnterBodies.h"
+
+#include "framework/steps/TestStep.h"
+
+#include <ZentraCom.h>
+#include <ZentraComGlobal.h>
+
+namespace pattern {
+
+void prepareEnter(TestStep& step, EnterBody body) {
+    switch (body) {
+        case EnterBody::A:
+            if (ZentraCom) ZentraCom->switchLights(false);
+            break;
+        case EnterBody::B:
+            if (ZentraCom) {
+                ZentraCom->showScreensaver();
+                ZentraCom->switchLights(false);
+            }
+            break;
+        case EnterBody::C:
+            if (ZentraCom) ZentraCom->switchLights(false);
+            step.keepOccluder = true;
+            break;
+    }
+}
+
+}  // namespace pattern

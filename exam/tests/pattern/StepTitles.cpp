@@ -1,0 +1,12 @@
+#include "StepTitles.h"
+
+#include <GlobalRanges.h>
+
+namespace pattern {
+
+QString rangedTitle(const QString& name, int range, const QString& separator) {
+    if (range == GlobalRanges::AllRanges) return name;
+    return name + separator + GlobalRanges::range(GlobalRanges::validRange(range))->name;
+}
+
+}  // namespace pattern
