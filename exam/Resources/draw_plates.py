@@ -30,7 +30,6 @@ PLATES = [
     ("Rotgruen", 3, "15"),
     ("Rotgruen", 4, "42"),
     ("Blaugelb", 1, "7"),
-    ("Blaugelb", 2, "25"),
 ]
 
 

@@ -29,9 +29,7 @@ TEST_F(FullExam, UsesEveryTestTypeOnceInOrder)
         "PeriK", "PeriMonoL", "PeriMonoR", "PhorieK", "PhorieHorizontal", "PhorieHorizontalT2",
         "PhorieVertikal", "PhorieVertikalT2", "Recovery",
         // DOG, duochrome, fusion and astigmatism again, with stored answers.
-        "Dog", "Duochrom", "Fusions", "Astigmatism",
-        // The colour plates on the device, named for their captions.
-        "ColorK"};
+        "Dog", "Duochrom", "Fusions", "Astigmatism"};
     QStringList typs;
     for (int i = 1; i < root->childCount(); ++i) {
         auto *step = childAs<TestStepData>(root.get(), i);

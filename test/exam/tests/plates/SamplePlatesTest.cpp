@@ -60,10 +60,16 @@ TEST_P(SamplePlatesTest, BuildsThroughTheTypTableAndEnters) {
     step->setPicCountInfoLabel(&counter);
     sent();
     step->enter();
-    const QStringList pictures = picturesIn(sent());
+    const QStringList commands = sent();
+    const QStringList pictures = picturesIn(commands);
     auto* colour = qobject_cast<ColorTestGUI*>(step->currentPanel);
     if (!colour) {
+        // A manual test: the screensaver, no occluder, the display left
+        // where it is.
         EXPECT_TRUE(pictures.isEmpty());
+        EXPECT_TRUE(commands.contains(QStringLiteral("SCREENSAVER")));
+        EXPECT_TRUE(commands.contains(QStringLiteral("SET_FILTER 00")));
+        EXPECT_TRUE(commands.filter(QStringLiteral("MOVE_DISPLAY")).isEmpty());
         return;
     }
     // Three plates of the pool, each drawn by the generator.
@@ -73,12 +79,10 @@ TEST_P(SamplePlatesTest, BuildsThroughTheTypTableAndEnters) {
         const QString name = colour->plates[i]->pictureName;
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(QFile::exists(QStringLiteral(EXAM_DEVICE_PICTURES "/") + name));
-        if (GetParam().occurrence == 1) {
-            static const QRegularExpression caption(QStringLiteral("^(Rotgruen|Blaugelb) Tafel [1-4]$"));
-            EXPECT_TRUE(caption.match(colour->plates[i]->captionLabel->text()).hasMatch())
-                << colour->plates[i]->captionLabel->text().toStdString();
-            EXPECT_EQ(colour->plates[i]->bigLabel->text(), name.section(QLatin1Char('-'), 4, 4).chopped(4));
-        }
+        static const QRegularExpression caption(QStringLiteral("^(Rotgruen|Blaugelb) Tafel [1-4]$"));
+        EXPECT_TRUE(caption.match(colour->plates[i]->captionLabel->text()).hasMatch())
+            << colour->plates[i]->captionLabel->text().toStdString();
+        EXPECT_EQ(colour->plates[i]->bigLabel->text(), name.section(QLatin1Char('-'), 4, 4).chopped(4));
     }
     EXPECT_EQ(pictures.first(), QStringLiteral("images/") + colour->plates[0]->pictureName);
     step->setNextCurTestPic();
@@ -88,7 +92,6 @@ TEST_P(SamplePlatesTest, BuildsThroughTheTypTableAndEnters) {
 INSTANTIATE_TEST_SUITE_P(Steps, SamplePlatesTest,
                          ::testing::Values(SampleCase{"AmslerK", 0, 2, AfterWiring::SetMainWindow},
                                            SampleCase{"ColorK", 0, 2, AfterWiring::Nothing},
-                                           SampleCase{"ColorK", 1, 2, AfterWiring::Nothing},
                                            SampleCase{"IshiharaK", 0, 2, AfterWiring::Nothing},
                                            SampleCase{"VelhagenK", 0, 2, AfterWiring::Nothing}));
 
@@ -96,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SamplePlatesTest,
 // the figure that the picture name carries last.
 TEST(SamplePlates, TheGeneratorsPlatesCarryTheirFigureInTheirName) {
     for (const char* series : {"Rotgruen", "Blaugelb"}) {
-        for (int plate = 1; plate <= (QLatin1String(series) == QLatin1String("Rotgruen") ? 4 : 2); ++plate) {
+        for (int plate = 1; plate <= (QLatin1String(series) == QLatin1String("Rotgruen") ? 4 : 1); ++plate) {
             QStringList matches;
             const QString prefix = QStringLiteral("Farbtafel-%1-Nr-%2-").arg(QLatin1String(series)).arg(plate);
             for (const QString& file :
