@@ -140,7 +140,7 @@ def hint(width, converging):
         # D and G move towards the O.
         small_letter("D", 10, 15, c, RED)
         small_letter("G", width - 11, 15, c, GREEN)
-        c.fill(arrow(22, 38, 15, 2.6) | arrow(width - 23, width - 39, 15, 2.6), BLACK)
+        c.fill(arrow(18, 31, 15, 2.2) | arrow(width - 19, width - 32, 15, 2.2), BLACK)
     else:
         small_letter("D", 42, 15, c, RED)
         small_letter("G", width - 43, 15, c, GREEN)
