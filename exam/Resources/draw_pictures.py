@@ -751,6 +751,7 @@ PICTURE_MODULES = [
     "draw_perimetry",
     "draw_phoria",
     "draw_recovery",
+    "draw_plates",
 ]
 
 

@@ -1,5 +1,6 @@
 #include "AnswerPanelSteps.h"
 
+#include "amsler/AmslerTestStep.h"
 #include "astigmatism/AstigmatismTestStep.h"
 #include "dog/DogTestStep.h"
 #include "dog/DuochromeTestStep.h"
@@ -8,6 +9,9 @@
 #include "phoria/PhoriaLineClasses.h"
 #include "phoria/PhoriaTestStep.h"
 #include "recovery/RecoveryTestStep.h"
+#include "plates/ColorTestStep.h"
+#include "plates/IshiharaTestStep.h"
+#include "plates/VelhagenTestStep.h"
 
 #include <SequenceElements.h>
 
@@ -38,6 +42,11 @@ const std::vector<AnswerPanelType>& answerPanelTypes()
          AfterWiring::Nothing},
         // Glare recovery, with the age that exam loading presets.
         {"Recovery", [](TestStepData* e) -> TestStep* { return new RecoveryTestStep(e, 10); }, AfterWiring::Nothing},
+        // Amsler grid, colour plates, Ishihara and Velhagen
+        {"AmslerK", [](TestStepData* e) -> TestStep* { return new AmslerTestStep(e); }, AfterWiring::SetMainWindow},
+        {"ColorK", [](TestStepData* e) -> TestStep* { return new ColorTestStep(e); }, AfterWiring::Nothing},
+        {"IshiharaK", [](TestStepData* e) -> TestStep* { return new IshiharaTestStep(e); }, AfterWiring::Nothing},
+        {"VelhagenK", [](TestStepData* e) -> TestStep* { return new VelhagenTestStep(e); }, AfterWiring::Nothing},
     };
     return types;
 }

@@ -57,6 +57,10 @@ public:
 
     void setExitCmd();
     void clearQueue();
+    // Drops only the waiting packets of one command (ComCommand number),
+    // e.g. a picture superseded by the next, and keeps the moves and
+    // filter settings queued around them.
+    void dropQueued(int command);
 
     // Device commands (GUI thread).
     void heightUp();

@@ -185,6 +185,19 @@ void ZentraCom::clearQueue() {
     }
 }
 
+void ZentraCom::dropQueued(int command) {
+    std::deque<std::unique_ptr<ComPacket>> dropped;
+    QMutexLocker lock(&linkMutex);
+    dropped.swap(sendQueue);
+    for (auto& p : dropped) {
+        if (p->getCommand() != command) {
+            sendQueue.push_back(std::move(p));
+            continue;
+        }
+        forgetRememberedValueOf(*p);
+    }
+}
+
 void ZentraCom::forgetRememberedValueOf(const ComPacket& p) {
     switch (p.getCommand()) {
     case ComCommand::MOVE_DISPLAY:

@@ -263,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
                       l.clearQueue();
                   },
                   2, 0},
+        // A superseded picture goes; the move and the filter queued before
+        // and after it stay.
+        GuardCase{"DroppingOneCommandKeepsTheOthers",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(5000);
+                      l.displayImage(QStringLiteral("a.png"));
+                      l.setFilter(1);
+                      l.displayImage(QStringLiteral("b.png"));
+                      l.dropQueued(ComCommand::DISPLAY_IMAGE);
+                  },
+                  2, 0},
+        GuardCase{"DroppingOneCommandForgetsOnlyWhatItDropped",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(5000);
+                      l.setFilter(1);
+                      l.dropQueued(ComCommand::SET_FILTER);
+                      l.setFilter(1);        // queued again
+                      l.moveDisplay(5000);   // still remembered: nothing
+                  },
+                  2, 0},
         GuardCase{"ClearingTheQueueForgetsWhatItDropped",
                   [](ZentraCom& l) {
                       const auto queueAll = [&l] {
