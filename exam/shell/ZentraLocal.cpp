@@ -4,6 +4,7 @@
 
 #include "forms/LoadGui.h"
 #include "forms/LoadGuiSmall.h"
+#include "forms/LogWindow.h"
 
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
@@ -121,8 +122,8 @@ void ZentraLocal::reconnect() {
 }
 
 void ZentraLocal::slotAddLogEntry(QString entry) {
-    // No log window in this program: the line is dropped.
-    Q_UNUSED(entry);
+    // Only an attached log window shows the line; this program attaches none.
+    if (logWindow) logWindow->slotAddLogEntry(entry);
 }
 
 QString ZentraLocal::clockText(const QDateTime& time) { return time.toString(QStringLiteral("hh:mm  dd.MM.yyyy")); }

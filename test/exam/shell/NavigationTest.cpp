@@ -11,7 +11,7 @@
 
 #include <Eyes.h>
 #include <ZentraCom.h>
-#include <platform/SiblingWindow.h>
+#include <platform/RecordingSiblingWindow.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -246,24 +246,14 @@ TEST_F(Navigation, TheClockShowsOnConstruction) {
     EXPECT_NE(window->ui.TopInfoRechts->text(), QStringLiteral("03:37 04.03.2011"));
 }
 
-class FoundSibling : public SiblingWindow {
-public:
-    bool raise(const QString& title) override {
-        asked.append(title);
-        return found;
-    }
-    bool found = true;
-    QStringList asked;
-};
-
 TEST_F(Navigation, TheMenuButtonRaisesMirelta_MainAndTheExamStays) {
     openTwoSteps();
-    FoundSibling sibling;
+    RecordingSiblingWindow sibling({QStringLiteral("Mirelta_Main")});
     window->setSiblingWindow(&sibling);
     window->show();
     window->ShowNextTest();
     window->ui.pbMenue->click();
-    EXPECT_EQ(sibling.asked, QStringList{QStringLiteral("Mirelta_Main")});
+    EXPECT_EQ(sibling.raised(), QStringList{QStringLiteral("Mirelta_Main")});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentIndex, 1);
     EXPECT_TRUE(platform.notifier().notices().isEmpty());
@@ -271,8 +261,8 @@ TEST_F(Navigation, TheMenuButtonRaisesMirelta_MainAndTheExamStays) {
 
 TEST_F(Navigation, WithoutMirelta_MainTheMenuButtonSaysSoAndCloses) {
     openTwoSteps();
-    FoundSibling sibling;
-    sibling.found = false;
+    // Only windows of other titles are open.
+    RecordingSiblingWindow sibling({QStringLiteral("Mirelta_Main "), QStringLiteral("mirelta_main")});
     window->setSiblingWindow(&sibling);
     window->show();
     bool openWhenAsked = false;
@@ -283,6 +273,7 @@ TEST_F(Navigation, WithoutMirelta_MainTheMenuButtonSaysSoAndCloses) {
     EXPECT_EQ(platform.notifier().notices().first().text, QStringLiteral("Main nicht gefunden --> close !"));
     EXPECT_TRUE(openWhenAsked);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sibling.requests(), QStringList{QStringLiteral("Mirelta_Main")});
 }
 
 TEST_F(Navigation, AnEmptySequenceTakesEveryButtonQuietly) {

@@ -7,7 +7,7 @@
 
 #include <ZentraCom.h>
 #include <platform/ProgramFolder.h>
-#include <platform/SiblingWindow.h>
+#include <platform/RecordingSiblingWindow.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,11 +24,6 @@ std::string word(const standin::Bytes& request) {
     return std::string(reinterpret_cast<const char*>(request.data() + 8),
                        strnlen(reinterpret_cast<const char*>(request.data() + 8), 16));
 }
-
-class NoSibling : public SiblingWindow {
-public:
-    bool raise(const QString&) override { return false; }
-};
 
 class Wire : public ShellFixture {
 protected:
@@ -69,7 +64,7 @@ TEST_F(Wire, TheFirstRequestsCalibrateTheFilterAndDarkenTheDevice) {
 
 TEST_F(Wire, WithoutMirelta_MainTheMenuButtonClosesAndNothingMoreIsSent) {
     openConnected(sequence(acuityStep(QStringLiteral("rl"))));
-    NoSibling sibling;
+    RecordingSiblingWindow sibling;
     window->setSiblingWindow(&sibling);
     window->show();
     ASSERT_TRUE(controller.waitForRequests(3, kPatience));
