@@ -305,7 +305,10 @@ void ZentraLocal::showUsedEyeButtons() {
 void ZentraLocal::enterWithoutMoves() {
     if (link) {
         link->displayMovesEnabled = false;
-        link->lastLights = false;
+        // A clear or a re-seat may follow a dropped glare command: the ring's
+        // state is not known, so the step's enter sends its value in any case
+        // rather than trusting a remembered "off".
+        link->forgetLights();
     }
     currentStep->enter();
     if (link) link->displayMovesEnabled = true;

@@ -120,10 +120,12 @@ TEST_F(Navigation, PressingTheActiveEyeAgainReseatsTheOccluderWithoutMovingTheDi
     sent();
     window->ui.pbTest_AM_L->click();  // the right eye, already active
     const QStringList commands = sent();
-    ASSERT_GE(commands.size(), 3);
+    ASSERT_GE(commands.size(), 4);
     EXPECT_EQ(commands.at(0), QStringLiteral("CALIBRATE 04"));
-    EXPECT_EQ(commands.at(1), QStringLiteral("SET_FILTER 01"));
-    EXPECT_TRUE(commands.at(2).startsWith(QStringLiteral("DISPLAY_IMAGE "))) << commands.at(2).toStdString();
+    // The ring's state is not trusted after a re-seat: "off" goes out again.
+    EXPECT_EQ(commands.at(1), QStringLiteral("SWITCH_LIGHTS 00"));
+    EXPECT_EQ(commands.at(2), QStringLiteral("SET_FILTER 01"));
+    EXPECT_TRUE(commands.at(3).startsWith(QStringLiteral("DISPLAY_IMAGE "))) << commands.at(3).toStdString();
     for (const QString& command : commands) EXPECT_FALSE(command.startsWith(QStringLiteral("MOVE_DISPLAY")));
     EXPECT_TRUE(window->ui.pbTest_AM_L->isDown());
     EXPECT_TRUE(window->link->displayMovesEnabled);
