@@ -56,8 +56,8 @@ trap 'stop_peer' EXIT
 if [[ -n "$peer_program" ]]; then
   peer_arguments=(--notify "$$")
   [[ -n "$peer_listen" ]] && peer_arguments+=(--listen "$peer_listen")
-  # Its first line (the address) goes to our standard error with its log.
-  "$peer_program" "${peer_arguments[@]}" </dev/null >&2 &
+  # Its log lines go to our standard error; its address line is not needed.
+  "$peer_program" "${peer_arguments[@]}" </dev/null >/dev/null &
   peer=$!
 fi
 

@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     if (server < 0) return 1;
     std::printf("%s:%d\n", options.address.c_str(), port);
     std::fflush(stdout);
+    std::fprintf(stderr, "restart-peer: listening on %s:%d\n", options.address.c_str(), port);
 
     while (!stopRequested) {
         if (::kill(options.notify, 0) != 0 && errno == ESRCH) break;  // nobody left to restart for
