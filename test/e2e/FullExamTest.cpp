@@ -1,0 +1,198 @@
+// The device end to end, from outside: the real Mirelta_Exam on a private X
+// screen against the real PLINTH on simulated hardware. The operator's
+// presses are clicks at the buttons' places on the touch panel; what the
+// device did is read on PLINTH's side: the motor module's frames, the
+// board's bus, the dumped frame of the inner display, and the printed
+// report.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "tests/AnswerPanelSteps.h"
+#include "Device.h"
+#include "ExamPlan.h"
+#include "PanelPlaces.h"
+#include "PrivateNetwork.h"
+#include "ReportRows.h"
+#include "StepTitles.h"
+#include "WirePackets.h"
+
+using namespace e2e;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set by main when the device's ports cannot be had.
+std::string skipReason;
+
+bool isBuilt(const std::string& typ) {
+    return isChartTyp(typ) || findAnswerPanelType(QString::fromStdString(typ)) != nullptr;
+}
+
+BuildPlaces buildPlaces() { return {MIRELTA_EXAM_BINARY, MIRELTA_EXAM_FOLDER_OF_BUILD, DEVICE_PICTURES}; }
+
+const std::string kTemplate = std::string(SOURCE_DIR) + "/exam/templates/full-exam.vax";
+
+// TMCL instructions in the motor module's frames.
+constexpr std::uint8_t kMoveTo = 4;
+constexpr std::uint8_t kReferenceSearch = 13;
+constexpr std::uint8_t kDisplayMotor = 1;
+constexpr std::uint8_t kFilterMotor = 2;
+
+bool framesHave(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from, std::uint8_t instruction,
+                std::uint8_t motor) {
+    for (std::size_t i = from; i < frames.size(); ++i)
+        if (frames[i][1] == instruction && frames[i][3] == motor) return true;
+    return false;
+}
+
+// The glare ring's pin (board 0xEA, port 1, pin 6) as the last write of that
+// port set it; the expanders are refreshed twice a second.
+int ringState(const std::vector<plinthtest::BusLine>& bus) {
+    for (auto line = bus.rbegin(); line != bus.rend(); ++line)
+        if (line->is('W', 0xEA, 3) && !line->bytes.empty()) return (line->bytes[0] & 0x40) != 0;
+    return -1;
+}
+
+std::string runPdfToText(const std::string& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), out)) > 0;) text.append(buffer, n);
+        ::pclose(out);
+    }
+    return text;
+}
+
+bool waitForCompletePdf(const std::string& path, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string all = bytes.str();
+        if (all.size() > 8 && all.rfind("%%EOF") != std::string::npos && all.rfind("%%EOF") + 10 >= all.size())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+class FullExam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        plan_ = planExam(kTemplate, isBuilt);
+        ASSERT_TRUE(plan_.error.empty()) << plan_.error;
+        ASSERT_FALSE(plan_.steps.empty());
+        for (const std::string& typ : plan_.skipped) std::printf("not in this build, skipped by the program: %s\n", typ.c_str());
+        ASSERT_TRUE(device_.startScreen()) << "no Xvfb";
+        ASSERT_TRUE(device_.startPlinth()) << device_.plinth().log();
+        ASSERT_TRUE(device_.waitForCommandPort(10000)) << device_.plinth().log();
+    }
+
+    ExamPlan plan_;
+    Device device_{buildPlaces()};
+};
+
+// Every step and eye of the sample exam, then the report.
+TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
+    auto& plinth = device_.plinth();
+    const std::size_t framesAtStart = plinth.sim().requests().size();
+    std::size_t pictures = device_.picturesLoaded().size();
+    ASSERT_TRUE(device_.startExam(kTemplate));
+    ASSERT_TRUE(device_.waitForMainWindow(30000)) << device_.examLog();
+
+    // The first commands: CALIBRATE of the filter motor alone, then the
+    // settings step's screensaver with the glare ring off.
+    const std::string first = device_.waitForNewPicture(pictures, 15000);
+    ASSERT_FALSE(first.empty()) << plinth.log() << device_.examLog();
+    pictures = device_.picturesLoaded().size();
+    {
+        const auto frames = plinth.sim().requests();
+        EXPECT_TRUE(framesHave(frames, framesAtStart, kReferenceSearch, kFilterMotor));
+        EXPECT_FALSE(framesHave(frames, framesAtStart, kReferenceSearch, kDisplayMotor));
+        EXPECT_EQ(ringState(plinth.busRecord()), 0);
+    }
+
+    const PlannedStep* previous = nullptr;
+    std::vector<double> latenciesMs;
+    for (const PlannedStep& step : plan_.steps) {
+        for (std::size_t p = 0; p < step.panels.size(); ++p) {
+            const PlannedPanel& panel = step.panels[p];
+            SCOPED_TRACE(step.typ + " panel " + std::to_string(p) + " eye " + panel.eye);
+            const std::size_t framesBefore = plinth.sim().requests().size();
+            const auto pressed = Clock::now();
+            ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
+            const std::string shown = device_.waitForNewPicture(pictures, 20000);
+            ASSERT_FALSE(shown.empty()) << "no new picture on the inner display\n" << device_.examLog();
+            latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+            pictures = device_.picturesLoaded().size();
+            if (!panel.pictures.empty()) {
+                EXPECT_EQ(panel.pictures.count(shown), 1u) << shown << " is none of the panel's pictures";
+            }
+            EXPECT_EQ(ringState(plinth.busRecord()), step.glare ? 1 : 0);
+
+            const auto frames = plinth.sim().requests();
+            if (p == 0 && previous) {
+                const bool bothRanged = step.range >= 1 && step.range <= 4 && previous->range >= 1 &&
+                                        previous->range <= 4;
+                if (bothRanged && step.distance != previous->distance) {
+                    EXPECT_TRUE(framesHave(frames, framesBefore, kMoveTo, kDisplayMotor))
+                        << "no display move from " << previous->distance << " m to " << step.distance << " m";
+                }
+            }
+            if (p > 0) {
+                const char before = step.panels[p - 1].eye;
+                if ((before == 'r' && panel.eye == 'l') || (before == 'l' && panel.eye == 'r')) {
+                    EXPECT_TRUE(framesHave(frames, framesBefore, kMoveTo, kFilterMotor)) << "no filter move";
+                }
+            }
+        }
+        previous = &step;
+    }
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    std::printf("%zu presses; from a press to its picture: median %.1f ms, worst %.1f ms\n", latenciesMs.size(),
+                latenciesMs[latenciesMs.size() / 2], latenciesMs.back());
+
+    // On to the results step and print it.
+    ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
+    ASSERT_TRUE(device_.screen().click(kPrint.x, kPrint.y));
+    ASSERT_TRUE(waitForCompletePdf(device_.reportPath(), 20000)) << device_.examLog();
+    const std::string report = runPdfToText(device_.reportPath());
+    ASSERT_FALSE(report.empty());
+    const std::vector<std::string> titles = stepTitles(kTemplate, plan_);
+    ASSERT_EQ(titles.size(), plan_.steps.size());
+    const std::vector<std::string> missing = missingRows(report, titles);
+    EXPECT_TRUE(missing.empty()) << "no row for " << missing.front() << "\n" << report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string why;
+    if (!enterPrivateNetwork(why)) {
+        // Without a network of its own the test shares the device's ports
+        // with whatever else runs here; it runs only when they are free.
+        std::printf("no private network (%s): using the shared one\n", why.c_str());
+        const int probe = linktest::connectLoopback(3490);
+        if (probe >= 0) {
+            ::close(probe);
+            skipReason = "port 3490 is taken (is the demo running?)";
+        }
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,7 @@
+#include "StepTitles.h"
+
+namespace e2e {
+
+std::vector<std::string> stepTitles(const std::string&, const ExamPlan&) { return {}; }
+
+}  // namespace e2e

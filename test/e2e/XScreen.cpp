@@ -1,0 +1,144 @@
+#include "XScreen.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <thread>
+
+#include "Environment.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads the child's standard output until it closes or the deadline passes.
+std::string readAll(int fd, Clock::time_point deadline) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::uint32_t be32(const std::string& bytes, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+int shiftOf(std::uint32_t mask) {
+    int shift = 0;
+    while (mask && !(mask & 1u)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+XScreen::XScreen(int width, int height) : width_(width), height_(height) {}
+
+XScreen::~XScreen() = default;
+
+bool XScreen::start(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    testsupport::ChildProcess::Options run;
+    // The server picks a free display number and writes it to standard output.
+    run.argv = {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp", "-noreset"};
+    run.pipeOutput = true;
+    run.logFile = "/dev/null";
+    if (!server_.start(run)) return false;
+    std::string number;
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+        const std::string more = readAll(server_.output(), std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+        number += more;
+        if (!server_.running()) return false;
+    }
+    if (number.find('\n') == std::string::npos) return false;
+    display_ = ":" + number.substr(0, number.find('\n'));
+    // Ready once a client gets an answer.
+    while (Clock::now() < deadline) {
+        if (runClient({"/usr/bin/xdotool", "getdisplaygeometry"}, 2000) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+int XScreen::runClient(const std::vector<std::string>& argv, int timeoutMs, std::string* output) const {
+    testsupport::ChildProcess client;
+    testsupport::ChildProcess::Options run;
+    run.argv = argv;
+    run.environment = environmentWith({"DISPLAY=" + display_});
+    run.pipeOutput = output != nullptr;
+    run.logFile = "/dev/null";
+    run.stopSignal = 9;
+    if (!client.start(run)) return -1;
+    if (output) *output = readAll(client.output(), Clock::now() + std::chrono::milliseconds(timeoutMs));
+    return client.waitExit(timeoutMs);
+}
+
+bool XScreen::click(int x, int y) const {
+    return runClient({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+                     5000) == 0;
+}
+
+bool XScreen::moveTo(int x, int y) const {
+    return runClient({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, 5000) == 0;
+}
+
+bool XScreen::waitForWindow(const std::string& title, int timeoutMs) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        if (runClient({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, 2000) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// xwd's dump: a header of big-endian 32-bit fields, the window name, the
+// colour map, then the pixels in the server's own layout.
+XScreen::Picture XScreen::capture() const {
+    Picture picture;
+    std::string bytes;
+    if (runClient({"/usr/bin/xwd", "-root", "-silent"}, 5000, &bytes) != 0 || bytes.size() < 100) return picture;
+    const std::uint32_t headerSize = be32(bytes, 0);
+    const std::uint32_t width = be32(bytes, 16), height = be32(bytes, 20);
+    const std::uint32_t byteOrder = be32(bytes, 28);
+    const std::uint32_t bitsPerPixel = be32(bytes, 44), bytesPerLine = be32(bytes, 48);
+    const std::uint32_t red = be32(bytes, 56), green = be32(bytes, 60), blue = be32(bytes, 64);
+    const std::uint32_t colours = be32(bytes, 76);
+    const std::size_t start = headerSize + std::size_t(colours) * 12;
+    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t(bytesPerLine) * height) return picture;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.rgb.resize(std::size_t(width) * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + std::size_t(y) * bytesPerLine + x * 4);
+            const std::uint32_t v = byteOrder == 0
+                                        ? (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0])
+                                        : (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+            unsigned char* out = &picture.rgb[(std::size_t(y) * width + x) * 3];
+            out[0] = static_cast<unsigned char>((v & red) >> shiftOf(red));
+            out[1] = static_cast<unsigned char>((v & green) >> shiftOf(green));
+            out[2] = static_cast<unsigned char>((v & blue) >> shiftOf(blue));
+        }
+    return picture;
+}
+
+}  // namespace e2e

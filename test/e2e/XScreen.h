@@ -1,0 +1,51 @@
+#pragma once
+// A private X server (Xvfb) for the exam program's window, and the operator's
+// finger on it: clicks and window look-ups through xdotool, the screen's
+// picture through xwd.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace e2e {
+
+class XScreen {
+public:
+    XScreen(int width, int height);
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    // False when the server did not come up within the time.
+    bool start(int timeoutMs = 10000);
+    // ":N", empty before start.
+    const std::string& display() const { return display_; }
+
+    // A press and release of the first button at (x, y), as a finger on the
+    // touch panel. Returns once the server has taken it; false when xdotool
+    // failed.
+    bool click(int x, int y) const;
+    // Moves the pointer only (what a click costs without the press).
+    bool moveTo(int x, int y) const;
+    // True once a mapped top-level window with exactly this title exists.
+    bool waitForWindow(const std::string& title, int timeoutMs) const;
+
+    // The screen as RGB rows; empty when it could not be taken.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        bool empty() const { return rgb.empty(); }
+    };
+    Picture capture() const;
+
+private:
+    // Runs an X client with this display; its exit code, -1 when it did not end in time.
+    int runClient(const std::vector<std::string>& argv, int timeoutMs, std::string* output = nullptr) const;
+
+    int width_, height_;
+    std::string display_;
+    testsupport::ChildProcess server_;
+};
+
+}  // namespace e2e
