@@ -10,7 +10,8 @@
 # controller restart after a link failure: that program (restart-peer)
 # listens on 127.0.0.1:3595 (or the --restart-listen address) and sends
 # SIGUSR1 here on each request; PLINTH is then stopped (SIGTERM) and
-# started again.
+# started again. A PLINTH killed from outside then stays down until such a
+# request comes, as the exam program sends one once its link fails.
 #
 # Usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] PROGRAM [ARGUMENT]...
 set -uo pipefail
@@ -77,6 +78,16 @@ while :; do
   child=0
   if ((stopping)); then exit "$status"; fi
   if ((restart_requested)); then
+    echo "supervise-plinth: restart request: starting PLINTH again" >&2
+    continue
+  fi
+  if ((status > 128)) && [[ -n "$peer_program" ]]; then
+    echo "supervise-plinth: PLINTH ended by signal $((status - 128)): waiting for a restart request" >&2
+    while ((!restart_requested && !stopping)); do
+      sleep 0.2 &
+      wait $! 2>/dev/null
+    done
+    if ((stopping)); then exit "$status"; fi
     echo "supervise-plinth: restart request: starting PLINTH again" >&2
     continue
   fi

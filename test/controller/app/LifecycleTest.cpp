@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -225,6 +226,47 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"CutShort", truncated(packet("REBOOT_SYSTEM"), 20), false, "restart-peer: no request"},
         PeerCase{"NothingSent", {}, false, "restart-peer: no request"}),
     [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+
+// PLINTH killed from outside mid-exam stays down until the exam program's
+// link, having failed, sends its restart request; then it runs again.
+TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
+    RigOptions options;
+    options.restartPeer = true;
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const int first = rig.connectNormal();
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(exchange(first, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(first);
+    // The supervisor's children: the restart peer and PLINTH.
+    const std::string children = "/proc/" + std::to_string(rig.pid()) + "/task/" + std::to_string(rig.pid()) + "/children";
+    pid_t plinth = 0;
+    {
+        std::ifstream in(children);
+        for (pid_t child; in >> child;) {
+            std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+            std::string comm;
+            name >> comm;
+            if (comm == "PLINTH") plinth = child;
+        }
+    }
+    ASSERT_GT(plinth, 0);
+    ASSERT_EQ(::kill(plinth, SIGKILL), 0);
+    ASSERT_TRUE(rig.waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000)) << rig.log();
+    EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 500), 0);
+    EXPECT_TRUE(rig.running());
+
+    const int request = PlinthRig::connectTo(rig.restartPort(), 10000);
+    ASSERT_GE(request, 0);
+    const Bytes reboot = packet("REBOOT_SYSTEM");
+    ASSERT_EQ(::send(request, reboot.data(), reboot.size(), MSG_NOSIGNAL), ssize_t(reboot.size()));
+    ::close(request);
+    const int again = rig.connectNormal(20000);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(exchange(again, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(rig.countInLog("has started from <"), 2u);
+    ::close(again);
+}
 
 // Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH
 // shuts down cleanly, and the supervisor ends with the signal's status.

@@ -58,6 +58,8 @@ public:
     // The signal that ended the process, 0 when none did (yet).
     int endSignal() const { return child_.exitSignal(); }
     void signal(int sig) const { child_.signal(sig); }
+    // The process started: PLINTH, or its supervisor.
+    pid_t pid() const { return child_.pid(); }
 
     std::string log() const;  // everything PLINTH wrote to stderr
     bool waitForLog(const std::string& text, int timeoutMs = 10000) const;
