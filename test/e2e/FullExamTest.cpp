@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -98,12 +99,20 @@ protected:
         ASSERT_TRUE(plan_.error.empty()) << plan_.error;
         ASSERT_FALSE(plan_.steps.empty());
         for (const std::string& typ : plan_.skipped) std::printf("not in this build, skipped by the program: %s\n", typ.c_str());
+        titles_ = stepTitles(kTemplate, plan_);
+        ASSERT_EQ(titles_.size(), plan_.steps.size());
+        for (std::size_t i = 0; i < plan_.steps.size(); ++i) {
+            std::string eyes;
+            for (const PlannedPanel& panel : plan_.steps[i].panels) eyes += std::string(" ") + panel.eye;
+            std::printf("step %zu: %s \"%s\", eyes%s\n", i + 1, plan_.steps[i].typ.c_str(), titles_[i].c_str(), eyes.c_str());
+        }
         ASSERT_TRUE(device_.startScreen()) << "no Xvfb";
         ASSERT_TRUE(device_.startPlinth()) << device_.plinth().log();
         ASSERT_TRUE(device_.waitForCommandPort(10000)) << device_.plinth().log();
     }
 
     ExamPlan plan_;
+    std::vector<std::string> titles_;
     Device device_{buildPlaces()};
 };
 
@@ -173,9 +182,7 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
     ASSERT_TRUE(waitForCompletePdf(device_.reportPath(), 20000)) << device_.examLog();
     const std::string report = runPdfToText(device_.reportPath());
     ASSERT_FALSE(report.empty());
-    const std::vector<std::string> titles = stepTitles(kTemplate, plan_);
-    ASSERT_EQ(titles.size(), plan_.steps.size());
-    const std::vector<std::string> missing = missingRows(report, titles);
+    const std::vector<std::string> missing = missingRows(report, titles_);
     EXPECT_TRUE(missing.empty()) << "no row for " << missing.front() << "\n" << report;
 }
 
@@ -194,5 +201,10 @@ int main(int argc, char** argv) {
             skipReason = "port 3490 is taken (is the demo running?)";
         }
     }
+    // The steps are also built in this process, offscreen, for their titles.
+    int qtArgc = 3;
+    char platform[] = "-platform", offscreen[] = "offscreen";
+    char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
+    QApplication application(qtArgc, qtArgv);
     return RUN_ALL_TESTS();
 }

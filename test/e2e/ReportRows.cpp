@@ -21,11 +21,12 @@ std::vector<std::string> missingRows(const std::string& reportText, const std::v
     std::size_t at = 0;
     while (at < lines.size() && lines[at].rfind("Testschritt", 0) != 0) ++at;
     std::vector<std::string> missing;
-    for (const std::string& title : titles) {
+    for (const std::string& untrimmed : titles) {
+        const std::string title = trimmed(untrimmed);
         std::size_t found = at + 1;
         while (found < lines.size() && lines[found].rfind(title, 0) != 0) ++found;
         if (found >= lines.size()) {
-            missing.push_back(title);
+            missing.push_back(untrimmed);
             continue;
         }
         at = found;
