@@ -745,6 +745,7 @@ def pictures():
 # gui_pictures() (as pictures() above) and/or device_pictures() (as
 # device_pictures() below).
 PICTURE_MODULES = [
+    "draw_shell",
 ]
 
 
