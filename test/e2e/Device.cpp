@@ -130,7 +130,8 @@ std::vector<std::string> Device::picturesLoaded() const {
     const std::string log = plinth_->log();
     const std::string mark = "[PLINTH] filename (";
     for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const std::size_t end = log.find(")\r\n", at);
+        // The log ends its lines with LF alone.
+        const std::size_t end = log.find(")\n", at);
         if (end == std::string::npos) break;  // a line still being written
         const std::string path = log.substr(at + mark.size(), end - at - mark.size());
         names.push_back(path.substr(path.find_last_of("\\/") + 1));
@@ -161,6 +162,23 @@ bool Device::frameShows(const std::string& picture) {
     if (expected.empty()) return false;
     const plinthtest::Frame frame = plinthtest::readFrame(plinth_->framePath());
     return frame.width == kFrameWidth && frame.height == kFrameHeight && frame.rgb == expected;
+}
+
+std::string Device::frameAgainst(const std::string& picture) {
+    const std::vector<std::uint8_t>& expected = expectedFrame(picture);
+    const plinthtest::Frame frame = plinthtest::readFrame(plinth_->framePath());
+    std::ostringstream text;
+    text << "frame " << frame.width << " x " << frame.height << " against " << picture;
+    if (expected.empty()) {
+        text << " (cannot be read)";
+    } else if (frame.rgb.size() == expected.size()) {
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < expected.size(); i += 3)
+            if (frame.rgb[i] != expected[i] || frame.rgb[i + 1] != expected[i + 1] || frame.rgb[i + 2] != expected[i + 2])
+                ++differ;
+        text << ": " << differ << " of " << expected.size() / 3 << " pixels differ";
+    }
+    return text.str();
 }
 
 std::string Device::waitForNewPicture(std::size_t after, int timeoutMs) {

@@ -58,6 +58,8 @@ public:
     // Whether the dumped frame is the named picture as PLINTH paints it (tiled
     // over 800 x 600); false while either cannot be read.
     bool frameShows(const std::string& picture);
+    // What the frame shows against the picture, for a failure's message.
+    std::string frameAgainst(const std::string& picture);
     // Waits until PLINTH has loaded more than `after` pictures and the frame
     // shows the last of them; that one's name, or empty at the deadline.
     std::string waitForNewPicture(std::size_t after, int timeoutMs);

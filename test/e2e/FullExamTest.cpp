@@ -45,16 +45,35 @@ BuildPlaces buildPlaces() { return {MIRELTA_EXAM_BINARY, MIRELTA_EXAM_FOLDER_OF_
 
 const std::string kTemplate = std::string(SOURCE_DIR) + "/exam/templates/full-exam.vax";
 
-// TMCL instructions in the motor module's frames.
+// TMCL instructions in the motor module's frames. A reference search turns
+// the motor onto its switch and then sets that place as position 0.
+constexpr std::uint8_t kRotateRight = 1;
 constexpr std::uint8_t kMoveTo = 4;
-constexpr std::uint8_t kReferenceSearch = 13;
+constexpr std::uint8_t kSetAxisParameter = 5;
+constexpr std::uint8_t kActualPosition = 1;
 constexpr std::uint8_t kDisplayMotor = 1;
 constexpr std::uint8_t kFilterMotor = 2;
 
+std::string framesText(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from) {
+    std::string text = "motor frames since:";
+    char one[40];
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        std::snprintf(one, sizeof(one), " %u/%u/%u", frames[i][1], frames[i][2], frames[i][3]);
+        text += one;
+    }
+    return text;
+}
+
 bool framesHave(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from, std::uint8_t instruction,
-                std::uint8_t motor) {
+                std::uint8_t motor, int type = -1) {
     for (std::size_t i = from; i < frames.size(); ++i)
-        if (frames[i][1] == instruction && frames[i][3] == motor) return true;
+        if (frames[i][1] == instruction && frames[i][3] == motor && (type < 0 || frames[i][2] == type)) return true;
+    return false;
+}
+
+bool framesForMotor(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from, std::uint8_t motor) {
+    for (std::size_t i = from; i < frames.size(); ++i)
+        if (frames[i][3] == motor) return true;
     return false;
 }
 
@@ -111,6 +130,11 @@ protected:
         ASSERT_TRUE(device_.waitForCommandPort(10000)) << device_.plinth().log();
     }
 
+    std::string lastPictureReport() {
+        const std::vector<std::string> loaded = device_.picturesLoaded();
+        return loaded.empty() ? std::string("no picture loaded") : device_.frameAgainst(loaded.back());
+    }
+
     ExamPlan plan_;
     std::vector<std::string> titles_;
     Device device_{buildPlaces()};
@@ -127,18 +151,21 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
     // The first commands: CALIBRATE of the filter motor alone, then the
     // settings step's screensaver with the glare ring off.
     const std::string first = device_.waitForNewPicture(pictures, 15000);
-    ASSERT_FALSE(first.empty()) << plinth.log() << device_.examLog();
+    ASSERT_FALSE(first.empty()) << lastPictureReport() << "\n" << plinth.log() << device_.examLog();
     pictures = device_.picturesLoaded().size();
     {
         const auto frames = plinth.sim().requests();
-        EXPECT_TRUE(framesHave(frames, framesAtStart, kReferenceSearch, kFilterMotor));
-        EXPECT_FALSE(framesHave(frames, framesAtStart, kReferenceSearch, kDisplayMotor));
+        EXPECT_TRUE(framesHave(frames, framesAtStart, kRotateRight, kFilterMotor) &&
+                    framesHave(frames, framesAtStart, kSetAxisParameter, kFilterMotor, kActualPosition))
+            << framesText(frames, framesAtStart);
+        EXPECT_FALSE(framesForMotor(frames, framesAtStart, kDisplayMotor)) << framesText(frames, framesAtStart);
         EXPECT_EQ(ringState(plinth.busRecord()), 0);
     }
 
     const PlannedStep* previous = nullptr;
     std::vector<double> latenciesMs;
     for (const PlannedStep& step : plan_.steps) {
+        const std::size_t stepFrames = plinth.sim().requests().size();
         for (std::size_t p = 0; p < step.panels.size(); ++p) {
             const PlannedPanel& panel = step.panels[p];
             SCOPED_TRACE(step.typ + " panel " + std::to_string(p) + " eye " + panel.eye);
@@ -146,7 +173,8 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
             const auto pressed = Clock::now();
             ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
             const std::string shown = device_.waitForNewPicture(pictures, 20000);
-            ASSERT_FALSE(shown.empty()) << "no new picture on the inner display\n" << device_.examLog();
+            ASSERT_FALSE(shown.empty()) << "no new picture on the inner display: " << lastPictureReport() << "\n"
+                                        << device_.examLog();
             latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
             pictures = device_.picturesLoaded().size();
             if (!panel.pictures.empty()) {
@@ -155,20 +183,24 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
             EXPECT_EQ(ringState(plinth.busRecord()), step.glare ? 1 : 0);
 
             const auto frames = plinth.sim().requests();
-            if (p == 0 && previous) {
-                const bool bothRanged = step.range >= 1 && step.range <= 4 && previous->range >= 1 &&
-                                        previous->range <= 4;
-                if (bothRanged && step.distance != previous->distance) {
-                    EXPECT_TRUE(framesHave(frames, framesBefore, kMoveTo, kDisplayMotor))
-                        << "no display move from " << previous->distance << " m to " << step.distance << " m";
-                }
-            }
             if (p > 0) {
                 const char before = step.panels[p - 1].eye;
                 if ((before == 'r' && panel.eye == 'l') || (before == 'l' && panel.eye == 'r')) {
                     EXPECT_TRUE(framesHave(frames, framesBefore, kMoveTo, kFilterMotor)) << "no filter move";
                 }
             }
+        }
+        // The display goes to a new step's distance while the step runs (a
+        // panel may set it after its picture): before the next press.
+        const bool bothRanged = previous && step.range >= 1 && step.range <= 4 && previous->range >= 1 &&
+                                previous->range <= 4;
+        if (bothRanged && step.distance != previous->distance) {
+            const auto deadline = Clock::now() + std::chrono::seconds(15);
+            while (!framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor) && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_TRUE(framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor))
+                << step.typ << ": no display move from " << previous->distance << " m to " << step.distance << " m; "
+                << framesText(plinth.sim().requests(), stepFrames);
         }
         previous = &step;
     }

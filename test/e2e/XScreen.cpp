@@ -92,12 +92,14 @@ int XScreen::runClient(const std::vector<std::string>& argv, int timeoutMs, std:
 }
 
 bool XScreen::click(int x, int y) const {
-    return runClient({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+    // No --sync: it waits for a motion, and there is none when the pointer is
+    // there already; the server takes the move and the press in order anyway.
+    return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
                      5000) == 0;
 }
 
 bool XScreen::moveTo(int x, int y) const {
-    return runClient({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, 5000) == 0;
+    return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}, 5000) == 0;
 }
 
 bool XScreen::waitForWindow(const std::string& title, int timeoutMs) const {
