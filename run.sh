@@ -28,7 +28,8 @@ jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer)
 exam_program=0
-if cmake --build "$build" --target help 2>/dev/null | grep -qw Mirelta_Exam; then
+known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
+if grep -qw Mirelta_Exam <<<"$known_targets"; then
   targets+=(Mirelta_Exam)
   exam_program=1
 fi
