@@ -4,10 +4,15 @@
 //
 // NextToPicture: from a press of "next" (the xdotool click) to the inner
 // display's dumped frame showing the new step's or eye's picture, over the
-// full sample exam. Presses during which the motor module received no move
-// are reported apart (goal: under one display frame, 16.7 ms). The figure
-// includes starting xdotool (xdotool_ms: a pointer move alone) and PLINTH
-// writing its frame as PNG (dump_ms: the same encoder on one frame).
+// full sample exam. Every "next" of the sample exam changes the eye or the
+// distance, so the filter or display motor moves before the picture comes;
+// the presses without a motor move (goal: under one display frame, 16.7 ms)
+// are those of "V+" on the first acuity panel, which show the next line's
+// chart and nothing else (still_*). A press counts from the moment the X
+// server has taken its release (made through XTEST here; xdotool_click_ms:
+// what one click through xdotool, as in the end-to-end test, takes on its
+// own); the figures include PLINTH writing its frame as PNG (dump_ms: the
+// same encoder on one frame).
 //
 // StartUp: from starting the program to its full-screen window mapped, the
 // exam program with the full sample exam against a bare Qt widget program
@@ -21,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,9 +40,11 @@
 #include "Device.h"
 #include "Environment.h"
 #include "ExamPlan.h"
+#include "Finger.h"
 #include "PanelPlaces.h"
 #include "PrivateNetwork.h"
 #include "WindowWatch.h"
+#include "WirePackets.h"
 #include "png/PngWriter.h"
 
 namespace {
@@ -134,52 +143,69 @@ void NextToPicture(benchmark::State& state) {
             return;
         }
         DumpWatch watch(device.plinth().framePath());
+        e2e::Finger finger(device.screen().display());
+        if (!finger.ok()) {
+            state.SkipWithError("no XTEST");
+            return;
+        }
+        // One press and the picture it brings: the latency, or < 0 when the
+        // frame did not change (the same picture again); false on failure.
+        const auto press = [&](const e2e::PanelPoint& at, double& latency, bool& moved) {
+            watch.drain();
+            const std::size_t framesBefore = device.plinth().sim().requests().size();
+            const std::size_t pictures = device.picturesLoaded().size();
+            Clock::time_point pressed;
+            if (!finger.click(at.x, at.y, pressed)) return false;
+            const auto deadline = Clock::now() + std::chrono::seconds(20);
+            while (Clock::now() < deadline) {
+                Clock::time_point when;
+                const bool replaced = watch.next(500, when);
+                const std::vector<std::string> loaded = device.picturesLoaded();
+                if (loaded.size() > pictures && device.frameShows(loaded.back())) {
+                    latency = replaced ? ms(when - pressed) : -1;
+                    moved = motorMoved(device.plinth().sim().requests(), framesBefore);
+                    return true;
+                }
+            }
+            return false;
+        };
         std::size_t presses = 0;
         const Clock::time_point began = Clock::now();
         for (const e2e::PlannedStep& step : plan.steps) {
             for (std::size_t p = 0; p < step.panels.size(); ++p) {
                 if (smoke && presses == 3) break;
                 ++presses;
-                watch.drain();
-                const std::size_t framesBefore = device.plinth().sim().requests().size();
-                const std::size_t pictures = device.picturesLoaded().size();
-                const Clock::time_point pressed = Clock::now();
-                if (!device.screen().click(e2e::kNext.x, e2e::kNext.y)) {
-                    state.SkipWithError("xdotool failed");
+                double latency = 0;
+                bool moved = false;
+                if (!press(e2e::kNext, latency, moved)) {
+                    state.SkipWithError("a press of next showed no picture");
                     return;
                 }
-                Clock::time_point shown{};
-                bool measured = false;
-                const auto deadline = Clock::now() + std::chrono::seconds(20);
-                while (Clock::now() < deadline) {
-                    Clock::time_point when;
-                    const bool replaced = watch.next(500, when);
-                    const std::vector<std::string> loaded = device.picturesLoaded();
-                    if (loaded.size() > pictures && device.frameShows(loaded.back())) {
-                        measured = replaced;
-                        shown = when;
-                        break;
-                    }
-                }
-                if (!measured) {
-                    // The same picture again: the frame did not change.
-                    if (device.waitForNewPicture(pictures, 5000).empty()) {
-                        state.SkipWithError("a press showed no picture");
-                        return;
-                    }
+                if (latency < 0) {
                     ++unmeasured;
-                    continue;
+                } else {
+                    all.push_back(latency);
+                    if (!moved) still.push_back(latency);
                 }
-                const double latency = ms(shown - pressed);
-                all.push_back(latency);
-                if (!motorMoved(device.plinth().sim().requests(), framesBefore)) still.push_back(latency);
+                if (presses == 1 && step.typ == "SehschaerfeK") {
+                    // The first acuity panel: "V+" through its lines.
+                    for (int line = 0; line < (smoke ? 1 : 4); ++line) {
+                        if (!press(e2e::kVisusPlus, latency, moved)) {
+                            state.SkipWithError("a press of V+ showed no picture");
+                            return;
+                        }
+                        if (latency >= 0 && !moved) still.push_back(latency);
+                    }
+                }
             }
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
-        for (int i = 0; i < (smoke ? 1 : 20); ++i) {
+        for (int i = 0; i < (smoke ? 1 : 10); ++i) {
+            // A click on the clock, which does nothing.
             const Clock::time_point before = Clock::now();
-            device.screen().moveTo(400, 10);
-            xdotool.push_back(ms(Clock::now() - before));
+            Clock::time_point ended;
+            device.screen().click(700, 10, ended);
+            xdotool.push_back(ms(ended - before));
         }
         // The dump's share: PLINTH's encoder on one frame of the display.
         std::vector<std::uint8_t> frame(800 * 600 * 3, 128);
@@ -194,9 +220,53 @@ void NextToPicture(benchmark::State& state) {
     state.counters["still_median_ms"] = median(still);
     state.counters["still_worst_ms"] = worst(still);
     state.counters["same_picture_presses"] = static_cast<double>(unmeasured);
-    state.counters["xdotool_ms"] = median(xdotool);
+    state.counters["xdotool_click_ms"] = median(xdotool);
 }
 BENCHMARK(NextToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// PLINTH's share of a press: DISPLAY_IMAGE on a bare client of the command
+// port to RE_SUCCESS, and to the dumped frame showing the picture, two
+// charts in turn.
+void PlinthShowsPicture(benchmark::State& state) {
+    if (!setupProblem.empty()) {
+        state.SkipWithError(setupProblem.c_str());
+        return;
+    }
+    Device device(places());
+    if (!device.startScreen() || !device.startPlinth() || !device.waitForCommandPort(10000)) {
+        state.SkipWithError("the device did not start");
+        return;
+    }
+    const int client = plinthtest::PlinthRig::connectTo(3490, 10000);
+    DumpWatch watch(device.plinth().framePath());
+    const char* charts[] = {"Landolt_0_1_a.png", "Landolt_0_5_a.png"};
+    std::vector<double> answered, shown;
+    int turn = 0;
+    for (auto _ : state) {
+        watch.drain();
+        const std::string picture = charts[turn++ % 2];
+        const Clock::time_point sent = Clock::now();
+        linktest::writeBytes(client, linktest::packet("DISPLAY_IMAGE", linktest::text("images/" + picture)));
+        const linktest::Answer received = linktest::readAnswer(client, 10000);
+        const linktest::Answer final = linktest::readAnswer(client, 10000);
+        answered.push_back(ms(Clock::now() - sent));
+        Clock::time_point when;
+        bool seen = false;
+        while (watch.next(2000, when))
+            if ((seen = device.frameShows(picture))) break;
+        if (!received.ok || !final.ok || !seen) {
+            state.SkipWithError("PLINTH did not show the picture");
+            break;
+        }
+        shown.push_back(ms(when - sent));
+        state.SetIterationTime(std::chrono::duration<double>(when - sent).count());
+    }
+    ::close(client);
+    state.counters["answer_median_ms"] = median(answered);
+    state.counters["shown_median_ms"] = median(shown);
+    state.counters["shown_worst_ms"] = worst(shown);
+}
+BENCHMARK(PlinthShowsPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One start of a program to its window titled `title`, mapped; then it is stopped.
 double startOnce(Device& device, const std::string& title, bool exam, benchmark::State& state) {

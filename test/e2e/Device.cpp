@@ -108,7 +108,9 @@ bool Device::startExam(const std::string& templatePath, const std::vector<std::s
     run.argv = {places_.examProgram, argument};
     run.environment = environmentWith({"DISPLAY=" + screen_.display(), "QT_QPA_PLATFORM=xcb",
                                        "MIRELTA_EXAM_FOLDER=" + program, "TMPDIR=" + runtime,
-                                       "XDG_RUNTIME_DIR=" + runtime},
+                                       "XDG_RUNTIME_DIR=" + runtime,
+                                       // Its log lines with their time since its start.
+                                       "QT_MESSAGE_PATTERN=%{time process} %{message}"},
                                       {"WAYLAND_DISPLAY="});
     run.logFile = folder_.file("exam.log");
     return exam_->start(run);

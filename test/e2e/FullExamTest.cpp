@@ -163,19 +163,16 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
     }
 
     const PlannedStep* previous = nullptr;
-    std::vector<double> latenciesMs;
     for (const PlannedStep& step : plan_.steps) {
         const std::size_t stepFrames = plinth.sim().requests().size();
         for (std::size_t p = 0; p < step.panels.size(); ++p) {
             const PlannedPanel& panel = step.panels[p];
             SCOPED_TRACE(step.typ + " panel " + std::to_string(p) + " eye " + panel.eye);
             const std::size_t framesBefore = plinth.sim().requests().size();
-            const auto pressed = Clock::now();
             ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
             const std::string shown = device_.waitForNewPicture(pictures, 20000);
             ASSERT_FALSE(shown.empty()) << "no new picture on the inner display: " << lastPictureReport() << "\n"
                                         << device_.examLog();
-            latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
             pictures = device_.picturesLoaded().size();
             if (!panel.pictures.empty()) {
                 EXPECT_EQ(panel.pictures.count(shown), 1u) << shown << " is none of the panel's pictures";
@@ -204,9 +201,6 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
         }
         previous = &step;
     }
-    std::sort(latenciesMs.begin(), latenciesMs.end());
-    std::printf("%zu presses; from a press to its picture: median %.1f ms, worst %.1f ms\n", latenciesMs.size(),
-                latenciesMs[latenciesMs.size() / 2], latenciesMs.back());
 
     // On to the results step and print it.
     ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));

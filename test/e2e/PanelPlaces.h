@@ -15,4 +15,7 @@ constexpr PanelPoint kNext{770, 404};
 // 566 x 62), which then shows only the print and the reset-all buttons.
 constexpr PanelPoint kPrint{140, 452};
 
+// `pbTest_VisusPLUS`, filling `qfVisusPlus` (-3, 359, 68 x 64).
+constexpr PanelPoint kVisusPlus{30, 391};
+
 }  // namespace e2e

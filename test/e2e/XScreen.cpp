@@ -1,6 +1,8 @@
 #include "XScreen.h"
 
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +98,24 @@ bool XScreen::click(int x, int y) const {
     // there already; the server takes the move and the press in order anyway.
     return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
                      5000) == 0;
+}
+
+bool XScreen::click(int x, int y, Clock::time_point& released) const {
+    std::vector<std::string> args = {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"};
+    std::vector<std::string> env = environmentWith({"DISPLAY=" + display_});
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    // Waited for without polling, so that its end is seen when it happens.
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    released = Clock::now();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool XScreen::moveTo(int x, int y) const {

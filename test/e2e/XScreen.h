@@ -26,6 +26,9 @@ public:
     // touch panel. Returns once the server has taken it; false when xdotool
     // failed.
     bool click(int x, int y) const;
+    // The same, and when the press was complete: the moment xdotool, having
+    // sent the release, ended (it takes tens of milliseconds to get there).
+    bool click(int x, int y, std::chrono::steady_clock::time_point& released) const;
     // Moves the pointer only (what a click costs without the press).
     bool moveTo(int x, int y) const;
     // True once a mapped top-level window with exactly this title exists.
