@@ -69,7 +69,8 @@ protected:
         environment.insert(QStringLiteral("MIRELTA_EXAM_PORTS"),
                            QStringLiteral("%1,%2,%3").arg(controller.port()).arg(freePort()).arg(passThroughPort));
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The debug output is read by the tests; standard output passes.
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
         process->setWorkingDirectory(folder.path());
         process->start(QStringLiteral(MIRELTA_EXAM_BINARY), arguments);
         EXPECT_TRUE(process->waitForStarted(kPatience));
@@ -101,10 +102,15 @@ protected:
         EXPECT_EQ(process.exitCode(), 0);
     }
 
-    void expectEnds(QProcess& process) {
+    // A failed open ends the program: the link is asked to end first.
+    void expectEndsAfterOpening(QProcess& process) {
         ASSERT_TRUE(process.waitForFinished(kPatience));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
+        const QString debug = QString::fromUtf8(process.readAllStandardError());
+        const int opened = debug.indexOf(QStringLiteral("Exam - open Def:"));
+        EXPECT_GE(opened, 0) << debug.toStdString();
+        EXPECT_GT(debug.indexOf(QStringLiteral("setExitCmd"), opened), opened) << debug.toStdString();
     }
 
     QStringList notices() const {
@@ -149,17 +155,17 @@ TEST_F(ExamProgram, BlanksWrittenAsBarsFindTheTemplate) {
     QDir(folder.path()).mkdir(QStringLiteral("Storage Card"));
     writeTemplate(QStringLiteral("Storage Card/G37.vax"), "<Testschritt Typ=\"Dog\"/>");
     // Found and opened: its wrong root ends the program.
-    expectEnds(start({folderPath(QStringLiteral("Storage|Card/G37.vax"))}));
+    expectEndsAfterOpening(start({folderPath(QStringLiteral("Storage|Card/G37.vax"))}));
 }
 
 TEST_F(ExamProgram, ATemplateThatIsNotWellFormedSaysSoAndEnds) {
-    expectEnds(start({writeTemplate(QStringLiteral("broken.vax"), "<Sequenz><Testschritt Typ=\"Dog\"></Sequenz>")}));
+    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("broken.vax"), "<Sequenz><Testschritt Typ=\"Dog\"></Sequenz>")}));
     EXPECT_EQ(notices(), QStringList{QStringLiteral("information|Formular öffnen|Formular konnte nicht gelesen "
                                                     "werden.\\n")});
 }
 
 TEST_F(ExamProgram, AWrongRootEndsWithoutAMessage) {
-    expectEnds(start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
+    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
     EXPECT_TRUE(notices().isEmpty());
 }
 
@@ -167,7 +173,11 @@ TEST_F(ExamProgram, ASecondStartLeavesTheFirstRunningAndEnds) {
     QProcess& first = start({folderPath(QStringLiteral("none.vax"))});
     ASSERT_TRUE(controller.waitForConnections(1, kPatience));
     QProcess& second = start({folderPath(QStringLiteral("other.vax"))});
-    expectEnds(second);
+    ASSERT_TRUE(second.waitForFinished(kPatience));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // It ends before it opens anything.
+    EXPECT_FALSE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("Exam - open Def:")));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(controller.connectionCount(), 1u);
     expectRuns(first);

@@ -8,6 +8,7 @@
 #include "framework/charts/hyperopia/HyperopiaTestGUI.h"
 #include "framework/charts/hyperopia/HyperopiaTestStep.h"
 #include "framework/charts/stereo/StereopsisTestStep.h"
+#include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 
 #include <QTableWidget>
@@ -76,7 +77,14 @@ TEST_F(SampleExam, ContrastStepsShowTheLanguagesIcons) {
     ASSERT_TRUE(showFirst(isA<ContrastTestStep>));
     EXPECT_EQ(window->visusPlusIconPath, QStringLiteral(":/ZentraLocal/Resources/guiImages/TestGui/Icon_KPlus.png"));
     EXPECT_TRUE(window->ui.pbTest_VisusPLUS->text().isEmpty());
-    EXPECT_FALSE(window->ui.pbTest_VisusPLUS->icon().isNull());
+    const QIcon* contrastPlus = imageCache->icon(window->visusPlusIconPath);
+    ASSERT_NE(contrastPlus, nullptr);
+    EXPECT_EQ(window->ui.pbTest_VisusPLUS->icon().cacheKey(), contrastPlus->cacheKey());
+    // An acuity step brings the visus icons back.
+    ASSERT_TRUE(showFirst(isA<AcuityTestStep>));
+    const QIcon* visusPlus = imageCache->icon(ImageCache::path(QStringLiteral("TestGui/Icon_VPlus.png")));
+    ASSERT_NE(visusPlus, nullptr);
+    EXPECT_EQ(window->ui.pbTest_VisusPLUS->icon().cacheKey(), visusPlus->cacheKey());
 }
 
 TEST_F(SampleExam, TheDioptreButtonsStopAtTheFirstAndLastLens) {

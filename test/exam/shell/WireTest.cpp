@@ -80,6 +80,23 @@ TEST_F(Wire, WithoutMirelta_MainTheMenuButtonClosesAndNothingMoreIsSent) {
     EXPECT_EQ(controller.requestCount(), sentBeforeClosing);
 }
 
+TEST(WireClosing, ClosingWaitsForTheLinkAlsoInTheMiddleOfAConnectionTry) {
+    TestPlatform platform;
+    standin::ScriptedController silent(false);  // refuses every connection
+    ZentraLocal window;
+    LinkSetup setup;
+    setup.port = silent.port();
+    setup.endpoints.passThroughPort = 0;
+    setup.connectWaitRounds = 0;
+    window.setLinkSetup(setup);
+    window.init();
+    ASSERT_TRUE(window.link->isRunning());
+    window.show();
+    window.closeApp();
+    EXPECT_FALSE(window.link->isRunning());
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST(ProgramFolderOverride, TheEnvironmentNamesTheFolderWhenSet) {
     const QByteArray before = qgetenv("MIRELTA_EXAM_FOLDER");
     qputenv("MIRELTA_EXAM_FOLDER", "/tmp/exam-folder/");
