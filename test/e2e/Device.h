@@ -43,8 +43,6 @@ public:
     // True once its main window is on the screen; false at the deadline or
     // when the program has ended before.
     bool waitForMainWindow(int timeoutMs);
-    // Its exit code within the time, -1 when it still runs.
-    int examExit(int timeoutMs) { return exam_->waitExit(timeoutMs); }
     // Ends it (SIGTERM) and waits for it, so that it may be started again.
     void stopExam();
 

@@ -35,20 +35,6 @@ std::string readAll(int fd, Clock::time_point deadline) {
     return text;
 }
 
-std::uint32_t be32(const std::string& bytes, std::size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-int shiftOf(std::uint32_t mask) {
-    int shift = 0;
-    while (mask && !(mask & 1u)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
 }  // namespace
 
 XScreen::XScreen(int width, int height) : width_(width), height_(height) {}
@@ -118,10 +104,6 @@ bool XScreen::click(int x, int y, Clock::time_point& released) const {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool XScreen::moveTo(int x, int y) const {
-    return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}, 5000) == 0;
-}
-
 bool XScreen::waitForWindow(const std::string& title, int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
@@ -130,37 +112,6 @@ bool XScreen::waitForWindow(const std::string& title, int timeoutMs) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
-}
-
-// xwd's dump: a header of big-endian 32-bit fields, the window name, the
-// colour map, then the pixels in the server's own layout.
-XScreen::Picture XScreen::capture() const {
-    Picture picture;
-    std::string bytes;
-    if (runClient({"/usr/bin/xwd", "-root", "-silent"}, 5000, &bytes) != 0 || bytes.size() < 100) return picture;
-    const std::uint32_t headerSize = be32(bytes, 0);
-    const std::uint32_t width = be32(bytes, 16), height = be32(bytes, 20);
-    const std::uint32_t byteOrder = be32(bytes, 28);
-    const std::uint32_t bitsPerPixel = be32(bytes, 44), bytesPerLine = be32(bytes, 48);
-    const std::uint32_t red = be32(bytes, 56), green = be32(bytes, 60), blue = be32(bytes, 64);
-    const std::uint32_t colours = be32(bytes, 76);
-    const std::size_t start = headerSize + std::size_t(colours) * 12;
-    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t(bytesPerLine) * height) return picture;
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
-    picture.rgb.resize(std::size_t(width) * height * 3);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + std::size_t(y) * bytesPerLine + x * 4);
-            const std::uint32_t v = byteOrder == 0
-                                        ? (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0])
-                                        : (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
-            unsigned char* out = &picture.rgb[(std::size_t(y) * width + x) * 3];
-            out[0] = static_cast<unsigned char>((v & red) >> shiftOf(red));
-            out[1] = static_cast<unsigned char>((v & green) >> shiftOf(green));
-            out[2] = static_cast<unsigned char>((v & blue) >> shiftOf(blue));
-        }
-    return picture;
 }
 
 }  // namespace e2e

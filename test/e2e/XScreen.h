@@ -1,7 +1,6 @@
 #pragma once
 // A private X server (Xvfb) for the exam program's window, and the operator's
-// finger on it: clicks and window look-ups through xdotool, the screen's
-// picture through xwd.
+// finger on it: clicks and window look-ups through xdotool.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -29,18 +28,8 @@ public:
     // The same, and when the press was complete: the moment xdotool, having
     // sent the release, ended (it takes tens of milliseconds to get there).
     bool click(int x, int y, std::chrono::steady_clock::time_point& released) const;
-    // Moves the pointer only (what a click costs without the press).
-    bool moveTo(int x, int y) const;
     // True once a mapped top-level window with exactly this title exists.
     bool waitForWindow(const std::string& title, int timeoutMs) const;
-
-    // The screen as RGB rows; empty when it could not be taken.
-    struct Picture {
-        int width = 0, height = 0;
-        std::vector<unsigned char> rgb;
-        bool empty() const { return rgb.empty(); }
-    };
-    Picture capture() const;
 
 private:
     // Runs an X client with this display; its exit code, -1 when it did not end in time.
