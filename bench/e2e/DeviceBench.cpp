@@ -285,7 +285,9 @@ double startOnce(Device& device, const std::string& title, bool exam, benchmark:
         testsupport::ChildProcess bare;
         testsupport::ChildProcess::Options run;
         run.argv = {BARE_WIDGET_BINARY};
-        run.environment = e2e::environmentWith({"DISPLAY=" + device.screen().display(), "QT_QPA_PLATFORM=xcb"});
+        std::vector<std::string> variables = {"DISPLAY=" + device.screen().display(), "QT_QPA_PLATFORM=xcb"};
+        for (const std::string& option : e2e::xcbProgramSanitizerOptions()) variables.push_back(option);
+        run.environment = e2e::environmentWith(variables);
         run.logFile = "/dev/null";
         ok = bare.start(run) && watch.waitForMap(title, 30000, mapped);
         bare.stop(15, 5000);

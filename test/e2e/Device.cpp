@@ -106,12 +106,13 @@ bool Device::startExam(const std::string& templatePath, const std::vector<std::s
     for (char& c : argument)
         if (c == ' ') c = '|';
     run.argv = {places_.examProgram, argument};
-    run.environment = environmentWith({"DISPLAY=" + screen_.display(), "QT_QPA_PLATFORM=xcb",
-                                       "MIRELTA_EXAM_FOLDER=" + program, "TMPDIR=" + runtime,
-                                       "XDG_RUNTIME_DIR=" + runtime,
-                                       // Its log lines with their time since its start.
-                                       "QT_MESSAGE_PATTERN=%{time process} %{message}"},
-                                      {"WAYLAND_DISPLAY="});
+    std::vector<std::string> variables = {"DISPLAY=" + screen_.display(), "QT_QPA_PLATFORM=xcb",
+                                          "MIRELTA_EXAM_FOLDER=" + program, "TMPDIR=" + runtime,
+                                          "XDG_RUNTIME_DIR=" + runtime,
+                                          // Its log lines with their time since its start.
+                                          "QT_MESSAGE_PATTERN=%{time process} %{message}"};
+    for (const std::string& option : xcbProgramSanitizerOptions()) variables.push_back(option);
+    run.environment = environmentWith(variables, {"WAYLAND_DISPLAY="});
     run.logFile = folder_.file("exam.log");
     return exam_->start(run);
 }

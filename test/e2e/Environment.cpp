@@ -1,5 +1,7 @@
 #include "Environment.h"
 
+#include <cstdlib>
+
 extern char** environ;
 
 namespace e2e {
@@ -19,6 +21,12 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
     }
     out.insert(out.end(), overrides.begin(), overrides.end());
     return out;
+}
+
+std::vector<std::string> xcbProgramSanitizerOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!options || !*options) return {};
+    return {std::string("ASAN_OPTIONS=") + options + ":strict_string_checks=0"};
 }
 
 }  // namespace e2e
