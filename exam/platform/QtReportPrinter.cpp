@@ -59,9 +59,10 @@ QFont reportQFont(const ReportFont& font, const QPaintDevice* device) {
         qfont.setWeight(QFont::Normal);
     } else if (font.weight < QFont::Thin) {
         // The row font's weight 3 lies below every named weight: it becomes
-        // the lightest (Thin), and the font matcher then takes the lightest
-        // face the family has -- for the usual faces the regular one, as
-        // the printer's own font mapper did.
+        // the lightest one (Thin), not Normal, so that it still asks for the
+        // lightest face the family has, as the number does -- a family with
+        // light faces (DejaVu Sans: ExtraLight) prints the rows light, one
+        // without them in its regular face.
         qfont.setWeight(QFont::Thin);
     } else {
         qfont.setWeight(static_cast<QFont::Weight>(qMin(font.weight, 1000)));

@@ -13,8 +13,8 @@ namespace {
 // stray client cannot pull the program to the front by connecting alone.
 const QByteArray kActivationRequest = QByteArrayLiteral("activate\n");
 
-// A running first instance answers at once; one that does not within this
-// time is taken as gone (its socket file stale).
+// A running first instance answers at once (the connection is taken by the
+// kernel, not by its event loop).
 constexpr int kConnectTimeoutMs = 500;
 constexpr int kWriteTimeoutMs = 1000;
 
@@ -30,7 +30,17 @@ QString SingleInstance::serverName() const { return name_; }
 bool SingleInstance::askRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(name_, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        // Refused or missing: nobody listens (a socket file left behind
+        // refuses at once). Anything else, such as a first instance too
+        // busy to answer in time, still counts as running: two programs
+        // must never drive the device at once.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError)
+            return false;
+        qWarning().noquote() << "SingleInstance: the running instance does not answer:" << socket.errorString();
+        return true;
+    }
     socket.write(kActivationRequest);
     if (!socket.waitForBytesWritten(kWriteTimeoutMs))
         qWarning().noquote() << "SingleInstance: the running instance did not take the request:" << socket.errorString();

@@ -34,7 +34,8 @@ signals:
     void activationRequested();
 
 private:
-    // True when a running instance took the activation request.
+    // True when an instance runs (and was asked to come to the front);
+    // false when nobody listens on the name.
     bool askRunningInstance();
     void acceptConnections();
     void readRequest(QLocalSocket* socket);

@@ -141,7 +141,10 @@ public:
             event.xclient.data.l[2] = 0;
             XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         } else {
-            XRaiseWindow(display_, window);
+            // A window manager without _NET_ACTIVE_WINDOW may still have
+            // framed the window: the frame is what stands among the root's
+            // children.
+            XRaiseWindow(display_, topLevelAncestor(window));
             XSync(display_, False);
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
@@ -151,6 +154,21 @@ public:
     }
 
 private:
+    // The window itself when it is a child of the root, else its ancestor
+    // that is.
+    Window topLevelAncestor(Window window) const {
+        for (;;) {
+            Window rootReturn = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) return window;
+            if (children) XFree(children);
+            if (parent == 0 || parent == root_) return window;
+            window = parent;
+        }
+    }
+
     // Maps a window that is not on screen; with a window manager that also
     // takes an iconic window out of its icon state.
     void restore(Window window) const {

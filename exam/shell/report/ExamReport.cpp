@@ -9,8 +9,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ZentraLocal", text); }
-
 QString blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 // A print job's name only; it is never taken as a file to write.
@@ -74,7 +72,7 @@ private:
 
     void drawHead() {
         canvas_.setFont(kTitleFont);
-        text(kLeft, 208, tr("Mirelta Prüfergebnis"));
+        text(kLeft, 208, QCoreApplication::translate("ZentraLocal", "Mirelta Prüfergebnis"));
 
         canvas_.setFont(kHeaderFont);
         text(kLeft, 390, content_.practiceName);
@@ -89,24 +87,33 @@ private:
         }
 
         canvas_.setFont(kLabelFont);
-        text(kLeft, 690, tr("Proband:"));
-        text(1425, 690, tr("Firma:"));
+        text(kLeft, 690, QCoreApplication::translate("ZentraLocal", "Proband:"));
+        text(1425, 690, QCoreApplication::translate("ZentraLocal", "Firma:"));
         text(kLeft, 900, content_.examLine);
-        text(1425, 900, tr("Datum: ") + content_.date.toString(QStringLiteral("dd.MM.yyyy")));
+        text(1425, 900,
+             QCoreApplication::translate("ZentraLocal", "Datum: ") + content_.date.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    // One text, its names spaced to stand over their columns.
+    static QString columnHeader() {
+        return QLatin1Char(' ') + QCoreApplication::translate("ZentraLocal", "Testschritt") + blanks(17) +
+               QCoreApplication::translate("ZentraLocal", "Sehhilfe") + blanks(10) +
+               QCoreApplication::translate("ZentraLocal", "Entfernung") + blanks(4) +
+               QCoreApplication::translate("ZentraLocal", "Rechts") + blanks(22) +
+               QCoreApplication::translate("ZentraLocal", "Links") + blanks(25) +
+               QCoreApplication::translate("ZentraLocal", "Binokular") + blanks(21);
     }
 
     // The banner and the column header from `top`; the rows follow below.
     void drawTableHead(int top) {
         canvas_.setBackground(kBannerBackground);
         canvas_.setFont(kLabelFont);
-        text(kLeft, top, blanks(71) + tr("Zusammenfassung") + blanks(71));
+        text(kLeft, top, blanks(71) + QCoreApplication::translate("ZentraLocal", "Zusammenfassung") + blanks(71));
         box(kLeft, top, right_, top + kLineHeight);
         canvas_.setBackground(kTableBackground);
 
         headerTop_ = top + kLineHeight;
-        text(kLeft, headerTop_,
-             QLatin1Char(' ') + tr("Testschritt") + blanks(17) + tr("Sehhilfe") + blanks(10) + tr("Entfernung") +
-                 blanks(4) + tr("Rechts") + blanks(22) + tr("Links") + blanks(25) + tr("Binokular") + blanks(21));
+        text(kLeft, headerTop_, columnHeader());
         box(kLeft, headerTop_, right_, headerTop_ + kLineHeight);
 
         canvas_.setFont(kRowFont);

@@ -7,15 +7,13 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ZentraLocal", text); }
-
 // The distance at which the device shows infinity.
 constexpr double kInfinityMetres = 20.0;
 
 }  // namespace
 
 QString summaryDistance(double metres) {
-    if (metres == kInfinityMetres) return tr("unendlich");
+    if (metres == kInfinityMetres) return QCoreApplication::translate("ZentraLocal", "unendlich");
     if (metres > 0) return QString::number(metres, 'f', 2);
     return QStringLiteral(" - ");
 }
@@ -24,7 +22,7 @@ QString summaryResult(int state, const QString& text) {
     switch (state) {
     case 0:
     case 1: return text;
-    case 2: return QLatin1Char(' ') + tr("unvollständig") + QLatin1Char(' ');
+    case 2: return QLatin1Char(' ') + QCoreApplication::translate("ZentraLocal", "unvollständig") + QLatin1Char(' ');
     default: return QStringLiteral(" - ");
     }
 }

@@ -60,7 +60,10 @@ TEST(SingleInstance, ASecondProcessExitsZeroAfterAskingTheFirst) {
     ASSERT_TRUE(probe.waitForStarted(10000));
     // The probe blocks on its connection while this loop serves it.
     EXPECT_TRUE(activations.wait(10000));
-    ASSERT_TRUE(probe.waitForFinished(10000));
+    // It may have ended while the spy ran the event loop.
+    if (probe.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(probe.waitForFinished(10000));
+    }
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0);
 }

@@ -215,6 +215,23 @@ TEST_F(X11SiblingWindowTest, WithAWindowManagerItsClientListAndActivationAreUsed
     EXPECT_EQ(stacking().back(), unlisted);
 }
 
+TEST_F(X11SiblingWindowTest, AFramedClientWithoutActivationRaisesItsFrame) {
+    // A window manager that lists its clients but cannot activate them.
+    const Window frame = window(nullptr);
+    const Window main = window("Mirelta_Main", nullptr, true, frame);
+    const Window other = window("Other");
+    const long clients[] = {static_cast<long>(main), static_cast<long>(other)};
+    XChangeProperty(display, root, atom("_NET_CLIENT_LIST"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(clients), 2);
+    XSync(display, False);
+    ASSERT_EQ(stacking().back(), other);
+
+    EXPECT_TRUE(sibling().raise(QStringLiteral("Mirelta_Main")));
+    XSync(display, False);
+    EXPECT_EQ(stacking().back(), frame);
+    EXPECT_EQ(focus(), main);
+}
+
 TEST(X11SiblingWindow, WithoutADisplayNothingIsFound) {
     const QByteArray saved = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ButtonsCase {
@@ -14,6 +16,10 @@ struct ButtonsCase {
     // Visible afterwards: pbOk pbYes qlYesNo pbNo qlCancel pbCancel qfButtons.
     const char* visible;
 };
+
+void PrintTo(const ButtonsCase& c, std::ostream* os) {
+    *os << "ok " << c.ok << " yes " << c.yes << " no " << c.no << " cancel " << c.cancel;
+}
 
 class InfoWindowButtons : public ::testing::TestWithParam<ButtonsCase> {};
 
@@ -53,6 +59,8 @@ struct ResultCase {
     QPushButton* Ui::InfoWindowGuiClass::*button;  // nullptr: the window is closed
     int result;
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class InfoWindowResult : public ::testing::TestWithParam<ResultCase> {};
 

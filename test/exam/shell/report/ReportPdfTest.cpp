@@ -140,3 +140,33 @@ TEST(ReportPdf, WithoutSettingsTheDefaultQueueOrNoPrinter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportPdf, ReportFontsBecomePixelSizesAndWeights) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    const struct {
+        ReportFont font;
+        int pixelSize;
+        QFont::Weight weight;
+    } cases[] = {
+        {{-55, 700}, 55, QFont::Bold},
+        {{-34, 0}, 34, QFont::Normal},
+        {{-34, 700}, 34, QFont::Bold},
+        // Weight 3: the lightest weight there is.
+        {{-34, 3}, 34, QFont::Thin},
+        {{-34, 400}, 34, QFont::Normal},
+    };
+    for (const auto& c : cases) {
+        const QFont font = reportQFont(c.font, &printer);
+        EXPECT_EQ(font.pixelSize(), c.pixelSize) << c.font.height << "/" << c.font.weight;
+        EXPECT_EQ(font.weight(), c.weight) << c.font.height << "/" << c.font.weight;
+    }
+    // A positive height is the whole cell: the em is smaller.
+    const QFont cell = reportQFont(ReportFont{60, 0}, &printer);
+    EXPECT_LT(cell.pixelSize(), 60);
+    EXPECT_GT(cell.pixelSize(), 30);
+}
+
+}  // namespace
