@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <algorithm>
-#include <map>
 
 namespace e2e {
 namespace {
