@@ -9,8 +9,9 @@
 namespace e2e {
 
 struct PlannedPanel {
-    char eye = '?';                  // 'r', 'l' or 'b', as the template writes it
+    char eye = '?';                  // 'r', 'l' or 'b': the eye the program shows it for
     std::set<std::string> pictures;  // file names under images/; empty: not known here
+    bool showsPicture = true;        // false: entering it sends no picture
 };
 
 struct PlannedStep {
@@ -18,7 +19,9 @@ struct PlannedStep {
     double distance = 0;  // metres; 0 when the template gives none
     int range = 0;        // 0 none, 1 near ... 4 infinity, 5 all
     bool glare = false;   // the glare ring is on while it runs
-    std::vector<PlannedPanel> panels;
+    bool filterFollowsEye = true;  // the occluder moves between a right and a left panel
+    bool movesDisplay = true;      // entering it moves the display to its distance (with a range)
+    std::vector<PlannedPanel> panels;  // in the order "next" walks them
 };
 
 struct ExamPlan {
@@ -29,6 +32,9 @@ struct ExamPlan {
 
 // isBuilt: whether the exam program builds a step for a Typ.
 ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::string& typ));
+
+// The screensaver PLINTH shows for SCREENSAVER.
+extern const char* const kScreensaverPicture;
 
 // The Typ of the chart tests, which every build of the program has.
 bool isChartTyp(const std::string& typ);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -83,6 +84,83 @@ int ringState(const std::vector<plinthtest::BusLine>& bus) {
     for (auto line = bus.rbegin(); line != bus.rend(); ++line)
         if (line->is('W', 0xEA, 3) && !line->bytes.empty()) return (line->bytes[0] & 0x40) != 0;
     return -1;
+}
+
+// The 28 visual-field LEDs as the last writes of the expanders' output
+// ports left them: bits 0-15 on 0xE8 ports 0 and 1, 16-23 on 0xEA port 0,
+// 24-27 on 0xEA port 1 pins 0-3. -1 while a port has not been written.
+constexpr int kOutputPort0 = 2;
+
+std::int64_t ledMask(const std::vector<plinthtest::BusLine>& bus) {
+    const struct {
+        std::uint8_t address;
+        int reg;
+        int shift;
+        std::uint8_t pins;
+    } ports[] = {{0xE8, kOutputPort0, 0, 0xFF}, {0xE8, kOutputPort0 + 1, 8, 0xFF},
+                 {0xEA, kOutputPort0, 16, 0xFF}, {0xEA, kOutputPort0 + 1, 24, 0x0F}};
+    std::int64_t mask = 0;
+    for (const auto& port : ports) {
+        auto line = std::find_if(bus.rbegin(), bus.rend(), [&](const plinthtest::BusLine& l) {
+            return l.is('W', port.address, port.reg) && !l.bytes.empty();
+        });
+        if (line == bus.rend()) return -1;
+        mask |= std::int64_t(line->bytes[0] & port.pins) << port.shift;
+    }
+    return mask;
+}
+
+std::string ledsText(const std::vector<plinthtest::BusLine>& bus) {
+    const std::int64_t mask = ledMask(bus);
+    if (mask < 0) return "LEDs not written";
+    std::string text = "LEDs lit:";
+    for (int led = 0; led < 28; ++led)
+        if (mask & (std::int64_t(1) << led)) text += " " + std::to_string(led);
+    return text;
+}
+
+// A visual-field step and the LEDs its panel's field may light.
+struct LedRun {
+    const char* typ;
+    std::set<int> leds;
+};
+
+std::set<int> ledRange(int from, int to) {
+    std::set<int> leds;
+    for (int led = from; led <= to; ++led) leds.insert(led);
+    return leds;
+}
+
+const LedRun* ledRunOf(const std::string& typ) {
+    static const std::vector<LedRun> runs = [] {
+        std::set<int> left = ledRange(0, 7), right = ledRange(16, 22);
+        left.insert({12, 13, 14});
+        right.insert({24, 25, 26, 27});
+        return std::vector<LedRun>{{"PeriK", ledRange(0, 27)}, {"PeriMonoL", left}, {"PeriMonoR", right}};
+    }();
+    for (const LedRun& run : runs)
+        if (typ == run.typ) return &run;
+    return nullptr;
+}
+
+bool isOneLedOf(std::uint32_t mask, const std::set<int>& leds) {
+    if (mask == 0 || (mask & (mask - 1)) != 0) return false;
+    int led = 0;
+    while (!(mask & (1u << led))) ++led;
+    return leds.count(led) != 0;
+}
+
+// Waits until the LEDs on the board satisfy `wanted`; the expanders are
+// refreshed twice a second, so a lit LED shows within one refresh.
+template <typename Wanted>
+bool waitForLeds(plinthtest::PlinthRig& plinth, Wanted wanted) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const std::int64_t mask = ledMask(plinth.busRecord());
+        if (mask >= 0 && wanted(static_cast<std::uint32_t>(mask))) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string runPdfToText(const std::string& pdf) {
@@ -162,7 +240,10 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
         EXPECT_EQ(ringState(plinth.busRecord()), 0);
     }
 
-    const PlannedStep* previous = nullptr;
+    // Where the display stands: the distance of the last step that moved it
+    // (0 while not known).
+    double displayAt = 0;
+    const LedRun* litRun = nullptr;  // the visual-field step just left with an LED lit
     for (const PlannedStep& step : plan_.steps) {
         const std::size_t stepFrames = plinth.sim().requests().size();
         for (std::size_t p = 0; p < step.panels.size(); ++p) {
@@ -170,46 +251,88 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
             SCOPED_TRACE(step.typ + " panel " + std::to_string(p) + " eye " + panel.eye);
             const std::size_t framesBefore = plinth.sim().requests().size();
             ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
-            const std::string shown = device_.waitForNewPicture(pictures, 20000);
-            ASSERT_FALSE(shown.empty()) << "no new picture on the inner display: " << lastPictureReport() << "\n"
-                                        << device_.examLog();
-            pictures = device_.picturesLoaded().size();
-            if (!panel.pictures.empty()) {
-                EXPECT_EQ(panel.pictures.count(shown), 1u) << shown << " is none of the panel's pictures";
+            if (panel.showsPicture) {
+                const std::string shown = device_.waitForNewPicture(pictures, 20000);
+                ASSERT_FALSE(shown.empty()) << "no new picture on the inner display: " << lastPictureReport() << "\n"
+                                            << device_.examLog();
+                pictures = device_.picturesLoaded().size();
+                if (!panel.pictures.empty()) {
+                    EXPECT_EQ(panel.pictures.count(shown), 1u) << shown << " is none of the panel's pictures";
+                }
             }
             EXPECT_EQ(ringState(plinth.busRecord()), step.glare ? 1 : 0);
+            if (litRun) {
+                // Leaving a visual-field step puts its LED out.
+                EXPECT_TRUE(waitForLeds(plinth, [](std::uint32_t mask) { return mask == 0; }))
+                    << "LEDs still lit after leaving " << litRun->typ << ": " << ledsText(plinth.busRecord());
+                litRun = nullptr;
+            }
 
             const auto frames = plinth.sim().requests();
-            if (p > 0) {
+            if (p > 0 && step.filterFollowsEye) {
                 const char before = step.panels[p - 1].eye;
                 if ((before == 'r' && panel.eye == 'l') || (before == 'l' && panel.eye == 'r')) {
                     EXPECT_TRUE(framesHave(frames, framesBefore, kMoveTo, kFilterMotor)) << "no filter move";
                 }
             }
         }
+        if (const LedRun* run = ledRunOf(step.typ)) {
+            // Start lights one LED of the panel's field, no other.
+            EXPECT_EQ(ledMask(plinth.busRecord()), 0) << "lit before Start: " << ledsText(plinth.busRecord());
+            ASSERT_TRUE(device_.screen().click(kPeriStart.x, kPeriStart.y));
+            EXPECT_TRUE(waitForLeds(plinth, [run](std::uint32_t mask) { return isOneLedOf(mask, run->leds); }))
+                << step.typ << ": not one LED of its field lit after Start: " << ledsText(plinth.busRecord());
+            litRun = run;
+        }
         // The display goes to a new step's distance while the step runs (a
-        // panel may set it after its picture): before the next press.
-        const bool bothRanged = previous && step.range >= 1 && step.range <= 4 && previous->range >= 1 &&
-                                previous->range <= 4;
-        if (bothRanged && step.distance != previous->distance) {
+        // panel may set it after its picture): before the next press. Steps
+        // without a range or that are done by hand leave it where it is.
+        const bool ranged = step.movesDisplay && step.range >= 1 && step.range <= 5 && step.distance > 0;
+        if (ranged && displayAt > 0 && step.distance != displayAt) {
             const auto deadline = Clock::now() + std::chrono::seconds(15);
             while (!framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor) && Clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_TRUE(framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor))
-                << step.typ << ": no display move from " << previous->distance << " m to " << step.distance << " m; "
+                << step.typ << ": no display move from " << displayAt << " m to " << step.distance << " m; "
                 << framesText(plinth.sim().requests(), stepFrames);
         }
-        previous = &step;
+        if (ranged) displayAt = step.distance;
     }
 
     // On to the results step and print it.
     ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
+    if (litRun) {
+        EXPECT_TRUE(waitForLeds(plinth, [](std::uint32_t mask) { return mask == 0; }))
+            << "LEDs still lit after leaving " << litRun->typ << ": " << ledsText(plinth.busRecord());
+    }
     ASSERT_TRUE(device_.screen().click(kPrint.x, kPrint.y));
     ASSERT_TRUE(waitForCompletePdf(device_.reportPath(), 20000)) << device_.examLog();
     const std::string report = runPdfToText(device_.reportPath());
     ASSERT_FALSE(report.empty());
     const std::vector<std::string> missing = missingRows(report, titles_);
     EXPECT_TRUE(missing.empty()) << "no row for " << missing.front() << "\n" << report;
+}
+
+// The report's rows as pdftotext gives them, found in their order.
+TEST(ReportRowsInText, FindsEachTitleInOrderAlsoWhenItRunsIntoTheNextColumn) {
+    const std::string report =
+        "Testschritt   Sehhilfe   Entfernung\n"
+        "Sehschaerfe   ohne       6.00\n"
+        "Gesichtsfeld Monokularohne\n"
+        "                Links    unendlich\n"
+        "Phorie        ohne       6.00\n";
+    const struct {
+        std::vector<std::string> titles;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {{"Sehschaerfe ", "Gesichtsfeld Monokular Links ", "Phorie"}, {}},
+        {{"Gesichtsfeld Monokular Rechts"}, {"Gesichtsfeld Monokular Rechts"}},
+        // Out of order: the second is looked for after the first only.
+        {{"Phorie", "Sehschaerfe"}, {"Sehschaerfe"}},
+        // Above the table's header is no row.
+        {{"Testschritt"}, {"Testschritt"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(missingRows(report, c.titles), c.missing) << c.titles.front();
 }
 
 }  // namespace

@@ -18,4 +18,10 @@ constexpr PanelPoint kPrint{140, 452};
 // `pbTest_VisusPLUS`, filling `qfVisusPlus` (-3, 359, 68 x 64).
 constexpr PanelPoint kVisusPlus{30, 391};
 
+// The visual-field panel's "Start": its first answer button, 45 high, under
+// the LED chart of the form "periteststepGuiClass", at the bottom of the test
+// area `qfTestframe` (8, 49, 554 x 349) inside the panel's 10-pixel margins,
+// so from (18, 353) to the button beside it or the area's right edge.
+constexpr PanelPoint kPeriStart{150, 376};
+
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "Environment.h"
 
 namespace e2e {
@@ -43,21 +44,9 @@ XScreen::~XScreen() = default;
 
 bool XScreen::start(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    testsupport::ChildProcess::Options run;
-    // The server picks a free display number and writes it to standard output.
-    run.argv = {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
-                std::to_string(width_) + "x" + std::to_string(height_) + "x24", "-nolisten", "tcp", "-noreset"};
-    run.pipeOutput = true;
-    run.logFile = "/dev/null";
-    if (!server_.start(run)) return false;
-    std::string number;
-    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-        const std::string more = readAll(server_.output(), std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
-        number += more;
-        if (!server_.running()) return false;
-    }
-    if (number.find('\n') == std::string::npos) return false;
-    display_ = ":" + number.substr(0, number.find('\n'));
+    server_ = std::make_unique<testsupport::PrivateXServer>(width_, height_, timeoutMs);
+    if (server_->name().empty()) return false;
+    display_ = server_->name();
     // Ready once a client gets an answer.
     while (Clock::now() < deadline) {
         if (runClient({"/usr/bin/xdotool", "getdisplaygeometry"}, 2000) == 0) return true;

@@ -2,10 +2,11 @@
 // A private X server (Xvfb) for the exam program's window, and the operator's
 // finger on it: clicks and window look-ups through xdotool.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "PrivateXServer.h"
 
 namespace e2e {
 
@@ -37,7 +38,7 @@ private:
 
     int width_, height_;
     std::string display_;
-    testsupport::ChildProcess server_;
+    std::unique_ptr<testsupport::PrivateXServer> server_;
 };
 
 }  // namespace e2e
