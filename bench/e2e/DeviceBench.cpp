@@ -32,6 +32,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QString>
@@ -192,6 +193,14 @@ void NextToPicture(benchmark::State& state) {
         for (const e2e::PlannedStep& step : plan.steps) {
             for (std::size_t p = 0; p < step.panels.size(); ++p) {
                 if (smoke && presses == 3) break;
+                if (!step.panels[p].showsPicture) {
+                    // Entering it shows nothing new (a manual test's second
+                    // eye): nothing to time, only the press to move on.
+                    Clock::time_point ended;
+                    device.screen().click(e2e::kNext.x, e2e::kNext.y, ended);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    continue;
+                }
                 ++presses;
                 double latency = 0, toDump = 0;
                 bool moved = false;
