@@ -95,6 +95,73 @@
     </message>
 </context>
 <context>
+    <name>AmslerTestGUI</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="74"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="75"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="77"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="82"/>
+        <source>Weisser Punkt in der Mitte des Quadrats erkannt?</source>
+        <translation>White dot in the centre of the square seen?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="84"/>
+        <source>Gitternetzquadrat komplett sichtbar?</source>
+        <translation>Grid square completely visible?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="85"/>
+        <source>Alle Linien im Gitternetzquadrat parallel?</source>
+        <translation>All lines in the grid square parallel?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="149"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="151"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="153"/>
+        <source>Verdacht auf Netz-
+hautschädigung</source>
+        <translation>Suspected retinal
+damage</translation>
+    </message>
+</context>
+<context>
+    <name>AmslerTestStep</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="26"/>
+        <source>Bitte halten Sie dem Probanden den Amsler-Test in einem Abstand von 40cm vor das jeweilige Auge!</source>
+        <translation>Please hold the Amsler test in front of the subject&apos;s eye being tested at a distance of 40cm!</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="28"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="36"/>
+        <source>Amsler</source>
+        <translation>Amsler</translation>
+    </message>
+</context>
+<context>
     <name>AstigmatismGuiClass</name>
     <message>
         <location filename="../tests/astigmatism/AstigmatismGui.ui" line="90"/>
@@ -177,6 +244,66 @@
         <location filename="../tests/astigmatism/AstigmatismTestStep.cpp" line="34"/>
         <source>Astigmatismus</source>
         <translation>Astigmatism</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestGUI</name>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="50"/>
+        <source>erkannt</source>
+        <translation>recognised</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="51"/>
+        <source>nicht erkannt</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="191"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="193"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="195"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="198"/>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestStep</name>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="28"/>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="32"/>
+        <source>Farbtest (Gerät)</source>
+        <translation>Colour test (device)</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="33"/>
+        <source>Farbtest (Gerät) </source>
+        <translation>Colour test (device) </translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="38"/>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidget</name>
+    <message>
+        <location filename="../tests/plates/ColorWidget.cpp" line="49"/>
+        <source>Tafel</source>
+        <translation>Plate</translation>
     </message>
 </context>
 <context>
@@ -686,6 +813,56 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(150,20
     </message>
 </context>
 <context>
+    <name>IshiharaTestGUI</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="10"/>
+        <source>Ishihara-Testtafeln richtig erkannt</source>
+        <translation>Ishihara plates recognised correctly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="11"/>
+        <source>Ishihara-Testtafeln falsch erkannt</source>
+        <translation>Ishihara plates recognised wrongly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>IshiharaTestStep</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="22"/>
+        <source>Ishihara</source>
+        <translation>Ishihara</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Ishihara-Farbtafeln.
+</source>
+        <translation>Please test the subject&apos;s colour vision with the 
+Ishihara colour plates.
+</translation>
+    </message>
+</context>
+<context>
     <name>KonfTools</name>
     <message>
         <location filename="../shell/forms/KonfTools.cpp" line="7"/>
@@ -794,6 +971,608 @@ background-color: transparent;
         <location filename="../shell/forms/LoadGuiSmall.ui" line="76"/>
         <source>bitte warten...</source>
         <translation>please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="45"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="48"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="51"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="38"/>
+        <source>Gesichtsfeld Monokular Links</source>
+        <translation>Visual field monocular left</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="99"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="102"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="105"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="49"/>
+        <source>Gesichtsfeld Monokular Rechts</source>
+        <translation>Visual field monocular right</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="152"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="155"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="158"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="60"/>
+        <source>Gesichtsfeld (Auto)</source>
+        <translation>Visual field (auto)</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="89"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="123"/>
+        <source>Orthophorie</source>
+        <translation>Orthophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
+        <source>Hypophorie</source>
+        <translation>Hypophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
+        <source>Exophorie</source>
+        <translation>Exophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="127"/>
+        <source>Esophorie</source>
+        <translation>Esophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="130"/>
+        <source>Hyperphorie</source>
+        <translation>Hyperphoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="146"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="155"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="164"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestStep.cpp" line="28"/>
+        <source>Phorie</source>
+        <translation>Phoria</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 6</source>
+        <translation>Note 6</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 7</source>
+        <translation>Note 7</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 8</source>
+        <translation>Note 8</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 9</source>
+        <translation>Note 9</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="47"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="48"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="49"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="71"/>
+        <source>Auf welche Musiknote zeigt der Pfeil?</source>
+        <translation>Which musical note does the arrow point to?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="20"/>
+        <source>keinen</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="21"/>
+        <source>Buchstabe A</source>
+        <translation>Letter A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="22"/>
+        <source>Buchstabe B</source>
+        <translation>Letter B</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="23"/>
+        <source>Buchstabe C</source>
+        <translation>Letter C</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="24"/>
+        <source>Buchstabe D</source>
+        <translation>Letter D</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="25"/>
+        <source>Buchstabe E</source>
+        <translation>Letter E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="26"/>
+        <source>links von Buchstabe A</source>
+        <translation>left of letter A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="27"/>
+        <source>rechts von Buchstabe E</source>
+        <translation>right of letter E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="50"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="51"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="52"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="77"/>
+        <source>Durch welchen Buchstaben verläuft die vertikale Linie?</source>
+        <translation>Through which letter does the vertical line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="68"/>
+        <source>Phorie Horizontal Noten</source>
+        <translation>Horizontal phoria, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="74"/>
+        <source>Phorie Horizontal Buchstaben</source>
+        <translation>Horizontal phoria, letters</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="53"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="54"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="55"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="82"/>
+        <source>Durch welche Musiknote verläuft die gestrichelte Linie?</source>
+        <translation>Through which musical note does the dashed line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="37"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="38"/>
+        <source>Zahl 1</source>
+        <translation>Number 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="39"/>
+        <source>Zahl 2</source>
+        <translation>Number 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="40"/>
+        <source>Zahl 3</source>
+        <translation>Number 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="41"/>
+        <source>oberhalb von Zahl 1</source>
+        <translation>above number 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="42"/>
+        <source>unterhalb von Zahl 3</source>
+        <translation>below number 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="56"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="57"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="58"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="88"/>
+        <source>Durch welche Zahl verläuft die horizontale Linie?</source>
+        <translation>Through which number does the horizontal line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="80"/>
+        <source>Phorie Vertikal Noten</source>
+        <translation>Vertical phoria, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="85"/>
+        <source>Phorie Vertikal Zahlen</source>
+        <translation>Vertical phoria, numbers</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeGUIClass</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="78"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="96"/>
+        <source>Alter des Probanden:</source>
+        <translation>Subject&apos;s age:</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="314"/>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="392"/>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="470"/>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="548"/>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="626"/>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="708"/>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="786"/>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="864"/>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="942"/>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="1020"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeWidget</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeWidget.cpp" line="5"/>
+        <source>Alter des Probanden:</source>
+        <translation>Subject&apos;s age:</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestGUI</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="62"/>
+        <source>Prüfen Sie wie lange der Proband, nach der Blendung, benötigt bis das Bild korrekt erkannt wird.</source>
+        <translation>Check how long the subject needs, after the glare, to recognise the picture correctly.</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="95"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="163"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="237"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="270"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="124"/>
+        <source>Test beendet</source>
+        <translation>Test finished</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="171"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="220"/>
+        <source>Gerät wird initialisiert</source>
+        <translation>Initialising the device</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="187"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="258"/>
+        <source>Test erneut starten...</source>
+        <translation>Restart the test...</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="195"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="201"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="212"/>
+        <source>Blendung</source>
+        <translation>Glare</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="227"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="229"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="231"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestStep</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestStep.cpp" line="47"/>
+        <source>Recovery</source>
+        <translation>Recovery</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1768,124 @@ subcontrol-origin: margin;
         <location filename="../framework/steps/TestStep.cpp" line="231"/>
         <source>Bild</source>
         <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestGUI</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="10"/>
+        <source>Velhagen-Testtafeln richtig erkannt</source>
+        <translation>Velhagen plates recognised correctly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="11"/>
+        <source>Velhagen-Testtafeln falsch erkannt</source>
+        <translation>Velhagen plates recognised wrongly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestStep</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="22"/>
+        <source>Velhagen</source>
+        <translation>Velhagen</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Velhagen-Farbtafeln.
+</source>
+        <translation>Please test the subject&apos;s colour vision with the 
+Velhagen colour plates.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ZentraLocal</name>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="75"/>
+        <source>Mirelta Prüfergebnis</source>
+        <translation>Mirelta test result</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="90"/>
+        <source>Proband:</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="91"/>
+        <source>Firma:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="94"/>
+        <source>Datum: </source>
+        <translation>Date: </translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="99"/>
+        <source>Testschritt</source>
+        <translation>Test step</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="100"/>
+        <source>Sehhilfe</source>
+        <translation>Visual aid</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="101"/>
+        <source>Entfernung</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="102"/>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="103"/>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="104"/>
+        <source>Binokular</source>
+        <translation>Binocular</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="111"/>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="16"/>
+        <source>unendlich</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="25"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
@@ -1549,6 +2446,36 @@ border-color: #8f8f91;
 border-top-color: rgb(240, 241, 244);
 background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
 }</translation>
+    </message>
+</context>
+<context>
+    <name>periteststepGuiClass</name>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="20"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="23"/>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="969"/>
+        <source>QWidget{}</source>
+        <translation>QWidget{}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="59"/>
+        <source>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</source>
+        <translation>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="873"/>
+        <source>QFrame{border: 0px solid black;}</source>
+        <translation>QFrame{border: 0px solid black;}</translation>
     </message>
 </context>
 </TS>

@@ -95,6 +95,73 @@
     </message>
 </context>
 <context>
+    <name>AmslerTestGUI</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="74"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
+        <source>ja</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="75"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="77"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
+        <source>nein</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="82"/>
+        <source>Weisser Punkt in der Mitte des Quadrats erkannt?</source>
+        <translation>Point blanc au centre du carré vu ?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="84"/>
+        <source>Gitternetzquadrat komplett sichtbar?</source>
+        <translation>Carré de la grille entièrement visible ?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="85"/>
+        <source>Alle Linien im Gitternetzquadrat parallel?</source>
+        <translation>Toutes les lignes de la grille parallèles ?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="149"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="151"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="153"/>
+        <source>Verdacht auf Netz-
+hautschädigung</source>
+        <translation>Suspicion de lésion
+rétinienne</translation>
+    </message>
+</context>
+<context>
+    <name>AmslerTestStep</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="26"/>
+        <source>Bitte halten Sie dem Probanden den Amsler-Test in einem Abstand von 40cm vor das jeweilige Auge!</source>
+        <translation>Veuillez présenter le test d&apos;Amsler devant l&apos;œil testé du sujet à une distance de 40cm !</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="28"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions pour le test manuel</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="36"/>
+        <source>Amsler</source>
+        <translation>Amsler</translation>
+    </message>
+</context>
+<context>
     <name>AstigmatismGuiClass</name>
     <message>
         <location filename="../tests/astigmatism/AstigmatismGui.ui" line="90"/>
@@ -177,6 +244,66 @@
         <location filename="../tests/astigmatism/AstigmatismTestStep.cpp" line="34"/>
         <source>Astigmatismus</source>
         <translation>Astigmatisme</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestGUI</name>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="50"/>
+        <source>erkannt</source>
+        <translation>reconnu</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="51"/>
+        <source>nicht erkannt</source>
+        <translation>non reconnu</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="191"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="193"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="195"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="198"/>
+        <source>Bild</source>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestStep</name>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="28"/>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="32"/>
+        <source>Farbtest (Gerät)</source>
+        <translation>Test des couleurs (appareil)</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="33"/>
+        <source>Farbtest (Gerät) </source>
+        <translation>Test des couleurs (appareil) </translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="38"/>
+        <source>Bild</source>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidget</name>
+    <message>
+        <location filename="../tests/plates/ColorWidget.cpp" line="49"/>
+        <source>Tafel</source>
+        <translation>Planche</translation>
     </message>
 </context>
 <context>
@@ -686,6 +813,56 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(150,20
     </message>
 </context>
 <context>
+    <name>IshiharaTestGUI</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="10"/>
+        <source>Ishihara-Testtafeln richtig erkannt</source>
+        <translation>Planches d&apos;Ishihara bien reconnues</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="11"/>
+        <source>Ishihara-Testtafeln falsch erkannt</source>
+        <translation>Planches d&apos;Ishihara mal reconnues</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>IshiharaTestStep</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="22"/>
+        <source>Ishihara</source>
+        <translation>Ishihara</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions pour le test manuel</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Ishihara-Farbtafeln.
+</source>
+        <translation>Veuillez tester la vision des couleurs du sujet à l&apos;aide des 
+planches d&apos;Ishihara.
+</translation>
+    </message>
+</context>
+<context>
     <name>KonfTools</name>
     <message>
         <location filename="../shell/forms/KonfTools.cpp" line="7"/>
@@ -794,6 +971,608 @@ background-color: transparent;
         <location filename="../shell/forms/LoadGuiSmall.ui" line="76"/>
         <source>bitte warten...</source>
         <translation>veuillez patienter...</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>erkannt</source>
+        <translation>vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>nicht erkannt</source>
+        <translation>non vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test terminé.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="45"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="48"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="51"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="38"/>
+        <source>Gesichtsfeld Monokular Links</source>
+        <translation>Champ visuel monoculaire gauche</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>erkannt</source>
+        <translation>vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>nicht erkannt</source>
+        <translation>non vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test terminé.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="99"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="102"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="105"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="49"/>
+        <source>Gesichtsfeld Monokular Rechts</source>
+        <translation>Champ visuel monoculaire droit</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>erkannt</source>
+        <translation>vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>nicht erkannt</source>
+        <translation>non vu</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test terminé.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="152"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="155"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="158"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="60"/>
+        <source>Gesichtsfeld (Auto)</source>
+        <translation>Champ visuel (auto)</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="89"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="123"/>
+        <source>Orthophorie</source>
+        <translation>Orthophorie</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
+        <source>Hypophorie</source>
+        <translation>Hypophorie</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
+        <source>Exophorie</source>
+        <translation>Exophorie</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="127"/>
+        <source>Esophorie</source>
+        <translation>Ésophorie</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="130"/>
+        <source>Hyperphorie</source>
+        <translation>Hyperphorie</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="146"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="155"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="164"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestStep.cpp" line="28"/>
+        <source>Phorie</source>
+        <translation>Phorie</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 6</source>
+        <translation>Note 6</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 7</source>
+        <translation>Note 7</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 8</source>
+        <translation>Note 8</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 9</source>
+        <translation>Note 9</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="47"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="48"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="49"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="71"/>
+        <source>Auf welche Musiknote zeigt der Pfeil?</source>
+        <translation>Sur quelle note de musique pointe la flèche ?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="20"/>
+        <source>keinen</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="21"/>
+        <source>Buchstabe A</source>
+        <translation>Lettre A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="22"/>
+        <source>Buchstabe B</source>
+        <translation>Lettre B</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="23"/>
+        <source>Buchstabe C</source>
+        <translation>Lettre C</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="24"/>
+        <source>Buchstabe D</source>
+        <translation>Lettre D</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="25"/>
+        <source>Buchstabe E</source>
+        <translation>Lettre E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="26"/>
+        <source>links von Buchstabe A</source>
+        <translation>à gauche de la lettre A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="27"/>
+        <source>rechts von Buchstabe E</source>
+        <translation>à droite de la lettre E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="50"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="51"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="52"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="77"/>
+        <source>Durch welchen Buchstaben verläuft die vertikale Linie?</source>
+        <translation>Par quelle lettre passe la ligne verticale ?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="68"/>
+        <source>Phorie Horizontal Noten</source>
+        <translation>Phorie horizontale, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="74"/>
+        <source>Phorie Horizontal Buchstaben</source>
+        <translation>Phorie horizontale, lettres</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="53"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="54"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="55"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="82"/>
+        <source>Durch welche Musiknote verläuft die gestrichelte Linie?</source>
+        <translation>Par quelle note de musique passe la ligne pointillée ?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="37"/>
+        <source>keine</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="38"/>
+        <source>Zahl 1</source>
+        <translation>Chiffre 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="39"/>
+        <source>Zahl 2</source>
+        <translation>Chiffre 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="40"/>
+        <source>Zahl 3</source>
+        <translation>Chiffre 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="41"/>
+        <source>oberhalb von Zahl 1</source>
+        <translation>au-dessus du chiffre 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="42"/>
+        <source>unterhalb von Zahl 3</source>
+        <translation>au-dessous du chiffre 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="56"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="57"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="58"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="88"/>
+        <source>Durch welche Zahl verläuft die horizontale Linie?</source>
+        <translation>Par quel chiffre passe la ligne horizontale ?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="80"/>
+        <source>Phorie Vertikal Noten</source>
+        <translation>Phorie verticale, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="85"/>
+        <source>Phorie Vertikal Zahlen</source>
+        <translation>Phorie verticale, chiffres</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeGUIClass</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="78"/>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="96"/>
+        <source>Alter des Probanden:</source>
+        <translation>Âge du sujet :</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="314"/>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="392"/>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="470"/>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="548"/>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="626"/>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="708"/>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="786"/>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="864"/>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="942"/>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="1020"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeWidget</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeWidget.cpp" line="5"/>
+        <source>Alter des Probanden:</source>
+        <translation>Âge du sujet :</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestGUI</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="62"/>
+        <source>Prüfen Sie wie lange der Proband, nach der Blendung, benötigt bis das Bild korrekt erkannt wird.</source>
+        <translation>Vérifiez le temps qu&apos;il faut au sujet, après l&apos;éblouissement, pour reconnaître l&apos;image.</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="95"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="163"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="237"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="270"/>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="124"/>
+        <source>Test beendet</source>
+        <translation>Test terminé</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="171"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="220"/>
+        <source>Gerät wird initialisiert</source>
+        <translation>Initialisation de l&apos;appareil</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="187"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="258"/>
+        <source>Test erneut starten...</source>
+        <translation>Relancer le test...</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="195"/>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="201"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="212"/>
+        <source>Blendung</source>
+        <translation>Éblouissement</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="227"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="229"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="231"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestStep</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestStep.cpp" line="47"/>
+        <source>Recovery</source>
+        <translation>Récupération</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1768,124 @@ subcontrol-origin: margin;
         <location filename="../framework/steps/TestStep.cpp" line="231"/>
         <source>Bild</source>
         <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestGUI</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="10"/>
+        <source>Velhagen-Testtafeln richtig erkannt</source>
+        <translation>Planches de Velhagen bien reconnues</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="11"/>
+        <source>Velhagen-Testtafeln falsch erkannt</source>
+        <translation>Planches de Velhagen mal reconnues</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>pas normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestStep</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="22"/>
+        <source>Velhagen</source>
+        <translation>Velhagen</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions pour le test manuel</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Velhagen-Farbtafeln.
+</source>
+        <translation>Veuillez tester la vision des couleurs du sujet à l&apos;aide des 
+planches de Velhagen.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ZentraLocal</name>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="75"/>
+        <source>Mirelta Prüfergebnis</source>
+        <translation>Résultat du test Mirelta</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="90"/>
+        <source>Proband:</source>
+        <translation>Sujet :</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="91"/>
+        <source>Firma:</source>
+        <translation>Société :</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="94"/>
+        <source>Datum: </source>
+        <translation>Date : </translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="99"/>
+        <source>Testschritt</source>
+        <translation>Étape de test</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="100"/>
+        <source>Sehhilfe</source>
+        <translation>Correction optique</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="101"/>
+        <source>Entfernung</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="102"/>
+        <source>Rechts</source>
+        <translation>Droit</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="103"/>
+        <source>Links</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="104"/>
+        <source>Binokular</source>
+        <translation>Binoculaire</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="111"/>
+        <source>Zusammenfassung</source>
+        <translation>Résumé</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="16"/>
+        <source>unendlich</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="25"/>
+        <source>unvollständig</source>
+        <translation>incomplet</translation>
     </message>
 </context>
 <context>
@@ -1549,6 +2446,36 @@ border-color: #8f8f91;
 border-top-color: rgb(240, 241, 244);
 background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
 }</translation>
+    </message>
+</context>
+<context>
+    <name>periteststepGuiClass</name>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="20"/>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="23"/>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="969"/>
+        <source>QWidget{}</source>
+        <translation>QWidget{}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="59"/>
+        <source>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</source>
+        <translation>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="873"/>
+        <source>QFrame{border: 0px solid black;}</source>
+        <translation>QFrame{border: 0px solid black;}</translation>
     </message>
 </context>
 </TS>

@@ -748,6 +748,10 @@ PICTURE_MODULES = [
     "draw_shell",
     "draw_dog",
     "draw_astigmatism",
+    "draw_perimetry",
+    "draw_phoria",
+    "draw_recovery",
+    "draw_plates",
 ]
 
 

@@ -57,6 +57,10 @@ public:
 
     void setExitCmd();
     void clearQueue();
+    // Drops only the waiting packets of one command (ComCommand number),
+    // e.g. a picture superseded by the next, and keeps the moves and
+    // filter settings queued around them.
+    void dropQueued(int command);
 
     // Device commands (GUI thread).
     void heightUp();
@@ -65,6 +69,11 @@ public:
     void moveDisplay(double position);
     void setFilter(int filter);
     void switchLights(bool on);
+    // The glare ring may be in either state (a step cleared, an eye entered
+    // again, a glare procedure interrupted): the next switchLights goes
+    // out whatever its value. Prefer it to storing a value in lastLights,
+    // which claims a state the device may not be in.
+    void forgetLights();
     void calibrate(bool height, bool display, bool filter);
     void displayImage(const QString& name);
     void showScreensaver();

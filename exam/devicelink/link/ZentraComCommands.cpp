@@ -114,6 +114,12 @@ void ZentraCom::switchLights(bool on) {
     queue(packetWithByte(ComCommand::SWITCH_LIGHTS, on ? 1 : 0), [this, on] { lastLights = on; });
 }
 
+void ZentraCom::forgetLights() {
+    // Under the mutex, as queuing and dropping change the memory there.
+    QMutexLocker lock(&linkMutex);
+    lastLights.forget();
+}
+
 void ZentraCom::calibrate(bool height, bool display, bool filter) {
     if (!online) {
         emit commandFinished();
@@ -172,6 +178,19 @@ void ZentraCom::clearQueue() {
         // A dropped HEIGHT_STOP would leave the height motor turning until
         // it reaches its end.
         if (p->getCommand() == ComCommand::HEIGHT_STOP) {
+            sendQueue.push_back(std::move(p));
+            continue;
+        }
+        forgetRememberedValueOf(*p);
+    }
+}
+
+void ZentraCom::dropQueued(int command) {
+    std::deque<std::unique_ptr<ComPacket>> dropped;
+    QMutexLocker lock(&linkMutex);
+    dropped.swap(sendQueue);
+    for (auto& p : dropped) {
+        if (p->getCommand() != command) {
             sendQueue.push_back(std::move(p));
             continue;
         }

@@ -160,6 +160,42 @@ INSTANTIATE_TEST_SUITE_P(
                       l.switchLights(false);
                   },
                   1, 0},
+        // A cleared step or an eye entered again may leave the ring on
+        // while the link remembers it off: after forgetLights the next
+        // request goes out whatever its value, and only that one.
+        GuardCase{"ForgottenLightsSendOffAgain",
+                  [](ZentraCom& l) {
+                      l.switchLights(true);
+                      l.switchLights(false);
+                      l.forgetLights();
+                      l.switchLights(false);
+                      l.switchLights(false);
+                  },
+                  3, 0},
+        GuardCase{"ForgottenLightsSendOnAgain",
+                  [](ZentraCom& l) {
+                      l.switchLights(true);
+                      l.forgetLights();
+                      l.switchLights(true);
+                      l.switchLights(true);
+                  },
+                  2, 0},
+        // The ring's state after a step change dropped its commands is
+        // unknown: an off request goes out although off was the last value.
+        GuardCase{"DroppedLightsSendOffAgain",
+                  [](ZentraCom& l) {
+                      l.switchLights(true);
+                      l.switchLights(false);
+                      l.clearQueue();
+                      l.switchLights(false);
+                  },
+                  1, 0},
+        GuardCase{"ForgottenLightsRightAfterConstruction",
+                  [](ZentraCom& l) {
+                      l.forgetLights();
+                      l.switchLights(false);
+                  },
+                  1, 0},
         GuardCase{"SameLightsOnce",
                   [](ZentraCom& l) {
                       l.switchLights(true);
@@ -225,6 +261,26 @@ INSTANTIATE_TEST_SUITE_P(
                       l.heightStop();
                       l.displayImage(QStringLiteral("a.png"));
                       l.clearQueue();
+                  },
+                  2, 0},
+        // A superseded picture goes; the move and the filter queued before
+        // and after it stay.
+        GuardCase{"DroppingOneCommandKeepsTheOthers",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(5000);
+                      l.displayImage(QStringLiteral("a.png"));
+                      l.setFilter(1);
+                      l.displayImage(QStringLiteral("b.png"));
+                      l.dropQueued(ComCommand::DISPLAY_IMAGE);
+                  },
+                  2, 0},
+        GuardCase{"DroppingOneCommandForgetsOnlyWhatItDropped",
+                  [](ZentraCom& l) {
+                      l.moveDisplay(5000);
+                      l.setFilter(1);
+                      l.dropQueued(ComCommand::SET_FILTER);
+                      l.setFilter(1);        // queued again
+                      l.moveDisplay(5000);   // still remembered: nothing
                   },
                   2, 0},
         GuardCase{"ClearingTheQueueForgetsWhatItDropped",

@@ -271,10 +271,15 @@ TEST(ColourPlates, PoolOfTheFullExam)
     EXPECT_EQ(pool->selectionCount(), 3);
     EXPECT_FALSE(pool->isSorted());
     ASSERT_EQ(pool->childCount(), 5);
+    // Named as the panel reads its caption and figure:
+    // Farbtafel-<series>-Nr-<plate>-<figure>.
+    const QStringList ids = {"Farbtafel-Rotgruen-Nr-1-3.png-info", "Farbtafel-Rotgruen-Nr-2-6.png-info",
+                             "Farbtafel-Rotgruen-Nr-3-15.png-info", "Farbtafel-Rotgruen-Nr-4-42.png-info",
+                             "Farbtafel-Blaugelb-Nr-1-7.png-info"};
     for (int i = 0; i < pool->childCount(); ++i) {
         auto *plate = childAs<PictureData>(pool, i);
         ASSERT_TRUE(plate);
-        EXPECT_EQ(plate->id(), QStringLiteral("Farbtafel_%1.png-info").arg(i + 1));
+        EXPECT_EQ(plate->id(), ids[i]);
         auto *symbol = findAs<SymbolData>(plate, "Symbol");
         ASSERT_TRUE(symbol);
         EXPECT_FALSE(symbol->isOk());

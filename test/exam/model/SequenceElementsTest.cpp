@@ -29,7 +29,10 @@ TEST_F(FullExam, UsesEveryTestTypeOnceInOrder)
         "PeriK", "PeriMonoL", "PeriMonoR", "PhorieK", "PhorieHorizontal", "PhorieHorizontalT2",
         "PhorieVertikal", "PhorieVertikalT2", "Recovery",
         // DOG, duochrome, fusion and astigmatism again, with stored answers.
-        "Dog", "Duochrom", "Fusions", "Astigmatism"};
+        "Dog", "Duochrom", "Fusions", "Astigmatism",
+        // Glare recovery again: with an element per eye, and with a template
+        // element ahead of an eye's one.
+        "Recovery", "Recovery"};
     QStringList typs;
     for (int i = 1; i < root->childCount(); ++i) {
         auto *step = childAs<TestStepData>(root.get(), i);

@@ -1,0 +1,34 @@
+#include "PhoriaTestStep.h"
+
+#include "PhoriaTestGUI.h"
+
+#include "pattern/StepIcons.h"
+
+#include <Eyes.h>
+#include <TestConfigElements.h>
+
+namespace {
+
+const pattern::StepShape kShape{"PhorieK", 5, pattern::EnterBody::A, false, true};
+
+}  // namespace
+
+PhoriaTestStep::PhoriaTestStep(StructureElement* element) : AnswerStep(element, kShape) {
+    if (!element) return;
+    auto* config = dynamic_cast<PhoriaConfigData*>(element->findElement(PhoriaConfigData::tag()));
+    if (!config) return;
+    addGUI(new PhoriaTestGUI(config), Eyes::Both);
+}
+
+const QIcon& PhoriaTestStep::icon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/phoria.png"), QStringLiteral(":/guiImages/phoria_ok.png"));
+    return icons.icon(done);
+}
+
+QString PhoriaTestStep::name() { return tr("Phorie"); }
+
+QString PhoriaTestStep::titleSeparator() const { return QStringLiteral("\n"); }
+
+// Wider than the other steps' separator: the phoria row of the result table
+// lines its range up with them.
+QString PhoriaTestStep::resultSeparator() const { return QString(19, QLatin1Char(' ')) + QStringLiteral("-   "); }

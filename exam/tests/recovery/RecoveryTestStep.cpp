@@ -1,0 +1,59 @@
+#include "RecoveryTestStep.h"
+
+#include "RecoveryTestGUI.h"
+
+#include "pattern/StepIcons.h"
+
+#include <Eyes.h>
+#include <SequenceElements.h>
+#include <TestConfigElements.h>
+#include <ZentraCom.h>
+#include <ZentraComGlobal.h>
+
+namespace {
+
+const pattern::StepShape kShape{"Recovery", 9, pattern::EnterBody::A};
+
+}  // namespace
+
+RecoveryTestStep::RecoveryTestStep(StructureElement* element, int presetAge, RecoveryTickerFactory tickers)
+    : AnswerStep(element, kShape) {
+    auto* step = dynamic_cast<TestStepData*>(element);
+    if (!step) return;
+    RecoveryConfigData* shared = nullptr;
+    for (int i = 0; i < step->childCount(); ++i) {
+        auto* config = dynamic_cast<RecoveryConfigData*>(step->child(i));
+        if (!config) continue;
+        const int eye = config->eyeMode();
+        if (eye == Eyes::NoEye) shared = config;
+        RecoveryTestGUI* panel = nullptr;
+        if (shared) {
+            shared->setEyeMode(Eyes::Both);
+            panel = new RecoveryTestGUI(shared, tickers);
+            panel->setAge(presetAge);
+        } else {
+            panel = new RecoveryTestGUI(config, tickers);
+        }
+        addGUI(panel, eye == Eyes::NoEye ? Eyes::Both : eye);
+    }
+}
+
+const QIcon& RecoveryTestStep::icon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Recoverytest.png"),
+                                    QStringLiteral(":/guiImages/Icon_Recoverytest_ok.png"));
+    return icons.icon(done);
+}
+
+QString RecoveryTestStep::name() { return tr("Recovery"); }
+
+void RecoveryTestStep::enter() {
+    bool ringLeftOn = false;
+    for (TestGUI* panel : std::as_const(panels)) {
+        auto* recovery = static_cast<RecoveryTestGUI*>(panel);
+        ringLeftOn = ringLeftOn || recovery->ringLeftOn;
+        recovery->ringLeftOn = false;
+    }
+    // Clearing the step may have made the link remember the ring off.
+    if (ringLeftOn && ZentraCom) ZentraCom->forgetLights();
+    AnswerStep::enter();
+}
