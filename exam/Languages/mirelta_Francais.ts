@@ -1850,7 +1850,7 @@ planches de Velhagen.
     <message>
         <location filename="../shell/report/ExamReport.cpp" line="100"/>
         <source>Sehhilfe</source>
-        <translation>Correction optique</translation>
+        <translation>Correction</translation>
     </message>
     <message>
         <location filename="../shell/report/ExamReport.cpp" line="101"/>
