@@ -1843,19 +1843,32 @@ Velhagen colour plates.
         <translation>Date: </translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="99"/>
         <source>Testschritt</source>
         <translation>Test step</translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="100"/>
         <source>Sehhilfe</source>
         <translation>Visual aid</translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="101"/>
         <source>Entfernung</source>
         <translation>Distance</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Druckvorgang abgebrochen</source>
+        <translation>Printing cancelled</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Es wurde kein Drucker gefunden!</source>
+        <translation>No printer was found!</translation>
     </message>
     <message>
         <location filename="../shell/report/ExamReport.cpp" line="102"/>
@@ -1886,6 +1899,41 @@ Velhagen colour plates.
         <location filename="../shell/report/SummaryCells.cpp" line="25"/>
         <source>unvollständig</source>
         <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="43"/>
+        <source>Menü</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="72"/>
+        <source>drucken</source>
+        <translation>print</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="73"/>
+        <source>nochmal</source>
+        <translation>repeat</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="67"/>
+        <source>Formular öffnen</source>
+        <translation>Open form</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="124"/>
+        <source>Untersuchung</source>
+        <translation>Exam</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="119"/>
+        <source>Alle Bereiche</source>
+        <translation>All ranges</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="353"/>
+        <source>Sollen alle Untersuchungs-Ergebnisse zurückgesetzt werden?</source>
+        <translation>Reset all exam results?</translation>
     </message>
 </context>
 <context>

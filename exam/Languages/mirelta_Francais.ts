@@ -1843,19 +1843,32 @@ planches de Velhagen.
         <translation>Date : </translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="99"/>
         <source>Testschritt</source>
         <translation>Étape de test</translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="100"/>
         <source>Sehhilfe</source>
         <translation>Correction</translation>
     </message>
     <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
         <location filename="../shell/report/ExamReport.cpp" line="101"/>
         <source>Entfernung</source>
         <translation>Distance</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Druckvorgang abgebrochen</source>
+        <translation>Impression annulée</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Es wurde kein Drucker gefunden!</source>
+        <translation>Aucune imprimante trouvée !</translation>
     </message>
     <message>
         <location filename="../shell/report/ExamReport.cpp" line="102"/>
@@ -1886,6 +1899,41 @@ planches de Velhagen.
         <location filename="../shell/report/SummaryCells.cpp" line="25"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="43"/>
+        <source>Menü</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="72"/>
+        <source>drucken</source>
+        <translation>imprimer</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="73"/>
+        <source>nochmal</source>
+        <translation>refaire</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="67"/>
+        <source>Formular öffnen</source>
+        <translation>Ouvrir le formulaire</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="124"/>
+        <source>Untersuchung</source>
+        <translation>Examen</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="119"/>
+        <source>Alle Bereiche</source>
+        <translation>Toutes les distances</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="353"/>
+        <source>Sollen alle Untersuchungs-Ergebnisse zurückgesetzt werden?</source>
+        <translation>Réinitialiser tous les résultats de l&apos;examen ?</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,12 @@ QVariant ProgramFolder::setting(const QString& key, const QVariant& defaultValue
     return settings.value(key, defaultValue);
 }
 
-QString ApplicationProgramFolder::path() const { return QCoreApplication::applicationDirPath(); }
+// MIRELTA_EXAM_FOLDER, when set, gives the demo and the end-to-end test a
+// folder (Settings.ini, Languages/, Images/) of their own.
+QString ApplicationProgramFolder::path() const {
+    const QString override = qEnvironmentVariable("MIRELTA_EXAM_FOLDER");
+    if (!override.isEmpty()) return QDir::cleanPath(override);
+    return QCoreApplication::applicationDirPath();
+}
 
 FixedProgramFolder::FixedProgramFolder(QString path) : path_(QDir::cleanPath(path)) {}

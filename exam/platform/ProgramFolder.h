@@ -23,7 +23,8 @@ public:
     QVariant setting(const QString& key, const QVariant& defaultValue) const;
 };
 
-// The folder the program binary lies in.
+// The folder the program binary lies in; the environment variable
+// MIRELTA_EXAM_FOLDER, when set and not empty, stands in for it.
 class ApplicationProgramFolder final : public ProgramFolder {
 public:
     QString path() const override;

@@ -1,0 +1,140 @@
+// Opening a template and loading it into the window's steps: titles, the
+// splash's progress, which Typ builds what, the exam configuration and the
+// first commands.
+#include "ShellFixture.h"
+
+#include <shell/StepTypes.h>
+
+#include <forms/LoadGui.h>
+
+#include "framework/charts/acuity/AcuityTestStep.h"
+#include "framework/sequence/SequenceResultWidget.h"
+#include "framework/sequence/SequenceSettingsWidget.h"
+#include "framework/widgets/DistanceWidgetH.h"
+
+#include <ZentraCom.h>
+
+#include <QFile>
+#include <QProgressBar>
+#include <QTableWidget>
+
+using namespace shelltest;
+
+namespace {
+
+class Loading : public ShellFixture {};
+
+struct TitleCase {
+    const char* file;
+    const char* title;
+};
+
+class ExamTitle : public ShellFixture, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(ExamTitle, NamesTheTemplate) {
+    makeWindow();
+    const QString path = writeFile(QString::fromUtf8(GetParam().file), sequence(QString()).toUtf8());
+    ASSERT_TRUE(window->openExam(path));
+    EXPECT_EQ(window->ui.TopInfoMitte->text(), QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(window->examPath, QString::fromUtf8(GetParam().title).mid(QStringLiteral("Untersuchung: ").size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExamTitle,
+                         ::testing::Values(TitleCase{"G37.vax", "Untersuchung: G37"},
+                                           TitleCase{"Test.neu.vax", "Untersuchung: Test.neu"},
+                                           TitleCase{"a.b.c.vax", "Untersuchung: a.b"}));
+
+TEST_F(Loading, SplashProgressStepsWithEveryTestStepChild) {
+    makeWindow();
+    LoadGui splash(nullptr, Qt::WindowFlags(), QString());
+    window->splash = &splash;
+    QList<int> progress;
+    QObject::connect(splash.ui.pbStatusbar, &QProgressBar::valueChanged, [&progress](int value) { progress.append(value); });
+    const QString path = writeFile(QStringLiteral("exam.vax"),
+                                   sequence(acuityStep(QStringLiteral("r")) + acuityStep(QStringLiteral("l")) +
+                                            acuityStep(QStringLiteral("rl")))
+                                       .toUtf8());
+    ASSERT_TRUE(window->openExam(path));
+    // The "Einstellungen" child gives no progress.
+    EXPECT_EQ(progress, (QList<int>{20, 50, 65, 80, 100}));
+    window->splash = nullptr;
+}
+
+TEST_F(Loading, SettingsAlonePutsTheSettingsAndResultsStepsOnly) {
+    openTemplate(sequence(QString()));
+    ASSERT_EQ(window->steps.size(), 2);
+    EXPECT_EQ(window->steps.first(), window->settingsStep);
+    EXPECT_EQ(window->steps.last(), window->resultsStep);
+    EXPECT_EQ(window->currentIndex, 0);
+    EXPECT_EQ(window->currentStep, window->settingsStep);
+    window->setResultsStep();
+    EXPECT_EQ(window->resultsStep->table->rowCount(), 0);
+}
+
+TEST_F(Loading, TypsNoRowNamesBuildNothing) {
+    // Letter case counts; an unknown Typ and a child of another kind are
+    // skipped without a message.
+    openTemplate(sequence(stepOfType(QStringLiteral("dog")) + stepOfType(QStringLiteral("Unbekannt")) +
+                          QStringLiteral("<Notizen/>") + acuityStep(QStringLiteral("r"))));
+    ASSERT_EQ(window->steps.size(), 3);
+    EXPECT_NE(dynamic_cast<AcuityTestStep*>(window->steps.at(1)), nullptr);
+    EXPECT_TRUE(platform.notifier().notices().isEmpty());
+}
+
+TEST_F(Loading, TheTypTableKnowsEveryTypOnceInItsOrder) {
+    QStringList typs;
+    for (const StepType& type : stepTypes()) typs.append(QString::fromLatin1(type.typ));
+    EXPECT_EQ(typs.size(), 24);
+    EXPECT_EQ(typs.removeDuplicates(), 0);
+    EXPECT_EQ(typs.first(), QStringLiteral("ExamK"));
+    EXPECT_EQ(findStepType(QStringLiteral("sehschaerfek")), nullptr);
+    ASSERT_NE(findStepType(QStringLiteral("Recovery")), nullptr);
+    EXPECT_EQ(findStepType(QStringLiteral("Recovery"))->source, StepType::Source::AnswerPanel);
+}
+
+QString examConfigStep(const QString& content) {
+    return QStringLiteral("<Testschritt Typ=\"ExamK\" Distanz=\"\" Bereich=\"0\" Sehhilfe=\"0\" Mod=\"0\">") + content +
+           QStringLiteral("</Testschritt>");
+}
+
+QList<double> presets(const SequenceSettingsWidget& settings) {
+    QList<double> values;
+    for (const DistanceWidgetH* selector : settings.presetWidgets) values.append(selector->currentDistance());
+    return values;
+}
+
+TEST_F(Loading, TheLastExamConfigurationSetsThePresets) {
+    openTemplate(sequence(examConfigStep(QStringLiteral("<ExamK NEAR=\"0.33\" MIDDLE=\"1\" FAR=\"4\"/>")) +
+                          examConfigStep(QStringLiteral("<ExamK NEAR=\"0.5\" MIDDLE=\"0.8\" FAR=\"5\"/>"))));
+    ASSERT_EQ(window->steps.size(), 2);  // no step for "ExamK"
+    EXPECT_EQ(presets(*window->settingsStep), (QList<double>{0.5, 0.8, 5.0}));
+}
+
+TEST_F(Loading, AnExamConfigurationStepWithoutChildrenAppliesNothing) {
+    openTemplate(sequence(QString()));
+    const QList<double> plain = presets(*window->settingsStep);
+    openTemplate(sequence(examConfigStep(QString()) + examConfigStep(QStringLiteral("<Notizen/>"))));
+    EXPECT_EQ(window->steps.size(), 2);
+    EXPECT_EQ(presets(*window->settingsStep), plain);
+}
+
+TEST_F(Loading, TheFirstCommandsCalibrateTheFilterThenTheSettingsStepDarkensTheDevice) {
+    openTemplate(sequence(acuityStep(QStringLiteral("r"))));
+    const QStringList commands = sent();
+    ASSERT_GE(commands.size(), 3);
+    EXPECT_EQ(commands.mid(0, 3), (QStringList{QStringLiteral("CALIBRATE 04"), QStringLiteral("SCREENSAVER"),
+                                              QStringLiteral("SWITCH_LIGHTS 00")}));
+    EXPECT_TRUE(window->link->online);
+    EXPECT_TRUE(window->link->displayMovesEnabled);
+    EXPECT_TRUE(window->link->ledsEnabled);
+}
+
+TEST_F(Loading, NothingIsQueuedWhileTheStepsAreBuilt) {
+    makeWindow();
+    window->link->online = true;
+    const QString path = writeFile(QStringLiteral("exam.vax"), sequence(acuityStep(QStringLiteral("rl"))).toUtf8());
+    ASSERT_TRUE(window->openExam(path));
+    EXPECT_EQ(sent().value(0), QStringLiteral("CALIBRATE 04"));
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Walking the steps and eyes: eye buttons, the queue on moves, the layout of
+// the results page, clearing, the clock, the menu button and an empty
+// sequence.
+#include "ShellFixture.h"
+
+#include <forms/InfoWindow.h>
+
+#include "framework/sequence/SequenceResultWidget.h"
+#include "framework/sequence/SequenceSettingsWidget.h"
+#include "framework/steps/TestGUI.h"
+
+#include <Eyes.h>
+#include <ZentraCom.h>
+#include <platform/RecordingSiblingWindow.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+class Navigation : public ShellFixture {
+protected:
+    // Settings step, a two-eye acuity step, a right-eye acuity step.
+    void openTwoSteps() {
+        openTemplate(sequence(acuityStep(QStringLiteral("rl")) + acuityStep(QStringLiteral("r"))));
+        ASSERT_EQ(window->steps.size(), 4);
+    }
+};
+
+struct EyeOrderCase {
+    int eyeOrder;
+    int columns[3];  // of the right, left and both-eyes buttons
+};
+
+class EyeButtonPlacement : public ShellFixture, public ::testing::WithParamInterface<EyeOrderCase> {};
+
+TEST_P(EyeButtonPlacement, FollowsTheEyeOrder) {
+    platform.setSetting(QStringLiteral("eyeorder"), GetParam().eyeOrder);
+    makeWindow();
+    QGridLayout* layout = window->ui.eyeButton_layout;
+    QPushButton* const buttons[] = {window->ui.pbTest_AM_L, window->ui.pbTest_AM_M, window->ui.pbTest_AM_R};
+    for (int eye = 0; eye < 3; ++eye) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        layout->getItemPosition(layout->indexOf(buttons[eye]), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, 0) << "eye " << eye;
+        EXPECT_EQ(column, GetParam().columns[eye]) << "eye " << eye;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EyeButtonPlacement,
+                         ::testing::Values(EyeOrderCase{0, {0, 1, 2}}, EyeOrderCase{1, {2, 0, 1}},
+                                           EyeOrderCase{2, {1, 2, 0}}, EyeOrderCase{3, {2, 1, 0}},
+                                           EyeOrderCase{4, {1, 0, 2}}, EyeOrderCase{5, {0, 2, 1}}));
+
+struct LanguageCase {
+    const char* language;
+    int fontShrink;
+    const char* plusIcon;
+};
+
+class LanguageLook : public ShellFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageLook, ChoosesEyeButtonFontsAndContrastIcons) {
+    makeWindow();
+    const int plainSize = window->ui.pbTest_AM_L->font().pointSize();
+    platform.setSetting(QStringLiteral("language"), QString::fromLatin1(GetParam().language));
+    makeWindow();
+    for (QPushButton* button : {window->ui.pbTest_AM_L, window->ui.pbTest_AM_M, window->ui.pbTest_AM_R})
+        EXPECT_EQ(button->font().pointSize(), plainSize - GetParam().fontShrink);
+    EXPECT_EQ(window->visusPlusIconPath,
+              QStringLiteral(":/ZentraLocal/Resources/guiImages/TestGui/") + QString::fromLatin1(GetParam().plusIcon));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLook,
+                         ::testing::Values(LanguageCase{"Deutsch", 0, "Icon_KPlus.png"},
+                                           LanguageCase{"Englisch", 0, "Icon_VPlusEngl.png"},
+                                           LanguageCase{"Francais", 4, "Icon_VPlusEngl.png"}));
+
+TEST_F(Navigation, NextWalksTheEyesThenTheSteps) {
+    openTwoSteps();
+    window->ShowNextTest();
+    EXPECT_EQ(window->currentIndex, 1);
+    EXPECT_TRUE(window->rightEyeActive);
+    EXPECT_TRUE(window->ui.pbTest_AM_L->isDown());
+    window->ShowNextTest();
+    EXPECT_EQ(window->currentIndex, 1);  // the second eye first
+    EXPECT_TRUE(window->leftEyeActive);
+    EXPECT_FALSE(window->rightEyeActive);
+    EXPECT_TRUE(window->ui.pbTest_AM_M->isDown());
+    window->ShowNextTest();
+    EXPECT_EQ(window->currentIndex, 2);
+    window->ShowNextTest();
+    EXPECT_EQ(window->currentIndex, 3);  // results
+    window->ShowNextTest();
+    EXPECT_EQ(window->currentIndex, 3);  // no wrap
+    window->setSettingStep();
+    window->ShowPreviewTest();
+    EXPECT_EQ(window->currentIndex, 0);
+    EXPECT_FALSE(window->ui.pBShowPreview->isVisibleTo(window.get()));
+}
+
+TEST_F(Navigation, ThePanelShowsOnlyTheButtonsOfTheStepsEyes) {
+    openTwoSteps();
+    window->ShowNextTest();
+    EXPECT_TRUE(window->ui.pbTest_AM_L->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->ui.pbTest_AM_M->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->ui.pbTest_AM_R->isVisibleTo(window.get()));
+    EXPECT_EQ(window->ui.lbTest_TopInfo->text(), window->steps.at(1)->name());
+}
+
+TEST_F(Navigation, PressingTheActiveEyeAgainReseatsTheOccluderWithoutMovingTheDisplay) {
+    openTwoSteps();
+    window->ShowNextTest();
+    sent();
+    window->ui.pbTest_AM_L->click();  // the right eye, already active
+    const QStringList commands = sent();
+    ASSERT_GE(commands.size(), 4);
+    EXPECT_EQ(commands.at(0), QStringLiteral("CALIBRATE 04"));
+    // The ring's state is not trusted after a re-seat: "off" goes out again.
+    EXPECT_EQ(commands.at(1), QStringLiteral("SWITCH_LIGHTS 00"));
+    EXPECT_EQ(commands.at(2), QStringLiteral("SET_FILTER 01"));
+    EXPECT_TRUE(commands.at(3).startsWith(QStringLiteral("DISPLAY_IMAGE "))) << commands.at(3).toStdString();
+    for (const QString& command : commands) EXPECT_FALSE(command.startsWith(QStringLiteral("MOVE_DISPLAY")));
+    EXPECT_TRUE(window->ui.pbTest_AM_L->isDown());
+    EXPECT_TRUE(window->link->displayMovesEnabled);
+}
+
+TEST_F(Navigation, PressingAnotherEyeEntersIt) {
+    openTwoSteps();
+    window->ShowNextTest();
+    sent();
+    window->ui.pbTest_AM_M->click();  // the left eye
+    EXPECT_EQ(window->steps.at(1)->currentEye, int(Eyes::Left));
+    EXPECT_TRUE(window->leftEyeActive);
+    EXPECT_TRUE(sent().contains(QStringLiteral("SET_FILTER 03")));
+}
+
+struct MoveCase {
+    const char* name;
+    int from;                          // step index to start on
+    void (*move)(ZentraLocal& window);
+    int to;
+    bool dropsQueue;
+};
+
+class QueueOnMove : public Navigation, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(QueueOnMove, DropsWhatTheOldStepQueuedOnlyOnNextAndPrevious) {
+    openTwoSteps();
+    window->currentIndex = GetParam().from;
+    window->setCurrentTest();
+    // A marker no step sends.
+    window->link->heightUp();
+    GetParam().move(*window);
+    EXPECT_EQ(window->currentIndex, GetParam().to);
+    EXPECT_EQ(!queuedCommands(*window->link).contains(QStringLiteral("HEIGHT_UP")), GetParam().dropsQueue);
+}
+
+const MoveCase kMoves[] = {
+    {"NextStep", 2, [](ZentraLocal& w) { w.ShowNextTest(); }, 3, true},
+    {"NextEye", 1, [](ZentraLocal& w) { w.ShowNextTest(); }, 1, false},
+    {"PreviousStep", 2, [](ZentraLocal& w) { w.ShowPreviewTest(); }, 1, true},
+    {"SettingsButton", 2, [](ZentraLocal& w) { w.ui.pbShowSettings->click(); }, 0, false},
+    {"ResultsButton", 1, [](ZentraLocal& w) { w.ui.pbShowResult->click(); }, 3, false},
+    {"SummaryRow", 3, [](ZentraLocal& w) { emit w.resultsStep->table->cellDoubleClicked(1, 4); }, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, QueueOnMove, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Navigation, TheResultsPageRearrangesTheWindowUntilTheNextStep) {
+    openTwoSteps();
+    window->setResultsStep();
+    EXPECT_EQ(window->ui.qfTestframe->geometry(), QRect(0, 62, 802, 360));
+    EXPECT_EQ(window->ui.qfButNextPrevTest->geometry(), QRect(561, 421, 245, 62));
+    EXPECT_FALSE(window->ui.qfInfo->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->ui.pBShowNext->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->ui.pbPrintSummary->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->ui.pbResetAllTests->isVisibleTo(window.get()));
+    EXPECT_EQ(window->ui.lbTestDistanceArea->text(), QString());
+    window->ShowPreviewTest();
+    EXPECT_EQ(window->ui.qfTestframe->geometry(), QRect(8, 49, 554, 349));
+    EXPECT_EQ(window->ui.qfButNextPrevTest->geometry(), QRect(561, 326, 242, 156));
+    EXPECT_TRUE(window->ui.qfInfo->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->ui.pbPrintSummary->isVisibleTo(window.get()));
+}
+
+TEST_F(Navigation, TheSettingsPageHidesTheStepControls) {
+    openTwoSteps();
+    EXPECT_FALSE(window->ui.lbEyeMode->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->ui.pbTeststeptReset->isVisibleTo(window.get()));
+    EXPECT_EQ(window->settingsStep->widget()->size(), QSize(595, 450));
+    window->ShowNextTest();
+    EXPECT_TRUE(window->ui.lbEyeMode->isVisibleTo(window.get()));
+}
+
+// Answers the next modal dialog: "Ja" or "Nein".
+void answerNextQuestion(bool yes, QString* text = nullptr) {
+    QTimer::singleShot(0, [yes, text] {
+        auto* dialog = qobject_cast<InfoWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (text) *text = dialog->ui.lbMiddleInfo->text();
+        if (yes)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+TEST_F(Navigation, ClearingAllAsksFirstThenResetsEveryStepAndStartsOver) {
+    openTwoSteps();
+    window->ShowNextTest();
+    TestGUI* panel = window->steps.at(1)->currentPanel;
+    ASSERT_NE(panel, nullptr);
+    panel->setResult(QStringLiteral("Visus 0.50"), TestGUI::Passed);
+    window->setResultsStep();
+
+    answerNextQuestion(false);
+    window->ui.pbResetAllTests->click();
+    EXPECT_EQ(window->currentIndex, 3);
+    EXPECT_EQ(panel->resultState(), int(TestGUI::Passed));
+
+    QString question;
+    answerNextQuestion(true, &question);
+    window->ui.pbResetAllTests->click();
+    EXPECT_EQ(question, QStringLiteral("Sollen alle Untersuchungs-Ergebnisse zurückgesetzt werden?"));
+    EXPECT_EQ(panel->resultState(), int(TestGUI::Incomplete));
+    EXPECT_EQ(window->currentIndex, 0);
+    EXPECT_EQ(window->currentStep, window->settingsStep);
+    EXPECT_TRUE(window->link->online);
+}
+
+TEST(Clock, ShowsTimeThenDate) {
+    EXPECT_EQ(ZentraLocal::clockText(QDateTime(QDate(2024, 3, 1), QTime(9, 5))), QStringLiteral("09:05  01.03.2024"));
+    EXPECT_EQ(ZentraLocal::clockText(QDateTime(QDate(2026, 12, 31), QTime(23, 59))),
+              QStringLiteral("23:59  31.12.2026"));
+}
+
+TEST_F(Navigation, TheClockShowsOnConstruction) {
+    makeWindow();
+    EXPECT_EQ(window->ui.TopInfoRechts->text().size(), QStringLiteral("09:05  01.03.2024").size());
+    EXPECT_NE(window->ui.TopInfoRechts->text(), QStringLiteral("03:37 04.03.2011"));
+}
+
+TEST_F(Navigation, TheMenuButtonRaisesMirelta_MainAndTheExamStays) {
+    openTwoSteps();
+    RecordingSiblingWindow sibling({QStringLiteral("Mirelta_Main")});
+    window->setSiblingWindow(&sibling);
+    window->show();
+    window->ShowNextTest();
+    window->ui.pbMenue->click();
+    EXPECT_EQ(sibling.raised(), QStringList{QStringLiteral("Mirelta_Main")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->currentIndex, 1);
+    EXPECT_TRUE(platform.notifier().notices().isEmpty());
+}
+
+TEST_F(Navigation, WithoutMirelta_MainTheMenuButtonSaysSoAndCloses) {
+    openTwoSteps();
+    // Only windows of other titles are open.
+    RecordingSiblingWindow sibling({QStringLiteral("Mirelta_Main "), QStringLiteral("mirelta_main")});
+    window->setSiblingWindow(&sibling);
+    window->show();
+    bool openWhenAsked = false;
+    platform.notifier().onNotice = [&](const Notice&) { openWhenAsked = window->isVisible(); };
+    window->ui.pbMenue->click();
+    ASSERT_EQ(platform.notifier().notices().size(), 1);
+    EXPECT_EQ(platform.notifier().notices().first().title, QString());
+    EXPECT_EQ(platform.notifier().notices().first().text, QStringLiteral("Main nicht gefunden --> close !"));
+    EXPECT_TRUE(openWhenAsked);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sibling.requests(), QStringList{QStringLiteral("Mirelta_Main")});
+}
+
+TEST_F(Navigation, AnEmptySequenceTakesEveryButtonQuietly) {
+    makeWindow();
+    ASSERT_TRUE(window->openExam(platform.folder().filePath(QStringLiteral("none.vax"))));
+    EXPECT_TRUE(window->steps.isEmpty());
+    for (QPushButton* button :
+         {window->ui.pBShowNext, window->ui.pBShowPreview, window->ui.pbShowSettings, window->ui.pbShowResult,
+          window->ui.pbTest_AM_L, window->ui.pbTest_AM_M, window->ui.pbTest_AM_R, window->ui.pbTeststeptReset,
+          window->ui.pbTest_PicNext, window->ui.pbTest_PicPrev, window->ui.pbTest_VisusMINUS,
+          window->ui.pbTest_VisusPLUS, window->ui.pbTest_DptMinus, window->ui.pbTest_DptPlus})
+        button->click();
+    window->updateResultWidget();
+    EXPECT_EQ(window->currentStep, nullptr);
+    EXPECT_EQ(window->currentIndex, 0);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(Navigation, EscapeClosesTheWindow) {
+    openTwoSteps();
+    window->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Mirelta_Exam run as a program: the outcomes of opening its template with
+// their exit codes, the message of a template that is not well-formed, and
+// a second start. Each run gets a program folder, a single-instance name and
+// link ports of its own, a scripted controller to connect to, and ends
+// through the pass-through port's SHUTDOWN_SYSTEM when it runs.
+#include "standins/ScriptedController.h"
+
+#include <CommandTable.h>
+#include <ComPacket.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPatience = 20000;  // ms, for everything that should happen
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+std::string word(const standin::Bytes& request) {
+    if (request.size() < linkwire::kHeaderSize) return std::string();
+    return std::string(reinterpret_cast<const char*>(request.data() + 8),
+                       strnlen(reinterpret_cast<const char*>(request.data() + 8), 16));
+}
+
+class ExamProgram : public ::testing::Test {
+protected:
+    ExamProgram() : passThroughPort(freePort()), instance(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+    ~ExamProgram() override {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kPatience);
+            }
+        }
+    }
+
+    QString folderPath(const QString& name) const { return folder.filePath(name); }
+
+    QString writeTemplate(const QString& name, const QByteArray& bytes) {
+        QFile file(folderPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QProcess& start(const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("MIRELTA_EXAM_FOLDER"), folder.path());
+        environment.insert(QStringLiteral("MIRELTA_EXAM_NOTICE_LOG"), folderPath(QStringLiteral("notices.log")));
+        environment.insert(QStringLiteral("MIRELTA_EXAM_INSTANCE"), instance);
+        environment.insert(QStringLiteral("MIRELTA_EXAM_PORTS"),
+                           QStringLiteral("%1,%2,%3").arg(controller.port()).arg(freePort()).arg(passThroughPort));
+        process->setProcessEnvironment(environment);
+        // The debug output is read by the tests; standard output passes.
+        process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process->setWorkingDirectory(folder.path());
+        process->start(QStringLiteral(MIRELTA_EXAM_BINARY), arguments);
+        EXPECT_TRUE(process->waitForStarted(kPatience));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // The pass-through peer's SHUTDOWN_SYSTEM; the program closes.
+    void shutDown() {
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, passThroughPort);
+        ASSERT_TRUE(peer.waitForConnected(kPatience));
+        const ComPacket packet(ComCommand::SHUTDOWN_SYSTEM, nullptr, 0);
+        peer.write(packet.getPacket(), qint64(packet.getPacketSize()));
+        ASSERT_TRUE(peer.waitForBytesWritten(kPatience));
+        peer.disconnectFromHost();
+    }
+
+    // Waits until the program has connected its link, which it does
+    // before it opens the template, so a program that is to end has ended
+    // soon after.
+    void expectRuns(QProcess& process) {
+        ASSERT_TRUE(controller.waitForConnections(1, kPatience));
+        // Still there after opening: it runs its event loop.
+        EXPECT_FALSE(process.waitForFinished(1500)) << "ended with " << process.exitCode();
+        shutDown();
+        ASSERT_TRUE(process.waitForFinished(kPatience));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    // A failed open ends the program: the link is asked to end first.
+    void expectEndsAfterOpening(QProcess& process) {
+        ASSERT_TRUE(process.waitForFinished(kPatience));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        const QString debug = QString::fromUtf8(process.readAllStandardError());
+        const int opened = debug.indexOf(QStringLiteral("Exam - open Def:"));
+        EXPECT_GE(opened, 0) << debug.toStdString();
+        EXPECT_GT(debug.indexOf(QStringLiteral("setExitCmd"), opened), opened) << debug.toStdString();
+    }
+
+    QStringList notices() const {
+        QFile log(folderPath(QStringLiteral("notices.log")));
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir folder;
+    standin::ScriptedController controller;
+    quint16 passThroughPort;
+    QString instance;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(ExamProgram, AFullTemplateRunsAndItsFirstCommandCalibratesTheFilter) {
+    QProcess& exam = start({QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax")});
+    ASSERT_TRUE(controller.waitForRequests(3, kPatience));
+    EXPECT_EQ(word(controller.request(0)), "CALIBRATE");
+    EXPECT_EQ(word(controller.request(1)), "SCREENSAVER");
+    EXPECT_EQ(word(controller.request(2)), "SWITCH_LIGHTS");
+    expectRuns(exam);
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(ExamProgram, AMissingTemplateRunsWithAnEmptySequence) {
+    expectRuns(start({folderPath(QStringLiteral("none.vax"))}));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(ExamProgram, WithoutArgumentTheFolderIsNoTemplateAndItRuns) {
+    expectRuns(start({}));
+}
+
+TEST_F(ExamProgram, AWriteProtectedTemplateRuns) {
+    const QString path = writeTemplate(QStringLiteral("locked.vax"), "<Sequenz></Sequenz>");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    expectRuns(start({path}));
+}
+
+TEST_F(ExamProgram, BlanksWrittenAsBarsFindTheTemplate) {
+    QDir(folder.path()).mkdir(QStringLiteral("Storage Card"));
+    writeTemplate(QStringLiteral("Storage Card/G37.vax"), "<Testschritt Typ=\"Dog\"/>");
+    // Found and opened: its wrong root ends the program.
+    expectEndsAfterOpening(start({folderPath(QStringLiteral("Storage|Card/G37.vax"))}));
+}
+
+TEST_F(ExamProgram, ATemplateThatIsNotWellFormedSaysSoAndEnds) {
+    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("broken.vax"), "<Sequenz><Testschritt Typ=\"Dog\"></Sequenz>")}));
+    EXPECT_EQ(notices(), QStringList{QStringLiteral("information|Formular öffnen|Formular konnte nicht gelesen "
+                                                    "werden.\\n")});
+}
+
+TEST_F(ExamProgram, AWrongRootEndsWithoutAMessage) {
+    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(ExamProgram, ASecondStartLeavesTheFirstRunningAndEnds) {
+    QProcess& first = start({folderPath(QStringLiteral("none.vax"))});
+    ASSERT_TRUE(controller.waitForConnections(1, kPatience));
+    QProcess& second = start({folderPath(QStringLiteral("other.vax"))});
+    ASSERT_TRUE(second.waitForFinished(kPatience));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // It ends before it opens anything.
+    EXPECT_FALSE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("Exam - open Def:")));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(controller.connectionCount(), 1u);
+    expectRuns(first);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Shared pieces of the shell tests: the platform's test backends, small
+// templates written into the test's program folder, and a main window
+// whose device link is real but never started, so that its queue shows
+// what the window sent, behind all of the link's guards.
+#include <shell/ZentraLocal.h>
+
+#include <platform/TestPlatform.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace shelltest {
+
+// Template pieces: a step with one acuity chart panel per eye letter in
+// `eyes` ("r", "l", "b"), and the whole template around steps.
+QString acuityStep(const QString& eyes, const QString& range = QStringLiteral("3"),
+                   const QString& distance = QStringLiteral("6"));
+QString stepOfType(const QString& typ);
+QString sequence(const QString& steps, bool withSettings = true);
+
+// The queued packets: command word and payload in hex ("CALIBRATE 04").
+QStringList queuedCommands(const class ZentraCom& link);
+
+class ShellFixture : public ::testing::Test {
+protected:
+    ShellFixture();
+    ~ShellFixture() override;
+
+    // A file in the program folder.
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    // A main window (link not started, no wait for it), initialised.
+    ZentraLocal& makeWindow();
+    // makeWindow, then the template `xml` opened; fails the test when
+    // the opening does not succeed.
+    ZentraLocal& openTemplate(const QString& xml);
+    // What the window queued since the last call, in order.
+    QStringList sent();
+
+    TestPlatform platform;
+    std::unique_ptr<ZentraLocal> window;
+
+private:
+    int seen = 0;
+};
+
+}  // namespace shelltest
