@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Starts the controller PLINTH as a demo on this machine: installs what is
-# missing, builds into build/, then runs PLINTH with a simulated motor
-# module on COM2, the simulated board, pseudo-terminals for its console
-# (COM1, on this terminal) and its USB link (COM3, on a local TCP port),
-# and pictures of its own under demo/. RESTART_PROGRAM and REBOOT_SYSTEM
-# start PLINTH again; "q" or Ctrl-C stops everything it started.
+# Starts the whole device as a demo on this machine: installs what is
+# missing, builds into build/, then runs
+# - one X screen of 800 x 1200 holding the touch panel (0,0, 800 x 480) and
+#   the inner display (0,600, 800 x 600): a nested Xephyr window when
+#   $DISPLAY is set, else a private Xvfb whose picture is written to
+#   demo/screen.png (scripts/demo-screen.sh);
+# - PLINTH on simulated hardware: a simulated motor module on COM2, the
+#   simulated board, pseudo-terminals for its console (COM1, on this
+#   terminal) and its USB link (COM3, on a local TCP port), its inner display
+#   as a window on that screen, and pictures of its own under demo/;
+# - the supervisor that stands in for the device's launcher: RESTART_PROGRAM
+#   and REBOOT_SYSTEM start PLINTH again, and so does a restart request of the
+#   exam program on 127.0.0.1:3595;
+# - Mirelta_Exam with the full sample exam on the touch panel, connected to
+#   PLINTH, printing to demo/report.pdf.
+# "q" or Ctrl-C stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -16,7 +26,14 @@ build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge
+targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer)
+exam_program=0
+known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
+if grep -qw Mirelta_Exam <<<"$known_targets"; then
+  targets+=(Mirelta_Exam)
+  exam_program=1
+fi
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 bin="$build/bin"
 usb_port="${RUN_USB_PORT:-3690}"
@@ -29,21 +46,48 @@ cp -f "$build/volume/images/"* "$demo/volume/Images/"
 pids=()
 cleanup() {
   trap - EXIT INT TERM
-  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # Last started, first stopped: the exam program before PLINTH, the
+  # screen last.
+  # One at a time, so that PLINTH's window is gone before its X server
+  # goes (a display that vanishes under SDL ends PLINTH badly).
+  local i pid tries
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill -TERM "$pid" 2>/dev/null || continue
+    for ((tries = 0; tries < 100; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
 wait_for_file() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 "${3:-100}"); do
     [[ -s "$1" ]] && return 0
     sleep 0.05
   done
   echo "run.sh: $2 did not start" >&2
   exit 1
 }
+
+# The device's screen: both programs draw on it.
+user_display="${DISPLAY:-}"
+screen_mode="${RUN_SCREEN:-}"
+if [[ -z "$screen_mode" ]]; then
+  if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
+fi
+RUN_SCREEN="$screen_mode" ./scripts/demo-screen.sh "$demo/screen" &
+pids+=($!)
+wait_for_file "$demo/screen/display" "the X screen" 200
+export DISPLAY=$(head -n1 "$demo/screen/display")
+export XAUTHORITY="$demo/screen/Xauthority"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
 "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null &
@@ -67,15 +111,10 @@ export PLINTH_STATE_DIR="$demo/state"
 export PLINTH_COM1=$(head -n1 "$demo/com1.path")
 export PLINTH_COM2="$com2"
 export PLINTH_COM3=$(head -n1 "$demo/com3.path")
-export PLINTH_I2C=sim
+export PLINTH_I2C="sim:$demo/i2c.log"
 export PLINTH_LISTEN="${PLINTH_LISTEN:-127.0.0.1}"
-if [[ -z "${PLINTH_DISPLAY:-}" ]]; then
-  if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    export PLINTH_DISPLAY=window
-  else
-    export PLINTH_DISPLAY=headless
-  fi
-fi
+# The inner display is a window at 0,600 of the demo's screen, below the panel.
+export PLINTH_DISPLAY="${PLINTH_DISPLAY:-window}"
 if [[ "$PLINTH_DISPLAY" == headless ]]; then
   export PLINTH_DISPLAY_DUMP="${PLINTH_DISPLAY_DUMP:-$demo/frame.png}"
 fi
@@ -87,16 +126,42 @@ port_of() {
   p=$(sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p" "$conf" 2>/dev/null | head -n1)
   echo "${p:-$2}"
 }
+command_port=$(port_of portnormal 3490)
+
+# The exam program's folder: its own Settings.ini (the build's sample,
+# printing to demo/report.pdf), the build's translations and pictures.
+exam_folder="$demo/exam"
+mkdir -p "$exam_folder"
+ln -sfn "$bin/Languages" "$exam_folder/Languages"
+ln -sfn "$bin/Images" "$exam_folder/Images"
+./scripts/demo-settings.sh "$bin/Settings.ini" "$demo/report.pdf" >"$exam_folder/Settings.ini"
+template="$root/exam/templates/full-exam.vax"
+
+if [[ "$screen_mode" == xephyr ]]; then
+  screen_text="the Xephyr window \"Mirelta demo device\" on $user_display (the pointer is the finger)"
+else
+  screen_text="a private Xvfb $DISPLAY, its picture in $demo/screen/screen.png"
+fi
+if ((exam_program)); then
+  exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf"
+else
+  exam_text="not built in this tree"
+fi
 cat <<INFO
 
-PLINTH demo
+Mirelta demo device
+  screen           800 x 1200: touch panel at 0,0 (800 x 480), inner display at 0,600 (800 x 600),
+                   $screen_text
+  exam program     $exam_text
   console (COM1)   this terminal: "1" and "2" log a command line, "q" quits,
                    any other key is echoed by the console
-  command port     $PLINTH_LISTEN:$(port_of portnormal 3490) (exam program; set in $conf)
+  command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
+  restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
   USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
                    (the PC update tool: scripts/run-pc-tool.sh in another terminal)
   motors (COM2)    tmcl-sim, frames logged to $demo/tmcl-sim.log
+  board (I2C)      simulated, every bus transfer logged to $demo/i2c.log
   inner display    $PLINTH_DISPLAY${PLINTH_DISPLAY_DUMP:+, frame written to $PLINTH_DISPLAY_DUMP}
   pictures         $demo/volume/Images (DISPLAY_IMAGE "images/Landolt_test.png")
   dump files       $demo/state
@@ -104,12 +169,28 @@ Stop with "q" or Ctrl-C.
 
 INFO
 
-# As the device's launcher does, RESTART_PROGRAM (exit code 4) and
-# REBOOT_SYSTEM (5) start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
-# start-up failure or Ctrl-C end the demo.
-./scripts/supervise-plinth.sh "$bin/PLINTH" &
+# As the device's launcher does, RESTART_PROGRAM (exit code 4),
+# REBOOT_SYSTEM (5) and a restart request on 127.0.0.1:3595 start PLINTH
+# again; "q" (0), SHUTDOWN_SYSTEM (0), a start-up failure or Ctrl-C end the
+# demo.
+./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" "$bin/PLINTH" &
 supervisor=$!
 pids+=("$supervisor")
+
+if ((exam_program)); then
+  # The device's sibling program starts the exam with the template's path,
+  # every blank written as "|".
+  MIRELTA_EXAM_FOLDER="$exam_folder" "$bin/Mirelta_Exam" "${template// /|}" \
+    </dev/null >"$demo/exam.log" 2>&1 &
+  exam=$!
+  pids+=("$exam")
+  (
+    while kill -0 "$exam" 2>/dev/null; do sleep 0.5; done
+    echo "run.sh: Mirelta_Exam has ended (see $demo/exam.log); \"q\" stops the demo" >&2
+  ) &
+  pids+=($!)
+fi
+
 status=0
 wait "$supervisor" || status=$?
 echo "PLINTH ended with exit code $status"

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   fonts-liberation2 python3
   xvfb xauth xdotool x11-apps netpbm xserver-xephyr poppler-utils qt6-translations-l10n
+  x11-xserver-utils
 )
 
 missing=()

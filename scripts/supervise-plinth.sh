@@ -6,27 +6,68 @@
 # ends the supervisor with that status. SIGTERM, SIGINT and SIGHUP are handed
 # on to PLINTH, which shuts down cleanly, and the supervisor ends with it.
 #
-# Usage: supervise-plinth.sh PROGRAM [ARGUMENT]...
+# With --restart-peer it also plays the peer the exam program asks for a
+# controller restart after a link failure: that program (restart-peer)
+# listens on 127.0.0.1:3595 (or the --restart-listen address) and sends
+# SIGUSR1 here on each request; PLINTH is then stopped (SIGTERM) and
+# started again. A PLINTH killed from outside then stays down until such a
+# request comes, as the exam program sends one once its link fails.
+#
+# Usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] PROGRAM [ARGUMENT]...
 set -uo pipefail
 
+peer_program=""
+peer_listen=""
+while (($# > 0)); do
+  case "$1" in
+    --restart-peer) peer_program="${2:-}"; shift 2 ;;
+    --restart-listen) peer_listen="${2:-}"; shift 2 ;;
+    *) break ;;
+  esac
+done
 if (($# == 0)); then
-  echo "usage: supervise-plinth.sh PROGRAM [ARGUMENT]..." >&2
+  echo "usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] PROGRAM [ARGUMENT]..." >&2
   exit 2
 fi
 
 child=0
 stopping=0
+restart_requested=0
+peer=0
 hand_on() {
   stopping=1
   if ((child > 0)); then kill -"$1" "$child" 2>/dev/null || true; fi
 }
+restart() {
+  restart_requested=1
+  if ((child > 0)); then kill -TERM "$child" 2>/dev/null || true; fi
+}
+stop_peer() {
+  if ((peer > 0)); then
+    kill -TERM "$peer" 2>/dev/null || true
+    wait "$peer" 2>/dev/null || true
+  fi
+}
 trap 'hand_on TERM' TERM
 trap 'hand_on INT' INT
 trap 'hand_on HUP' HUP
+trap 'restart' USR1
+trap 'stop_peer' EXIT
+
+if [[ -n "$peer_program" ]]; then
+  peer_arguments=(--notify "$$")
+  [[ -n "$peer_listen" ]] && peer_arguments+=(--listen "$peer_listen")
+  # Its log lines go to our standard error; its address line is not needed.
+  "$peer_program" "${peer_arguments[@]}" </dev/null >/dev/null &
+  peer=$!
+fi
 
 while :; do
+  restart_requested=0
   "$@" &
   child=$!
+  # A request that came while PLINTH was being started applies to this one.
+  if ((restart_requested)); then kill -TERM "$child" 2>/dev/null || true; fi
   # A signal handed on ends the wait early: wait again until PLINTH has
   # really ended, and take its own status.
   while :; do
@@ -36,6 +77,20 @@ while :; do
   done
   child=0
   if ((stopping)); then exit "$status"; fi
+  if ((restart_requested)); then
+    echo "supervise-plinth: restart request: starting PLINTH again" >&2
+    continue
+  fi
+  if ((status > 128)) && [[ -n "$peer_program" ]]; then
+    echo "supervise-plinth: PLINTH ended by signal $((status - 128)): waiting for a restart request" >&2
+    while ((!restart_requested && !stopping)); do
+      sleep 0.2 &
+      wait $! 2>/dev/null
+    done
+    if ((stopping)); then exit "$status"; fi
+    echo "supervise-plinth: restart request: starting PLINTH again" >&2
+    continue
+  fi
   case "$status" in
     4 | 5)
       echo "supervise-plinth: PLINTH ended with exit code $status: starting it again" >&2

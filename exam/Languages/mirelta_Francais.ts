@@ -97,46 +97,46 @@
 <context>
     <name>AmslerTestGUI</name>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="74"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="68"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="70"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="72"/>
         <source>ja</source>
         <translation>oui</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="75"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="77"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="69"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="71"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="73"/>
         <source>nein</source>
         <translation>non</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="82"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
         <source>Weisser Punkt in der Mitte des Quadrats erkannt?</source>
         <translation>Point blanc au centre du carré vu ?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="84"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
         <source>Gitternetzquadrat komplett sichtbar?</source>
         <translation>Carré de la grille entièrement visible ?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="85"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
         <source>Alle Linien im Gitternetzquadrat parallel?</source>
         <translation>Toutes les lignes de la grille parallèles ?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="149"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="143"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="151"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="145"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="153"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="147"/>
         <source>Verdacht auf Netz-
 hautschädigung</source>
         <translation>Suspicion de lésion
@@ -976,37 +976,37 @@ background-color: transparent;
 <context>
     <name>PeriMonoLTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>Start</source>
         <translation>Démarrer</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>erkannt</source>
         <translation>vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>nicht erkannt</source>
         <translation>non vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>Test abgeschlossen.</source>
         <translation>Test terminé.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="45"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="48"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
         <source>nicht regelrecht</source>
         <translation>pas normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="51"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
     </message>
@@ -1014,7 +1014,7 @@ background-color: transparent;
 <context>
     <name>PeriMonoLTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="38"/>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="43"/>
         <source>Gesichtsfeld Monokular Links</source>
         <translation>Champ visuel monoculaire gauche</translation>
     </message>
@@ -1022,37 +1022,37 @@ background-color: transparent;
 <context>
     <name>PeriMonoRTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>Start</source>
         <translation>Démarrer</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>erkannt</source>
         <translation>vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>nicht erkannt</source>
         <translation>non vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="65"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>Test abgeschlossen.</source>
         <translation>Test terminé.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="99"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="102"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
         <source>nicht regelrecht</source>
         <translation>pas normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="105"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
     </message>
@@ -1060,7 +1060,7 @@ background-color: transparent;
 <context>
     <name>PeriMonoRTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="49"/>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="51"/>
         <source>Gesichtsfeld Monokular Rechts</source>
         <translation>Champ visuel monoculaire droit</translation>
     </message>
@@ -1068,37 +1068,37 @@ background-color: transparent;
 <context>
     <name>PeriTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>Start</source>
         <translation>Démarrer</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>erkannt</source>
         <translation>vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>nicht erkannt</source>
         <translation>non vu</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="119"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>Test abgeschlossen.</source>
         <translation>Test terminé.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="152"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="155"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
         <source>nicht regelrecht</source>
         <translation>pas normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="158"/>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
     </message>
@@ -1106,7 +1106,7 @@ background-color: transparent;
 <context>
     <name>PeriTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="60"/>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="59"/>
         <source>Gesichtsfeld (Auto)</source>
         <translation>Champ visuel (auto)</translation>
     </message>
@@ -1114,43 +1114,43 @@ background-color: transparent;
 <context>
     <name>PhoriaTestGUI</name>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="89"/>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="123"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="83"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
         <source>Orthophorie</source>
         <translation>Orthophorie</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="111"/>
         <source>Hypophorie</source>
         <translation>Hypophorie</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="115"/>
         <source>Exophorie</source>
         <translation>Exophorie</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="127"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
         <source>Esophorie</source>
         <translation>Ésophorie</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="130"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="124"/>
         <source>Hyperphorie</source>
         <translation>Hyperphorie</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="146"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="140"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="155"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="149"/>
         <source>nicht regelrecht</source>
         <translation>pas normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="164"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="158"/>
         <source>unvollständig</source>
         <translation>incomplet</translation>
     </message>

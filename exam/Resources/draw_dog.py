@@ -23,18 +23,10 @@ RED, GREEN = (210, 20, 20), (0, 150, 40)
 
 def paint(screen, box, distance, colour):
     """Paints colour where the signed distance (pixels, negative inside) is
-    below 0.5, with one pixel of smoothed edge."""
-    x0, y0 = max(0, int(box[0]) - 1), max(0, int(box[1]) - 1)
-    x1, y1 = min(screen.width, int(box[2]) + 2), min(screen.height, int(box[3]) + 2)
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            cover = 0.5 - distance(x + 0.5, y + 0.5)
-            if cover <= 0:
-                continue
-            cover = min(1.0, cover)
-            i = (y * screen.width + x) * 3
-            for k in range(3):
-                screen.rgb[i + k] = int(round(screen.rgb[i + k] * (1 - cover) + colour[k] * cover))
+    below 0.5, mixing in the picture's own values, not in linear light."""
+    for i, cover in screen.covered(box, distance):
+        for k in range(3):
+            screen.rgb[i + k] = int(round(screen.rgb[i + k] * (1 - cover) + colour[k] * cover))
 
 
 def stroke_distance(x, y, ax, ay, bx, by):

@@ -830,9 +830,11 @@ class Screen:
             t = i / float(steps)
             self.disc_ring(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, thickness / 2.0, 0, colour)
 
-    def coverage_fill(self, box, distance, ink_linear):
-        """Paints ink (linear grey) where the signed distance (pixels,
-        negative inside) is below 0.5, smoothing one pixel of edge."""
+    def covered(self, box, distance):
+        """Yields (index of the pixel's first byte in rgb, cover) for each
+        pixel of box (plus one pixel of edge) where the signed distance
+        (pixels, negative inside) is below 0.5; cover (0 to 1) smooths one
+        pixel of edge."""
         x0, y0 = max(0, int(box[0]) - 1), max(0, int(box[1]) - 1)
         x1, y1 = min(self.width, int(box[2]) + 2), min(self.height, int(box[3]) + 2)
         for y in range(y0, y1):
@@ -840,11 +842,15 @@ class Screen:
                 cover = 0.5 - distance(x + 0.5, y + 0.5)
                 if cover <= 0:
                     continue
-                cover = min(1.0, cover)
-                i = (y * self.width + x) * 3
-                for k in range(3):
-                    back = to_linear(self.rgb[i + k])
-                    self.rgb[i + k] = to_srgb(back * (1 - cover) + ink_linear * cover)
+                yield (y * self.width + x) * 3, min(1.0, cover)
+
+    def coverage_fill(self, box, distance, ink_linear):
+        """Paints ink (linear grey) where the signed distance is below 0.5,
+        mixing in linear light."""
+        for i, cover in self.covered(box, distance):
+            for k in range(3):
+                back = to_linear(self.rgb[i + k])
+                self.rgb[i + k] = to_srgb(back * (1 - cover) + ink_linear * cover)
 
     def encode(self):
         row = self.width * 3
@@ -1000,14 +1006,24 @@ def chart(rows):
     return screen.encode(), lines
 
 
+# The dot hues of a red-green plate: the figure in orange, the ground green.
+RED_GREEN_DOTS = ([(226, 120, 40), (236, 150, 60), (214, 100, 36)],
+                  [(120, 170, 60), (96, 150, 70), (150, 180, 80)])
+
+
 def colour_plate(figure, seed):
     """A pseudo-isochromatic plate: dots of two hues, the figure in orange
-    on green. Dots are placed by a fixed sequence, so the plate repeats."""
+    on green."""
+    return dot_plate(figure, seed, *RED_GREEN_DOTS)
+
+
+def dot_plate(figure, seed, figure_colours, ground_colours):
+    """Dots of about the same lightness, those inside the figure in
+    figure_colours, the others in ground_colours. Dots are placed by a
+    fixed sequence from seed, so a plate repeats."""
     screen = Screen(SCREEN_W, SCREEN_H, (250, 248, 240))
     inside = figure_distance(figure, 400, 300, 260)
     state = seed
-    figure_colours = [(226, 120, 40), (236, 150, 60), (214, 100, 36)]
-    ground_colours = [(120, 170, 60), (96, 150, 70), (150, 180, 80)]
     for gy in range(60, 541, 16):
         for gx in range(160, 641, 16):
             state = (state * 214013 + 2531011) & 0xFFFFFFFF

@@ -1,6 +1,7 @@
 #include "AmslerTestGUI.h"
 
 #include "pattern/AnswerBoxes.h"
+#include "pattern/PanelParts.h"
 
 #include <ChartElements.h>
 #include <TestConfigElements.h>
@@ -19,14 +20,7 @@ QCheckBox* answerBox(const QString& text) {
     return box;
 }
 
-QLabel* questionLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPointSize(11);
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
+QLabel* questionLabel(const QString& text) { return pattern::fontLabel(text, 11, QFont::Bold); }
 
 std::unique_ptr<QCheckBox> unansweredBox() {
     auto box = std::make_unique<QCheckBox>();

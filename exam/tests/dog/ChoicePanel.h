@@ -59,6 +59,15 @@ protected:
     // connects the boxes, ticks the box of `storedCode` (none for a code
     // that names none) and grades once.
     void finish(QLayout* answers, int storedCode);
+    // A new element of the test's class with the eye and the ticked
+    // answer's code; the caller owns it.
+    template <class Config>
+    Config* storedAnswer(int eye) const {
+        auto* data = new Config;
+        data->setEyeMode(eye);
+        data->setTestOK(checkedCode());
+        return data;
+    }
 
 private:
     struct Choice {

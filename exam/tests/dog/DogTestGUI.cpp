@@ -49,11 +49,6 @@ DogTestGUI::DogTestGUI(DogConfigData* config)
 
 DogWidget* DogTestGUI::dogWidget() const { return static_cast<DogWidget*>(picture); }
 
-StructureElement* DogTestGUI::resultData(int eye) {
-    auto* data = new DogConfigData;
-    data->setEyeMode(eye);
-    data->setTestOK(checkedCode());
-    return data;
-}
+StructureElement* DogTestGUI::resultData(int eye) { return storedAnswer<DogConfigData>(eye); }
 
 void DogTestGUI::enter() { pattern::sendPanelPicture(*this, QStringLiteral("DOG_test.png")); }

@@ -29,11 +29,6 @@ DuochromeTestGUI::DuochromeTestGUI(DuochromeConfigData* config)
 
 DuochromeWidget* DuochromeTestGUI::duochromeWidget() const { return static_cast<DuochromeWidget*>(picture); }
 
-StructureElement* DuochromeTestGUI::resultData(int eye) {
-    auto* data = new DuochromeConfigData;
-    data->setEyeMode(eye);
-    data->setTestOK(checkedCode());
-    return data;
-}
+StructureElement* DuochromeTestGUI::resultData(int eye) { return storedAnswer<DuochromeConfigData>(eye); }
 
 void DuochromeTestGUI::enter() { pattern::sendPanelPicture(*this, QStringLiteral("Duochrome_test.png")); }

@@ -19,11 +19,6 @@ FusionsTestGUI::FusionsTestGUI(FusionsConfigData* config)
 
 FusionsWidget* FusionsTestGUI::fusionsWidget() const { return static_cast<FusionsWidget*>(picture); }
 
-StructureElement* FusionsTestGUI::resultData(int eye) {
-    auto* data = new FusionsConfigData;
-    data->setEyeMode(eye);
-    data->setTestOK(checkedCode());
-    return data;
-}
+StructureElement* FusionsTestGUI::resultData(int eye) { return storedAnswer<FusionsConfigData>(eye); }
 
 void FusionsTestGUI::enter() { pattern::sendPanelPicture(*this, QStringLiteral("Fusions_test.png")); }

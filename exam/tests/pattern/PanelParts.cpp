@@ -7,6 +7,7 @@
 #include <platform/ExamPlatform.h>
 
 #include <QDebug>
+#include <QLabel>
 
 namespace pattern {
 
@@ -19,6 +20,15 @@ void sendPanelPicture(const TestGUI& panel, const QString& file) {
 bool frenchLayout() {
     return ExamPlatform::current().folder().setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString() ==
            QLatin1String("Francais");
+}
+
+QLabel* fontLabel(const QString& text, int pointSize, QFont::Weight weight) {
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    return label;
 }
 
 }  // namespace pattern

@@ -5,8 +5,10 @@
 #include <Eyes.h>
 #include <StructureElement.h>
 
+#include <QFont>
 #include <QString>
 
+class QLabel;
 class TestGUI;
 
 namespace pattern {
@@ -25,6 +27,9 @@ Config* singlePanelConfig(StructureElement* stepData) {
 // The debug line naming the panel's class and eye, then the picture on the
 // inner display (DISPLAY_IMAGE "images/" + file), when the program has a link.
 void sendPanelPicture(const TestGUI& panel, const QString& file);
+
+// A label of `text` in the panel's font at another size and weight.
+QLabel* fontLabel(const QString& text, int pointSize, QFont::Weight weight);
 
 // Whether Settings.ini's "language" is "Francais" (default "Deutsch"): the
 // only value that changes some panels' fonts.

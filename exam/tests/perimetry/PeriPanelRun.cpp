@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,6 +67,8 @@ PanelRun::PanelRun(TestGUI& panel, Field field, QWidget* chart, const PeriLedMod
     mainLayout->addLayout(row);
 }
 
+void PanelRun::handLayoutToPanel() { panel.setTestLayout(mainLayout); }
+
 void PanelRun::firstAnswer() {
     if (!running_) {
         okButton->setText(texts.seen);
@@ -98,6 +101,20 @@ int PanelRun::grade() const {
     return TestGUI::Incomplete;
 }
 
+void PanelRun::showGrade() {
+    switch (grade()) {
+    case TestGUI::Passed:
+        panel.setResult(texts.passed, TestGUI::Passed);
+        break;
+    case TestGUI::Failed:
+        panel.setResult(texts.failed, TestGUI::Failed);
+        break;
+    default:
+        panel.setResult(texts.incomplete, TestGUI::Incomplete);
+        break;
+    }
+}
+
 void PanelRun::clear() {
     leds.resetLeds(panel.palette());
     running_ = false;
@@ -113,6 +130,10 @@ void PanelRun::entered() {
 }
 
 void PanelRun::left() { leds.switchOff(); }
+
+void PanelRun::hidden(const QHideEvent& event) {
+    if (!event.spontaneous()) left();
+}
 
 void PanelRun::store(PeriLedConfigData& element, int eye) const {
     element.setEyeMode(eye);

@@ -5,13 +5,16 @@
 // its texts (translated in the panel's own context) and forwards its slots.
 #include "PeriLedModel.h"
 
+#include "framework/steps/TestGUI.h"
+
+#include <QObject>
+#include <QPushButton>
 #include <QString>
 
 class PeriLedConfigData;
-class QPushButton;
+class QHideEvent;
 class QVBoxLayout;
 class QWidget;
-class TestGUI;
 
 namespace peri {
 
@@ -21,12 +24,15 @@ struct PanelTexts {
     QString seen;
     QString notSeen;
     QString finished;
+    QString passed;
+    QString failed;
+    QString incomplete;
 };
 
 class PanelRun {
 public:
     // `chart` goes into the panel's layout; `buttons` are its 28 LED
-    // buttons. The layout is not yet handed to the panel (layout()).
+    // buttons. The layout goes to the panel with attach().
     PanelRun(TestGUI& panel, Field field, QWidget* chart, const PeriLedModel::ChartButtons& buttons, PanelTexts texts);
     PanelRun(const PanelRun&) = delete;
     PanelRun& operator=(const PanelRun&) = delete;
@@ -43,8 +49,20 @@ public:
     void firstAnswer();
     // "nicht erkannt": the lit LED as not seen, then the next LED.
     void secondAnswer();
+    // Hands the answer buttons to the panel's slots and the layout to the
+    // panel; the slots stay the panel's own, so each panel keeps them in
+    // its meta-object.
+    template <class Panel>
+    void attach(Panel& owner) {
+        QObject::connect(okButton, &QPushButton::clicked, &owner, &Panel::slotOkButton);
+        QObject::connect(failButton, &QPushButton::clicked, &owner, &Panel::slotFailButton);
+        handLayoutToPanel();
+    }
+
     // 0 every LED seen, 1 the run ended with one not seen, 2 otherwise.
     int grade() const;
+    // The grade as the panel's result text and state.
+    void showGrade();
     // Back to the cleared state: LEDs untested (a lit one switched off),
     // "Start" enabled, the second button hidden.
     void clear();
@@ -53,12 +71,22 @@ public:
     void entered();
     // The panel is no longer on screen: the device's LED goes off.
     void left();
+    // A hide the program made (not the window system's) is a leave.
+    void hidden(const QHideEvent& event);
     // The answers into `element`: the eye, the lit LED (Ok) and LED1 to
     // LED28.
     void store(PeriLedConfigData& element, int eye) const;
+    // A new element of the panel's configuration class with the answers.
+    template <class Config>
+    Config* stored(int eye) const {
+        auto* element = new Config;
+        store(*element, eye);
+        return element;
+    }
 
 private:
     void advance();
+    void handLayoutToPanel();
 
     TestGUI& panel;
     PanelTexts texts;

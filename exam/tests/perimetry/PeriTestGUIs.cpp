@@ -3,23 +3,17 @@
 #include <TestConfigElements.h>
 
 #include <QHideEvent>
-#include <QPushButton>
 
 PeriMonoLTestGUI::PeriMonoLTestGUI(PeriMonoLConfigData*)
     : chart(new PeriMonoLWidget),
       run(*this, peri::Field::LeftEye, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen.")}) {
-    connect(run.firstButton(), &QPushButton::clicked, this, &PeriMonoLTestGUI::slotOkButton);
-    connect(run.secondButton(), &QPushButton::clicked, this, &PeriMonoLTestGUI::slotFailButton);
-    setTestLayout(run.layout());
+          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+           tr("nicht regelrecht"), tr("unvollständig")}) {
+    run.attach(*this);
     clear();
 }
 
-StructureElement* PeriMonoLTestGUI::resultData(int eye) {
-    auto* element = new PeriMonoLConfigData;
-    run.store(*element, eye);
-    return element;
-}
+StructureElement* PeriMonoLTestGUI::resultData(int eye) { return run.stored<PeriMonoLConfigData>(eye); }
 
 void PeriMonoLTestGUI::clear() {
     run.clear();
@@ -40,40 +34,25 @@ void PeriMonoLTestGUI::slotFailButton() {
 void PeriMonoLTestGUI::enter() { run.entered(); }
 
 void PeriMonoLTestGUI::updateResult() {
-    switch (run.grade()) {
-    case Passed:
-        setResult(tr("regelrecht"), Passed);
-        break;
-    case Failed:
-        setResult(tr("nicht regelrecht"), Failed);
-        break;
-    default:
-        setResult(tr("unvollständig"), Incomplete);
-        break;
-    }
+    run.showGrade();
     TestGUI::updateResult();
 }
 
 void PeriMonoLTestGUI::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) run.left();
+    run.hidden(*event);
     TestGUI::hideEvent(event);
 }
 
 PeriMonoRTestGUI::PeriMonoRTestGUI(PeriMonoRConfigData*)
     : chart(new PeriMonoRWidget),
       run(*this, peri::Field::RightEye, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen.")}) {
-    connect(run.firstButton(), &QPushButton::clicked, this, &PeriMonoRTestGUI::slotOkButton);
-    connect(run.secondButton(), &QPushButton::clicked, this, &PeriMonoRTestGUI::slotFailButton);
-    setTestLayout(run.layout());
+          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+           tr("nicht regelrecht"), tr("unvollständig")}) {
+    run.attach(*this);
     clear();
 }
 
-StructureElement* PeriMonoRTestGUI::resultData(int eye) {
-    auto* element = new PeriMonoRConfigData;
-    run.store(*element, eye);
-    return element;
-}
+StructureElement* PeriMonoRTestGUI::resultData(int eye) { return run.stored<PeriMonoRConfigData>(eye); }
 
 void PeriMonoRTestGUI::clear() {
     run.clear();
@@ -94,40 +73,25 @@ void PeriMonoRTestGUI::slotFailButton() {
 void PeriMonoRTestGUI::enter() { run.entered(); }
 
 void PeriMonoRTestGUI::updateResult() {
-    switch (run.grade()) {
-    case Passed:
-        setResult(tr("regelrecht"), Passed);
-        break;
-    case Failed:
-        setResult(tr("nicht regelrecht"), Failed);
-        break;
-    default:
-        setResult(tr("unvollständig"), Incomplete);
-        break;
-    }
+    run.showGrade();
     TestGUI::updateResult();
 }
 
 void PeriMonoRTestGUI::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) run.left();
+    run.hidden(*event);
     TestGUI::hideEvent(event);
 }
 
 PeriTestGUI::PeriTestGUI(PeriConfigData*)
     : chart(new PeriWidget),
       run(*this, peri::Field::BothEyes, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen.")}) {
-    connect(run.firstButton(), &QPushButton::clicked, this, &PeriTestGUI::slotOkButton);
-    connect(run.secondButton(), &QPushButton::clicked, this, &PeriTestGUI::slotFailButton);
-    setTestLayout(run.layout());
+          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+           tr("nicht regelrecht"), tr("unvollständig")}) {
+    run.attach(*this);
     clear();
 }
 
-StructureElement* PeriTestGUI::resultData(int eye) {
-    auto* element = new PeriConfigData;
-    run.store(*element, eye);
-    return element;
-}
+StructureElement* PeriTestGUI::resultData(int eye) { return run.stored<PeriConfigData>(eye); }
 
 void PeriTestGUI::clear() {
     run.clear();
@@ -147,21 +111,11 @@ void PeriTestGUI::slotFailButton() {
 void PeriTestGUI::enter() { run.entered(); }
 
 void PeriTestGUI::updateResult() {
-    switch (run.grade()) {
-    case Passed:
-        setResult(tr("regelrecht"), Passed);
-        break;
-    case Failed:
-        setResult(tr("nicht regelrecht"), Failed);
-        break;
-    default:
-        setResult(tr("unvollständig"), Incomplete);
-        break;
-    }
+    run.showGrade();
     TestGUI::updateResult();
 }
 
 void PeriTestGUI::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) run.left();
+    run.hidden(*event);
     TestGUI::hideEvent(event);
 }

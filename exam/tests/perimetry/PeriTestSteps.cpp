@@ -24,16 +24,21 @@ Config* periConfig(StructureElement* stepData, int eye) {
     return config;
 }
 
+// The same pictures for the three steps, but a pair of its own for each
+// step class: one instance of this function per class.
+template <class Step>
+const QIcon& periIcon(bool done) {
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"), QStringLiteral(":/guiImages/periIcon_ok.png"));
+    return icons.icon(done);
+}
+
 }  // namespace
 
 PeriMonoLTestStep::PeriMonoLTestStep(StructureElement* stepData) : AnswerStep(stepData, periShape("PeriMonoL")) {
     if (auto* config = periConfig<PeriMonoLConfigData>(stepData, Eyes::Left)) addGUI(new PeriMonoLTestGUI(config), Eyes::Left);
 }
 
-const QIcon& PeriMonoLTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"), QStringLiteral(":/guiImages/periIcon_ok.png"));
-    return icons.icon(done);
-}
+const QIcon& PeriMonoLTestStep::icon(bool done) { return periIcon<PeriMonoLTestStep>(done); }
 
 QString PeriMonoLTestStep::name() { return tr("Gesichtsfeld Monokular Links"); }
 
@@ -41,10 +46,7 @@ PeriMonoRTestStep::PeriMonoRTestStep(StructureElement* stepData) : AnswerStep(st
     if (auto* config = periConfig<PeriMonoRConfigData>(stepData, Eyes::Right)) addGUI(new PeriMonoRTestGUI(config), Eyes::Right);
 }
 
-const QIcon& PeriMonoRTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"), QStringLiteral(":/guiImages/periIcon_ok.png"));
-    return icons.icon(done);
-}
+const QIcon& PeriMonoRTestStep::icon(bool done) { return periIcon<PeriMonoRTestStep>(done); }
 
 QString PeriMonoRTestStep::name() { return tr("Gesichtsfeld Monokular Rechts"); }
 
@@ -52,9 +54,6 @@ PeriTestStep::PeriTestStep(StructureElement* stepData) : AnswerStep(stepData, pe
     if (auto* config = periConfig<PeriConfigData>(stepData, Eyes::Both)) addGUI(new PeriTestGUI(config), Eyes::Both);
 }
 
-const QIcon& PeriTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"), QStringLiteral(":/guiImages/periIcon_ok.png"));
-    return icons.icon(done);
-}
+const QIcon& PeriTestStep::icon(bool done) { return periIcon<PeriTestStep>(done); }
 
 QString PeriTestStep::name() { return tr("Gesichtsfeld (Auto)"); }

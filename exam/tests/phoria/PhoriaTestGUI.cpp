@@ -1,6 +1,7 @@
 #include "PhoriaTestGUI.h"
 
 #include "framework/images/ImageCache.h"
+#include "pattern/PanelParts.h"
 
 #include <ChartElements.h>
 #include <TestConfigElements.h>
@@ -33,14 +34,7 @@ QIcon cachedIcon(const char* path) {
     return QIcon(key);
 }
 
-QLabel* phoriaLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPointSize(12);
-    font.setWeight(QFont::Normal);
-    label->setFont(font);
-    return label;
-}
+QLabel* phoriaLabel(const QString& text) { return pattern::fontLabel(text, 12, QFont::Normal); }
 
 }  // namespace
 

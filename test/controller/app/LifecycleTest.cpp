@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -157,6 +158,114 @@ TEST(PlinthUnderTheSupervisor, RestartAndRebootStartItAgainAndShutdownEndsIt) {
     ::close(client);
     EXPECT_EQ(rig.waitExit(), 0);
     EXPECT_EQ(rig.countInLog("has started from <"), 3u);
+}
+
+// The demo's restart peer: the exam program asks it, after a link failure,
+// to restart the controller. Only a restart request on its port starts
+// PLINTH again; anything else that comes there leaves PLINTH running.
+struct PeerCase {
+    const char* name;
+    linktest::Bytes sent;  // what a client writes to the peer's port, then closes
+    bool restarts;
+    const char* peerLine;  // what the peer logs about it
+};
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
+
+class RestartPeer : public ::testing::TestWithParam<PeerCase> {};
+
+TEST_P(RestartPeer, StartsPlinthAgainOnlyOnARestartRequest) {
+    const PeerCase& c = GetParam();
+    RigOptions options;
+    options.restartPeer = true;
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const int first = rig.connectNormal();
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(exchange(first, packet("PING"), 1), Words{"RE_SUCCESS"});
+
+    const int request = PlinthRig::connectTo(rig.restartPort(), 10000);
+    ASSERT_GE(request, 0);
+    if (!c.sent.empty()) {
+        ASSERT_EQ(::send(request, c.sent.data(), c.sent.size(), MSG_NOSIGNAL), ssize_t(c.sent.size()));
+    }
+    ::close(request);
+
+    EXPECT_TRUE(rig.waitForLog(c.peerLine, 10000)) << rig.log();
+    if (c.restarts) {
+        EXPECT_TRUE(rig.waitForLog("supervise-plinth: restart request: starting PLINTH again", 20000)) << rig.log();
+        // The old PLINTH shut down cleanly: its client saw the end.
+        EXPECT_TRUE(readAnswer(first, 2000).command.empty());
+        const int again = rig.connectNormal(20000);
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(exchange(again, packet("PING"), 1), Words{"RE_SUCCESS"});
+        EXPECT_EQ(rig.countInLog("has started from <"), 2u);
+        ::close(again);
+    } else {
+        EXPECT_EQ(exchange(first, packet("PING"), 1), Words{"RE_SUCCESS"});
+        EXPECT_EQ(rig.countInLog("has started from <"), 1u);
+        EXPECT_EQ(rig.countInLog("starting PLINTH again"), 0u);
+    }
+    ::close(first);
+    // Stopping the supervisor stops its peer too: the port is closed.
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(), 128 + SIGTERM);
+    EXPECT_LT(PlinthRig::connectTo(rig.restartPort(), 1500), 0);
+}
+
+linktest::Bytes truncated(linktest::Bytes bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RestartPeer,
+    ::testing::Values(
+        PeerCase{"RebootSystem", packet("REBOOT_SYSTEM"), true, "restart-peer: REBOOT_SYSTEM: restarting PLINTH"},
+        PeerCase{"RestartProgram", packet("RESTART_PROGRAM"), true, "restart-peer: RESTART_PROGRAM: restarting PLINTH"},
+        PeerCase{"OtherWord", packet("PING"), false, "restart-peer: ignored PING"},
+        PeerCase{"CutShort", truncated(packet("REBOOT_SYSTEM"), 20), false, "restart-peer: no request"},
+        PeerCase{"NothingSent", {}, false, "restart-peer: no request"}),
+    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+
+// PLINTH killed from outside mid-exam stays down until the exam program's
+// link, having failed, sends its restart request; then it runs again.
+TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
+    RigOptions options;
+    options.restartPeer = true;
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const int first = rig.connectNormal();
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(exchange(first, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(first);
+    // The supervisor's children: the restart peer and PLINTH.
+    const std::string children = "/proc/" + std::to_string(rig.pid()) + "/task/" + std::to_string(rig.pid()) + "/children";
+    pid_t plinth = 0;
+    {
+        std::ifstream in(children);
+        for (pid_t child; in >> child;) {
+            std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+            std::string comm;
+            name >> comm;
+            if (comm == "PLINTH") plinth = child;
+        }
+    }
+    ASSERT_GT(plinth, 0);
+    ASSERT_EQ(::kill(plinth, SIGKILL), 0);
+    ASSERT_TRUE(rig.waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000)) << rig.log();
+    EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 500), 0);
+    EXPECT_TRUE(rig.running());
+
+    const int request = PlinthRig::connectTo(rig.restartPort(), 10000);
+    ASSERT_GE(request, 0);
+    const Bytes reboot = packet("REBOOT_SYSTEM");
+    ASSERT_EQ(::send(request, reboot.data(), reboot.size(), MSG_NOSIGNAL), ssize_t(reboot.size()));
+    ::close(request);
+    const int again = rig.connectNormal(20000);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(exchange(again, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(rig.countInLog("has started from <"), 2u);
+    ::close(again);
 }
 
 // Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH

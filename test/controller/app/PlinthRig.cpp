@@ -44,6 +44,12 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
     normalPort_ = linktest::freeLoopbackPort();
     transferPort_ = linktest::freeLoopbackPort();
     while (transferPort_ == normalPort_) transferPort_ = linktest::freeLoopbackPort();
+    if (options_.restartPeer) {
+        options_.supervised = true;
+        restartPort_ = linktest::freeLoopbackPort();
+        while (restartPort_ == normalPort_ || restartPort_ == transferPort_)
+            restartPort_ = linktest::freeLoopbackPort();
+    }
     if (options_.writeConfig && options_.configWritable) {
         std::ofstream conf(configPath());
         conf << "portnormal = " << normalPort_ << "\n"
@@ -89,6 +95,9 @@ bool PlinthRig::start() {
     run.environment = env;
     run.argv = {PLINTH_BINARY};
     if (options_.supervised) run.argv = {"/bin/bash", PLINTH_SUPERVISOR, PLINTH_BINARY};
+    if (options_.restartPeer)
+        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--restart-peer", RESTART_PEER_BINARY,
+                    "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_), PLINTH_BINARY};
     run.logFile = root_.file("plinth.log");
     run.ownProcessGroup = true;
     run.stopSignal = SIGKILL;

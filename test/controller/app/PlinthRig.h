@@ -30,6 +30,7 @@ struct RigOptions {
     int stateFolderMode = 0;             // the state folder exists with this mode at start (0: it does not)
     int stateFolderOwner = -1;           // and belongs to this user (-1: the test's own)
     bool supervised = false;             // run under the demo's supervisor, as run.sh does
+    bool restartPeer = false;            // supervised, with its restart peer on restartPort()
 };
 
 // One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).
@@ -57,6 +58,8 @@ public:
     // The signal that ended the process, 0 when none did (yet).
     int endSignal() const { return child_.exitSignal(); }
     void signal(int sig) const { child_.signal(sig); }
+    // The process started: PLINTH, or its supervisor.
+    pid_t pid() const { return child_.pid(); }
 
     std::string log() const;  // everything PLINTH wrote to stderr
     bool waitForLog(const std::string& text, int timeoutMs = 10000) const;
@@ -85,6 +88,7 @@ public:
     int usbFd() const { return usb_->masterFd(); }
 
     std::uint16_t normalPort() const { return normalPort_; }
+    std::uint16_t restartPort() const { return restartPort_; }
     std::uint16_t transferPort() const { return transferPort_; }
     std::string volumeFolder() const { return root_.file("volume"); }
     std::string pictureFolder() const { return root_.file("volume/Images"); }
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<plinth::serialline::PseudoTerminal> usb_;
     std::uint16_t normalPort_ = 0;
     std::uint16_t transferPort_ = 0;
+    std::uint16_t restartPort_ = 0;
     testsupport::ChildProcess child_;
     bool stateFolderRefused_ = false;  // the folder could not be given to its owner
 };

@@ -141,8 +141,17 @@ TEST(PlinthPortOutOfRange, IsTheDefaultNotItsLowSixteenBits) {
     address.sin_family = AF_INET;
     address.sin_port = htons(3490);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    // Someone else may hold 3490 already; PLINTH cannot have it either way.
-    if (::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) ::listen(blocker, 1);
+    // Only a listener of the test's own keeps 3490 taken until PLINTH tries
+    // it: one of another process may let it go in between, and PLINTH would
+    // then serve on it instead of ending. SO_REUSEADDR, as PLINTH's own
+    // socket, so that a connection of an earlier test still in TIME_WAIT
+    // does not stand in the way.
+    const int reuse = 1;
+    ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+    if (::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(blocker, 1) != 0) {
+        ::close(blocker);
+        GTEST_SKIP() << "port 3490 is held by another process; this test needs to hold it itself";
+    }
 
     RigOptions options;
     const std::uint32_t wide = 65536u + freeLoopbackPort();

@@ -1,24 +1,10 @@
 #include "FrameworkFixture.h"
 
-#include <CommandTable.h>
-#include <ComPacket.h>
 #include <ZentraComGlobal.h>
 
 #include <TestConfigElements.h>
 
 namespace frameworktest {
-
-QStringList queuedCommands(const class ZentraCom& link) {
-    QStringList commands;
-    for (const QByteArray& bytes : link.queuedPackets()) {
-        const ComPacket header(bytes.constData());
-        QString text = QString::fromLatin1(CommandTable::word(header.getCommand()));
-        const QByteArray payload = bytes.mid(linkwire::kHeaderSize);
-        if (!payload.isEmpty()) text += QLatin1Char(' ') + QString::fromLatin1(payload.toHex());
-        commands.append(text);
-    }
-    return commands;
-}
 
 FrameworkFixture::FrameworkFixture() {
     LinkEndpoints endpoints;

@@ -4,6 +4,8 @@
 // thread is not started (its senders only queue, so the queue shows what
 // the framework sent, behind all of the link's guards), a panel that
 // records what its step does with it, and a main window stand-in.
+#include "../support/ExamTestSupport.h"
+
 #include "framework/steps/ExamMainWindow.h"
 #include "framework/steps/TestGUI.h"
 #include "framework/steps/TestStep.h"
@@ -21,14 +23,9 @@
 #include <memory>
 #include <ostream>
 
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace frameworktest {
 
-// One queued packet: its command word and its payload in hex, as
-// "MOVE_DISPLAY 827b0000" ("SCREENSAVER" without payload).
-QStringList queuedCommands(const class ZentraCom& link);
+using examtest::queuedCommands;
 
 // The test backends of the platform and the program's link, installed
 // for the fixture's life.

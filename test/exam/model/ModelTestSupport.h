@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/ExamTestSupport.h"
+
 #include "Eyes.h"
 #include "StructureElement.h"
 #include "StructureParser.h"
@@ -13,12 +15,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Lets GoogleTest print Qt strings in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace modeltest {
 
@@ -37,18 +33,7 @@ inline QByteArray templateBytes(const QString &name)
     return file.readAll();
 }
 
-// Parses XML text through the DOM and the parser, without the reader's
-// own checks.
-inline std::unique_ptr<StructureElement> parseXml(const QString &xml)
-{
-    QDomDocument document;
-    if (!document.setContent(xml)) {
-        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
-        return {};
-    }
-    StructureParser parser;
-    return std::unique_ptr<StructureElement>(parser.parse(document));
-}
+using examtest::parseXml;
 
 // Loads a sample template through the reader; fails the test when it does
 // not load.

@@ -1,7 +1,5 @@
 #include "ShellFixture.h"
 
-#include <CommandTable.h>
-#include <ComPacket.h>
 #include <ZentraCom.h>
 
 #include <QFile>
@@ -33,18 +31,6 @@ QString sequence(const QString& steps, bool withSettings) {
                                                            "<Einstellung Bereich=\"3\" Distanz=\"6\"/></Einstellungen>")
                                           : QString();
     return QStringLiteral("<Sequenz>") + settings + steps + QStringLiteral("</Sequenz>");
-}
-
-QStringList queuedCommands(const class ZentraCom& link) {
-    QStringList commands;
-    for (const QByteArray& bytes : link.queuedPackets()) {
-        const ComPacket header(bytes.constData());
-        QString text = QString::fromLatin1(CommandTable::word(header.getCommand()));
-        const QByteArray payload = bytes.mid(linkwire::kHeaderSize);
-        if (!payload.isEmpty()) text += QLatin1Char(' ') + QString::fromLatin1(payload.toHex());
-        commands.append(text);
-    }
-    return commands;
 }
 
 ShellFixture::ShellFixture() = default;

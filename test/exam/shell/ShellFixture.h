@@ -3,6 +3,8 @@
 // templates written into the test's program folder, and a main window
 // whose device link is real but never started, so that its queue shows
 // what the window sent, behind all of the link's guards.
+#include "../support/ExamTestSupport.h"
+
 #include <shell/ZentraLocal.h>
 
 #include <platform/TestPlatform.h>
@@ -15,8 +17,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace shelltest {
 
 // Template pieces: a step with one acuity chart panel per eye letter in
@@ -26,8 +26,7 @@ QString acuityStep(const QString& eyes, const QString& range = QStringLiteral("3
 QString stepOfType(const QString& typ);
 QString sequence(const QString& steps, bool withSettings = true);
 
-// The queued packets: command word and payload in hex ("CALIBRATE 04").
-QStringList queuedCommands(const class ZentraCom& link);
+using examtest::queuedCommands;
 
 class ShellFixture : public ::testing::Test {
 protected:

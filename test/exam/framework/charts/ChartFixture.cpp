@@ -1,20 +1,6 @@
 #include "ChartFixture.h"
 
-#include <StructureParser.h>
-
-#include <QDomDocument>
-
 namespace charttest {
-
-std::unique_ptr<StructureElement> parseXml(const QString& xml) {
-    QDomDocument document;
-    if (!document.setContent(xml)) {
-        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
-        return {};
-    }
-    StructureParser parser;
-    return std::unique_ptr<StructureElement>(parser.parse(document));
-}
 
 QString symbolXml(int row, int column, double visus, int angle, const QString& kind, double contrast) {
     return QStringLiteral("<Symbol Pos=\"%1|%2\" Typ=\"%3\" Var=\"\" Vis=\"%4\" Deg=\"%5\" Kon=\"%6\"/>")

@@ -15,9 +15,7 @@
 
 namespace charttest {
 
-// Parses XML text into an element tree; fails the test when it is not
-// well-formed.
-std::unique_ptr<StructureElement> parseXml(const QString& xml);
+using examtest::parseXml;
 
 // A "Symbol" element: Landolt rings by default.
 QString symbolXml(int row, int column, double visus, int angle = 0, const QString& kind = QStringLiteral("Landoltring"),

@@ -1,21 +1,8 @@
 #include "AnswerFixture.h"
 
-#include <StructureParser.h>
 #include <ZentraCom.h>
 
-#include <QDomDocument>
-
 namespace answertest {
-
-std::unique_ptr<StructureElement> parseXml(const QString& xml) {
-    QDomDocument document;
-    if (!document.setContent(xml)) {
-        ADD_FAILURE() << "not well-formed: " << xml.toStdString();
-        return {};
-    }
-    StructureParser parser;
-    return std::unique_ptr<StructureElement>(parser.parse(document));
-}
 
 QString stepXml(const QString& typ, const QString& children, int range) {
     return QStringLiteral(

@@ -14,9 +14,7 @@
 
 namespace answertest {
 
-// Parses XML text into an element tree; fails the test when it is not
-// well-formed.
-std::unique_ptr<StructureElement> parseXml(const QString& xml);
+using examtest::parseXml;
 
 // A "Testschritt" of the given Typ and range holding `children`.
 QString stepXml(const QString& typ, const QString& children, int range = 0);

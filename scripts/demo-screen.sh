@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The demo device's one X screen of 800 x 1200: the touch panel at 0,0
+# (800 x 480) and the inner display at 0,600 (800 x 600), as two RandR
+# monitors, so that Qt takes the panel as a screen of its own and the
+# full-screen exam window covers the panel only.
+#
+# With $DISPLAY set the screen is a nested Xephyr window on the user's
+# desktop (its pointer acts as the finger on the panel); without, a private
+# Xvfb whose picture is written to DIR/screen.png every second or so
+# (replaced atomically), for a user on a headless machine. RUN_SCREEN=xvfb
+# or RUN_SCREEN=xephyr chooses by hand.
+#
+# Writes the display's name to DIR/display once the screen is ready, keeps
+# its authorization cookie in DIR/Xauthority and runs until SIGTERM or
+# SIGINT, which end the X server too.
+#
+# Usage: demo-screen.sh DIR
+set -uo pipefail
+
+if (($# != 1)); then
+  echo "usage: demo-screen.sh DIR" >&2
+  exit 2
+fi
+dir=$1
+mkdir -p "$dir"
+rm -f "$dir/display" "$dir/screen.png"
+mode=${RUN_SCREEN:-}
+if [[ -z "$mode" ]]; then
+  if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
+fi
+
+server=0
+shooter=0
+stop() {
+  trap - TERM INT EXIT
+  ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null
+  ((server > 0)) && kill -TERM "$server" 2>/dev/null
+  ((server > 0)) && wait "$server" 2>/dev/null
+  rm -f "$dir/display"
+  exit 0
+}
+trap stop TERM INT EXIT
+
+export XAUTHORITY="$dir/Xauthority"
+: >"$XAUTHORITY"
+chmod 600 "$XAUTHORITY"
+
+# A free display number: no socket and no lock file of another server.
+free_display() {
+  local n
+  for n in $(seq 20 99); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    echo "$n"
+    return 0
+  done
+  return 1
+}
+
+ready=0
+for _ in 1 2 3; do
+  n=$(free_display) || { echo "demo-screen: no free display number" >&2; exit 1; }
+  xauth -q -f "$XAUTHORITY" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  # -noreset: the monitors below belong to the server's state, which a reset
+  # after its last client would drop.
+  if [[ "$mode" == xephyr ]]; then
+    Xephyr ":$n" -screen 800x1200 -no-host-grab -noreset -nolisten tcp -auth "$XAUTHORITY" \
+      -title "Mirelta demo device" >"$dir/xserver.log" 2>&1 &
+  else
+    Xvfb ":$n" -screen 0 800x1200x24 -noreset -nolisten tcp -auth "$XAUTHORITY" >"$dir/xserver.log" 2>&1 &
+  fi
+  server=$!
+  for _ in $(seq 1 100); do
+    if DISPLAY=":$n" xrandr -q >/dev/null 2>&1; then
+      ready=1
+      break
+    fi
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  ((ready)) && break
+  kill -TERM "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  server=0
+done
+if ((!ready)); then
+  echo "demo-screen: the X server ($mode) did not start; see $dir/xserver.log" >&2
+  exit 1
+fi
+export DISPLAY=":$n"
+
+output=$(xrandr -q 2>/dev/null | awk '/ connected/{print $1; exit}')
+if ! xrandr --setmonitor panel 800/169x480/101+0+0 "${output:-none}" >/dev/null 2>&1 ||
+  ! xrandr --setmonitor inner 800/169x600/127+0+600 none >/dev/null 2>&1; then
+  echo "demo-screen: the panel and inner display monitors could not be set" >&2
+  exit 1
+fi
+
+if [[ "$mode" == xvfb ]]; then
+  (
+    while :; do
+      if xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$dir/screen.png.tmp" 2>/dev/null; then
+        mv -f "$dir/screen.png.tmp" "$dir/screen.png"
+      fi
+      sleep 1.5
+    done
+  ) &
+  shooter=$!
+fi
+
+echo "$DISPLAY" >"$dir/display.tmp" && mv -f "$dir/display.tmp" "$dir/display"
+wait "$server"
+echo "demo-screen: the X server ended" >&2

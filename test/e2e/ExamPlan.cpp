@@ -1,0 +1,175 @@
+#include "ExamPlan.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+// What a step of each Typ does on the device when "next" enters one of its
+// panels. The chart tests show the pictures their template elements name;
+// the answer-panel tests name none and show a fixed picture, or the
+// screensaver: the manual tests (Amsler, Ishihara, Velhagen) once as the
+// step is entered and nothing for their later eyes, recovery at every eye
+// until its measurement starts. The manual tests keep the occluder at 0 for
+// either eye and leave the display where it is.
+enum class Shows { TemplatePictures, FixedPicture, ScreensaverOnEntering, ScreensaverAtEveryEye };
+enum class Panels {
+    PerEye,              // one per element with an eye; an element without one describes the charts after it
+    OneForBothEyes,      // child 0 alone, shown for both eyes whatever it says
+    PerEyeUnsetIsBoth,   // one per element; one without an eye is shown for both eyes
+};
+
+struct StepKind {
+    const char* typ;
+    Shows shows;
+    std::set<std::string> pictures;  // for FixedPicture
+    Panels panels;
+    bool filterFollowsEye;
+    bool movesDisplay;
+};
+
+const std::vector<StepKind>& stepKinds() {
+    static const std::vector<StepKind> kinds = {
+        // Typ                 shows                         picture(s)                       panels                    filter moves
+        {"SehschaerfeK",       Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"Akkommodation",      Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"HyperopieK",         Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"KontrastK",          Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"BlendungK",          Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"StereoK",            Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"AmslerK",            Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
+        {"Astigmatism",        Shows::FixedPicture,          {"Astigmatism_test.png"},        Panels::PerEye,           true,  true},
+        {"ColorK",             Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
+        {"IshiharaK",          Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
+        {"VelhagenK",          Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
+        {"Dog",                Shows::FixedPicture,          {"DOG_test.png"},                Panels::OneForBothEyes,   true,  true},
+        {"Duochrom",           Shows::FixedPicture,          {"Duochrome_test.png"},          Panels::OneForBothEyes,   true,  true},
+        {"Fusions",            Shows::FixedPicture,          {"Fusions_test.png"},            Panels::OneForBothEyes,   true,  true},
+        {"PeriK",              Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
+        {"PeriMonoL",          Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
+        {"PeriMonoR",          Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
+        {"PhorieK",            Shows::FixedPicture,          {"PhorieTest.png"},              Panels::OneForBothEyes,   true,  true},
+        {"PhorieHorizontal",   Shows::FixedPicture,          {"Phorie_Horizontal_test.png"},  Panels::OneForBothEyes,   true,  true},
+        {"PhorieHorizontalT2", Shows::FixedPicture,          {"Phorie_Horizontal_testT2.png"}, Panels::OneForBothEyes,  true,  true},
+        {"PhorieVertikal",     Shows::FixedPicture,          {"Phorie Vertikal_test.png"},    Panels::OneForBothEyes,   true,  true},
+        {"PhorieVertikalT2",   Shows::FixedPicture,          {"Phorie Vertikal_testT2.png"},  Panels::OneForBothEyes,   true,  true},
+        {"Recovery",           Shows::ScreensaverAtEveryEye, {},                              Panels::PerEyeUnsetIsBoth, true, true},
+    };
+    return kinds;
+}
+
+const StepKind* stepKind(const std::string& typ) {
+    for (const StepKind& kind : stepKinds())
+        if (typ == kind.typ) return &kind;
+    return nullptr;
+}
+
+// "next" walks a step's eyes in the sample settings' eye order 0.
+int walkPosition(char eye) { return eye == 'r' ? 0 : eye == 'l' ? 1 : 2; }
+
+// "Landolt_0_1_a.png-info" names the picture "Landolt_0_1_a.png".
+std::string pictureOf(const QString& id) {
+    QString name = id;
+    if (name.endsWith(QLatin1String("-info"))) name.chop(5);
+    return name.toStdString();
+}
+
+void collectPictures(const QDomElement& element, std::set<std::string>& pictures) {
+    const QDomNodeList pictureElements = element.elementsByTagName(QStringLiteral("Bild"));
+    for (int i = 0; i < pictureElements.count(); ++i) {
+        const QString id = pictureElements.at(i).toElement().attribute(QStringLiteral("Id"));
+        if (!id.isEmpty()) pictures.insert(pictureOf(id));
+    }
+}
+
+}  // namespace
+
+bool isChartTyp(const std::string& typ) {
+    static const std::set<std::string> charts = {"SehschaerfeK", "Akkommodation", "HyperopieK",
+                                                 "KontrastK",    "BlendungK",     "StereoK"};
+    return charts.count(typ) != 0;
+}
+
+const char* const kScreensaverPicture = "screensaver.png";
+
+ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::string& typ)) {
+    ExamPlan plan;
+    QFile file(QString::fromStdString(templatePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        plan.error = "cannot open " + templatePath;
+        return plan;
+    }
+    QDomDocument document;
+    const auto parsed = document.setContent(&file);
+    if (!parsed) {
+        plan.error = "not well-formed: " + templatePath;
+        return plan;
+    }
+    for (QDomElement step = document.documentElement().firstChildElement(QStringLiteral("Testschritt"));
+         !step.isNull(); step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
+        const std::string typ = step.attribute(QStringLiteral("Typ")).toStdString();
+        if (typ == "ExamK") continue;  // the exam's distances, no step of its own
+        const StepKind* kind = stepKind(typ);
+        if (!isBuilt(typ) || !kind) {
+            plan.skipped.push_back(typ);
+            continue;
+        }
+        PlannedStep planned;
+        planned.typ = typ;
+        planned.distance = step.attribute(QStringLiteral("Distanz")).toDouble();
+        planned.range = step.attribute(QStringLiteral("Bereich")).toInt();
+        planned.glare = typ == "BlendungK";
+        planned.filterFollowsEye = kind->filterFollowsEye;
+        planned.movesDisplay = kind->movesDisplay;
+
+        std::set<std::string> shared;
+        for (QDomElement child = step.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString eye = child.attribute(QStringLiteral("Augenmodus"));
+            const bool named = eye == QLatin1String("r") || eye == QLatin1String("l") || eye == QLatin1String("b");
+            PlannedPanel panel;
+            if (kind->panels == Panels::OneForBothEyes) {
+                panel.eye = 'b';
+            } else if (named) {
+                panel.eye = eye.toLatin1().at(0);
+            } else if (kind->panels == Panels::PerEyeUnsetIsBoth) {
+                panel.eye = 'b';
+            } else {
+                if (child.hasAttribute(QStringLiteral("Augenmodus"))) collectPictures(child, shared);
+                continue;
+            }
+            if (kind->shows == Shows::TemplatePictures) {
+                collectPictures(child, panel.pictures);
+                if (panel.pictures.empty()) panel.pictures = shared;
+            } else if (kind->shows == Shows::FixedPicture) {
+                panel.pictures = kind->pictures;
+            } else {
+                panel.pictures = {kScreensaverPicture};
+            }
+            // A second panel for an eye is dropped by the program.
+            const bool taken = std::any_of(planned.panels.begin(), planned.panels.end(),
+                                           [&](const PlannedPanel& p) { return p.eye == panel.eye; });
+            if (!taken) planned.panels.push_back(panel);
+            if (kind->panels == Panels::OneForBothEyes) break;
+        }
+        if (planned.panels.empty()) {
+            // A step without panels is still entered: a chart step shows what
+            // is not known here, an answer-panel step only what its step does.
+            PlannedPanel panel;
+            panel.eye = 'b';
+            if (kind->shows == Shows::ScreensaverOnEntering) panel.pictures = {kScreensaverPicture};
+            else panel.showsPicture = kind->shows == Shows::TemplatePictures;
+            planned.panels.push_back(panel);
+        }
+        std::stable_sort(planned.panels.begin(), planned.panels.end(), [](const PlannedPanel& a, const PlannedPanel& b) {
+            return walkPosition(a.eye) < walkPosition(b.eye);
+        });
+        if (kind->shows == Shows::ScreensaverOnEntering)
+            for (std::size_t p = 1; p < planned.panels.size(); ++p) planned.panels[p].showsPicture = false;
+        plan.steps.push_back(planned);
+    }
+    return plan;
+}
+
+}  // namespace e2e

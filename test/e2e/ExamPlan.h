@@ -1,0 +1,42 @@
+#pragma once
+// What walking an exam template should show on the device, read from the
+// template itself: the steps the exam program builds, in order, each with
+// its panels (one per eye) and the pictures a panel may show first.
+#include <set>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct PlannedPanel {
+    char eye = '?';                  // 'r', 'l' or 'b': the eye the program shows it for
+    std::set<std::string> pictures;  // file names under images/; empty: not known here
+    bool showsPicture = true;        // false: entering it sends no picture
+};
+
+struct PlannedStep {
+    std::string typ;
+    double distance = 0;  // metres; 0 when the template gives none
+    int range = 0;        // 0 none, 1 near ... 4 infinity, 5 all
+    bool glare = false;   // the glare ring is on while it runs
+    bool filterFollowsEye = true;  // the occluder moves between a right and a left panel
+    bool movesDisplay = true;      // entering it moves the display to its distance (with a range)
+    std::vector<PlannedPanel> panels;  // in the order "next" walks them
+};
+
+struct ExamPlan {
+    std::vector<PlannedStep> steps;  // the test steps, without the settings and results steps
+    std::vector<std::string> skipped;  // Typ of every step this build does not build
+    std::string error;                 // why the template could not be read
+};
+
+// isBuilt: whether the exam program builds a step for a Typ.
+ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::string& typ));
+
+// The screensaver PLINTH shows for SCREENSAVER.
+extern const char* const kScreensaverPicture;
+
+// The Typ of the chart tests, which every build of the program has.
+bool isChartTyp(const std::string& typ);
+
+}  // namespace e2e

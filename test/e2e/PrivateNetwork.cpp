@@ -1,0 +1,64 @@
+#include "PrivateNetwork.h"
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool loopbackUp(std::string& why) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        why = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool ok = ::ioctl(s, SIOCGIFFLAGS, &request) == 0;
+    if (ok) {
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
+        ok = ::ioctl(s, SIOCSIFFLAGS, &request) == 0;
+    }
+    if (!ok) why = std::string("loopback up: ") + std::strerror(errno);
+    ::close(s);
+    return ok;
+}
+
+}  // namespace
+
+bool enterPrivateNetwork(std::string& why) {
+    if (::unshare(CLONE_NEWNET) != 0) {
+        // Without the right to do so directly, a user namespace of our own
+        // grants it; the ids map to themselves, so files keep their owners.
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+            why = std::string("unshare: ") + std::strerror(errno);
+            return false;
+        }
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")) {
+            why = "cannot map the user and group ids";
+            return false;
+        }
+    }
+    return loopbackUp(why);
+}
+
+}  // namespace e2e

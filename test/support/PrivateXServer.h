@@ -1,0 +1,31 @@
+#pragma once
+// A private X server (Xvfb) on a display number it picks itself, for tests
+// that need a real X server without meeting the user's or another test's.
+// Stopped when the object goes.
+#include <string>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+class PrivateXServer {
+public:
+    // Starts it with one screen of width x height at 24 bits and waits until
+    // it takes clients; name() stays empty when it did not come up in time.
+    PrivateXServer(int width, int height, int timeoutMs = 15000);
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // Whether this machine has the server at all (a test skips without it).
+    static bool installed();
+
+    // ":N", empty when no server could be started.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+}  // namespace testsupport
