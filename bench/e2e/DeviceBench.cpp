@@ -11,8 +11,9 @@
 // chart and nothing else (still_*). A press counts from the moment the X
 // server has taken its release (made through XTEST here; xdotool_click_ms:
 // what one click through xdotool, as in the end-to-end test, takes on its
-// own); the figures include PLINTH writing its frame as PNG (dump_ms: the
-// same encoder on one frame).
+// own) and ends when PLINTH presented the frame, the moment its dump
+// carries; dumped_*: to the dump file replaced, which adds PLINTH writing
+// its frame as PNG (dump_ms: the same encoder on one frame).
 //
 // StartUp: from starting the program to its full-screen window mapped, the
 // exam program with the full sample exam against a bare Qt widget program
@@ -29,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QString>
@@ -45,6 +48,7 @@
 #include "PrivateNetwork.h"
 #include "WindowWatch.h"
 #include "WirePackets.h"
+#include "platform/display/DisplaySurface.h"
 #include "png/PngWriter.h"
 
 namespace {
@@ -120,6 +124,17 @@ private:
     int fd_ = -1;
 };
 
+// When the frame now in the dump was presented; false when it says nothing.
+bool presentedAt(const std::string& dump, Clock::time_point& when) {
+    const std::optional<std::string> text = plinth::readPngText(dump, plinth::platform::kPresentedKeyword);
+    if (!text) return false;
+    char* end = nullptr;
+    const long long ns = std::strtoll(text->c_str(), &end, 10);
+    if (end == text->c_str() || *end != '\0') return false;
+    when = Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
+    return true;
+}
+
 bool motorMoved(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from) {
     for (std::size_t i = from; i < frames.size(); ++i)
         if (frames[i][1] == 4 || frames[i][1] == 13) return true;  // a move or a reference search
@@ -132,7 +147,7 @@ void NextToPicture(benchmark::State& state) {
         return;
     }
     const e2e::ExamPlan plan = e2e::planExam(kTemplate, isBuilt);
-    std::vector<double> all, still, xdotool;
+    std::vector<double> all, still, dumped, stillDumped, xdotool;
     std::size_t unmeasured = 0;
     for (auto _ : state) {
         Device device(places());
@@ -148,9 +163,10 @@ void NextToPicture(benchmark::State& state) {
             state.SkipWithError("no XTEST");
             return;
         }
-        // One press and the picture it brings: the latency, or < 0 when the
-        // frame did not change (the same picture again); false on failure.
-        const auto press = [&](const e2e::PanelPoint& at, double& latency, bool& moved) {
+        // One press and the picture it brings: the latency to the frame
+        // presented and to its dump, or < 0 when the frame did not change
+        // (the same picture again); false on failure.
+        const auto press = [&](const e2e::PanelPoint& at, double& latency, double& toDump, bool& moved) {
             watch.drain();
             const std::size_t framesBefore = device.plinth().sim().requests().size();
             const std::size_t pictures = device.picturesLoaded().size();
@@ -162,7 +178,10 @@ void NextToPicture(benchmark::State& state) {
                 const bool replaced = watch.next(500, when);
                 const std::vector<std::string> loaded = device.picturesLoaded();
                 if (loaded.size() > pictures && device.frameShows(loaded.back())) {
-                    latency = replaced ? ms(when - pressed) : -1;
+                    Clock::time_point presented;
+                    const bool stamped = replaced && presentedAt(device.plinth().framePath(), presented);
+                    latency = stamped ? ms(presented - pressed) : -1;
+                    toDump = replaced ? ms(when - pressed) : -1;
                     moved = motorMoved(device.plinth().sim().requests(), framesBefore);
                     return true;
                 }
@@ -174,10 +193,18 @@ void NextToPicture(benchmark::State& state) {
         for (const e2e::PlannedStep& step : plan.steps) {
             for (std::size_t p = 0; p < step.panels.size(); ++p) {
                 if (smoke && presses == 3) break;
+                if (!step.panels[p].showsPicture) {
+                    // Entering it shows nothing new (a manual test's second
+                    // eye): nothing to time, only the press to move on.
+                    Clock::time_point ended;
+                    device.screen().click(e2e::kNext.x, e2e::kNext.y, ended);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    continue;
+                }
                 ++presses;
-                double latency = 0;
+                double latency = 0, toDump = 0;
                 bool moved = false;
-                if (!press(e2e::kNext, latency, moved)) {
+                if (!press(e2e::kNext, latency, toDump, moved)) {
                     state.SkipWithError("a press of next showed no picture");
                     return;
                 }
@@ -185,16 +212,19 @@ void NextToPicture(benchmark::State& state) {
                     ++unmeasured;
                 } else {
                     all.push_back(latency);
+                    dumped.push_back(toDump);
                     if (!moved) still.push_back(latency);
+                    if (!moved) stillDumped.push_back(toDump);
                 }
                 if (presses == 1 && step.typ == "SehschaerfeK") {
                     // The first acuity panel: "V+" through its lines.
                     for (int line = 0; line < (smoke ? 1 : 4); ++line) {
-                        if (!press(e2e::kVisusPlus, latency, moved)) {
+                        if (!press(e2e::kVisusPlus, latency, toDump, moved)) {
                             state.SkipWithError("a press of V+ showed no picture");
                             return;
                         }
                         if (latency >= 0 && !moved) still.push_back(latency);
+                        if (latency >= 0 && !moved) stillDumped.push_back(toDump);
                     }
                 }
             }
@@ -219,14 +249,17 @@ void NextToPicture(benchmark::State& state) {
     state.counters["still_presses"] = static_cast<double>(still.size());
     state.counters["still_median_ms"] = median(still);
     state.counters["still_worst_ms"] = worst(still);
+    state.counters["dumped_median_ms"] = median(dumped);
+    state.counters["still_dumped_median_ms"] = median(stillDumped);
+    state.counters["still_dumped_worst_ms"] = worst(stillDumped);
     state.counters["same_picture_presses"] = static_cast<double>(unmeasured);
     state.counters["xdotool_click_ms"] = median(xdotool);
 }
 BENCHMARK(NextToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // PLINTH's share of a press: DISPLAY_IMAGE on a bare client of the command
-// port to RE_SUCCESS, and to the dumped frame showing the picture, two
-// charts in turn.
+// port to RE_SUCCESS, to the frame showing the picture presented, and to
+// its dump, two charts in turn.
 void PlinthShowsPicture(benchmark::State& state) {
     if (!setupProblem.empty()) {
         state.SkipWithError(setupProblem.c_str());
@@ -240,7 +273,7 @@ void PlinthShowsPicture(benchmark::State& state) {
     const int client = plinthtest::PlinthRig::connectTo(3490, 10000);
     DumpWatch watch(device.plinth().framePath());
     const char* charts[] = {"Landolt_0_1_a.png", "Landolt_0_5_a.png"};
-    std::vector<double> answered, shown;
+    std::vector<double> answered, shown, dumped;
     int turn = 0;
     for (auto _ : state) {
         watch.drain();
@@ -258,13 +291,20 @@ void PlinthShowsPicture(benchmark::State& state) {
             state.SkipWithError("PLINTH did not show the picture");
             break;
         }
-        shown.push_back(ms(when - sent));
-        state.SetIterationTime(std::chrono::duration<double>(when - sent).count());
+        Clock::time_point presented;
+        if (!presentedAt(device.plinth().framePath(), presented)) {
+            state.SkipWithError("the dump does not say when its frame was presented");
+            break;
+        }
+        shown.push_back(ms(presented - sent));
+        dumped.push_back(ms(when - sent));
+        state.SetIterationTime(std::chrono::duration<double>(presented - sent).count());
     }
     ::close(client);
     state.counters["answer_median_ms"] = median(answered);
     state.counters["shown_median_ms"] = median(shown);
     state.counters["shown_worst_ms"] = worst(shown);
+    state.counters["dumped_median_ms"] = median(dumped);
 }
 BENCHMARK(PlinthShowsPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 

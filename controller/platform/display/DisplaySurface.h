@@ -47,7 +47,10 @@ public:
 };
 
 // The framebuffer in memory. With a non-empty dumpPath every presented frame
-// is written there as a PNG (temporary file, then renamed).
+// is written there as a PNG (temporary file, then renamed), with the moment
+// it was presented as a text named kPresentedKeyword: nanoseconds of the
+// monotonic clock (std::chrono::steady_clock, CLOCK_MONOTONIC), in decimal.
+inline constexpr const char* kPresentedKeyword = "Presented";
 std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath);
 
 // A borderless SDL2 window. create fails when there is no display to open it

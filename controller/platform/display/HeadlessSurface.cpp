@@ -1,3 +1,4 @@
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -36,6 +37,10 @@ public:
 
     void present(const std::uint8_t* bgr, int stride) override {
         if (dumpPath_.empty()) return;
+        // The moment of the frame, not of its file: encoding takes longer
+        // than presenting, and a reader timing the display wants the latter.
+        const auto presented = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
         rgb_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
         std::uint8_t* out = rgb_.data();
         for (int y = 0; y < height_; ++y) {
@@ -46,7 +51,8 @@ public:
                 out[2] = in[0];
             }
         }
-        if (!writePngRgb(dumpPath_, rgb_.data(), width_, height_))
+        if (!writePngRgb(dumpPath_, rgb_.data(), width_, height_,
+                         {{kPresentedKeyword, std::to_string(presented.count())}}))
             logLine("[PLINTH] Display dump failed (%s)\r\n", dumpPath_.c_str());
     }
 

@@ -66,6 +66,13 @@ const char* const comboStyle =
 }  // namespace
 
 GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new QComboBox) {
+    // Into the layout before the style sheet: a widget that carries a sheet
+    // is polished again, popup and all, each time it is given a parent.
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(combo);
+
     const QStringList& items = glassesNames();
 
     QFont font(QStringLiteral("Arial"), 11);
@@ -77,11 +84,6 @@ GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new QComboB
     combo->setFrame(false);
     combo->addItems(items);
     combo->setStyleSheet(QLatin1String(comboStyle));
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(combo);
 
     connect(combo, &QComboBox::currentIndexChanged, this, &GlassesWidget::indexChanged);
     combo->setEnabled(enabled);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -180,6 +181,25 @@ TEST_F(HeadlessDisplay, DumpsEveryNewFrameAsAPng) {
         EXPECT_EQ(rgb, display->frameRgb());
     }
     EXPECT_EQ(test::filesOf(dumps.path(), ""), std::vector<std::string>{"frame.png"});
+}
+
+// A reader times the display by the moment each dump carries: that of
+// its own frame, on the monotonic clock.
+TEST_F(HeadlessDisplay, EachDumpCarriesTheMomentItsFrameWasPresented) {
+    long long previous = 0;
+    for (Rgb colour : {Rgb{1, 0, 0}, Rgb{0, 1, 0}}) {
+        writeSolid("images/frame.png", colour);
+        const auto before = std::chrono::steady_clock::now().time_since_epoch();
+        ASSERT_EQ(display->displayImage("images/frame.png"), 0);
+        const auto after = std::chrono::steady_clock::now().time_since_epoch();
+        const std::optional<std::string> text = readPngText(dumpPath, platform::kPresentedKeyword);
+        ASSERT_TRUE(text);
+        const long long presented = std::stoll(*text);
+        EXPECT_GE(presented, std::chrono::duration_cast<std::chrono::nanoseconds>(before).count());
+        EXPECT_LE(presented, std::chrono::duration_cast<std::chrono::nanoseconds>(after).count());
+        EXPECT_GT(presented, previous);
+        previous = presented;
+    }
 }
 
 TEST_F(HeadlessDisplay, IsCreatedOncePerDisplay) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "DisplayTestSupport.h"
 #include "display/PngDecoder.h"
@@ -112,6 +113,36 @@ TEST(PngWriter, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(writePngRgb(dir / "empty.png", rgb.data(), 0, 2));
     EXPECT_FALSE(writePngRgb(dir / "none.png", nullptr, 2, 2));
     EXPECT_TRUE(test::filesOf(dir.path(), "").empty());
+}
+
+// Texts ride ahead of the pixels and are found again without a decode;
+// a keyword libpng would refuse fails the write and leaves nothing.
+TEST(PngWriter, TextsAreReadBackByKeyword) {
+    TempDir dir;
+    const auto rgb = test::solidRgb(3, 2, {4, 5, 6});
+    const std::string path = dir / "picture.png";
+    ASSERT_TRUE(writePngRgb(path, rgb.data(), 3, 2, {{"Presented", "12345"}, {"Note", "a b"}, {"Empty", ""}}));
+    EXPECT_EQ(readPngText(path, "Presented"), std::optional<std::string>("12345"));
+    EXPECT_EQ(readPngText(path, "Note"), std::optional<std::string>("a b"));
+    EXPECT_EQ(readPngText(path, "Empty"), std::optional<std::string>(""));
+    for (const char* absent : {"Present", "Presented2", "presented", ""}) {
+        EXPECT_EQ(readPngText(path, absent), std::nullopt) << absent;
+    }
+    RgbaImage image;
+    ASSERT_TRUE(decodePng(path, image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.pixels[0], 4);
+
+    writeFile(dir / "plain.png", "not a picture");
+    EXPECT_EQ(readPngText(dir / "plain.png", "Presented"), std::nullopt);
+    EXPECT_EQ(readPngText(dir / "missing.png", "Presented"), std::nullopt);
+    ASSERT_TRUE(writePngRgb(dir / "bare.png", rgb.data(), 3, 2));
+    EXPECT_EQ(readPngText(dir / "bare.png", "Presented"), std::nullopt);
+
+    for (const std::string& bad : {std::string(), std::string(80, 'k'), std::string(" lead"), std::string("tab\t")}) {
+        EXPECT_FALSE(writePngRgb(dir / "refused.png", rgb.data(), 3, 2, {{bad, "x"}})) << bad;
+    }
+    EXPECT_EQ(test::filesOf(dir.path(), ""), (std::vector<std::string>{"bare.png", "picture.png", "plain.png"}));
 }
 
 struct SizeCase {
