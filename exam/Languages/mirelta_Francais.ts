@@ -1271,12 +1271,12 @@ background-color: transparent;
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="26"/>
         <source>links von Buchstabe A</source>
-        <translation>à gauche de la lettre A</translation>
+        <translation>à gauche du A</translation>
     </message>
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="27"/>
         <source>rechts von Buchstabe E</source>
-        <translation>à droite de la lettre E</translation>
+        <translation>à droite du E</translation>
     </message>
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="50"/>
@@ -1393,12 +1393,12 @@ background-color: transparent;
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="41"/>
         <source>oberhalb von Zahl 1</source>
-        <translation>au-dessus du chiffre 1</translation>
+        <translation>au-dessus du 1</translation>
     </message>
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="42"/>
         <source>unterhalb von Zahl 3</source>
-        <translation>au-dessous du chiffre 3</translation>
+        <translation>au-dessous du 3</translation>
     </message>
     <message>
         <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="56"/>
