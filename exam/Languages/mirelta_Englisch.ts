@@ -22,12 +22,12 @@
 <context>
     <name>AcuityTestStep</name>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="53"/>
+        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="34"/>
         <source>Sehschärfe</source>
         <translation>Visual acuity</translation>
     </message>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="58"/>
+        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="39"/>
         <source>Sehschärfe </source>
         <translation>Visual acuity </translation>
     </message>
@@ -95,6 +95,218 @@
     </message>
 </context>
 <context>
+    <name>AmslerTestGUI</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="68"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="70"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="72"/>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="69"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="71"/>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="73"/>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
+        <source>Weisser Punkt in der Mitte des Quadrats erkannt?</source>
+        <translation>White dot in the centre of the square seen?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
+        <source>Gitternetzquadrat komplett sichtbar?</source>
+        <translation>Grid square completely visible?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
+        <source>Alle Linien im Gitternetzquadrat parallel?</source>
+        <translation>All lines in the grid square parallel?</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="143"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="145"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="147"/>
+        <source>Verdacht auf Netz-
+hautschädigung</source>
+        <translation>Suspected retinal
+damage</translation>
+    </message>
+</context>
+<context>
+    <name>AmslerTestStep</name>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="26"/>
+        <source>Bitte halten Sie dem Probanden den Amsler-Test in einem Abstand von 40cm vor das jeweilige Auge!</source>
+        <translation>Please hold the Amsler test in front of the subject&apos;s eye being tested at a distance of 40cm!</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="28"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/amsler/AmslerTestStep.cpp" line="36"/>
+        <source>Amsler</source>
+        <translation>Amsler</translation>
+    </message>
+</context>
+<context>
+    <name>AstigmatismGuiClass</name>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="90"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="496"/>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="531"/>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="566"/>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="601"/>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="636"/>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="671"/>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="706"/>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+</context>
+<context>
+    <name>AstigmatismTestGUI</name>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="36"/>
+        <source>Prüfen Sie ob der Proband eine der Linien schärfer oder dicker wahrnimmt.</source>
+        <translation>Check whether the subject sees one of the lines sharper or thicker.</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="37"/>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="38"/>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="119"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="125"/>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="129"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="131"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>AstigmatismTestStep</name>
+    <message>
+        <location filename="../tests/astigmatism/AstigmatismTestStep.cpp" line="34"/>
+        <source>Astigmatismus</source>
+        <translation>Astigmatism</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestGUI</name>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="50"/>
+        <source>erkannt</source>
+        <translation>recognised</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="51"/>
+        <source>nicht erkannt</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="191"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="193"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="195"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestGUI.cpp" line="198"/>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTestStep</name>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="28"/>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="32"/>
+        <source>Farbtest (Gerät)</source>
+        <translation>Colour test (device)</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="33"/>
+        <source>Farbtest (Gerät) </source>
+        <translation>Colour test (device) </translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/ColorTestStep.cpp" line="38"/>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidget</name>
+    <message>
+        <location filename="../tests/plates/ColorWidget.cpp" line="49"/>
+        <source>Tafel</source>
+        <translation>Plate</translation>
+    </message>
+</context>
+<context>
     <name>ContrastTestGUI</name>
     <message>
         <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="49"/>
@@ -116,7 +328,7 @@
 <context>
     <name>ContrastTestStep</name>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="67"/>
+        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="49"/>
         <source>Kontrast</source>
         <translation>Contrast</translation>
     </message>
@@ -134,7 +346,10 @@
 background-color: transparent
 }
 </source>
-        <translation type="unfinished"></translation>
+        <translation>QWidget#DistanceGuiClass { 
+background-color: transparent
+}
+</translation>
     </message>
     <message>
         <location filename="../framework/widgets/DistanceGui.ui" line="62"/>
@@ -148,7 +363,15 @@ QPushButton:pressed {
 border: 1px inset #8f8f91;
 background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1 #f6f7fa);
 }</source>
-        <translation type="unfinished"></translation>
+        <translation>QPushButton {
+border: 1px outset rgb(130,130,130);
+border-radius: 10px;
+background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(246,247,250), stop:0.6 rgba(208, 209,213,180), stop:1 rgba(170, 171,176,180));
+}
+QPushButton:pressed {
+border: 1px inset #8f8f91;
+background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1 #f6f7fa);
+}</translation>
     </message>
 </context>
 <context>
@@ -164,7 +387,10 @@ background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1
 background-color: transparent
 }
 </source>
-        <translation type="unfinished"></translation>
+        <translation>QWidget#DistanceGuiClass { 
+background-color: transparent
+}
+</translation>
     </message>
     <message>
         <location filename="../framework/widgets/DistanceGuiH.ui" line="63"/>
@@ -220,6 +446,94 @@ background-color: transparent
     </message>
 </context>
 <context>
+    <name>DogTestGUI</name>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="27"/>
+        <source>Prüfen Sie ob der Proband die Buchstaben &quot;DOG&quot; korrekt erkennt.</source>
+        <translation>Check whether the subject recognises the letters &quot;DOG&quot; correctly.</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="28"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="29"/>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="29"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="30"/>
+        <source>Nein - Zusammenlaufend</source>
+        <translation>No - converging</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="30"/>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="31"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DogTestGUI.cpp" line="31"/>
+        <source>Nein - Auseinanderlaufend</source>
+        <translation>No - diverging</translation>
+    </message>
+</context>
+<context>
+    <name>DogTestStep</name>
+    <message>
+        <location filename="../tests/dog/DogTestStep.cpp" line="22"/>
+        <source>DOG</source>
+        <translation>DOG</translation>
+    </message>
+</context>
+<context>
+    <name>DuochromeTestGUI</name>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="13"/>
+        <source>Prüfen Sie ob der Proband die kleineren Kreise im grünen oder roten Rechteck schärfer wahrnimmt.</source>
+        <translation>Check whether the subject sees the smaller circles sharper in the green or in the red rectangle.</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="15"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="16"/>
+        <source>grüne Kreise schärfer</source>
+        <translation>green circles sharper</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="16"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="17"/>
+        <source>rote Kreise schärfer</source>
+        <translation>red circles sharper</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="17"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+</context>
+<context>
+    <name>DuochromeTestStep</name>
+    <message>
+        <location filename="../tests/dog/DuochromeTestStep.cpp" line="23"/>
+        <source>Duochrome</source>
+        <translation>Duochrome</translation>
+    </message>
+</context>
+<context>
     <name>Eyes</name>
     <message>
         <location filename="../model/Eyes.cpp" line="25"/>
@@ -243,9 +557,50 @@ background-color: transparent
     </message>
 </context>
 <context>
+    <name>FusionsTestGUI</name>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="13"/>
+        <source>Prüfen Sie ob der Proband die beiden Striche vertikal untereinander wahrnimmt.</source>
+        <translation>Check whether the subject sees the two lines vertically one above the other.</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="15"/>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="15"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="16"/>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../tests/dog/FusionsTestGUI.cpp" line="16"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+</context>
+<context>
+    <name>FusionsTestStep</name>
+    <message>
+        <location filename="../tests/dog/FusionsTestStep.cpp" line="23"/>
+        <source>Fusionstest</source>
+        <translation>Fusion test</translation>
+    </message>
+</context>
+<context>
     <name>GlareTestStep</name>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="104"/>
+        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="81"/>
         <source>Blendung</source>
         <translation>Glare</translation>
     </message>
@@ -369,7 +724,7 @@ that your subject can still recognise.</translation>
 <context>
     <name>HyperopiaTestStep</name>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestStep.cpp" line="41"/>
+        <location filename="../framework/charts/hyperopia/HyperopiaTestStep.cpp" line="30"/>
         <source>Hyperopie</source>
         <translation>Hyperopia</translation>
     </message>
@@ -390,6 +745,834 @@ that your subject can still recognise.</translation>
         <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="31"/>
         <source>schlechter</source>
         <translation>worse</translation>
+    </message>
+</context>
+<context>
+    <name>InfoWindowGuiClass</name>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="90"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="156"/>
+        <source>
+QProgressBar{ 
+border-style: inset;
+border-width: 1px;
+border-radius: 13;
+border-color: rgb(199, 197, 183);
+background-color: rgba(140, 150, 255, 20);
+}
+
+QProgressBar::chunk {
+border-style: solid;
+border-width: 1px;
+border-color: rgb(240, 240, 240);
+border-radius: 12;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(150,207,250), stop: 0.5 rgb(108,188,247), stop: 0.6 rgb(108,188,247), stop: 1 rgb(150,207,250));
+}
+</source>
+        <translation>
+QProgressBar{ 
+border-style: inset;
+border-width: 1px;
+border-radius: 13;
+border-color: rgb(199, 197, 183);
+background-color: rgba(140, 150, 255, 20);
+}
+
+QProgressBar::chunk {
+border-style: solid;
+border-width: 1px;
+border-color: rgb(240, 240, 240);
+border-radius: 12;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(150,207,250), stop: 0.5 rgb(108,188,247), stop: 0.6 rgb(108,188,247), stop: 1 rgb(150,207,250));
+}
+</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="331"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="357"/>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="393"/>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/InfoWindow.ui" line="429"/>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>IshiharaTestGUI</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="10"/>
+        <source>Ishihara-Testtafeln richtig erkannt</source>
+        <translation>Ishihara plates recognised correctly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="11"/>
+        <source>Ishihara-Testtafeln falsch erkannt</source>
+        <translation>Ishihara plates recognised wrongly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>IshiharaTestStep</name>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="22"/>
+        <source>Ishihara</source>
+        <translation>Ishihara</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/IshiharaTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Ishihara-Farbtafeln.
+</source>
+        <translation>Please test the subject&apos;s colour vision with the 
+Ishihara colour plates.
+</translation>
+    </message>
+</context>
+<context>
+    <name>KonfTools</name>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="7"/>
+        <source>G37 Landoltringe</source>
+        <translation>G37 Landolt rings</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="8"/>
+        <source>G37 Buchstaben</source>
+        <translation>G37 letters</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="9"/>
+        <source>G37 Zahlen</source>
+        <translation>G37 numbers</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="10"/>
+        <source>G25 Landoltringe</source>
+        <translation>G25 Landolt rings</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="11"/>
+        <source>G25 Buchstaben</source>
+        <translation>G25 letters</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="12"/>
+        <source>G25 Zahlen</source>
+        <translation>G25 numbers</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="13"/>
+        <source>FeV Gruppe 1</source>
+        <translation>FeV group 1</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="14"/>
+        <source>FeV Gruppe 2</source>
+        <translation>FeV group 2</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="15"/>
+        <source>Kontrast- und Blendung</source>
+        <translation>Contrast and glare</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="16"/>
+        <source>EM 1</source>
+        <translation>EM 1</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="17"/>
+        <source>EN 473</source>
+        <translation>EN 473</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/KonfTools.cpp" line="18"/>
+        <source>Piloten Klasse 2</source>
+        <translation>Pilots class 2</translation>
+    </message>
+</context>
+<context>
+    <name>LoadGui</name>
+    <message>
+        <location filename="../shell/forms/LoadGui.cpp" line="12"/>
+        <source>Untersuchung wird geladen</source>
+        <translation>Loading the exam</translation>
+    </message>
+</context>
+<context>
+    <name>LoadGuiClass</name>
+    <message>
+        <location filename="../shell/forms/LoadGui.ui" line="81"/>
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/LoadGui.ui" line="100"/>
+        <source>Mirelta wird gestartet...</source>
+        <translation>Mirelta is starting...</translation>
+    </message>
+</context>
+<context>
+    <name>LoadGuiSmallClass</name>
+    <message>
+        <location filename="../shell/forms/LoadGuiSmall.ui" line="17"/>
+        <source>load</source>
+        <translation>load</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/LoadGuiSmall.ui" line="20"/>
+        <source>QPushButton { 
+background-color: transparent;
+}</source>
+        <translation>QPushButton { 
+background-color: transparent;
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/LoadGuiSmall.ui" line="44"/>
+        <source>Zusammenfassung wird aktualisiert</source>
+        <translation>Updating the summary</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/LoadGuiSmall.ui" line="76"/>
+        <source>bitte warten...</source>
+        <translation>please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoLTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="43"/>
+        <source>Gesichtsfeld Monokular Links</source>
+        <translation>Visual field monocular left</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriMonoRTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="51"/>
+        <source>Gesichtsfeld Monokular Rechts</source>
+        <translation>Visual field monocular right</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestGUI</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
+        <source>erkannt</source>
+        <translation>seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
+        <source>nicht erkannt</source>
+        <translation>not seen</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
+        <source>Test abgeschlossen.</source>
+        <translation>Test completed.</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PeriTestStep</name>
+    <message>
+        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="59"/>
+        <source>Gesichtsfeld (Auto)</source>
+        <translation>Visual field (auto)</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="83"/>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
+        <source>Orthophorie</source>
+        <translation>Orthophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="111"/>
+        <source>Hypophorie</source>
+        <translation>Hypophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="115"/>
+        <source>Exophorie</source>
+        <translation>Exophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
+        <source>Esophorie</source>
+        <translation>Esophoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="124"/>
+        <source>Hyperphorie</source>
+        <translation>Hyperphoria</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="140"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="149"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="158"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>PhoriaTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaTestStep.cpp" line="28"/>
+        <source>Phorie</source>
+        <translation>Phoria</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 6</source>
+        <translation>Note 6</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
+        <source>Note 7</source>
+        <translation>Note 7</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 8</source>
+        <translation>Note 8</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
+        <source>Note 9</source>
+        <translation>Note 9</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="47"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="48"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="49"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="71"/>
+        <source>Auf welche Musiknote zeigt der Pfeil?</source>
+        <translation>Which musical note does the arrow point to?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="20"/>
+        <source>keinen</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="21"/>
+        <source>Buchstabe A</source>
+        <translation>Letter A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="22"/>
+        <source>Buchstabe B</source>
+        <translation>Letter B</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="23"/>
+        <source>Buchstabe C</source>
+        <translation>Letter C</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="24"/>
+        <source>Buchstabe D</source>
+        <translation>Letter D</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="25"/>
+        <source>Buchstabe E</source>
+        <translation>Letter E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="26"/>
+        <source>links von Buchstabe A</source>
+        <translation>left of letter A</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="27"/>
+        <source>rechts von Buchstabe E</source>
+        <translation>right of letter E</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="50"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="51"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="52"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="77"/>
+        <source>Durch welchen Buchstaben verläuft die vertikale Linie?</source>
+        <translation>Through which letter does the vertical line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="68"/>
+        <source>Phorie Horizontal Noten</source>
+        <translation>Horizontal phoria, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieHorizontalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="74"/>
+        <source>Phorie Horizontal Buchstaben</source>
+        <translation>Horizontal phoria, letters</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUI</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
+        <source>Note 3</source>
+        <translation>Note 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 4</source>
+        <translation>Note 4</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
+        <source>Note 5</source>
+        <translation>Note 5</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="53"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="54"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="55"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="82"/>
+        <source>Durch welche Musiknote verläuft die gestrichelte Linie?</source>
+        <translation>Through which musical note does the dashed line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestGUIT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="37"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="38"/>
+        <source>Zahl 1</source>
+        <translation>Number 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="39"/>
+        <source>Zahl 2</source>
+        <translation>Number 2</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="40"/>
+        <source>Zahl 3</source>
+        <translation>Number 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="41"/>
+        <source>oberhalb von Zahl 1</source>
+        <translation>above number 1</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="42"/>
+        <source>unterhalb von Zahl 3</source>
+        <translation>below number 3</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="56"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="57"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="58"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="88"/>
+        <source>Durch welche Zahl verläuft die horizontale Linie?</source>
+        <translation>Through which number does the horizontal line run?</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStep</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="80"/>
+        <source>Phorie Vertikal Noten</source>
+        <translation>Vertical phoria, notes</translation>
+    </message>
+</context>
+<context>
+    <name>PhorieVertikalTestStepT2</name>
+    <message>
+        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="85"/>
+        <source>Phorie Vertikal Zahlen</source>
+        <translation>Vertical phoria, numbers</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeGUIClass</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="78"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="96"/>
+        <source>Alter des Probanden:</source>
+        <translation>Subject&apos;s age:</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="314"/>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="392"/>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="470"/>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="548"/>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="626"/>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="708"/>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="786"/>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="864"/>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="942"/>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="1020"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryAgeWidget</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryAgeWidget.cpp" line="5"/>
+        <source>Alter des Probanden:</source>
+        <translation>Subject&apos;s age:</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestGUI</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="62"/>
+        <source>Prüfen Sie wie lange der Proband, nach der Blendung, benötigt bis das Bild korrekt erkannt wird.</source>
+        <translation>Check how long the subject needs, after the glare, to recognise the picture correctly.</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="95"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="163"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="237"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="270"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="124"/>
+        <source>Test beendet</source>
+        <translation>Test finished</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="171"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="220"/>
+        <source>Gerät wird initialisiert</source>
+        <translation>Initialising the device</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="187"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="258"/>
+        <source>Test erneut starten...</source>
+        <translation>Restart the test...</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="195"/>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="201"/>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="212"/>
+        <source>Blendung</source>
+        <translation>Glare</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="227"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="229"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="231"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryTestStep</name>
+    <message>
+        <location filename="../tests/recovery/RecoveryTestStep.cpp" line="47"/>
+        <source>Recovery</source>
+        <translation>Recovery</translation>
     </message>
 </context>
 <context>
@@ -429,7 +1612,11 @@ that your subject can still recognise.</translation>
 border: 1px solid green;
 background-color: red;
 }</source>
-        <translation type="unfinished"></translation>
+        <translation>qWidget
+{
+border: 1px solid green;
+background-color: red;
+}</translation>
     </message>
     <message>
         <location filename="../framework/sequence/SequenzresultGui.ui" line="167"/>
@@ -461,7 +1648,34 @@ height: 0px;
 subcontrol-position: top;
 subcontrol-origin: margin;
 }</source>
-        <translation type="unfinished"></translation>
+        <translation>QScrollBar:vertical {
+border: 1px solid white;
+background: white;
+width: 12px;
+margin: 1px 0 1px 0;
+}
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {
+background: none;
+}
+QScrollBar::handle:vertical {
+background: rgb(150,150,150);
+border: none;
+border-radius: 5px;
+}
+QScrollBar::add-line:vertical {
+border: none;
+background: black;
+height: 0px;
+subcontrol-position: bottom;
+subcontrol-origin: margin;
+}
+QScrollBar::sub-line:vertical {
+border: none;
+background: #32CC99;
+height: 0px;
+subcontrol-position: top;
+subcontrol-origin: margin;
+}</translation>
     </message>
 </context>
 <context>
@@ -554,6 +1768,762 @@ subcontrol-origin: margin;
         <location filename="../framework/steps/TestStep.cpp" line="231"/>
         <source>Bild</source>
         <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestGUI</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="10"/>
+        <source>Velhagen-Testtafeln richtig erkannt</source>
+        <translation>Velhagen plates recognised correctly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="11"/>
+        <source>Velhagen-Testtafeln falsch erkannt</source>
+        <translation>Velhagen plates recognised wrongly</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="12"/>
+        <source>regelrecht</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="13"/>
+        <source>nicht regelrecht</source>
+        <translation>not normal</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="14"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+</context>
+<context>
+    <name>VelhagenTestStep</name>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="22"/>
+        <source>Velhagen</source>
+        <translation>Velhagen</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="27"/>
+        <source>Anweisung für manuellen Test</source>
+        <translation>Instructions for the manual test</translation>
+    </message>
+    <message>
+        <location filename="../tests/plates/VelhagenTestStep.cpp" line="28"/>
+        <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
+Velhagen-Farbtafeln.
+</source>
+        <translation>Please test the subject&apos;s colour vision with the 
+Velhagen colour plates.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ZentraLocal</name>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="75"/>
+        <source>Mirelta Prüfergebnis</source>
+        <translation>Mirelta test result</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="90"/>
+        <source>Proband:</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="91"/>
+        <source>Firma:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="94"/>
+        <source>Datum: </source>
+        <translation>Date: </translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
+        <location filename="../shell/report/ExamReport.cpp" line="99"/>
+        <source>Testschritt</source>
+        <translation>Test step</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
+        <location filename="../shell/report/ExamReport.cpp" line="100"/>
+        <source>Sehhilfe</source>
+        <translation>Visual aid</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
+        <location filename="../shell/report/ExamReport.cpp" line="101"/>
+        <source>Entfernung</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Druckvorgang abgebrochen</source>
+        <translation>Printing cancelled</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
+        <source>Es wurde kein Drucker gefunden!</source>
+        <translation>No printer was found!</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="102"/>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="103"/>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="104"/>
+        <source>Binokular</source>
+        <translation>Binocular</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/ExamReport.cpp" line="111"/>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="16"/>
+        <source>unendlich</source>
+        <translation>infinity</translation>
+    </message>
+    <message>
+        <location filename="../shell/report/SummaryCells.cpp" line="25"/>
+        <source>unvollständig</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="43"/>
+        <source>Menü</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="72"/>
+        <source>drucken</source>
+        <translation>print</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocal.cpp" line="73"/>
+        <source>nochmal</source>
+        <translation>repeat</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="67"/>
+        <source>Formular öffnen</source>
+        <translation>Open form</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalLoading.cpp" line="124"/>
+        <source>Untersuchung</source>
+        <translation>Exam</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="119"/>
+        <source>Alle Bereiche</source>
+        <translation>All ranges</translation>
+    </message>
+    <message>
+        <location filename="../shell/ZentraLocalNavigation.cpp" line="353"/>
+        <source>Sollen alle Untersuchungs-Ergebnisse zurückgesetzt werden?</source>
+        <translation>Reset all exam results?</translation>
+    </message>
+</context>
+<context>
+    <name>ZentraLocalGuiClass</name>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="90"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="208"/>
+        <source>QLabel
+{
+border-style: outset;
+border-width: 1px;
+border-color: #8f8f91;
+border-top-right-radius: 0px;
+border-bottom-right-radius: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}</source>
+        <translation>QLabel
+{
+border-style: outset;
+border-width: 1px;
+border-color: #8f8f91;
+border-top-right-radius: 0px;
+border-bottom-right-radius: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="257"/>
+        <source>Proband:</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="289"/>
+        <source>Untersuchung:</source>
+        <translation>Exam:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="318"/>
+        <source>03:37 04.03.2011</source>
+        <translation>03:37 04.03.2011</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="456"/>
+        <source>QWidget#qfInfo
+{
+border-style: inset;
+border-width: 2px;
+border-color: #8f8f91;
+border-top-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}</source>
+        <translation>QWidget#qfInfo
+{
+border-style: inset;
+border-width: 2px;
+border-color: #8f8f91;
+border-top-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="514"/>
+        <source>Augenmodus:</source>
+        <translation>Eye mode:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="564"/>
+        <source>Entfernung:</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="614"/>
+        <source>Bereich:</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="639"/>
+        <source>Sehhilfe</source>
+        <translation>Visual aid</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="775"/>
+        <source>QFrame#qfResult
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-width: 1px;
+border-bottom-width: 1px;
+background-color: rgb(225, 226, 230);
+}</source>
+        <translation>QFrame#qfResult
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-width: 1px;
+border-bottom-width: 1px;
+background-color: rgb(225, 226, 230);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="826"/>
+        <source>Ergebnis:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1095"/>
+        <source>Sehschärfe</source>
+        <translation>Visual acuity</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1221"/>
+        <source>QLabel
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-left-radius: 23px;
+border-top-right-radius: 23px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(251, 252, 255), stop: 1 rgb(208, 209, 213));
+}</source>
+        <translation>QLabel
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-left-radius: 23px;
+border-top-right-radius: 23px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(251, 252, 255), stop: 1 rgb(208, 209, 213));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1241"/>
+        <source>Bild 12 / 17</source>
+        <translation>Picture 12 / 17</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1390"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1539"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 0px;
+border-color: rgb(110, 110, 110);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 0px;
+border-color: rgb(110, 110, 110);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1707"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1777"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-width: 2px;
+border-right-width: 2px;
+border-top-color: transparent;
+border-bottom-left-radius: 0px;
+border-bottom-right-radius: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-width: 2px;
+border-right-width: 2px;
+border-top-color: transparent;
+border-bottom-left-radius: 0px;
+border-bottom-right-radius: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1851"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1967"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2030"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 2px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 rgb(170, 171, 176), stop: 0.3 rgba(218, 219, 223, 30), stop: 0.7 rgba(218, 219, 223, 30), stop: 1 rgb(170, 171, 176));
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 2px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 rgb(170, 171, 176), stop: 0.3 rgba(218, 219, 223, 30), stop: 0.7 rgba(218, 219, 223, 30), stop: 1 rgb(170, 171, 176));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1869"/>
+        <source>Binokular</source>
+        <translation>Binocular</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1904"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-left-color: transparent;
+padding-left: 25px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-left-color: transparent;
+padding-left: 25px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1923"/>
+        <source>   nochmal</source>
+        <translation>   repeat</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="1985"/>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2048"/>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2101"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-width: 2px;
+border-right-width: 2px;
+border-top-color: transparent;
+border-bottom-left-radius: 0px;
+border-bottom-right-radius: 0px;
+padding-left: 25px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-top-width: 2px;
+border-right-width: 2px;
+border-top-color: transparent;
+border-bottom-left-radius: 0px;
+border-bottom-right-radius: 0px;
+padding-left: 25px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 0.6 rgb(208, 209, 213), stop: 1 rgb(170, 171, 176));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2124"/>
+        <source>   drucken...</source>
+        <translation>   print...</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2277"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="3462"/>
+        <source>QPushButton
+{
+border-style: inset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #6ea1f1;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</source>
+        <translation>QPushButton
+{
+border-style: inset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #6ea1f1;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2435"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 2px;
+border-color: #6ea1f1;
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 0.1 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 2px;
+border-color: #6ea1f1;
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 0.1 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2585"/>
+        <source>QWidget#qfVisusMiddle
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-color: rgb(240, 241, 244);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
+}</source>
+        <translation>QWidget#qfVisusMiddle
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-color: rgb(240, 241, 244);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2812"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="2949"/>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="3099"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: #8f8f91;
+border-left-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}
+
+QPushButton:hover
+{
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(250, 251, 253), stop: 1 rgb(211, 212, 213));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: #8f8f91;
+border-left-color: transparent;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 247, 250), stop: 1 rgb(208, 209, 213));
+}
+
+QPushButton:hover
+{
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(250, 251, 253), stop: 1 rgb(211, 212, 213));
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #8f8f91;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="3122"/>
+        <source> Menü  </source>
+        <translation> Menu  </translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="3302"/>
+        <source>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #6ea1f1;
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 0.1 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</source>
+        <translation>QPushButton
+{
+border-style: outset;
+border-width: 1px;
+border-color: rgb(110, 110, 110);
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);
+}
+
+QPushButton:pressed
+{
+border-style: inset;
+border-width: 1px;
+border-color: #6ea1f1;
+border-bottom-width: 0px;
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 0.1 #dadbde, stop: 0.1 rgb(218, 219, 223), stop: 0.2 rgb(240, 241, 244));
+}</translation>
+    </message>
+    <message>
+        <location filename="../shell/forms/ZentraLocalGui.ui" line="3607"/>
+        <source>QWidget#qfDptMiddle
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-color: rgb(240, 241, 244);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
+}</source>
+        <translation>QWidget#qfDptMiddle
+{
+border-style: inset;
+border-width: 0px;
+border-color: #8f8f91;
+border-top-color: rgb(240, 241, 244);
+background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240, 241, 244), stop: 1 rgb(218, 219, 223));
+}</translation>
+    </message>
+</context>
+<context>
+    <name>periteststepGuiClass</name>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="20"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="23"/>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="969"/>
+        <source>QWidget{}</source>
+        <translation>QWidget{}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="59"/>
+        <source>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</source>
+        <translation>QFrame#qfBackground {
+  border-width: 4px;
+  border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
+}</translation>
+    </message>
+    <message>
+        <location filename="../tests/perimetry/periteststepGui.ui" line="873"/>
+        <source>QFrame{border: 0px solid black;}</source>
+        <translation>QFrame{border: 0px solid black;}</translation>
     </message>
 </context>
 </TS>
