@@ -1769,6 +1769,16 @@ subcontrol-origin: margin;
         <source>Bild</source>
         <translation>Image</translation>
     </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestStep.cpp" line="70"/>
+        <source>Akkommodation</source>
+        <translation>Accommodation</translation>
+    </message>
+    <message>
+        <location filename="../framework/charts/akkomo/AkkomoTestStep.cpp" line="75"/>
+        <source>Akkommodation </source>
+        <translation>Accommodation </translation>
+    </message>
 </context>
 <context>
     <name>VelhagenTestGUI</name>

@@ -67,12 +67,12 @@ const QIcon& AkkomoTestStep::icon(bool) {
     return picture;
 }
 
-QString AkkomoTestStep::name() { return trStep("Akkommodation"); }
+QString AkkomoTestStep::name() { return trStep(QT_TRANSLATE_NOOP("TestStep", "Akkommodation")); }
 
 QString AkkomoTestStep::title() {
     const int range = control->range();
     if (range == GlobalRanges::AllRanges) return name();
-    return trStep("Akkommodation ") + QStringLiteral("\n") + GlobalRanges::range(range)->name;
+    return trStep(QT_TRANSLATE_NOOP("TestStep", "Akkommodation ")) + QStringLiteral("\n") + GlobalRanges::range(range)->name;
 }
 
 QString AkkomoTestStep::resultTitle() {
