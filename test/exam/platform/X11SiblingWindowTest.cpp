@@ -15,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "XStacking.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -58,20 +60,7 @@ protected:
     Atom atom(const char* name) { return XInternAtom(display, name, False); }
 
     // The root's mapped children, bottom to top.
-    std::vector<Window> stacking() {
-        std::vector<Window> order;
-        Window r = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, root, &r, &parent, &children, &count);
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                order.push_back(children[i]);
-        }
-        if (children) XFree(children);
-        return order;
-    }
+    std::vector<Window> stacking() { return testsupport::viewableChildren(display, root); }
 
     Window focus() {
         Window w = 0;

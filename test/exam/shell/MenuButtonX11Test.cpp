@@ -28,6 +28,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "XStacking.h"
+
 namespace {
 
 using testsupport::PrivateXServer;
@@ -98,20 +100,7 @@ protected:
     }
 
     // The root's viewable children, bottom to top.
-    std::vector<Window> stacking() {
-        std::vector<Window> order;
-        Window r = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, root, &r, &parent, &children, &count);
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                order.push_back(children[i]);
-        }
-        if (children) XFree(children);
-        return order;
-    }
+    std::vector<Window> stacking() { return testsupport::viewableChildren(display, root); }
 
     bool titled(Window w, const char* title) {
         char* name = nullptr;
