@@ -392,6 +392,7 @@ int main(int argc, char** argv) {
             setupProblem = "port 3490 is taken (is the demo running?) and there is no private network: " + why;
         }
     }
+    if (!e2e::enterPrivateTerminals(why)) std::fprintf(stderr, "no terminals of its own (%s)\n", why.c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

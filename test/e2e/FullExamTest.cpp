@@ -350,6 +350,7 @@ int main(int argc, char** argv) {
             skipReason = "port 3490 is taken (is the demo running?)";
         }
     }
+    if (!enterPrivateTerminals(why)) std::printf("no terminals of its own (%s): using the shared ones\n", why.c_str());
     // The steps are also built in this process, offscreen, for their titles.
     int qtArgc = 3;
     char platform[] = "-platform", offscreen[] = "offscreen";

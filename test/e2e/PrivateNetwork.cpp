@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,6 +60,29 @@ bool enterPrivateNetwork(std::string& why) {
         }
     }
     return loopbackUp(why);
+}
+
+bool enterPrivateTerminals(std::string& why) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        why = std::string("unshare mounts: ") + std::strerror(errno);
+        return false;
+    }
+    // Nothing mounted here may leak back to the machine's namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why = std::string("private mounts: ") + std::strerror(errno);
+        return false;
+    }
+    if (::mount("devpts", "/dev/pts", "devpts", MS_NOSUID | MS_NOEXEC, "newinstance,ptmxmode=0666,mode=0620") != 0) {
+        why = std::string("devpts: ") + std::strerror(errno);
+        return false;
+    }
+    // posix_openpt opens /dev/ptmx: it must be the new instance's.
+    if (::mount("/dev/pts/ptmx", "/dev/ptmx", nullptr, MS_BIND, nullptr) != 0) {
+        why = std::string("ptmx: ") + std::strerror(errno);
+        ::umount2("/dev/pts", MNT_DETACH);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace e2e

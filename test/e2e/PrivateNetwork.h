@@ -11,4 +11,13 @@ namespace e2e {
 // system does not allow it; the process then stays in the shared network.
 bool enterPrivateNetwork(std::string& why);
 
+// Gives this process (and its children) pseudo-terminals of their own: a new
+// devpts instance in a mount namespace of its own. Other tests on the machine
+// close their terminals and keep reopening them by path (a pulled cable);
+// once the kernel hands the same number to one of ours, their bytes would
+// land in our motor module's line. Call after enterPrivateNetwork (whose user
+// namespace, where it needed one, grants the mount). False, with the reason,
+// where the system does not allow it; the shared terminals stay in use.
+bool enterPrivateTerminals(std::string& why);
+
 }  // namespace e2e
