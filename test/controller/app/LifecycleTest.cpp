@@ -253,12 +253,28 @@ TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     ASSERT_GT(plinth, 0);
     ASSERT_EQ(::kill(plinth, SIGKILL), 0);
     ASSERT_TRUE(rig.waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000)) << rig.log();
+    // While PLINTH is down its port is held here, bound but not listening:
+    // no server of a test running beside this one can take it meanwhile, and
+    // a client is refused as it is while nothing serves the port.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    const int on = 1;
+    ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(rig.normalPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(holder);
+        GTEST_SKIP() << "another program took PLINTH's port while it was down";
+    }
     EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 500), 0);
     EXPECT_TRUE(rig.running());
 
     const int request = PlinthRig::connectTo(rig.restartPort(), 10000);
     ASSERT_GE(request, 0);
     const Bytes reboot = packet("REBOOT_SYSTEM");
+    ::close(holder);
     ASSERT_EQ(::send(request, reboot.data(), reboot.size(), MSG_NOSIGNAL), ssize_t(reboot.size()));
     ::close(request);
     const int again = rig.connectNormal(20000);
