@@ -8,7 +8,14 @@
 
 namespace testsupport {
 
+// A window may go between the listing and the look at it (a splash
+// closing): its BadWindow is expected, and Xlib's default handler would end
+// the whole test process for it.
+inline int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 inline std::vector<Window> viewableChildren(Display* display, Window root) {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignoreXError);
     std::vector<Window> order;
     Window r = 0, parent = 0;
     Window* children = nullptr;
@@ -20,6 +27,8 @@ inline std::vector<Window> viewableChildren(Display* display, Window root) {
             order.push_back(children[i]);
     }
     if (children) XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return order;
 }
 

@@ -59,6 +59,9 @@ protected:
         display = XOpenDisplay(server->name().c_str());
         ASSERT_TRUE(display);
         root = DefaultRootWindow(display);
+        // The program's windows come and go while the test looks at them;
+        // a BadWindow must not end the test process.
+        XSetErrorHandler(testsupport::ignoreXError);
     }
 
     void TearDown() override {
