@@ -10,11 +10,15 @@
 TemplateReader::Result TemplateReader::read(const QByteArray &bytes)
 {
     Result result;
+    if (bytes.size() > MaxBytes) {
+        result.outcome = Outcome::TooLarge;
+        return result;
+    }
     const QString text = TemplateText::decode(bytes);
     // Before the DOM: a hostile depth would keep the DOM reader busy for
     // minutes before the parser's own limit could refuse it.
     if (TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth)) {
-        result.outcome = Outcome::NoRoot;
+        result.outcome = Outcome::TooDeep;
         return result;
     }
 
@@ -43,5 +47,13 @@ TemplateReader::Result TemplateReader::readFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
-    return read(file.readAll());
+    // One byte more than the bound tells a file above it, whatever its size
+    // claims (it may grow while it is read).
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (bytes.size() > MaxBytes) {
+        Result result;
+        result.outcome = Outcome::TooLarge;
+        return result;
+    }
+    return read(bytes);
 }

@@ -19,8 +19,14 @@ public:
         NotOpened,   // the file could not be opened for reading
         NotReadable, // the bytes are no well-formed XML
         NoRoot,      // well-formed, but no usable root: the first node is no
-                     // registered element, or the template nests too deep
+                     // registered element
+        TooDeep,     // an element nests deeper than StructureParser::MaxDepth
+        TooLarge,    // more than MaxBytes: refused before it is read
     };
+
+    // Far beyond any real exam (the full sample is a few KiB); a larger file
+    // would only grow the program until the system ends it.
+    static constexpr qint64 MaxBytes = 8 * 1024 * 1024;
 
     struct Result
     {
@@ -33,6 +39,7 @@ public:
 
     // The whole way from bytes to tree.
     static Result read(const QByteArray &bytes);
-    // Reads the file read-only and then as read(bytes).
+    // Reads the file read-only and then as read(bytes); a file of more than
+    // MaxBytes is refused before its contents are read.
     static Result readFile(const QString &path);
 };

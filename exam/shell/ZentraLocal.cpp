@@ -115,6 +115,7 @@ void ZentraLocal::reconnect() {
     ::ZentraCom = link;
     connect(link, &ZentraCom::setInfoToLogWindow, this, &ZentraLocal::slotAddLogEntry);
     connect(link, &ZentraCom::shutdownRequested, this, &ZentraLocal::closeApp);
+    connect(link, &ZentraCom::reconnected, this, &ZentraLocal::sendCurrentStateAgain, Qt::QueuedConnection);
     link->ledsEnabled = true;
     StatusLamp::attach(*link, *ui.lb_LED);
     if (linkSetup.startThread) link->start(QThread::InheritPriority);

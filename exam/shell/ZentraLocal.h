@@ -144,6 +144,10 @@ public slots:
     void slotDptPlus();
     void slotDptMinus();
     void showHideTestPicCount();
+    // After the link came back from a failure: the current step is entered
+    // again for the current eye, so that the (maybe restarted) controller
+    // gets its occluder, display position, glare ring, picture and LED.
+    void sendCurrentStateAgain();
 
 protected slots:
     void refreshTime();
@@ -158,6 +162,8 @@ private:
     void placeEyeButtons(int eyeOrder);
     void wireStep(TestStep* step, AfterWiring after, ControlGroups groups);
     void putSelectorsIntoInfoPanel(TestStep* step);
+    // Empties the texts a step shows in the information panel.
+    void clearStepTexts();
     void leaveCurrentStep();
     void undoLayoutOf(TestStep* previous);
     void carryOverFrom(TestStep* previous);

@@ -48,6 +48,9 @@ bool ZentraLocal::openExam(const QString& path) {
     if (!QFileInfo(rebuilt).isFile()) {
         debugOut(QStringLiteral("Exam - File not exists:") + rebuilt + QStringLiteral("\r"));
         slotAddLogEntry(QStringLiteral("Exam - File not exists:") + rebuilt);
+        // No step will ever fill the step texts: the form's sample texts
+        // would read as a step that is not there.
+        clearStepTexts();
         return true;
     }
 
@@ -58,11 +61,16 @@ bool ZentraLocal::openExam(const QString& path) {
         slotAddLogEntry(QStringLiteral("Formular konnte nicht geöffnet werden"));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte more than the bound tells a template above it without
+    // reading the rest, whatever size the file claims.
+    const QByteArray bytes = file.read(TemplateReader::MaxBytes + 1);
     file.close();
 
     TemplateReader::Result exam = TemplateReader::read(bytes);
-    if (exam.outcome == TemplateReader::Outcome::NotReadable) {
+    // Too large or too deep is refused unread, and to the operator it is a
+    // template that cannot be read like any other.
+    if (exam.outcome == TemplateReader::Outcome::NotReadable || exam.outcome == TemplateReader::Outcome::TooDeep ||
+        exam.outcome == TemplateReader::Outcome::TooLarge) {
         slotAddLogEntry(QStringLiteral("Formular konnte nicht gelesen werden"));
         ExamPlatform::current().notifier().information(this, tr("Formular öffnen"),
                                                        QStringLiteral("Formular konnte nicht gelesen werden.\n"));
@@ -78,6 +86,11 @@ bool ZentraLocal::openExam(const QString& path) {
     currentIndex = 0;
     setCurrentTest();
     return true;
+}
+
+void ZentraLocal::clearStepTexts() {
+    for (QLabel* label : {ui.lbTest_TopInfo, ui.lbTest_PicCount, ui.lbEyeMode, ui.lbTestDistanceArea})
+        label->setText(QString());
 }
 
 void ZentraLocal::putSelectorsIntoInfoPanel(TestStep* step) {
@@ -177,6 +190,12 @@ bool ZentraLocal::loadStructure(SequenceData* root) {
     if (examConfig)
         settingsStep->setDistances(examConfig->nearDistance(), examConfig->middleDistance(),
                                    examConfig->farDistance());
+    // The template's presets replace the store's, but they reached the
+    // settings page before the steps were connected to it (or found its
+    // selectors already there and reported nothing): every step hears them
+    // now, as it would hear the operator's choice on that page. The link
+    // is still quiet, so nothing moves yet.
+    settingsStep->reportTemplatePresets();
 
     delete resultsStep;
     resultsStep = new SequenceResultWidget();

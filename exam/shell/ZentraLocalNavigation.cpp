@@ -65,11 +65,15 @@ void ZentraLocal::carryOverFrom(TestStep* previous) {
     if (!from || !to) return;
     const int range = to->range();
     const auto ownRange = GlobalRanges::Range(range);
+    // A step with nothing selected (the settings page: -1.0) has no
+    // distance to hand on; taken as one, it would read as "no distance"
+    // and put the presets store's value in place of the step's own.
+    const bool hasDistance = from->distance() > 0;
     if (range == GlobalRanges::AllRanges || range == from->range()) {
-        to->setDistance(from->distance(), ownRange);
+        if (hasDistance) to->setDistance(from->distance(), ownRange);
         if (from->glasses() != 0 && from->glasses() != to->glasses() && !currentStep->modified)
             to->setGlasses(from->glasses());
-    } else if (to->isDistanceInRange(from->distance())) {
+    } else if (hasDistance && to->isDistanceInRange(from->distance())) {
         to->setDistance(from->distance(), ownRange);
     }
 }
@@ -300,6 +304,17 @@ void ZentraLocal::showUsedEyeButtons() {
     ui.pbTest_AM_L->setVisible(right);
     ui.pbTest_AM_M->setVisible(left);
     ui.pbTest_AM_R->setVisible(both);
+}
+
+void ZentraLocal::sendCurrentStateAgain() {
+    if (!currentStep || !link) return;
+    slotAddLogEntry(QStringLiteral("ZentraLocal - link back, current step entered again"));
+    // The link forgot its remembered values on the failure; the panels
+    // forget theirs here (a LED they lit is off after a restart).
+    for (TestGUI* panel : std::as_const(currentStep->panels)) panel->forgetDeviceState();
+    currentStep->enter();
+    updateEyeButtons();
+    if (isHyperopia(currentStep)) updateDptButtons();
 }
 
 void ZentraLocal::enterWithoutMoves() {

@@ -238,7 +238,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!result.root && !wellFormed && !tooDeep, "refused a readable template as not readable");
         break;
     case TemplateReader::Outcome::NoRoot:
-        FUZZ_CHECK(!result.root, "a tree without its outcome");
+        FUZZ_CHECK(!result.root && !tooDeep, "a tree without its outcome");
+        break;
+    case TemplateReader::Outcome::TooDeep:
+        FUZZ_CHECK(!result.root && tooDeep, "refused as too deep a template within the limit");
+        break;
+    case TemplateReader::Outcome::TooLarge:
+        FUZZ_CHECK(!result.root && bytes.size() > TemplateReader::MaxBytes, "refused as too large a small template");
         break;
     case TemplateReader::Outcome::NotOpened:
         FUZZ_CHECK(false, "bytes in memory not opened");

@@ -183,6 +183,10 @@ void ZentraCom::connectionEstablished() {
     setState(State::idle);
     waitPeriod = 0;
     waiter.wake();
+    if (failedSinceConnect) {
+        failedSinceConnect = false;
+        emit reconnected();
+    }
 }
 
 void ZentraCom::error() {
@@ -422,6 +426,7 @@ void ZentraCom::stepFailure() {
     debugOut(QStringLiteral("update  -  case failure: \r"));
     log(QStringLiteral("update  -  case failure:"));
     goOffline();
+    failedSinceConnect = true;
     restartDeviceTool();
     setState(State::start);
     waitPeriod = 0;

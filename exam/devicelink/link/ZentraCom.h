@@ -110,6 +110,10 @@ signals:
     void statusLampChanged(bool ready);
     // SHUTDOWN_SYSTEM from the pass-through peer: the program closes.
     void shutdownRequested();
+    // The command port is connected again after a link failure (and the
+    // restart request it made): the controller may have started afresh, so
+    // the program sends its current state again. Emitted in the link thread.
+    void reconnected();
     // Link thread to GUI thread: the status lamp is to follow readyShown.
     void statusRefreshRequested(QPrivateSignal);
 
@@ -182,6 +186,8 @@ private:
     QElapsedTimer lastConnectAttempt;
     linkwire::PacketFramer answerFramer;
     int syntaxErrors = 0;
+    // Link thread: a failure was handled and no connection made since.
+    bool failedSinceConnect = false;
     // Repeats of the packet in flight; a packet that would need one more is
     // given up.
     static constexpr int kMaxResends = 2;

@@ -208,12 +208,14 @@ void SequenceSettingsWidget::loadSettings(StructureElement* element) {
         for (DistanceWidgetH* selector : std::as_const(presetWidgets)) {
             if (selector->range == range) {
                 setExactly(selector, distance, range);
+                markSetByTemplate(selector);
                 break;
             }
             if (selector->range == GlobalRanges::Far && range == GlobalRanges::Infinity) {
                 // The far selector stands for infinity from here on.
                 selector->setRange(GlobalRanges::Infinity);
                 setExactly(selector, -1.0, GlobalRanges::Infinity);
+                markSetByTemplate(selector);
                 break;
             }
         }
@@ -228,6 +230,7 @@ void SequenceSettingsWidget::setDistances(double nearDistance, double intermedia
         selector->exactValue = true;
         if (given[i] != -1.0) {
             selector->setDistance(given[i], range);
+            markSetByTemplate(selector);
         } else if (range == GlobalRanges::Far) {
             selector->setDistance(20.0, range);
         } else {
@@ -244,6 +247,15 @@ void SequenceSettingsWidget::resetDistances() {
         selector->setDistance(selector->initialDistance, selector->range);
         selector->emitChanged();
     }
+}
+
+void SequenceSettingsWidget::markSetByTemplate(DistanceWidgetH* selector) {
+    if (!templateSet.contains(selector)) templateSet.append(selector);
+}
+
+void SequenceSettingsWidget::reportTemplatePresets() {
+    for (const DistanceWidgetH* selector : std::as_const(templateSet))
+        emit rangePresetChanged(selector->currentDistance(), selector->range);
 }
 
 void SequenceSettingsWidget::clear() {

@@ -38,6 +38,10 @@ public:
     void setDistances(double nearDistance, double intermediateDistance, double farDistance);
     // Every selector back to its first preset, reported again.
     void resetDistances();
+    // Reports the presets the template set (loadSettings, setDistances) as
+    // they stand now (rangePresetChanged), for steps connected after they
+    // were set.
+    void reportTemplatePresets();
 
     QPointer<QWidget> container;
     QGridLayout* pageGrid;
@@ -61,4 +65,7 @@ private:
     void buildPage();
     // Sets one selector with the value shown as given.
     void setExactly(DistanceWidgetH* selector, double distance, GlobalRanges::Range range);
+    // The selectors a template set, in the order it set them.
+    QList<DistanceWidgetH*> templateSet;
+    void markSetByTemplate(DistanceWidgetH* selector);
 };

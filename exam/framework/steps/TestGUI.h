@@ -68,6 +68,11 @@ public slots:
     // Back to "unvollständig", state 2; the panels reset their controls
     // first. Emits nothing.
     virtual void clear();
+    // The controller was restarted and knows nothing of what the panel sent
+    // it: a panel that sends a state only when it changes forgets what it
+    // sent, so that its next enter() sends it again. The base remembers
+    // nothing.
+    virtual void forgetDeviceState() {}
 
 protected slots:
     // The panels grade here; the base only reports the entry.

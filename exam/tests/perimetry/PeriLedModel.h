@@ -97,6 +97,9 @@ public:
     void switchOff();
     // Lights the current LED again after switchOff().
     void relight();
+    // The device switched its LEDs off by itself (a restart): nothing is
+    // lit any more, and relight() lights the current LED again.
+    void forgetLit() { lit_ = false; }
 
     // The LED whose chart button is checked, -1 when none.
     int checkedLed() const;

@@ -131,6 +131,8 @@ void PanelRun::entered() {
 
 void PanelRun::left() { leds.switchOff(); }
 
+void PanelRun::forgetDeviceState() { leds.forgetLit(); }
+
 void PanelRun::hidden(const QHideEvent& event) {
     if (!event.spontaneous()) left();
 }

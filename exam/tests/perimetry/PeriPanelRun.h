@@ -71,6 +71,9 @@ public:
     void entered();
     // The panel is no longer on screen: the device's LED goes off.
     void left();
+    // The device's LEDs are all off after a controller restart: the lit
+    // LED counts as switched off, so that entered() lights it again.
+    void forgetDeviceState();
     // A hide the program made (not the window system's) is a leave.
     void hidden(const QHideEvent& event);
     // The answers into `element`: the eye, the lit LED (Ok) and LED1 to

@@ -23,6 +23,7 @@ public:
     StructureElement* resultData(int eye) override;
     // The picture on the inner display and the chart's colours again.
     void enter() override;
+    void forgetDeviceState() override { run.forgetDeviceState(); }
 
     PeriMonoLWidget* chart;
     peri::PanelRun run;
@@ -50,6 +51,7 @@ public:
     StructureElement* resultData(int eye) override;
     // The picture on the inner display and the chart's colours again.
     void enter() override;
+    void forgetDeviceState() override { run.forgetDeviceState(); }
 
     PeriMonoRWidget* chart;
     peri::PanelRun run;
@@ -77,6 +79,7 @@ public:
     StructureElement* resultData(int eye) override;
     // The picture on the inner display and the chart's colours again.
     void enter() override;
+    void forgetDeviceState() override { run.forgetDeviceState(); }
 
     PeriWidget* chart;
     peri::PanelRun run;

@@ -179,6 +179,8 @@ void RecoveryTestGUI::slotTest() {
     timer->start();
 }
 
+// The clock runs on from Start: a tick is not restarted here, so that the
+// n-th tick stays n seconds after Start and the count is the time measured.
 void RecoveryTestGUI::updateTime() {
     if (pausing) {
         ++counter;
@@ -193,13 +195,11 @@ void RecoveryTestGUI::updateTime() {
         testButton->setEnabled(true);
         ++counter;
         testButton->setText(tr("Stop") + QStringLiteral(" (") + QString::number(counter) + QLatin1Char(')'));
-        timer->start();
         return;
     }
     if (counter > 1) {
         --counter;
         testButton->setText(tr("Blendung") + QLatin1Char(' ') + QString::number(counter));
-        timer->start();
     } else if (counter == 1) {
         if (ZentraCom) {
             if (variant == 0)
@@ -207,14 +207,11 @@ void RecoveryTestGUI::updateTime() {
             else if (variant == 1)
                 ZentraCom->displayImage(QStringLiteral("Recovery_7_dots_test.png"));
         }
-        timer->start();
         counter = 0;
         testButton->setText(tr("Blendung") + QLatin1Char(' ') + QString::number(counter));
     } else {
         if (ZentraCom) ZentraCom->switchLights(false);
         ringLeftOn = false;
-        timer->stop();
-        timer->start();
         measuring = true;
         counter = 0;
         testButton->setText(tr("Gerät wird initialisiert"));

@@ -417,6 +417,32 @@ TEST_F(LinkThreadTest, AfterAFailureTheLinkConnectsOnceTheControllerIsBack) {
     EXPECT_TRUE(link->online.load());
 }
 
+// The first connection is no reconnection; the one after a failure is
+// reported once, after the link is online again.
+TEST_F(LinkThreadTest, TheConnectionAfterAFailureIsReportedAsAReconnection) {
+    LinkTiming timing = quickTiming();
+    timing.firstAnswerTimeoutMs = 300;
+    timing.startConnectWaitMs = 100;
+    timing.connectingTimeoutMs = 60000;
+    controller->script({kSilence});
+    std::atomic<int> reconnections{0};
+    std::atomic<bool> onlineWhenReported{false};
+    startLink(timing, true, [&](ZentraCom& created) {
+        QObject::connect(&created, &ZentraCom::reconnected, &created, [&] {
+            onlineWhenReported = created.online.load();
+            ++reconnections;
+        }, Qt::DirectConnection);
+    });
+    EXPECT_EQ(reconnections.load(), 0);
+    link->heightUp();
+    ASSERT_TRUE(controller->waitForRequests(1, kPatience));
+    ASSERT_TRUE(controller->waitForConnections(2, kPatience));
+    ASSERT_TRUE(eventually([&] { return reconnections.load() == 1; }));
+    EXPECT_TRUE(onlineWhenReported.load());
+    ASSERT_TRUE(waitForState(State::idle));
+    EXPECT_EQ(reconnections.load(), 1);
+}
+
 TEST_F(LinkThreadTest, ConnectingGivesUpAndRestartsAgain) {
     LinkTiming timing = quickTiming();
     timing.firstAnswerTimeoutMs = 300;

@@ -20,6 +20,8 @@ const char *outcomeName(Outcome outcome)
     case Outcome::NotOpened: return "NotOpened";
     case Outcome::NotReadable: return "NotReadable";
     case Outcome::NoRoot: return "NoRoot";
+    case Outcome::TooDeep: return "TooDeep";
+    case Outcome::TooLarge: return "TooLarge";
     }
     return "?";
 }
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SampleTemplates, ::testing::Values(
     SampleCase{"root-teststep.vax", Outcome::Loaded, "Testschritt"},
     SampleCase{"xml-declaration.vax", Outcome::NoRoot, nullptr},
     SampleCase{"leading-comment.vax", Outcome::NoRoot, nullptr},
-    SampleCase{"too-deep.vax", Outcome::NoRoot, nullptr},
+    SampleCase{"too-deep.vax", Outcome::TooDeep, nullptr},
     SampleCase{"not-well-formed.vax", Outcome::NotReadable, nullptr},
     SampleCase{"no-such-template.vax", Outcome::NotOpened, nullptr}));
 
@@ -192,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(Starts, ReadingBytes, ::testing::Values(
     BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- size ----
+
+// A sparse file: its size claims gigabytes without using the disk.
+TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SizeCase { qint64 size; Outcome outcome; };
+    for (const SizeCase &c : {SizeCase{TemplateReader::MaxBytes + 1, Outcome::TooLarge},
+                              SizeCase{qint64(3) << 30, Outcome::TooLarge},
+                              SizeCase{TemplateReader::MaxBytes, Outcome::NotReadable}}) {
+        QFile file(dir.filePath(QStringLiteral("large.vax")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        EXPECT_EQ(TemplateReader::readFile(file.fileName()).outcome, c.outcome) << c.size;
+    }
+    EXPECT_EQ(TemplateReader::read(QByteArray(TemplateReader::MaxBytes + 1, ' ')).outcome, Outcome::TooLarge);
+}
+
 // ---- nesting ----
 
 TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt)
@@ -201,7 +223,7 @@ TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt)
     const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth)
                              + QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
     const TemplateReader::Result result = TemplateReader::read(bytes);
-    EXPECT_EQ(result.outcome, Outcome::NoRoot);
+    EXPECT_EQ(result.outcome, Outcome::TooDeep);
     EXPECT_FALSE(result.root);
 }
 
@@ -256,7 +278,7 @@ TEST_P(DeepTemplate, IsRefusedThroughEveryEntry)
 INSTANTIATE_TEST_SUITE_P(Entries, DeepTemplate, ::testing::Combine(::testing::Values(
     DeepEntryCase{"Read", [](const char *tag) {
         const TemplateReader::Result result = TemplateReader::read(deepTemplateBytes(tag));
-        return result.outcome == Outcome::NoRoot && !result.root;
+        return result.outcome == Outcome::TooDeep && !result.root;
     }},
     DeepEntryCase{"ReadFile", [](const char *tag) {
         QTemporaryDir dir;
@@ -265,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, DeepTemplate, ::testing::Combine(::testing::Va
             return false;
         file.close();
         const TemplateReader::Result result = TemplateReader::readFile(file.fileName());
-        return result.outcome == Outcome::NoRoot && !result.root;
+        return result.outcome == Outcome::TooDeep && !result.root;
     }},
     DeepEntryCase{"Parse", [](const char *tag) {
         const QDomDocument document = deepDocument(QString::fromLatin1(tag));

@@ -8,6 +8,8 @@
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
 #include "framework/steps/TestGUI.h"
+#include "framework/steps/TeststepControl.h"
+#include "framework/widgets/DistanceWidget.h"
 
 #include <Eyes.h>
 #include <ZentraCom.h>
@@ -301,5 +303,58 @@ TEST_F(Navigation, EscapeClosesTheWindow) {
     QApplication::sendEvent(window.get(), &escape);
     EXPECT_FALSE(window->isVisible());
 }
+
+
+// The first near step after the settings page runs at the near preset the
+// template gives (on the page and on the display), or at its own distance
+// where the template gives none: the page's "nothing selected" is no
+// distance to carry over.
+struct NearPresetCase {
+    const char* name;
+    const char* presets;  // children of the root before the step
+    const char* stepDistance;
+    const char* shown;
+    const char* move;
+};
+
+class NearPreset : public ShellFixture, public ::testing::WithParamInterface<NearPresetCase> {};
+
+TEST_P(NearPreset, TheFirstNearStepRunsAtIt) {
+    const QString xml = QStringLiteral("<Sequenz>") + QString::fromUtf8(GetParam().presets) +
+                        acuityStep(QStringLiteral("r"), QStringLiteral("1"), QString::fromUtf8(GetParam().stepDistance)) +
+                        QStringLiteral("</Sequenz>");
+    openTemplate(xml);
+    ASSERT_EQ(window->steps.size(), 3);
+    window->ShowNextTest();
+    ASSERT_EQ(window->currentIndex, 1);
+    DistanceWidget* distance = window->currentStep->control->distanceWidget;
+    ASSERT_TRUE(distance->valueLabel);
+    EXPECT_EQ(distance->valueLabel->text(), QString::fromUtf8(GetParam().shown));
+    // The step change dropped what was queued before: the queue is the
+    // step's entry.
+    const QStringList all = queuedCommands(*window->link);
+    const QStringList moves = all.filter(QStringLiteral("MOVE_DISPLAY"));
+    EXPECT_EQ(moves, QStringList{QStringLiteral("MOVE_DISPLAY ") + QString::fromUtf8(GetParam().move)})
+        << all.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, NearPreset,
+    ::testing::Values(
+        NearPresetCase{"SettingsAndExamConfig",
+                       "<Einstellungen Sehhilfe=\"0\"><Einstellung Bereich=\"1\" Distanz=\"0.33\"/></Einstellungen>"
+                       "<Testschritt Typ=\"ExamK\" Distanz=\"\" Bereich=\"0\"><ExamK NEAR=\"0.33\"/></Testschritt>",
+                       "0.33", "0.33", "827b0000"},
+        // 31618 and 83869 micrometres.
+        NearPresetCase{"SettingsOnly",
+                       "<Einstellungen Sehhilfe=\"0\"><Einstellung Bereich=\"1\" Distanz=\"0.5\"/></Einstellungen>",
+                       "0.33", "0.5", "9d470100"},
+        NearPresetCase{"ExamConfigOnly",
+                       "<Testschritt Typ=\"ExamK\" Distanz=\"\" Bereich=\"0\"><ExamK NEAR=\"0.33\"/></Testschritt>",
+                       "0.5", "0.33", "827b0000"},
+        NearPresetCase{"NoNearPreset",
+                       "<Einstellungen Sehhilfe=\"0\"><Einstellung Bereich=\"3\" Distanz=\"6\"/></Einstellungen>",
+                       "0.5", "0.5", "9d470100"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -164,6 +164,27 @@ TEST_F(ExamProgram, ATemplateThatIsNotWellFormedSaysSoAndEnds) {
                                                     "werden.\\n")});
 }
 
+// Refused before it is read (a sparse file of 3 GiB) or before its DOM is
+// built, each as a template that is not well-formed.
+TEST_F(ExamProgram, ATemplateTooLargeOrTooDeepSaysItCannotBeReadAndEnds) {
+    const QString large = writeTemplate(QStringLiteral("large.vax"), "<Sequenz></Sequenz>");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.resize(qint64(3) << 30));
+    }
+    const QString deep = writeTemplate(QStringLiteral("deep.vax"), "<Sequenz>" +
+                                                                     QByteArray("<Bildgruppen>").repeated(100000) +
+                                                                     QByteArray("</Bildgruppen>").repeated(100000) +
+                                                                     "</Sequenz>");
+    for (const QString& path : {large, deep}) {
+        QFile::remove(folderPath(QStringLiteral("notices.log")));
+        expectEndsAfterOpening(start({path}));
+        EXPECT_EQ(notices(), QStringList{QStringLiteral("information|Formular öffnen|Formular konnte nicht gelesen "
+                                                        "werden.\\n")})
+            << path.toStdString();
+    }
+}
+
 TEST_F(ExamProgram, AWrongRootEndsWithoutAMessage) {
     expectEndsAfterOpening(start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
     EXPECT_TRUE(notices().isEmpty());

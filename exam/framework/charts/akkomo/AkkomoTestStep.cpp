@@ -97,8 +97,14 @@ void AkkomoTestStep::enter() {
     if (ZentraCom) ZentraCom->switchLights(false);
     // The first entry moves the display only through the panel's own
     // distance; later ones let the base move it to the bar's distance first.
+    const bool firstEntry = firstEntryPending;
     manualTest = firstEntryPending;
     firstEntryPending = false;
     keepOccluder = true;
     TestStep::enter();
+    // The panel's distance reaches the display through the widget only
+    // when it changes the widget; on the first entry the widget already
+    // stands there since construction and reports nothing. The display is
+    // where the panel says in any case (the link sends no position twice).
+    if (firstEntry && control->range() != GlobalRanges::NoRange) distanceChanged(control->distance());
 }

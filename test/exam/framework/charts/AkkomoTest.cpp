@@ -122,6 +122,7 @@ TEST_F(AkkomoTest, EachEyeGradesAndKeepsItsOwnDistance) {
     AkkomoTestGUI* right = panel(*s, 0);
     AkkomoTestGUI* left = panel(*s, 1);
     link->switchLights(true);  // as the glare step leaves it
+    link->moveDisplay(176847);  // and at 6 m
     sent();
     s->enter();
     ASSERT_EQ(s->currentEye, 0);
@@ -132,6 +133,10 @@ TEST_F(AkkomoTest, EachEyeGradesAndKeepsItsOwnDistance) {
     EXPECT_DOUBLE_EQ(widget->distances.currentValue(), 0.4);
     EXPECT_EQ(right->resultState(), TestGUI::Incomplete);  // entering does not grade
     EXPECT_EQ(shownPicturesFrom(first), QStringList{QStringLiteral("images/EHaken_klein_0_5.png")});
+    // The widget stood at 0.4 m since construction, and the display goes
+    // there too (58512 micrometres for 0.4 m); the entry stays manual.
+    EXPECT_EQ(first.count(QStringLiteral("MOVE_DISPLAY 90e40000")), 1) << first.join(' ').toStdString();
+    EXPECT_TRUE(s->manualTest);
 
     widget->decrement();  // the operator finds a nearer point
     const double nearer = widget->distances.currentValue();

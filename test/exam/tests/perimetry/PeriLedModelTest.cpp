@@ -79,16 +79,43 @@ TEST(PeriLedMask, OneBitPerLedByteZeroFirst) {
         EXPECT_EQ(peri::ledMask(c.led).toHex(), QByteArray(c.hex)) << "LED " << c.led;
 }
 
-TEST(PeriLedMap, EveryChartButtonServesExactlyOneLed) {
-    QSet<int> buttons;
-    for (int led = 0; led < peri::LedCount; ++led) buttons.insert(peri::chartButtonOf(led));
-    EXPECT_EQ(buttons, range(1, 28));
-    // Anchors of the chart's own numbering.
-    EXPECT_EQ(peri::chartButtonOf(0), 18);
-    EXPECT_EQ(peri::chartButtonOf(3), 1);
-    EXPECT_EQ(peri::chartButtonOf(27), 28);
-    EXPECT_EQ(peri::chartButtonOf(14), 24);
-    EXPECT_EQ(peri::chartButtonOf(28), 0);
+// Every LED: its chart button and how the left-eye and the right-eye panel
+// show it (the both-eyes panel tests all 28).
+struct LedRow {
+    int led;
+    int button;
+    peri::Shade left;
+    peri::Shade right;
+};
+constexpr peri::Shade In = peri::Shade::InSet;
+constexpr peri::Shade Tr = peri::Shade::Transparent;
+constexpr peri::Shade Gr = peri::Shade::Grey;
+const LedRow kLedTable[peri::LedCount] = {
+    {0, 18, In, Tr},  {1, 6, In, Gr},   {2, 5, In, Gr},   {3, 1, In, Gr},   {4, 2, In, Gr},   {5, 3, In, Gr},
+    {6, 4, In, Gr},   {7, 23, In, Gr},  {8, 7, Gr, Gr},   {9, 8, Gr, Gr},   {10, 9, Gr, Gr},  {11, 10, Gr, Gr},
+    {12, 19, In, Tr}, {13, 17, In, Tr}, {14, 24, In, Tr}, {15, 25, Tr, Tr}, {16, 13, Gr, In}, {17, 21, Tr, In},
+    {18, 12, Gr, In}, {19, 11, Gr, In}, {20, 22, Tr, In}, {21, 20, Tr, In}, {22, 27, Tr, In}, {23, 26, Tr, Tr},
+    {24, 14, Gr, In}, {25, 15, Gr, In}, {26, 16, Gr, In}, {27, 28, Gr, In},
+};
+
+class PeriLedMap : public ::testing::TestWithParam<LedRow> {};
+
+TEST_P(PeriLedMap, EachLedHasItsChartButtonAndItsShadeOnEveryPanel) {
+    const LedRow& row = GetParam();
+    EXPECT_EQ(peri::chartButtonOf(row.led), row.button);
+    EXPECT_EQ(peri::shadeOf(Field::LeftEye, row.led), row.left);
+    EXPECT_EQ(peri::shadeOf(Field::RightEye, row.led), row.right);
+    EXPECT_EQ(peri::shadeOf(Field::BothEyes, row.led), In);
+    // The model binds the LED's record to that button.
+    Chart chart(Field::BothEyes, kScript);
+    EXPECT_EQ(chart.model.led(row.led).button, chart.buttons[row.button - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PeriLedMap, ::testing::ValuesIn(kLedTable),
+                         [](const auto& info) { return "Led" + std::to_string(info.param.led); });
+
+TEST(PeriLedMapEdges, NoNumberOutsideTheLedsHasAButton) {
+    for (int led : {-1, 28, 100}) EXPECT_EQ(peri::chartButtonOf(led), 0) << led;
 }
 
 TEST(PeriLedSets, EachPanelTestsItsSetAndShadesTheRest) {

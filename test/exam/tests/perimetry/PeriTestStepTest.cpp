@@ -437,6 +437,20 @@ TEST(PeriPictures, TheInnerDisplayHasThePictureTheStepsShow) {
     EXPECT_EQ(picture.size(), QSize(800, 600));
 }
 
+// With the LED model's table of chart buttons: the real chart's button of
+// each LED is the one of that name.
+TEST_F(PeriStepTest, EachLedIsBoundToTheChartButtonOfItsNumber) {
+    for (const Kind& kind : kKinds) {
+        build(kind);
+        for (int led = 0; led < peri::LedCount; ++led) {
+            ASSERT_TRUE(run().model().led(led).button) << kind.typ << " LED " << led;
+            EXPECT_EQ(run().model().led(led).button->objectName(),
+                      QStringLiteral("rbLed_%1").arg(peri::chartButtonOf(led)))
+                << kind.typ << " LED " << led;
+        }
+    }
+}
+
 TEST_F(PeriStepTest, EveryButtonSitsOverItsLedMarkOnTheChartPicture) {
     const QImage picture(QStringLiteral(":/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png"));
     ASSERT_EQ(picture.size(), QSize(992, 672));

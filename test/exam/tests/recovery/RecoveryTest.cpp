@@ -93,6 +93,75 @@ QString attribute(StructureElement* element, const char* name) {
 
 // ---------------------------------------------------------------- the clock
 
+// The program's clock on a clock of the test that wakes it late.
+class LateClock : public RecoveryTest {
+protected:
+    std::unique_ptr<RecoveryTestGUI> timedPanel() {
+        return std::make_unique<RecoveryTestGUI>(
+            element.get(), [this](std::function<void()> onTick) -> std::unique_ptr<RecoveryTicker> {
+                auto ticker = std::make_unique<TimerRecoveryTicker>(std::move(onTick), [this] { return now; });
+                ticker_ = ticker.get();
+                return ticker;
+            });
+    }
+    // Every wake-up `lateMs` after the tick it was set for, until `until`.
+    void runLate(qint64 lateMs, qint64 until) {
+        while (ticker_->isActive() && now + ticker_->msToNextTick() + lateMs <= until) {
+            now += ticker_->msToNextTick() + lateMs;
+            ticker_->wake();
+            for (const QString& packet : sent()) packets.append({now, packet});
+        }
+        now = until;
+    }
+    qint64 sentAt(const QString& packet) const {
+        for (const auto& [at, text] : packets)
+            if (text == packet) return at;
+        return -1;
+    }
+
+    qint64 now = 0;
+    TimerRecoveryTicker* ticker_ = nullptr;
+    QList<QPair<qint64, QString>> packets;
+};
+
+const QString kDots = QStringLiteral("DISPLAY_IMAGE ") +
+                      QString::fromLatin1(QByteArray("images/Recovery_6_dots_test.png").toHex());
+
+TEST_F(LateClock, EachTickStaysAtItsSecondAfterStartHoweverLateTheTicksBeforeIt) {
+    element = std::make_unique<RecoveryConfigData>();
+    auto p = timedPanel();
+    typeAge(*p, 30);
+    p->testButton->click();
+    sent();
+    // 250 ms late at every tick: a clock restarted at each tick would show
+    // the dots 2.5 s late and count a second too few every four.
+    runLate(250, 16600);
+    EXPECT_EQ(sentAt(kDots), 10250);
+    EXPECT_EQ(sentAt(QStringLiteral("SWITCH_LIGHTS 00")), 11250);
+    EXPECT_EQ(p->testButton->text(), QStringLiteral("Stop (5)"));
+    p->testButton->click();
+    EXPECT_EQ(p->recoveryTime, 5);
+}
+
+TEST_F(LateClock, AWakeUpLateByMoreThanASecondDeliversTheSecondsItMissed) {
+    element = std::make_unique<RecoveryConfigData>();
+    auto p = timedPanel();
+    typeAge(*p, 30);
+    p->testButton->click();
+    sent();
+    runLate(3, 11500);
+    EXPECT_EQ(p->testButton->text(), QStringLiteral("Gerät wird initialisiert"));
+    // The GUI thread busy for 4.5 s: the one wake-up after it counts them.
+    now = 16000;
+    ticker_->wake();
+    EXPECT_EQ(p->testButton->text(), QStringLiteral("Stop (5)"));
+    EXPECT_EQ(ticker_->msToNextTick(), 1000);
+    p->testButton->click();
+    EXPECT_EQ(p->recoveryTime, 5);
+    // The pause counts from Stop.
+    EXPECT_EQ(ticker_->msToNextTick(), 1000);
+}
+
 struct TickRow {
     int second;
     const char* button;
