@@ -6,12 +6,17 @@
 #include "standins/ScriptedController.h"
 
 #include <ZentraCom.h>
+
+#include "framework/steps/TestStep.h"
+#include "perimetry/PeriTestGUIs.h"
 #include <platform/ProgramFolder.h>
 #include <platform/RecordingSiblingWindow.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -78,6 +83,92 @@ TEST_F(Wire, WithoutMirelta_MainTheMenuButtonClosesAndNothingMoreIsSent) {
     window->ui.pbTest_AM_L->click();
     runEvents(300);
     EXPECT_EQ(controller.requestCount(), sentBeforeClosing);
+}
+
+// The controller stops answering in the middle of a step and comes back
+// (restarted, knowing nothing): once the link is connected again, the step
+// sends its state for the current eye with no press.
+class WireAfterRestart : public Wire {
+protected:
+    void openQuickly(const QString& xml) {
+        window = std::make_unique<ZentraLocal>();
+        LinkSetup setup;
+        setup.port = controller.port();
+        setup.endpoints.passThroughPort = 0;
+        setup.endpoints.restartPort = 1;  // no peer: the request is refused at once
+        setup.timing.firstAnswerTimeoutMs = 300;
+        setup.timing.restartPauseMs = 50;
+        setup.timing.restartConnectWaitMs = 100;
+        window->setLinkSetup(setup);
+        window->init();
+        ASSERT_TRUE(window->openExam(writeFile(QStringLiteral("exam.vax"), xml.toUtf8())));
+    }
+    // Handles events until the controller has had no request for a while.
+    void settle() {
+        std::size_t before = 0;
+        do {
+            before = controller.requestCount();
+            runEvents(400);
+        } while (controller.requestCount() != before);
+    }
+    // The next request goes unanswered; `press` sends one. The requests of
+    // the connection after the failure, once they have stopped coming.
+    QStringList afterFailureOf(const std::function<void()>& press) {
+        settle();
+        controller.script({standin::Reaction{}});
+        press();
+        QElapsedTimer waited;
+        waited.start();
+        while (controller.connectionCount() < 2 && waited.elapsed() < kPatience) runEvents(20);
+        EXPECT_EQ(controller.connectionCount(), 2u);
+        settle();
+        const auto since = controller.connectionTimes().back();
+        const auto times = controller.requestTimes();
+        QStringList words;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            if (times[i] < since) continue;
+            const standin::Bytes request = controller.request(i);
+            QString text = QString::fromStdString(word(request));
+            if (request.size() > linkwire::kHeaderSize)
+                text += QLatin1Char(' ') +
+                        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(request.data()) + linkwire::kHeaderSize,
+                                                       int(request.size() - linkwire::kHeaderSize))
+                                                .toHex());
+            words.append(text);
+        }
+        return words;
+    }
+};
+
+TEST_F(WireAfterRestart, AChartStepSendsOccluderDisplayRingAndPictureOfTheCurrentEye) {
+    openQuickly(sequence(acuityStep(QStringLiteral("rl"))));
+    window->ShowNextTest();
+    const QStringList again = afterFailureOf([this] { window->ShowNextTest(); });  // to the left eye
+    ASSERT_EQ(window->currentStep->currentEye, 1);
+    // 6 m is 176847 micrometres; the left eye's occluder place is 3.
+    for (const char* expected : {"SET_FILTER 03", "MOVE_DISPLAY cfb20200", "SWITCH_LIGHTS 00"})
+        EXPECT_TRUE(again.contains(QString::fromLatin1(expected))) << expected << ": " << again.join(' ').toStdString();
+    EXPECT_EQ(again.filter(QStringLiteral("DISPLAY_IMAGE ")).size(), 1) << again.join(' ').toStdString();
+}
+
+TEST_F(WireAfterRestart, AVisualFieldStepLightsItsLedAgain) {
+    openQuickly(sequence(QStringLiteral("<Testschritt Typ=\"PeriMonoL\" Distanz=\"\" Bereich=\"0\">"
+                                        "<PeriMonoL Augenmodus=\"l\"/></Testschritt>")));
+    window->ShowNextTest();
+    auto* panel = dynamic_cast<PeriMonoLTestGUI*>(window->currentStep->panels.value(window->currentStep->currentEye));
+    ASSERT_TRUE(panel);
+    panel->run.firstButton()->click();  // "Start": one LED lit
+    settle();
+    // "erkannt": the next LED's SWITCH_LEDS is the request left unanswered.
+    const QStringList again = afterFailureOf([panel] { panel->run.firstButton()->click(); });
+    const int lit = panel->run.model().current();
+    ASSERT_GE(lit, 0);
+    EXPECT_TRUE(again.contains(QStringLiteral("SWITCH_LEDS ") + QString::fromLatin1(peri::ledMask(lit).toHex())))
+        << again.join(' ').toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("DISPLAY_IMAGE ") +
+                               QString::fromLatin1(QByteArray("images/PerimetrieTest.png").toHex())))
+        << again.join(' ').toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("SWITCH_LIGHTS 00"))) << again.join(' ').toStdString();
 }
 
 TEST(WireClosing, ClosingWaitsForTheLinkAlsoInTheMiddleOfAConnectionTry) {
