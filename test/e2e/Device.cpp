@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ plinthtest::RigOptions deviceOptions() {
     // The exam program knows only the device's port; a later line wins.
     options.configLines = {"portnormal = 3490"};
     options.screensaverSeconds = 3600;
+    // As on the device: a PLINTH that ends is started again on the exam
+    // program's restart request.
+    options.restartPeer = true;
     return options;
 }
 
@@ -59,6 +63,22 @@ bool Device::startPlinth() {
         if (error) return false;
     }
     return !error && plinth_->start();
+}
+
+bool Device::killPlinth() {
+    const pid_t supervisor = plinth_->pid();
+    const std::string children =
+        "/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) + "/children";
+    pid_t plinth = 0;
+    std::ifstream in(children);
+    for (pid_t child; in >> child;) {
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::string comm;
+        name >> comm;
+        if (comm == "PLINTH") plinth = child;
+    }
+    if (plinth <= 0 || ::kill(plinth, SIGKILL) != 0) return false;
+    return plinth_->waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000);
 }
 
 bool Device::waitForCommandPort(int timeoutMs) const {
@@ -109,6 +129,8 @@ bool Device::startExam(const std::string& templatePath, const std::vector<std::s
     std::vector<std::string> variables = {"DISPLAY=" + screen_.display(), "QT_QPA_PLATFORM=xcb",
                                           "MIRELTA_EXAM_FOLDER=" + program, "TMPDIR=" + runtime,
                                           "XDG_RUNTIME_DIR=" + runtime,
+                                          // The device's ports, the restart peer's where the rig has it.
+                                          "MIRELTA_EXAM_PORTS=3490," + std::to_string(plinth_->restartPort()) + ",3596",
                                           // Its log lines with their time since its start.
                                           "QT_MESSAGE_PATTERN=%{time process} %{message}"};
     for (const std::string& option : xcbProgramSanitizerOptions()) variables.push_back(option);

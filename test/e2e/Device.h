@@ -31,8 +31,12 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // PLINTH listens on the device's command port 3490.
+    // PLINTH listens on the device's command port 3490, under the demo's
+    // supervisor with its restart peer.
     bool startPlinth();
+    // PLINTH killed from outside (the supervisor stays and starts it again
+    // on the exam program's restart request); true once it is down.
+    bool killPlinth();
     // True once PLINTH takes a connection there (closed again at once: it
     // serves one client at a time).
     bool waitForCommandPort(int timeoutMs) const;

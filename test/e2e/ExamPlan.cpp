@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <algorithm>
+#include <map>
 
 namespace e2e {
 namespace {
@@ -94,6 +95,52 @@ bool isChartTyp(const std::string& typ) {
 
 const char* const kScreensaverPicture = "screensaver.png";
 
+namespace {
+
+// The distance presets the template gives, by range 1 to 3 (0: none): the
+// "Einstellungen" settings, then the exam configuration's, as the program
+// applies them.
+std::map<int, double> templatePresets(const QDomElement& root) {
+    std::map<int, double> presets;
+    for (QDomElement settings = root.firstChildElement(QStringLiteral("Einstellungen")); !settings.isNull();
+         settings = settings.nextSiblingElement(QStringLiteral("Einstellungen"))) {
+        for (QDomElement one = settings.firstChildElement(QStringLiteral("Einstellung")); !one.isNull();
+             one = one.nextSiblingElement(QStringLiteral("Einstellung"))) {
+            bool ok = false;
+            const double distance = one.attribute(QStringLiteral("Distanz")).toDouble(&ok);
+            const int range = one.attribute(QStringLiteral("Bereich")).toInt();
+            if (ok && distance > 0 && range >= 1 && range <= 3) presets[range] = distance;
+        }
+    }
+    for (QDomElement step = root.firstChildElement(QStringLiteral("Testschritt")); !step.isNull();
+         step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
+        if (step.attribute(QStringLiteral("Typ")) != QLatin1String("ExamK")) continue;
+        const QDomElement config = step.firstChildElement(QStringLiteral("ExamK"));
+        const char* const names[] = {"NEAR", "MIDDLE", "FAR"};
+        for (int range = 1; range <= 3; ++range) {
+            bool ok = false;
+            const double distance = config.attribute(QString::fromLatin1(names[range - 1])).toDouble(&ok);
+            if (ok && distance > 0) presets[range] = distance;
+        }
+    }
+    return presets;
+}
+
+double displayDistanceOf(const QDomElement& step, const PlannedStep& planned, const std::map<int, double>& presets,
+                         double before) {
+    if (!planned.movesDisplay || planned.range < 1 || planned.range > 5) return 0;
+    if (planned.typ == "Akkommodation") {
+        const int start = step.firstChildElement(QStringLiteral("Akkommodation")).attribute(QStringLiteral("GuiRange")).toInt();
+        if (start > 0) return start * 0.01;
+    }
+    if (planned.range == 5 && before > 0) return before;
+    const auto preset = presets.find(planned.range);
+    if (preset != presets.end()) return preset->second;
+    return planned.distance > 0 ? planned.distance : 0;
+}
+
+}  // namespace
+
 ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::string& typ)) {
     ExamPlan plan;
     QFile file(QString::fromStdString(templatePath));
@@ -107,6 +154,7 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
         plan.error = "not well-formed: " + templatePath;
         return plan;
     }
+    const std::map<int, double> presets = templatePresets(document.documentElement());
     for (QDomElement step = document.documentElement().firstChildElement(QStringLiteral("Testschritt"));
          !step.isNull(); step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
         const std::string typ = step.attribute(QStringLiteral("Typ")).toStdString();
@@ -123,6 +171,8 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
         planned.glare = typ == "BlendungK";
         planned.filterFollowsEye = kind->filterFollowsEye;
         planned.movesDisplay = kind->movesDisplay;
+        planned.displayDistance =
+            displayDistanceOf(step, planned, presets, plan.steps.empty() ? 0 : plan.steps.back().displayDistance);
 
         std::set<std::string> shared;
         for (QDomElement child = step.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {

@@ -21,6 +21,12 @@ struct PlannedStep {
     bool glare = false;   // the glare ring is on while it runs
     bool filterFollowsEye = true;  // the occluder moves between a right and a left panel
     bool movesDisplay = true;      // entering it moves the display to its distance (with a range)
+    // Where the display stands while it runs, in metres; 0 where it is not
+    // known here (no range, or done by hand). The template's preset of the
+    // step's range stands in for the step's own distance, a step of all
+    // ranges keeps the distance of the step before it, and the
+    // accommodation step stands at its first panel's starting distance.
+    double displayDistance = 0;
     std::vector<PlannedPanel> panels;  // in the order "next" walks them
 };
 

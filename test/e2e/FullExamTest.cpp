@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +22,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "config/ControllerConfig.h"
+#include "framework/steps/DisplayPosition.h"
+#include "motors/Motors.h"
 #include "tests/AnswerPanelSteps.h"
 #include "Device.h"
 #include "ExamPlan.h"
@@ -76,6 +81,36 @@ bool framesForMotor(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t
     for (std::size_t i = from; i < frames.size(); ++i)
         if (frames[i][3] == motor) return true;
     return false;
+}
+
+// The target of the last move of `motor` since frame `from`, if any.
+std::optional<std::int32_t> lastTarget(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t from,
+                                       std::uint8_t motor) {
+    std::optional<std::int32_t> target;
+    for (std::size_t i = from; i < frames.size(); ++i)
+        if (frames[i][1] == kMoveTo && frames[i][3] == motor)
+            target = std::int32_t(std::uint32_t(frames[i][4]) << 24 | std::uint32_t(frames[i][5]) << 16 |
+                                  std::uint32_t(frames[i][6]) << 8 | std::uint32_t(frames[i][7]));
+    return target;
+}
+
+// The display motor's target for a distance: the exam program's position
+// for it, turned into microsteps as PLINTH does with its default settings.
+std::int32_t displayTargetFor(double metres) {
+    const std::optional<qint32> micrometres = DisplayPosition::forDistance(metres);
+    std::int32_t steps = 0;
+    plinth::displayDistanceToSteps(std::uint32_t(micrometres.value_or(0)), steps);
+    return steps + plinth::ControllerConfig().motorDisplayPositionOffset * 64;
+}
+
+// Waits until the display motor's last target is the one for `metres`.
+bool waitForDisplayAt(plinthtest::PlinthRig& plinth, std::size_t from, double metres, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (lastTarget(plinth.sim().requests(), from, kDisplayMotor) == displayTargetFor(metres)) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // The glare ring's pin (board 0xEA, port 1, pin 6) as the last write of that
@@ -240,17 +275,51 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
         EXPECT_EQ(ringState(plinth.busRecord()), 0);
     }
 
-    // Where the display stands: the distance of the last step that moved it
-    // (0 while not known).
-    double displayAt = 0;
     const LedRun* litRun = nullptr;  // the visual-field step just left with an LED lit
+    // The filter motor's target for each eye, as the walk met it.
+    std::map<char, std::int32_t> filterTargetOf;
+    // Once, in the contrast step's change from the right eye to the left:
+    // PLINTH is killed before the press, the press finds the link failing,
+    // PLINTH is restarted on the link's request, and the step sends its
+    // state again by itself.
+    bool restartDone = false;
     for (const PlannedStep& step : plan_.steps) {
-        const std::size_t stepFrames = plinth.sim().requests().size();
         for (std::size_t p = 0; p < step.panels.size(); ++p) {
             const PlannedPanel& panel = step.panels[p];
             SCOPED_TRACE(step.typ + " panel " + std::to_string(p) + " eye " + panel.eye);
+            const bool restartHere = !restartDone && step.typ == "KontrastK" && p > 0 && panel.eye == 'l' &&
+                                     step.displayDistance > 0 && filterTargetOf.count('l') != 0;
+            if (restartHere) {
+                restartDone = true;
+                ASSERT_TRUE(device_.killPlinth()) << plinth.log();
+            }
             const std::size_t framesBefore = plinth.sim().requests().size();
             ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
+            if (restartHere) {
+                // No further press: the picture, the occluder, the display
+                // and the ring come from the step once the link is back
+                // (a failed command, 5 s, and the link's 8 s restart pause).
+                std::string shown;
+                const auto deadline = Clock::now() + std::chrono::seconds(40);
+                while (Clock::now() < deadline && panel.pictures.count(shown) == 0) {
+                    shown = device_.waitForNewPicture(pictures, 1000);
+                    if (!shown.empty()) pictures = device_.picturesLoaded().size();
+                }
+                EXPECT_EQ(plinth.countInLog("has started from <"), 2u) << plinth.log();
+                ASSERT_EQ(panel.pictures.count(shown), 1u)
+                    << "the panel's picture not shown again after the restart: " << lastPictureReport() << "\n"
+                    << device_.examLog();
+                EXPECT_TRUE(waitForDisplayAt(plinth, framesBefore, step.displayDistance, 5000))
+                    << "display not sent to " << step.displayDistance << " m again; "
+                    << framesText(plinth.sim().requests(), framesBefore);
+                EXPECT_EQ(lastTarget(plinth.sim().requests(), framesBefore, kFilterMotor), filterTargetOf['l'])
+                    << "occluder not sent to the left eye's place again; "
+                    << framesText(plinth.sim().requests(), framesBefore);
+                EXPECT_EQ(ringState(plinth.busRecord()), 0);
+                EXPECT_TRUE(waitForLeds(plinth, [](std::uint32_t mask) { return mask == 0; }))
+                    << ledsText(plinth.busRecord());
+                continue;
+            }
             if (panel.showsPicture) {
                 const std::string shown = device_.waitForNewPicture(pictures, 20000);
                 ASSERT_FALSE(shown.empty()) << "no new picture on the inner display: " << lastPictureReport() << "\n"
@@ -268,7 +337,19 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
                 litRun = nullptr;
             }
 
+            // The display stands at the step's distance from the step's first
+            // eye on (a panel may set it after its picture): before the next
+            // press. Steps without a range or that are done by hand leave it
+            // where it is.
+            if (step.displayDistance > 0) {
+                EXPECT_TRUE(waitForDisplayAt(plinth, 0, step.displayDistance, 15000))
+                    << "the display not at " << step.displayDistance << " m (target "
+                    << displayTargetFor(step.displayDistance) << ", last "
+                    << lastTarget(plinth.sim().requests(), 0, kDisplayMotor).value_or(0) << ")";
+            }
             const auto frames = plinth.sim().requests();
+            if (step.filterFollowsEye)
+                if (const auto target = lastTarget(frames, framesBefore, kFilterMotor)) filterTargetOf[panel.eye] = *target;
             if (p > 0 && step.filterFollowsEye) {
                 const char before = step.panels[p - 1].eye;
                 if ((before == 'r' && panel.eye == 'l') || (before == 'l' && panel.eye == 'r')) {
@@ -284,20 +365,8 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
                 << step.typ << ": not one LED of its field lit after Start: " << ledsText(plinth.busRecord());
             litRun = run;
         }
-        // The display goes to a new step's distance while the step runs (a
-        // panel may set it after its picture): before the next press. Steps
-        // without a range or that are done by hand leave it where it is.
-        const bool ranged = step.movesDisplay && step.range >= 1 && step.range <= 5 && step.distance > 0;
-        if (ranged && displayAt > 0 && step.distance != displayAt) {
-            const auto deadline = Clock::now() + std::chrono::seconds(15);
-            while (!framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor) && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            EXPECT_TRUE(framesHave(plinth.sim().requests(), stepFrames, kMoveTo, kDisplayMotor))
-                << step.typ << ": no display move from " << displayAt << " m to " << step.distance << " m; "
-                << framesText(plinth.sim().requests(), stepFrames);
-        }
-        if (ranged) displayAt = step.distance;
     }
+    EXPECT_TRUE(restartDone) << "no step to restart the controller in";
 
     // On to the results step and print it.
     ASSERT_TRUE(device_.screen().click(kNext.x, kNext.y));
