@@ -317,6 +317,8 @@ struct NearPresetCase {
     const char* move;
 };
 
+void PrintTo(const NearPresetCase& c, std::ostream* os) { *os << c.name; }
+
 class NearPreset : public ShellFixture, public ::testing::WithParamInterface<NearPresetCase> {};
 
 TEST_P(NearPreset, TheFirstNearStepRunsAtIt) {

@@ -98,6 +98,8 @@ const LedRow kLedTable[peri::LedCount] = {
     {24, 14, Gr, In}, {25, 15, Gr, In}, {26, 16, Gr, In}, {27, 28, Gr, In},
 };
 
+void PrintTo(const LedRow& row, std::ostream* os) { *os << "LED " << row.led << ", rbLed_" << row.button; }
+
 class PeriLedMap : public ::testing::TestWithParam<LedRow> {};
 
 TEST_P(PeriLedMap, EachLedHasItsChartButtonAndItsShadeOnEveryPanel) {
