@@ -382,6 +382,44 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
     EXPECT_TRUE(missing.empty()) << "no row for " << missing.front() << "\n" << report;
 }
 
+// A template whose settings and exam configuration both preset the near
+// range to 0.33 m, before a near acuity step at 0.33 m: "next" from the
+// settings page runs that step at 0.33 m on the display, not at the presets
+// store's 0.4 m.
+TEST(NearPresetExam, TheNearStepRunsAtTheTemplatesPreset) {
+    if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+    testsupport::TempDir folder("mirelta-e2e-near");
+    const std::string path = folder.file("near.vax");
+    {
+        std::ofstream out(path);
+        out << "<Sequenz><Einstellungen Sehhilfe=\"0\"><Einstellung Bereich=\"1\" Distanz=\"0.33\"/></Einstellungen>"
+               "<Testschritt Typ=\"ExamK\" Distanz=\"\" Bereich=\"0\"><ExamK NEAR=\"0.33\"/></Testschritt>"
+               "<Testschritt Typ=\"SehschaerfeK\" Distanz=\"0.33\" Bereich=\"1\" Sehhilfe=\"0\" Mod=\"0\">"
+               "<Quoten VLim=\"0.5\"><Quote Vis=\"0.1\" Quo=\"60\"/></Quoten><SehschaerfeK Augenmodus=\"r\">"
+               "<Bildgruppen Index=\"0\"><Bildgruppe Auswahlmenge=\"1\" Sortiert=\"1\" Index=\"0\">"
+               "<Bild Id=\"Landolt_0_1_a.png-info\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Landoltring\" Var=\"\" "
+               "Vis=\"0.1\" Deg=\"0\" Kon=\"100\"/></Symbols><Levels><Level Vis=\"0.1\"/></Levels></Bild>"
+               "</Bildgruppe></Bildgruppen></SehschaerfeK></Testschritt></Sequenz>\n";
+        ASSERT_TRUE(out.good());
+    }
+    Device device{buildPlaces()};
+    ASSERT_TRUE(device.startScreen()) << "no Xvfb";
+    ASSERT_TRUE(device.startPlinth()) << device.plinth().log();
+    ASSERT_TRUE(device.waitForCommandPort(10000)) << device.plinth().log();
+    ASSERT_TRUE(device.startExam(path));
+    ASSERT_TRUE(device.waitForMainWindow(30000)) << device.examLog();
+    const std::string first = device.waitForNewPicture(0, 15000);  // the settings page's screensaver
+    ASSERT_FALSE(first.empty()) << device.examLog();
+    const std::size_t pictures = device.picturesLoaded().size();
+    const std::size_t frames = device.plinth().sim().requests().size();
+    ASSERT_TRUE(device.screen().click(kNext.x, kNext.y));
+    EXPECT_EQ(device.waitForNewPicture(pictures, 15000), "Landolt_0_1_a.png") << device.examLog();
+    EXPECT_TRUE(waitForDisplayAt(device.plinth(), frames, 0.33, 5000))
+        << "target " << displayTargetFor(0.33) << ", last "
+        << lastTarget(device.plinth().sim().requests(), frames, kDisplayMotor).value_or(0) << " (0.4 m is "
+        << displayTargetFor(0.4) << ")";
+}
+
 // The report's rows as pdftotext gives them, found in their order.
 TEST(ReportRowsInText, FindsEachTitleInOrderAlsoWhenItRunsIntoTheNextColumn) {
     const std::string report =
