@@ -276,6 +276,37 @@ TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
     EXPECT_FALSE(h.log().contains(QStringLiteral("keine Übertragung offen")));
 }
 
+// A file packet the controller keeps refusing as unreadable, each time
+// after an RE_RECEIVED: sent three times in all, then given up with its
+// file, and the part fails; the next file is sent as usual.
+TEST(UpdateParts, AFilePacketRefusedOverAndOverFailsThePart) {
+    ScriptedDevice device([](const Received& r, int) {
+        if (r.hasSub && r.number == 2)
+            return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number),
+                                  linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+        return receivedThenSuccess(r);
+    });
+    LinkHarness h(device.path());
+    const QString big = h.writeFile(QStringLiteral("big.png"), 12345, 1);
+    const QString small = h.writeFile(QStringLiteral("small.png"), 1380, 2);
+    ASSERT_TRUE(h.open());
+    ASSERT_TRUE(h.link().sendFile(big, sub::SET_IMG));
+    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
+    EXPECT_EQ(h.recorder().failedParts(), 1);
+    EXPECT_TRUE(device.staysQuiet(300));
+    // The announce, piece 1, and piece 2 three times.
+    EXPECT_EQ(device.count(), 5u);
+    EXPECT_EQ(h.link().queuedPackets(), 0);
+    EXPECT_TRUE(h.link().transferRecords().isEmpty());
+    EXPECT_FALSE(h.link().isFilePending());
+
+    device.setScript([](const Received& r, int) { return receivedThenSuccess(r); });
+    ASSERT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
+    ASSERT_TRUE(h.link().sendFile(small, sub::SET_IMG));
+    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
+    EXPECT_EQ(h.recorder().failedParts(), 1);
+}
+
 // A first file packet that gets no answer: newer touch software has it sent
 // again, older (or unknown) software gives it up; a transfer that ends
 // without its last acknowledgement fails its part.

@@ -342,6 +342,7 @@ void ZentraCom::stepIdle() {
     }
     current = std::move(sendQueue.front());
     sendQueue.pop_front();
+    syntaxRepeats_ = 0;
     setState(State::send);
     interval = options_.sendPauseMs;
 }
@@ -439,8 +440,19 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
         interval = options_.answerPauseMs;
         return;
     case ComCommand::RE_SYNTAX_ERROR:
-        setState(state() == State::receive ? State::send_repeat : State::failure);
         interval = options_.answerPauseMs;
+        if (state() != State::receive) {
+            setState(State::failure);
+            return;
+        }
+        // An RE_RECEIVED before each refusal puts the link back into
+        // receive: without a count per packet it would be sent for ever.
+        if (syntaxRepeats_ >= kMaxSyntaxRepeats) {
+            giveUpCurrentPacket();
+            return;
+        }
+        ++syntaxRepeats_;
+        setState(State::send_repeat);
         return;
     case ComCommand::DATA_TRANSFER:
         log(QStringLiteral("||=====||====== >>  Message-ID: %1").arg(answer.getNumber()));
@@ -457,6 +469,24 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
         setState(State::idle);
         return;
     }
+}
+
+void ZentraCom::giveUpCurrentPacket() {
+    log(QStringLiteral("Paket nach %1 Wiederholungen aufgegeben: ").arg(syntaxRepeats_) +
+        (current ? current->getCommandDescription() : QString()));
+    dropCurrent();
+    syntaxRepeats_ = 0;
+    {
+        QMutexLocker lock(&queueMutex);
+        if (filePending) {
+            // The file cannot arrive whole: its part fails, and the packets
+            // queued behind it go with it.
+            sendQueue.clear();
+            transferActive = false;
+            endFileTransfer(true);
+        }
+    }
+    setState(State::idle);
 }
 
 void ZentraCom::reportFail() {

@@ -50,6 +50,10 @@ public:
     // Resends of a file packet the device never acknowledged, before the
     // connection check takes over.
     static constexpr int kMaxStalledResends = 3;
+    // Repeats of one packet the device refused as unreadable
+    // (RE_SYNTAX_ERROR), counted across RE_RECEIVED answers in between;
+    // then the packet is given up.
+    static constexpr int kMaxSyntaxRepeats = 2;
 
     // parent: the window; enabled: senders may queue (the window passes
     // false); finder: where the device's tty is.
@@ -171,6 +175,9 @@ private:
     void handleAnswer(const ComPacket& answer);
     void handleNoAnswer();
     void reportFail();
+    // The device keeps refusing the current packet: it goes, and the file
+    // it belongs to fails its part.
+    void giveUpCurrentPacket();
     // Returns true when the last record was acknowledged.
     bool acknowledgeFilePacket();
     void finishTransfer();
@@ -207,6 +214,7 @@ private:
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
+    int syntaxRepeats_ = 0;  // of the current packet (link thread)
     std::atomic<int> stalledResends{0};  // reset with the connection and every acknowledgement
     std::atomic<bool> linkEnabled;
     std::atomic<bool> reopening{false};

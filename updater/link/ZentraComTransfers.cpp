@@ -317,6 +317,8 @@ void ZentraCom::handleDataTransfer(const ComPacket& packet) {
     if (packet.getData() == nullptr || !sub.setData(packet.getData(), length)) {
         // Shorter than a sub-packet header, or announcing more than it holds.
         log(QStringLiteral("DATA_TRANSFER refused: no sub-packet in %1 bytes").arg(length));
+        // What the device sends next (a valid one, say) is still read.
+        setState(State::receive);
         return;
     }
     switch (sub.getCommand()) {
