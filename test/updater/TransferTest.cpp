@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "CommandWords.h"
@@ -466,13 +467,25 @@ INSTANTIATE_TEST_SUITE_P(
 // its info file; a list naming them all ends the part at once.
 TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     std::atomic<int> requests{0};
-    std::string list;
+    // Set by the test, read by the device's thread: the pseudo-terminal
+    // between them orders nothing the thread sanitizer can see.
+    std::mutex listMutex;
+    std::string deviceList;
+    auto setList = [&](const std::string& l) {
+        std::lock_guard<std::mutex> lock(listMutex);
+        deviceList = l;
+    };
     ScriptedDevice device([&](const Received& r, int) {
         Reply reply = receivedThenSuccess(r);
         if (!isSub(r, sub::GET_DEVINFO)) return reply;
         if (requests++ == 0) {
             reply.push_back({dataTransfer(sub::SET_DEVINFO, 0, text("a~b~c~d~")), 5});
             return reply;
+        }
+        std::string list;
+        {
+            std::lock_guard<std::mutex> lock(listMutex);
+            list = deviceList;
         }
         const std::size_t half = list.size() / 2;
         reply.push_back({concat({dataTransfer(sub::SET_IMGLIST, 2, text(std::to_string(list.size()))),
@@ -488,7 +501,7 @@ TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     h.writeFile(QStringLiteral("Images/c.png"), 30, 4);
     ASSERT_TRUE(h.connect());
 
-    list = "a.png~c.png~";
+    setList("a.png~c.png~");
     h.link().getDeviceVersion();
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
     std::vector<std::string> announces;
@@ -502,7 +515,7 @@ TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     EXPECT_EQ(receiving, (QList<int>{0, 50, 100}));
 
     const std::size_t before = device.count();
-    list = "a.png~b.png~c.png~";
+    setList("a.png~b.png~c.png~");
     h.link().getDeviceVersion();
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
     EXPECT_TRUE(device.staysQuiet(200));

@@ -13,16 +13,15 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ComSubPacket.h"
@@ -153,6 +152,8 @@ private:
     bool exitRequested() const;
     void pause(int ms);
     void wakeLoop();
+    // wait() for the thread, and take over what its body left.
+    void joinLoop();
 
     void queue(std::unique_ptr<ComPacket> packet);
     void queueSubPacket(const ComSubPacket& sub, quint16 number);
@@ -200,16 +201,21 @@ private:
     LinkLog log_;
     std::shared_ptr<const platform::DeviceFinder> finder_;
 
-    mutable QMutex folderMutex_;
+    mutable std::mutex folderMutex_;
     QString programFolder_;
     QString dataFolder_;
     QString statusText_;
     std::string devicePath_;
 
     std::atomic<State> connection_state{State::offline};
-    mutable QMutex exitMutex;
+    mutable std::mutex exitMutex;
     bool exitFlag = false;
     std::atomic<bool> running{false};
+    // The last thing the loop's body does (release), read after every
+    // wait() for the thread (acquire): what the body wrote is then seen by
+    // whoever waited, as Qt's own hand-off at the thread's end is hidden
+    // from the thread sanitizer.
+    std::atomic<bool> bodyFinished_{false};
     std::atomic<bool> inError{false};
     int interval = 0;
     int watchdog = 0;
@@ -223,16 +229,20 @@ private:
 
     // Lock order: queueMutex before pauseMutex_ (senders wake the loop while
     // they hold the queue); exitMutex and folderMutex_ are taken alone; the
-    // reader's own locks are never held while one of these is taken.
-    mutable QRecursiveMutex queueMutex;
+    // reader's own locks are never held while one of these is taken. The
+    // locks are the standard library's, which the thread sanitizer sees
+    // (Qt's lock and wait inside its own library are hidden from it); the
+    // queue's is recursive, as the senders queue whole files through the
+    // same calls the link thread uses.
+    mutable std::recursive_mutex queueMutex;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;
     std::unique_ptr<ComPacket> current;
     std::unique_ptr<ZentraComUsbRead> reader;
     std::shared_ptr<platform::UsbPort> outputPipe;
     SubPacketCounter subPackets_;
 
-    QMutex pauseMutex_;
-    QWaitCondition wakeUp_;
+    std::mutex pauseMutex_;
+    std::condition_variable wakeUp_;
     bool wakePending_ = false;  // pauseMutex_
 
     // Data-transfer state (queueMutex).

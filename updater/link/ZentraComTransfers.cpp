@@ -94,7 +94,11 @@ bool ZentraCom::isFilePending() const {
 
 QList<TransferRecord> ZentraCom::transferRecords() const {
     QMutexLocker lock(&queueMutex);
-    return transfers;
+    // A copy of its own: the link thread changes its records in place, and
+    // a shared buffer's count is looked at without ordering.
+    QList<TransferRecord> copy = transfers;
+    copy.detach();
+    return copy;
 }
 
 QStringList ZentraCom::getDeviceInfoList() const {
