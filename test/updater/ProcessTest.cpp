@@ -289,6 +289,9 @@ TEST_P(UnhelpfulDevices, TheToolAsksToRetryWithinTheBoundAndEndsWith0OnNein) {
     EXPECT_TRUE(tool.waitForLine(QStringLiteral("[PcUpdater] device not found: "), 0)) << tool.log();
     EXPECT_LE(device.count(), 300u);
     const std::size_t sentWhileAsking = device.count();
+    RecordProperty("packets", static_cast<int>(sentWhileAsking));
+    RecordProperty("askedAfterMs",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(asked).count()));
     EXPECT_EQ(tool.signalAndWait(SIGTERM, 10000), 0) << tool.log();
     // "Nein": no second attempt.
     EXPECT_EQ(tool.statusTexts().count(kConnecting), 1) << tool.log();
