@@ -379,7 +379,8 @@ TEST_P(ConnectionBound, ComesFromTheSettings) {
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionBound,
                          ::testing::Values(BoundCase{"Absent", nullptr, 30000}, BoundCase{"Seconds", "12", 12000},
                                            BoundCase{"Fraction", "2.5", 2500}, BoundCase{"NoNumber", "soon", 30000},
-                                           BoundCase{"Zero", "0", 30000}, BoundCase{"Negative", "-4", 30000}),
+                                           BoundCase{"Zero", "0", 30000}, BoundCase{"Negative", "-4", 30000},
+                                           BoundCase{"WithAComment", "7  ; seconds", 7000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectionBound, ASilentDeviceIsAskedAboutAfterTheBoundJaTriesAgain) {

@@ -69,7 +69,9 @@ void PcUpdater::readSettings() {
     if (QFileInfo::exists(ini)) {
         const QSettings settings(ini, QSettings::IniFormat);
         bool ok = false;
-        const double seconds = settings.value(QStringLiteral("usb/connectSeconds")).toString().trimmed().toDouble(&ok);
+        // A comment after the value (";") is no part of it.
+        const QString bound = settings.value(QStringLiteral("usb/connectSeconds")).toString();
+        const double seconds = bound.section(QLatin1Char(';'), 0, 0).trimmed().toDouble(&ok);
         // A bound that is no number, or none, is the default; a day at most.
         if (ok && seconds > 0 && seconds <= 86400) connectBoundMs_ = std::max(1, static_cast<int>(seconds * 1000));
         versionUpdate = settings.value(QStringLiteral("VersionInfo/Update"), QString()).toString();
