@@ -1,7 +1,9 @@
 // Mirelta_PCUpdater as a process, from outside: "autostarCable" against the
-// real PLINTH on linked pseudo-terminals and the transfer-client stand-in.
-// The tool's status texts come from its log; a SIGTERM stands in for the
-// user who confirms the end (the window closes as its close button does).
+// real PLINTH on linked pseudo-terminals and the transfer-client stand-in,
+// and against scripted devices that never give valid device information;
+// "autostarStick" with no update stick. The tool's status texts and the
+// boxes it shows come from its log; a SIGTERM stands in for the user who
+// confirms the end or closes a box (each closes as its close button does).
 #include <signal.h>
 #include <unistd.h>
 
