@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [seconds] [target...]     (default 600 s, every target)
 #
 # Targets are the names under test/fuzz/corpus/ (packet_framer, png_decoder,
-# zentra_conf, picture_path, template_reader, pass_through_buffer). Each run
+# zentra_conf, picture_path, template_reader, pass_through_buffer, pc_reader,
+# sub_packet). Each run
 # starts from its seed corpus (and, for the PNG decoder, from the PNG files
 # in ../shared/data/ where present) and grows a working corpus in
 # build-fuzz/hunt/<target>/corpus; a crashing input lands in

@@ -234,36 +234,69 @@ TEST(PcLink, DataFromTheDeviceWithoutATransferIsIgnored) {
 }
 
 // A DATA_TRANSFER payload that holds no whole sub-packet is refused before
-// anything is allocated for what it announces.
-TEST(PcLink, DataTransferWithoutAWholeSubPacketIsRefused) {
-    const Bytes claimsMore = [] {
-        Bytes s = subPacket(sub::SET_DEVINFO, 0, text("a~b~c~d~"));
-        linkwire::writeU32(s.data() + 28, 1000000);
-        return s;
-    }();
-    const std::vector<Bytes> refused = {Bytes(20, 'x'), Bytes(), claimsMore};
-    std::atomic<int> requests{0};
-    ScriptedDevice device([&](const Received& r, int) {
+// anything is allocated for what it announces, and the link goes on
+// reading: the valid device information that follows is taken.
+struct RefusedCase {
+    const char* name;
+    Bytes payload;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class PcLinkRefusedSubPacket : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PcLinkRefusedSubPacket, IsRefusedAndTheValidOneAfterItIsTaken) {
+    const Bytes refused = GetParam().payload;
+    ScriptedDevice device([refused](const Received& r, int) {
         Reply reply = receivedThenSuccess(r);
         if (!isSub(r, sub::GET_DEVINFO)) return reply;
-        const int i = requests++;
-        reply.push_back({i < 3 ? linkPacket(command::DATA_TRANSFER, 0, refused[i])
-                               : dataTransfer(sub::SET_DEVINFO, 0, text("a~b~c~d~")), 5});
+        reply.push_back({linkPacket(command::DATA_TRANSFER, 0, refused), 5});
+        reply.push_back({dataTransfer(sub::SET_DEVINFO, 0, text("a~b~c~d~")), 50});
         return reply;
     });
     LinkHarness h(device.path());
     ASSERT_TRUE(h.open());
-    for (int i = 0; i < 3; ++i) {
-        h.link().getDeviceVersion();
-        ASSERT_TRUE(eventually([&] {
-            return h.log().count(QStringLiteral("DATA_TRANSFER refused: no sub-packet in")) == i + 1 &&
-                   h.link().state() == ZentraCom::State::idle;
-        })) << i;
-    }
-    EXPECT_EQ(h.recorder().devicesFound(), 0);
     h.link().getDeviceVersion();
-    EXPECT_TRUE(eventually([&] { return h.recorder().devicesFound() == 1; }));
+    ASSERT_TRUE(eventually([&] { return h.recorder().devicesFound() == 1; })) << h.log().lines().join("\n").toStdString();
+    EXPECT_EQ(h.log().count(QStringLiteral("DATA_TRANSFER refused: no sub-packet in")), 1);
     EXPECT_EQ(h.link().getDeviceInfoList(), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(countSub(device.received(), sub::GET_DEVINFO), 1);
+    EXPECT_FALSE(h.log().contains(QStringLiteral("USB - TimeOut")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PcLinkRefusedSubPacket,
+    ::testing::Values(RefusedCase{"ShorterThanAHeader", Bytes(20, 'x')}, RefusedCase{"Empty", Bytes()},
+                      RefusedCase{"LongerThanItsPayload",
+                                  [] {
+                                      Bytes s = subPacket(sub::SET_DEVINFO, 0, text("a~b~c~d~"));
+                                      linkwire::writeU32(s.data() + 28, 1000000);
+                                      return s;
+                                  }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// RE_RECEIVED before every RE_SYNTAX_ERROR (a word the controller does not
+// know): each packet is repeated twice at most, then given up, and the
+// queue moves on.
+TEST(PcLink, ReceivedThenSyntaxErrorGivesEachPacketUpAfterTwoRepeats) {
+    ScriptedDevice device([](const Received& r, int) {
+        return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+    });
+    LinkHarness h(device.path());
+    ASSERT_TRUE(h.open());
+    h.link().sendDataAbort();
+    h.link().getDeviceVersion();
+    ASSERT_TRUE(device.waitForPackets(6));
+    EXPECT_TRUE(device.staysQuiet(500));
+    const auto packets = device.received();
+    ASSERT_EQ(packets.size(), 6u);
+    EXPECT_EQ(countSub(packets, sub::SET_ABORT), 3);
+    EXPECT_EQ(countSub(packets, sub::GET_DEVINFO), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isSub(packets[i], sub::SET_ABORT)) << i;
+    EXPECT_EQ(h.log().count(QStringLiteral("Paket nach 2 Wiederholungen aufgegeben")), 2);
+    EXPECT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
+    EXPECT_EQ(h.link().queuedPackets(), 0);
+    EXPECT_EQ(h.recorder().devicesFound(), 0);
 }
 
 TEST(PcLink, UnknownDataPacketIsReportedAndTheLinkReset) {

@@ -1,7 +1,9 @@
 // Mirelta_PCUpdater as a process, from outside: "autostarCable" against the
-// real PLINTH on linked pseudo-terminals and the transfer-client stand-in.
-// The tool's status texts come from its log; a SIGTERM stands in for the
-// user who confirms the end (the window closes as its close button does).
+// real PLINTH on linked pseudo-terminals and the transfer-client stand-in,
+// and against scripted devices that never give valid device information;
+// "autostarStick" with no update stick. The tool's status texts and the
+// boxes it shows come from its log; a SIGTERM stands in for the user who
+// confirms the end or closes a box (each closes as its close button does).
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,11 +20,14 @@
 #include "ChildProcess.h"
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
+#include "ScriptedDevice.h"
+#include "CommandWords.h"
 #include "TempFolder.h"
 
 extern char** environ;
 
 using namespace updatertest;
+namespace command = linkwire::command;
 
 namespace {
 
@@ -34,9 +39,10 @@ const std::string kStatusPrefix = "[PcUpdater] status: ";
 // and the update data.
 class ToolFolder {
 public:
-    ToolFolder(const std::string& tty, const std::vector<std::pair<QString, qint64>>& files) {
-        write(QStringLiteral("dSettings.ini"),
-              "[VersionInfo]\nUpdate=0.9.000\nDevice=200\n[usb]\ndevice=" + QByteArray::fromStdString(tty) + "\n");
+    ToolFolder(const std::string& tty, const std::vector<std::pair<QString, qint64>>& files,
+               const QByteArray& usbSettings = QByteArray()) {
+        write(QStringLiteral("dSettings.ini"), "[VersionInfo]\nUpdate=0.9.000\nDevice=200\n[usb]\ndevice=" +
+                                                   QByteArray::fromStdString(tty) + "\n" + usbSettings);
         int seed = 0;
         for (const auto& [file, size] : files) write(QStringLiteral("updates/device/") + file, patternBytes(size, ++seed));
     }
@@ -71,6 +77,35 @@ public:
         started_ = child_.start(run);
     }
     bool started() const { return started_; }
+
+    QStringList lines() const {
+        QFile file(QString::fromStdString(log_.file("tool.log")));
+        QStringList result;
+        if (!file.open(QIODevice::ReadOnly)) return result;
+        for (const QByteArray& line : file.readAll().split('\n')) result << QString::fromUtf8(line);
+        return result;
+    }
+    // Waits until a log line begins with `start`.
+    bool waitForLine(const QString& start, int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto seen = [&] {
+            for (const QString& line : lines())
+                if (line.startsWith(start)) return true;
+            return false;
+        };
+        for (;;) {
+            if (seen()) return true;
+            if (!child_.running()) return seen();
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    bool running() { return child_.running(); }
+    // A signal, then the exit code within the time (-1: still running).
+    int signalAndWait(int signal, int timeoutMs) {
+        child_.signal(signal);
+        return child_.waitExit(timeoutMs);
+    }
 
     QStringList statusTexts() const {
         QFile file(QString::fromStdString(log_.file("tool.log")));
@@ -219,6 +254,84 @@ TEST(ToolProcess, ThroughTheDemosBridgesTheUpdateChangesTheDevicesPictures) {
               (std::vector<std::string>{"RE_RECEIVED", "RE_SUCCESS"}));
     EXPECT_TRUE(plinthtest::waitForFramePixel(plinth.framePath(), 100, 100, plinthtest::quadrantColour(100, 100, 800, 600)));
     ::close(exam);
+}
+
+
+// Devices that never give valid device information. With each of them the
+// cable update asks whether to try again within the connection bound (3 s
+// here) plus 10 s, sends no flood meanwhile, and a SIGTERM, which closes
+// the question with its close button ("Nein"), ends the tool with 0.
+struct UnhelpfulDevice {
+    const char* name;
+    Script script;
+};
+
+void PrintTo(const UnhelpfulDevice& c, std::ostream* os) { *os << c.name; }
+
+Reply both(int first, int second, const Received& r) {
+    return Reply{{concat({linkPacket(first, r.number), linkPacket(second, r.number)})}};
+}
+
+const QString kQuestionLine =
+    QStringLiteral("[PcUpdater] question: Mirelta: Sehtestgerät nicht gefunden, erneut versuchen?");
+const QString kConnecting = QStringLiteral("Verbindung zum Gerät wird aufgebaut...");
+
+class UnhelpfulDevices : public ::testing::TestWithParam<UnhelpfulDevice> {};
+
+TEST_P(UnhelpfulDevices, TheToolAsksToRetryWithinTheBoundAndEndsWith0OnNein) {
+    ScriptedDevice device(GetParam().script);
+    ASSERT_TRUE(device.ok());
+    ToolFolder folder(device.path(), {{"Templates/Screening.vax", 4000}}, "connectSeconds=3\n");
+    const auto start = std::chrono::steady_clock::now();
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
+    ASSERT_TRUE(tool.started());
+    ASSERT_TRUE(tool.waitForLine(kQuestionLine, 13000)) << tool.log();
+    const auto asked = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(asked, std::chrono::seconds(13));
+    EXPECT_TRUE(tool.waitForLine(QStringLiteral("[PcUpdater] device not found: "), 0)) << tool.log();
+    EXPECT_LE(device.count(), 300u);
+    const std::size_t sentWhileAsking = device.count();
+    RecordProperty("packets", static_cast<int>(sentWhileAsking));
+    RecordProperty("askedAfterMs",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(asked).count()));
+    EXPECT_EQ(tool.signalAndWait(SIGTERM, 10000), 0) << tool.log();
+    // "Nein": no second attempt.
+    EXPECT_EQ(tool.statusTexts().count(kConnecting), 1) << tool.log();
+    EXPECT_LE(device.count(), sentWhileAsking + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnhelpfulDevices,
+    ::testing::Values(
+        // PLINTH without a transfer client: the opening abort is refused
+        // after its RE_RECEIVED, which empties the queue.
+        UnhelpfulDevice{"NoTransferClient",
+                        [](const Received& r, int) {
+                            if (r.command != "DATA_TRANSFER") return receivedThenSuccess(r);
+                            return both(command::RE_RECEIVED, command::RE_FAIL, r);
+                        }},
+        UnhelpfulDevice{"RefailToEverything", [](const Received& r, int) { return answerWith(command::RE_FAIL, r); }},
+        UnhelpfulDevice{"Silent", [](const Received&, int) { return Reply{}; }},
+        UnhelpfulDevice{"Garbage",
+                        [](const Received&, int) {
+                            return Reply{{text("\x1a\x2b garbage \x1a\x2b\x3c\x4d\x5e\x6f not a header at all")}};
+                        }},
+        UnhelpfulDevice{"ShortDeviceInformation", plinthLike("a~b~c~")},
+        UnhelpfulDevice{"ReceivedThenSyntaxError",
+                        [](const Received& r, int) { return both(command::RE_RECEIVED, command::RE_SYNTAX_ERROR, r); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM while stick mode's information box is open (no update stick
+// among the volumes): the box closes, and so does the folder dialog that
+// follows it; the tool ends with 0.
+TEST(ToolProcess, SigtermDuringStickModesBoxesEndsTheTool) {
+    ToolFolder folder("/nonexistent/tty", {{"Templates/Screening.vax", 10}});
+    ToolProcess tool(folder.path(), {"autostarStick", "lang_Deutsch"});
+    ASSERT_TRUE(tool.started());
+    ASSERT_TRUE(tool.waitForLine(QStringLiteral("[PcUpdater] information: Mirelta Update-Manager: "), 20000))
+        << tool.log();
+    EXPECT_EQ(tool.signalAndWait(SIGTERM, 10000), 0) << tool.log();
+    EXPECT_TRUE(tool.waitForLine(QStringLiteral("[PcUpdater] folder: USB-Stick auswählen"), 0)) << tool.log();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Stick mode on folders standing in for the mounted volumes: which volume is
 // the update stick, how its update folder is replaced, the progress, and
 // the cases that must leave a stick alone.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,10 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <chrono>
+#include <functional>
+#include <future>
 
 #include "PcUpdater.h"
 #include "WindowRig.h"
@@ -197,6 +203,97 @@ TEST(StickMode, SymbolicLinksOutOfTheStickAreNotFollowed) {
     EXPECT_EQ(treeOf(outside), (QStringList{"precious.txt", "sub/more.txt"}));
     EXPECT_FALSE(QFileInfo(h + QStringLiteral("/Mirelta_Updates")).isSymLink());
     EXPECT_EQ(treeOf(h + QStringLiteral("/Mirelta_Updates")), kCopied);
+}
+
+// An Autorun.inf that is no regular file of the stick's own is no label
+// file, and looking at it never blocks or reads without end: a FIFO (whose
+// open would wait for a writer), a link to /dev/zero, a link to a labelled
+// file elsewhere. A regular file is read up to a bound only.
+struct HostileAutorunCase {
+    const char* name;
+    std::function<void(const QString& file, const QString& elsewhere)> plant;
+    bool isStick;
+};
+
+void PrintTo(const HostileAutorunCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileAutorun : public ::testing::TestWithParam<HostileAutorunCase> {};
+
+TEST_P(HostileAutorun, IsLookedAtWithinMomentsAndOnlyAsARegularFile) {
+    const HostileAutorunCase& c = GetParam();
+    StickRig rig;
+    const QString root = rig.volume(QStringLiteral("S"), QByteArray());
+    const QString file = root + QStringLiteral("/Autorun.inf");
+    const QString elsewhere = rig.folder.path() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    c.plant(file, elsewhere);
+    rig.window = std::make_unique<PcUpdater>(rig.folder.services());
+    auto looked = std::async(std::launch::async, [&] { return rig.window->stick().isUpdateStick(root); });
+    if (looked.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let a reader blocked on the FIFO go, so that the test can end.
+        const int writer = ::open(file.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        looked.wait();
+        FAIL() << "looking at Autorun.inf took more than 5 s";
+    }
+    EXPECT_EQ(looked.get(), c.isStick);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileAutorun,
+    ::testing::Values(
+        HostileAutorunCase{"Fifo",
+                           [](const QString& file, const QString&) {
+                               ASSERT_EQ(::mkfifo(file.toLocal8Bit().constData(), 0600), 0);
+                           },
+                           false},
+        HostileAutorunCase{"LinkToDevZero",
+                           [](const QString& file, const QString&) {
+                               ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+                           },
+                           false},
+        HostileAutorunCase{"LinkToALabelledFile",
+                           [](const QString& file, const QString& elsewhere) {
+                               writeBytes(elsewhere + QStringLiteral("/autorun"), kLabel);
+                               ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/autorun"), file));
+                           },
+                           false},
+        HostileAutorunCase{"LabelBeyondTheBound",
+                           [](const QString& file, const QString&) {
+                               writeBytes(file, QByteArray(pcupdater::StickMode::kMaxAutorunBytes, '\n') + kLabel);
+                           },
+                           false},
+        HostileAutorunCase{"LabelWithinTheBoundOfALargeFile",
+                           [](const QString& file, const QString&) {
+                               writeBytes(file, kLabel + QByteArray(4 * pcupdater::StickMode::kMaxAutorunBytes, 'x'));
+                           },
+                           true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Links in the update folder are neither copied nor followed: what arrives
+// on the stick is what the folder holds, and the links are counted as
+// skipped.
+TEST(StickMode, LinksInTheUpdateFolderAreSkippedAndCounted) {
+    StickRig rig;
+    const QString g = rig.volume(QStringLiteral("G"));
+    rig.folder.writeFile(QStringLiteral("outside/secret.txt"), "secret");
+    rig.folder.writeFile(QStringLiteral("outside/sub/more.txt"), "more");
+    const QString outside = rig.folder.path() + QStringLiteral("/outside");
+    const QString data = rig.folder.data();
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.txt"), data + QStringLiteral("/Images/linked.png")));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/Linked")));
+    rig.run();
+    EXPECT_EQ(treeOf(g + QStringLiteral("/Mirelta_Updates")), kCopied);
+    EXPECT_EQ(rig.window->stick().skippedLinks(), 2);
+    EXPECT_EQ(rig.window->stick().stickTotal(), 6);
+    EXPECT_EQ(rig.progress.last(), 100);
+    EXPECT_EQ(rig.statusText(), QStringLiteral("Updates auf USB-Stick erfolgreich übertragen."));
 }
 
 struct ChoiceCase {

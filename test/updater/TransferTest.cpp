@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "CommandWords.h"
@@ -276,6 +277,37 @@ TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
     EXPECT_FALSE(h.log().contains(QStringLiteral("keine Übertragung offen")));
 }
 
+// A file packet the controller keeps refusing as unreadable, each time
+// after an RE_RECEIVED: sent three times in all, then given up with its
+// file, and the part fails; the next file is sent as usual.
+TEST(UpdateParts, AFilePacketRefusedOverAndOverFailsThePart) {
+    ScriptedDevice device([](const Received& r, int) {
+        if (r.hasSub && r.number == 2)
+            return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number),
+                                  linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+        return receivedThenSuccess(r);
+    });
+    LinkHarness h(device.path());
+    const QString big = h.writeFile(QStringLiteral("big.png"), 12345, 1);
+    const QString small = h.writeFile(QStringLiteral("small.png"), 1380, 2);
+    ASSERT_TRUE(h.open());
+    ASSERT_TRUE(h.link().sendFile(big, sub::SET_IMG));
+    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
+    EXPECT_EQ(h.recorder().failedParts(), 1);
+    EXPECT_TRUE(device.staysQuiet(300));
+    // The announce, piece 1, and piece 2 three times.
+    EXPECT_EQ(device.count(), 5u);
+    EXPECT_EQ(h.link().queuedPackets(), 0);
+    EXPECT_TRUE(h.link().transferRecords().isEmpty());
+    EXPECT_FALSE(h.link().isFilePending());
+
+    device.setScript([](const Received& r, int) { return receivedThenSuccess(r); });
+    ASSERT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
+    ASSERT_TRUE(h.link().sendFile(small, sub::SET_IMG));
+    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
+    EXPECT_EQ(h.recorder().failedParts(), 1);
+}
+
 // A first file packet that gets no answer: newer touch software has it sent
 // again, older (or unknown) software gives it up; a transfer that ends
 // without its last acknowledgement fails its part.
@@ -435,13 +467,25 @@ INSTANTIATE_TEST_SUITE_P(
 // its info file; a list naming them all ends the part at once.
 TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     std::atomic<int> requests{0};
-    std::string list;
+    // Set by the test, read by the device's thread: the pseudo-terminal
+    // between them orders nothing the thread sanitizer can see.
+    std::mutex listMutex;
+    std::string deviceList;
+    auto setList = [&](const std::string& l) {
+        std::lock_guard<std::mutex> lock(listMutex);
+        deviceList = l;
+    };
     ScriptedDevice device([&](const Received& r, int) {
         Reply reply = receivedThenSuccess(r);
         if (!isSub(r, sub::GET_DEVINFO)) return reply;
         if (requests++ == 0) {
             reply.push_back({dataTransfer(sub::SET_DEVINFO, 0, text("a~b~c~d~")), 5});
             return reply;
+        }
+        std::string list;
+        {
+            std::lock_guard<std::mutex> lock(listMutex);
+            list = deviceList;
         }
         const std::size_t half = list.size() / 2;
         reply.push_back({concat({dataTransfer(sub::SET_IMGLIST, 2, text(std::to_string(list.size()))),
@@ -457,7 +501,7 @@ TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     h.writeFile(QStringLiteral("Images/c.png"), 30, 4);
     ASSERT_TRUE(h.connect());
 
-    list = "a.png~c.png~";
+    setList("a.png~c.png~");
     h.link().getDeviceVersion();
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
     std::vector<std::string> announces;
@@ -471,7 +515,7 @@ TEST(DeviceLists, MissingImagesAreSentWithTheirInfoFiles) {
     EXPECT_EQ(receiving, (QList<int>{0, 50, 100}));
 
     const std::size_t before = device.count();
-    list = "a.png~b.png~c.png~";
+    setList("a.png~b.png~c.png~");
     h.link().getDeviceVersion();
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
     EXPECT_TRUE(device.staysQuiet(200));

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -342,6 +343,97 @@ TEST(DeviceNotFound, TheQuestionOffersJaAndNeinWithNeinTheDefault) {
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Nein"));
     EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::NoRole);
     EXPECT_EQ(box->icon(), QMessageBox::Question);
+}
+
+// The connection phase has a bound (dSettings.ini usb/connectSeconds, 30 s
+// by default): a device that never gives valid information leads to the
+// not-found question, "Ja" tries again, "Nein" returns to the start screen.
+void writeBound(const WindowFolder& folder, const std::string& tty, const QByteArray& seconds) {
+    folder.writeSettings(tty, "1", "2");
+    QFile ini(folder.path() + QStringLiteral("/dSettings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("connectSeconds=" + seconds + "\n");
+}
+
+struct BoundCase {
+    const char* name;
+    const char* seconds;  // nullptr: no key
+    int ms;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class ConnectionBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(ConnectionBound, ComesFromTheSettings) {
+    const BoundCase& c = GetParam();
+    WindowFolder folder;
+    if (c.seconds)
+        writeBound(folder, "/nonexistent/tty", c.seconds);
+    else
+        folder.writeSettings("/nonexistent/tty", "1", "2");
+    PcUpdater window(folder.services());
+    EXPECT_EQ(window.connectBoundMs(), c.ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionBound,
+                         ::testing::Values(BoundCase{"Absent", nullptr, 30000}, BoundCase{"Seconds", "12", 12000},
+                                           BoundCase{"Fraction", "2.5", 2500}, BoundCase{"NoNumber", "soon", 30000},
+                                           BoundCase{"Zero", "0", 30000}, BoundCase{"Negative", "-4", 30000},
+                                           BoundCase{"WithAComment", "7  ; seconds", 7000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConnectionBound, ASilentDeviceIsAskedAboutAfterTheBoundJaTriesAgain) {
+    ScriptedDevice device([](const Received&, int) { return Reply{}; });
+    WindowFolder folder;
+    writeBound(folder, device.path(), "0.5");
+    folder.dialogs->answers = {true, false};
+    StatusLog status;
+    PcUpdater window(folder.services());
+    window.show();
+    window.form().pbUSBStick_2->click();
+    ASSERT_TRUE(waitFor([&] { return folder.dialogs->asked.size() == 2 && !window.isConnecting(); }, 20000));
+    for (const AskedDialog& asked : folder.dialogs->asked)
+        EXPECT_EQ(asked.text, QStringLiteral("Sehtestgerät nicht gefunden, erneut versuchen?\n"));
+    EXPECT_EQ(status.texts().count(QStringLiteral("Verbindung zum Gerät wird aufgebaut...")), 2);
+    EXPECT_TRUE(window.form().qfUSBCable->isVisibleTo(&window));
+    EXPECT_FALSE(window.form().qfUpdateProz->isVisibleTo(&window));
+    EXPECT_EQ(window.resultCode(), 0);
+    // Nothing is sent once the question has been answered.
+    EXPECT_TRUE(device.staysQuiet(1000));
+}
+
+// The cable pulled while connecting: whether the link gives the
+// connection up itself or goes on waiting, the question comes by the bound.
+TEST(ConnectionBound, ACablePulledWhileConnectingLeadsToTheQuestion) {
+    ScriptedDevice device([](const Received&, int) { return Reply{}; });
+    WindowFolder folder;
+    writeBound(folder, device.path(), "1");
+    PcUpdater window(folder.services());
+    window.show();
+    window.form().pbUSBStick_2->click();
+    ASSERT_TRUE(device.waitForPackets(1));
+    device.hangUp();
+    ASSERT_TRUE(waitFor([&] { return folder.dialogs->asked.size() == 1; }, 15000));
+    EXPECT_EQ(folder.dialogs->asked[0].text, QStringLiteral("Sehtestgerät nicht gefunden, erneut versuchen?\n"));
+    EXPECT_FALSE(window.isConnecting());
+    EXPECT_TRUE(window.form().qfUSBCable->isVisibleTo(&window));
+}
+
+// The device's information arrives within the bound: no question, and the
+// bound does not strike later.
+TEST(ConnectionBound, DeviceInformationInTimeEndsTheConnectionPhase) {
+    ScriptedDevice device(plinthLike(kDeviceInfo));
+    WindowFolder folder;
+    writeBound(folder, device.path(), "1");
+    StatusLog status;
+    PcUpdater window(folder.services());
+    window.show();
+    window.form().pbUSBStick_2->click();
+    ASSERT_TRUE(waitFor([&] { return window.form().qfDeviceInfo->isVisibleTo(&window); }));
+    EXPECT_FALSE(window.isConnecting());
+    QTest::qWait(1500);
+    EXPECT_TRUE(folder.dialogs->asked.isEmpty());
 }
 
 // A progress wait: ms / 500 ticks, at least one, each a step of the bar,

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 namespace pcupdater {
@@ -47,10 +51,37 @@ void TerminationSignals::onSignal() {
     char bytes[16];
     while (::read(fds_[1], bytes, sizeof bytes) > 0) {
     }
-    // A modal dialog first, so that the window behind it can close.
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    if (!terminating_) {
+        terminating_ = true;
+        // From now on every dialog that is shown goes again at once.
+        qApp->installEventFilter(this);
+    }
+    // Modal dialogs first, so that the window behind them can close.
+    closeModalDialogs();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) window->close();
+}
+
+void TerminationSignals::closeModalDialogs() {
+    // Nested ones from the top; a dialog that refuses to close ends the walk.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (modal->isVisible()) break;
+    }
+}
+
+bool TerminationSignals::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && (qobject_cast<QDialog*>(widget) != nullptr || widget->isModal())) {
+            // Closed from the event loop, once the dialog's own exec runs.
+            QPointer<QWidget> shown(widget);
+            QTimer::singleShot(0, this, [shown] {
+                if (shown && shown->isVisible()) shown->close();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace pcupdater

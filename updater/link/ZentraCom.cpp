@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "TtyUsbPort.h"
 
@@ -32,7 +33,7 @@ ZentraCom::ZentraCom(QObject* parent, bool enabled, std::shared_ptr<const platfo
 ZentraCom::~ZentraCom() {
     setExitCmd();
     wakeLoop();
-    wait();
+    joinLoop();
     reader.reset();
     if (outputPipe) outputPipe->close();
 }
@@ -89,10 +90,15 @@ bool ZentraCom::setExitCmd() {
     return true;
 }
 
+void ZentraCom::joinLoop() {
+    wait();
+    (void)bodyFinished_.load(std::memory_order_acquire);
+}
+
 void ZentraCom::wakeLoop() {
-    QMutexLocker lock(&pauseMutex_);
+    std::lock_guard<std::mutex> lock(pauseMutex_);
     wakePending_ = true;
-    wakeUp_.wakeAll();
+    wakeUp_.notify_all();
 }
 
 // The pause between two steps: at most ms, over as soon as the step to come
@@ -112,13 +118,13 @@ void ZentraCom::pause(int ms) {
         QMutexLocker queueLock(&queueMutex);
         if (!sendQueue.empty()) return;
     }
-    QMutexLocker lock(&pauseMutex_);
+    std::unique_lock<std::mutex> lock(pauseMutex_);
     // A wake that came since the queue was looked at is not lost.
     if (wakePending_ || exitRequested()) {
         wakePending_ = false;
         return;
     }
-    wakeUp_.wait(&pauseMutex_, static_cast<unsigned long>(ms));
+    wakeUp_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wakePending_; });
     wakePending_ = false;
 }
 
@@ -187,7 +193,7 @@ void ZentraCom::resetConnection() {
 void ZentraCom::restartUsbReader() {
     if (QThread::currentThread() != this && isRunning()) {
         setExitCmd();
-        wait();
+        joinLoop();
     }
     linkEnabled = false;
     setState(State::offline);
@@ -213,7 +219,7 @@ void ZentraCom::closeConnection() {
     setExitCmd();
     QThread::msleep(static_cast<unsigned long>(options_.closeSettleMs));
     while (running.load() && isRunning()) QThread::msleep(static_cast<unsigned long>(options_.closePollMs));
-    wait();
+    joinLoop();
     setState(State::offline);
     linkEnabled = false;
     dropCurrent();
@@ -292,6 +298,7 @@ void ZentraCom::run() {
     }
     log(QStringLiteral("ZENTRACOM - CLOSED \r"));
     running = false;
+    bodyFinished_.store(true, std::memory_order_release);
 }
 
 void ZentraCom::update() {
@@ -342,6 +349,7 @@ void ZentraCom::stepIdle() {
     }
     current = std::move(sendQueue.front());
     sendQueue.pop_front();
+    syntaxRepeats_ = 0;
     setState(State::send);
     interval = options_.sendPauseMs;
 }
@@ -439,8 +447,19 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
         interval = options_.answerPauseMs;
         return;
     case ComCommand::RE_SYNTAX_ERROR:
-        setState(state() == State::receive ? State::send_repeat : State::failure);
         interval = options_.answerPauseMs;
+        if (state() != State::receive) {
+            setState(State::failure);
+            return;
+        }
+        // An RE_RECEIVED before each refusal puts the link back into
+        // receive: without a count per packet it would be sent for ever.
+        if (syntaxRepeats_ >= kMaxSyntaxRepeats) {
+            giveUpCurrentPacket();
+            return;
+        }
+        ++syntaxRepeats_;
+        setState(State::send_repeat);
         return;
     case ComCommand::DATA_TRANSFER:
         log(QStringLiteral("||=====||====== >>  Message-ID: %1").arg(answer.getNumber()));
@@ -457,6 +476,24 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
         setState(State::idle);
         return;
     }
+}
+
+void ZentraCom::giveUpCurrentPacket() {
+    log(QStringLiteral("Paket nach %1 Wiederholungen aufgegeben: ").arg(syntaxRepeats_) +
+        (current ? current->getCommandDescription() : QString()));
+    dropCurrent();
+    syntaxRepeats_ = 0;
+    {
+        QMutexLocker lock(&queueMutex);
+        if (filePending) {
+            // The file cannot arrive whole: its part fails, and the packets
+            // queued behind it go with it.
+            sendQueue.clear();
+            transferActive = false;
+            endFileTransfer(true);
+        }
+    }
+    setState(State::idle);
 }
 
 void ZentraCom::reportFail() {

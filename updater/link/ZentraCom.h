@@ -13,16 +13,15 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ComSubPacket.h"
@@ -50,6 +49,10 @@ public:
     // Resends of a file packet the device never acknowledged, before the
     // connection check takes over.
     static constexpr int kMaxStalledResends = 3;
+    // Repeats of one packet the device refused as unreadable
+    // (RE_SYNTAX_ERROR), counted across RE_RECEIVED answers in between;
+    // then the packet is given up.
+    static constexpr int kMaxSyntaxRepeats = 2;
 
     // parent: the window; enabled: senders may queue (the window passes
     // false); finder: where the device's tty is.
@@ -149,6 +152,8 @@ private:
     bool exitRequested() const;
     void pause(int ms);
     void wakeLoop();
+    // wait() for the thread, and take over what its body left.
+    void joinLoop();
 
     void queue(std::unique_ptr<ComPacket> packet);
     void queueSubPacket(const ComSubPacket& sub, quint16 number);
@@ -171,6 +176,9 @@ private:
     void handleAnswer(const ComPacket& answer);
     void handleNoAnswer();
     void reportFail();
+    // The device keeps refusing the current packet: it goes, and the file
+    // it belongs to fails its part.
+    void giveUpCurrentPacket();
     // Returns true when the last record was acknowledged.
     bool acknowledgeFilePacket();
     void finishTransfer();
@@ -193,20 +201,26 @@ private:
     LinkLog log_;
     std::shared_ptr<const platform::DeviceFinder> finder_;
 
-    mutable QMutex folderMutex_;
+    mutable std::mutex folderMutex_;
     QString programFolder_;
     QString dataFolder_;
     QString statusText_;
     std::string devicePath_;
 
     std::atomic<State> connection_state{State::offline};
-    mutable QMutex exitMutex;
+    mutable std::mutex exitMutex;
     bool exitFlag = false;
     std::atomic<bool> running{false};
+    // The last thing the loop's body does (release), read after every
+    // wait() for the thread (acquire): what the body wrote is then seen by
+    // whoever waited, as Qt's own hand-off at the thread's end is hidden
+    // from the thread sanitizer.
+    std::atomic<bool> bodyFinished_{false};
     std::atomic<bool> inError{false};
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
+    int syntaxRepeats_ = 0;  // of the current packet (link thread)
     std::atomic<int> stalledResends{0};  // reset with the connection and every acknowledgement
     std::atomic<bool> linkEnabled;
     std::atomic<bool> reopening{false};
@@ -215,16 +229,20 @@ private:
 
     // Lock order: queueMutex before pauseMutex_ (senders wake the loop while
     // they hold the queue); exitMutex and folderMutex_ are taken alone; the
-    // reader's own locks are never held while one of these is taken.
-    mutable QRecursiveMutex queueMutex;
+    // reader's own locks are never held while one of these is taken. The
+    // locks are the standard library's, which the thread sanitizer sees
+    // (Qt's lock and wait inside its own library are hidden from it); the
+    // queue's is recursive, as the senders queue whole files through the
+    // same calls the link thread uses.
+    mutable std::recursive_mutex queueMutex;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;
     std::unique_ptr<ComPacket> current;
     std::unique_ptr<ZentraComUsbRead> reader;
     std::shared_ptr<platform::UsbPort> outputPipe;
     SubPacketCounter subPackets_;
 
-    QMutex pauseMutex_;
-    QWaitCondition wakeUp_;
+    std::mutex pauseMutex_;
+    std::condition_variable wakeUp_;
     bool wakePending_ = false;  // pauseMutex_
 
     // Data-transfer state (queueMutex).

@@ -94,7 +94,11 @@ bool ZentraCom::isFilePending() const {
 
 QList<TransferRecord> ZentraCom::transferRecords() const {
     QMutexLocker lock(&queueMutex);
-    return transfers;
+    // A copy of its own: the link thread changes its records in place, and
+    // a shared buffer's count is looked at without ordering.
+    QList<TransferRecord> copy = transfers;
+    copy.detach();
+    return copy;
 }
 
 QStringList ZentraCom::getDeviceInfoList() const {
@@ -317,6 +321,8 @@ void ZentraCom::handleDataTransfer(const ComPacket& packet) {
     if (packet.getData() == nullptr || !sub.setData(packet.getData(), length)) {
         // Shorter than a sub-packet header, or announcing more than it holds.
         log(QStringLiteral("DATA_TRANSFER refused: no sub-packet in %1 bytes").arg(length));
+        // What the device sends next (a valid one, say) is still read.
+        setState(State::receive);
         return;
     }
     switch (sub.getCommand()) {

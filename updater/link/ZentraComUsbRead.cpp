@@ -201,7 +201,7 @@ bool ZentraComUsbRead::receivePacket() {
 }
 
 bool ZentraComUsbRead::waitForInput(int ms) {
-    if (dataMutex.tryLock()) {
+    if (dataMutex.try_lock()) {
         const bool held = backgroundPacket_ ||
                           framer_.next(Clock::now()).outcome != linkwire::PacketFramer::Outcome::NeedMore;
         dataMutex.unlock();
@@ -216,21 +216,21 @@ bool ZentraComUsbRead::waitForInput(int ms) {
 }
 
 bool ZentraComUsbRead::isPacketValid() {
-    if (!dataMutex.tryLock()) return false;
+    if (!dataMutex.try_lock()) return false;
     const bool valid = packetValid_;
     dataMutex.unlock();
     return valid;
 }
 
 bool ZentraComUsbRead::isTimeout() {
-    if (!dataMutex.tryLock()) return false;
+    if (!dataMutex.try_lock()) return false;
     const bool t = timedOut_;
     dataMutex.unlock();
     return t;
 }
 
 bool ZentraComUsbRead::isError() {
-    if (!errorMutex.tryLock()) return false;
+    if (!errorMutex.try_lock()) return false;
     const bool e = readError_;
     errorMutex.unlock();
     return e;
@@ -262,7 +262,7 @@ void ZentraComUsbRead::run() {
     QMutexLocker lock(&dataMutex);
     resetResult();
     backgroundPacket_ = readOnePacket(true);
-    lock.unlock();
+    // Under the lock, which the destructor takes after its wait().
     finished_ = true;
 }
 

@@ -13,12 +13,12 @@
 // under dataMutex; the status queries only try the lock.
 #include <PacketFramer.h>
 
-#include <QMutex>
 #include <QThread>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "LinkOptions.h"
 #include "UsbPort.h"
@@ -84,12 +84,13 @@ private:
     const LinkOptions options_;
     LinkLog log_;
 
-    mutable QMutex portMutex_;  // guards the pointer below, not the port
+    mutable std::mutex portMutex_;  // guards the pointer below, not the port
     std::shared_ptr<platform::UsbPort> port_;
 
-    QMutex dataMutex;
-    QMutex errorMutex;
-    QMutex exitMutex;
+    // The standard library's locks, which the thread sanitizer sees.
+    std::mutex dataMutex;
+    std::mutex errorMutex;
+    std::mutex exitMutex;
     bool exitRequested_ = false;
     std::atomic<bool> finished_{false};
     std::atomic<bool> timedOut_{false};

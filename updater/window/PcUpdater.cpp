@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include "DeviceSettings.h"
 #include "UpdateManualGui.h"
 #include "ui_PcUpdater.h"
@@ -32,6 +34,8 @@ PcUpdater::PcUpdater(UpdaterServices services, QWidget* parent, Qt::WindowFlags 
     connect(ui->rbAuto, &QRadioButton::clicked, this, &PcUpdater::updateButton);
     connect(ui->rbManual, &QRadioButton::clicked, this, &PcUpdater::updateButton);
     connect(ui->pbManualSett, &QPushButton::clicked, this, &PcUpdater::showManualSettings);
+    connectBound_.setSingleShot(true);
+    connect(&connectBound_, &QTimer::timeout, this, &PcUpdater::onConnectBoundPassed);
 
     if (hasSibling()) {
         // The family's PC program does the cable update itself.
@@ -49,6 +53,7 @@ PcUpdater::PcUpdater(UpdaterServices services, QWidget* parent, Qt::WindowFlags 
 }
 
 PcUpdater::~PcUpdater() {
+    connectBound_.stop();
     waitTimer.stopTick();
     disconnect(&waitTimer, nullptr, this, nullptr);
     // The link's signals must not reach a window that is going.
@@ -63,6 +68,12 @@ void PcUpdater::readSettings() {
     const QString ini = services_.programFolder + QStringLiteral("/dSettings.ini");
     if (QFileInfo::exists(ini)) {
         const QSettings settings(ini, QSettings::IniFormat);
+        bool ok = false;
+        // A comment after the value (";") is no part of it.
+        const QString bound = settings.value(QStringLiteral("usb/connectSeconds")).toString();
+        const double seconds = bound.section(QLatin1Char(';'), 0, 0).trimmed().toDouble(&ok);
+        // A bound that is no number, or none, is the default; a day at most.
+        if (ok && seconds > 0 && seconds <= 86400) connectBoundMs_ = std::max(1, static_cast<int>(seconds * 1000));
         versionUpdate = settings.value(QStringLiteral("VersionInfo/Update"), QString()).toString();
         versionDevice = settings.value(QStringLiteral("VersionInfo/Device"), QStringLiteral("221")).toString();
         ui->lbUpdateVersion->setText(tr("Geräte Update") + QLatin1Char(' ') + versionUpdate);
@@ -114,6 +125,8 @@ void PcUpdater::autostartCable() {
 void PcUpdater::autostartStick() { slotUSBStick(); }
 
 void PcUpdater::closeEvent(QCloseEvent* event) {
+    connecting_ = false;
+    connectBound_.stop();
     waitTimer.stopTick();
     link_->setExitCmd();
     event->accept();
@@ -125,6 +138,8 @@ void PcUpdater::updateButton() {
 }
 
 void PcUpdater::slotUSBCable() {
+    connecting_ = false;
+    connectBound_.stop();
     ui->qfUSBCable->hide();
     ui->qfUSBStick->hide();
     setMiddleInfo(tr("Verbindung zum Gerät wird aufgebaut..."));
@@ -144,6 +159,11 @@ void PcUpdater::slotUSBCable() {
         link_->resetConnection();
         link_->sendDataAbort();
         link_->getDeviceVersion();
+        // A device that never gives valid information (no transfer client,
+        // refusals, silence, garbage, too few items) must not leave the
+        // window connecting for ever.
+        connecting_ = true;
+        connectBound_.start(connectBoundMs_);
     } else {
         link_->setExitCmd();
         link_->restartUsbReader();
@@ -151,6 +171,25 @@ void PcUpdater::slotUSBCable() {
     }
     // After a declined retry the window is back on its start screen.
     if (ui->qfUpdateProz->isVisibleTo(this)) ui->pbStatus->setValue(20);
+}
+
+void PcUpdater::onConnectBoundPassed() {
+    const QStringList info = link_->getDeviceInfoList();
+    const QString what = info.isEmpty()
+                             ? QStringLiteral("no device information")
+                             : QStringLiteral("device information of %1 items, 4 needed").arg(info.size());
+    connectionFailed(QStringLiteral("%1 after %2 s").arg(what).arg(connectBoundMs_ / 1000.0));
+}
+
+void PcUpdater::connectionFailed(const QString& why) {
+    if (!connecting_) return;
+    connecting_ = false;
+    connectBound_.stop();
+    qInfo().noquote() << "[PcUpdater] device not found:" << why;
+    // Stopped before the question, so that nothing is sent while it waits.
+    link_->setExitCmd();
+    link_->restartUsbReader();
+    showDevNotFound();
 }
 
 void PcUpdater::showDevNotFound() {
@@ -164,6 +203,11 @@ void PcUpdater::showDevNotFound() {
 }
 
 void PcUpdater::ConnectionOK() {
+    // Device information that comes after the connection phase (a database
+    // answered late, a phase given up) starts nothing.
+    if (!connecting_) return;
+    connecting_ = false;
+    connectBound_.stop();
     setStatusbarValue(40);
     services_.clock->sleep(500);
     repaint();
@@ -219,6 +263,8 @@ void PcUpdater::slotCloseButton() {
         return;
     }
     if (ui->qfUpdateProz->isVisibleTo(this)) {
+        connecting_ = false;
+        connectBound_.stop();
         waitTimer.stopTick();
         updating_ = false;
         awaitingPart_ = false;

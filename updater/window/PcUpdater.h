@@ -9,6 +9,7 @@
 // lost a part ends with a failure text and leaves the result code at 0.
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,6 +28,8 @@ class PcUpdater : public QMainWindow, private StickView {
     Q_OBJECT
 
 public:
+    static constexpr int kDefaultConnectBoundMs = 30000;
+
     explicit PcUpdater(UpdaterServices services, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~PcUpdater() override;
 
@@ -54,6 +57,10 @@ public:
     int waitTicks() const { return waitTicks_; }
     int waitTick() const { return waitTick_; }
     int failedParts() const { return failedParts_; }
+    // The connection phase: from the start of the link until valid device
+    // information has come; its bound (dSettings.ini usb/connectSeconds).
+    bool isConnecting() const { return connecting_; }
+    int connectBoundMs() const { return connectBoundMs_; }
 
 public slots:
     void updateDeviceMireSW();
@@ -97,6 +104,11 @@ private:
     void onLinkStopped();
     // The rest of the update cannot arrive: it ends as failed.
     void abandonUpdate();
+    // The connection phase ended without valid device information (its
+    // bound passed, or the link gave up): logged with the reason, the link
+    // stopped, and the device-not-found question asked.
+    void connectionFailed(const QString& why);
+    void onConnectBoundPassed();
 
     std::unique_ptr<Ui::Mirelta_PCUpdaterClass> ui;
     UpdaterServices services_;
@@ -111,6 +123,9 @@ private:
     bool manualMode = false;
     bool autostart = false;
     bool retryDeclined = false;
+    bool connecting_ = false;
+    int connectBoundMs_ = kDefaultConnectBoundMs;
+    QTimer connectBound_;
 
     int partCount_ = 0;
     int partNo = 0;

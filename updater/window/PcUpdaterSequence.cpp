@@ -163,6 +163,12 @@ void PcUpdater::onPartFailed() {
 }
 
 void PcUpdater::onLinkStopped() {
+    // The end of a loop that has since been started again (the retry
+    // stops the old one) is no news.
+    if (connecting_ && !link_->isRunning()) {
+        connectionFailed(QStringLiteral("the link gave up the connection"));
+        return;
+    }
     if (updating_ && awaitingPart_) abandonUpdate();
 }
 

@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+
+#include "VolumeFiles.h"
 
 namespace pcupdater {
 
@@ -86,11 +87,16 @@ bool StickMode::isUpdateStick(const QString& root) const {
     const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (name.compare(QLatin1String("Autorun.inf"), Qt::CaseInsensitive) != 0) continue;
-        QFile file(root + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        QTextStream in(&file);
-        while (!in.atEnd())
-            if (in.readLine().contains(kStickLabel)) return true;
+        // Only a regular file of the stick's own, and only its beginning: a
+        // FIFO, a device or a link (to /dev/zero, say) is no label file.
+        QByteArray bytes;
+        if (!platform::readSmallRegularFile(root + QLatin1Char('/') + name, kMaxAutorunBytes, bytes)) {
+            qInfo().noquote() << "Not read (no regular file): " + root + QLatin1Char('/') + name;
+            continue;
+        }
+        const QString text = QString::fromLocal8Bit(bytes);
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+            if (line.contains(kStickLabel)) return true;
     }
     return false;
 }
@@ -123,6 +129,8 @@ void StickMode::removeFolder(const QString& path) {
 int StickMode::countFiles(const QString& path) const {
     int count = 0;
     for (const QFileInfo& entry : entriesOf(path)) {
+        // Links are not copied, so they are not counted either.
+        if (entry.isSymLink()) continue;
         if (isRealFolder(entry))
             count += countFiles(path + QLatin1Char('/') + entry.fileName());
         else if (entry.isFile())
@@ -133,8 +141,10 @@ int StickMode::countFiles(const QString& path) const {
 
 bool StickMode::copyUpdates(const QString& target) {
     target_ = target;
+    skippedLinks_ = 0;
     view_.showStickStatus(tr("Updateprozess gestartet, bitte warten..."));
     const bool copiedAll = copyFolder(QString()) && failed_ == 0;
+    if (skippedLinks_ > 0) qInfo().noquote() << QStringLiteral("Links skipped, not copied: %1").arg(skippedLinks_);
     view_.showStickStatus(copiedAll ? tr("Updates auf USB-Stick erfolgreich übertragen.")
                                     : tr("Updates konnten nicht auf den USB-Stick übertragen werden!"));
     return copiedAll;
@@ -150,11 +160,18 @@ bool StickMode::copyFolder(const QString& relativePath) {
         return false;
     }
     bool ok = true;
+    // What arrives on the stick is what the folder holds: a link to a file
+    // or a folder elsewhere is neither copied nor followed.
+    for (const QFileInfo& entry : entriesOf(from)) {
+        if (!entry.isSymLink()) continue;
+        ++skippedLinks_;
+        qInfo().noquote() << "Link skipped: " + entry.filePath();
+    }
     for (const QFileInfo& entry : entriesOf(from))
         if (isRealFolder(entry))
             ok = copyFolder(relativePath.isEmpty() ? entry.fileName() : relativePath + QLatin1Char('/') + entry.fileName()) && ok;
     for (const QFileInfo& entry : entriesOf(from)) {
-        if (!entry.isFile()) continue;
+        if (entry.isSymLink() || !entry.isFile()) continue;
         const QString destination = to + QLatin1Char('/') + entry.fileName();
         const QFileInfo old(destination);
         if (old.exists() || old.isSymLink()) QFile::remove(destination);

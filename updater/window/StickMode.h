@@ -9,7 +9,9 @@
 // following a symbolic link or leaving that folder, and only after the
 // files to copy have been counted, so that a stick is not emptied when
 // there is nothing to copy. Names beginning with "." are neither counted,
-// copied nor deleted.
+// copied nor deleted; links in the update folder are neither counted nor
+// copied (each is logged). Autorun.inf counts only as a regular file of its
+// own, of which the beginning is read.
 #include <QCoreApplication>
 #include <QString>
 
@@ -39,6 +41,8 @@ class StickMode {
 public:
     static const QString kUpdateFolder;  // "Mirelta_Updates"
     static const QString kStickLabel;    // "label=Corlane USB-Stick"
+    // How much of an Autorun.inf is read for the label line.
+    static constexpr qint64 kMaxAutorunBytes = 64 * 1024;
 
     StickMode(std::shared_ptr<const platform::VolumeList> volumes, StickView& view);
 
@@ -61,6 +65,8 @@ public:
     int stickTotal() const { return total_; }
     int stickCopied() const { return copied_; }
     int failedCopies() const { return failed_; }
+    // Links in the update folder, left out of the copy (logged).
+    int skippedLinks() const { return skippedLinks_; }
 
 private:
     bool insideTarget(const QString& path) const;
@@ -72,6 +78,7 @@ private:
     int total_ = 0;
     int copied_ = 0;
     int failed_ = 0;
+    int skippedLinks_ = 0;
 };
 
 }  // namespace pcupdater

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+
+#include <type_traits>
 #include <QThread>
 
 namespace updatertest {
@@ -58,10 +60,24 @@ LinkRecorder::LinkRecorder(ZentraCom& link) {
     }, direct);
 }
 
+namespace {
+
+// Lists go as copies of their own: the link thread appends in place while a
+// test looks at what it got, and a shared buffer's count is looked at
+// without ordering.
+template <typename T>
+T ownCopy(const T& value) {
+    T copy = value;
+    if constexpr (std::is_class_v<T>) copy.detach();
+    return copy;
+}
+
+}  // namespace
+
 #define RECORDER_GETTER(type, name, member) \
     type LinkRecorder::name() const {       \
         QMutexLocker lock(&mutex_);         \
-        return member;                      \
+        return ownCopy(member);             \
     }
 RECORDER_GETTER(QStringList, devInfoTexts, devInfo_)
 RECORDER_GETTER(QStringList, reconnectTexts, reconnect_)
