@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,44 @@ TEST_F(PhoriaTest, HiddenButtonsBelongToThePanelAndStayHidden) {
     }
     EXPECT_EQ(p->orthoButton->size(), QSize(300, 153));
     EXPECT_TRUE(p->orthoButton->isFlat());
+}
+
+// A finger on the panel: the tap goes to whatever widget lies at the centre
+// of `target`, as the touch panel's press would, so a label laid over a
+// target takes the tap instead of it.
+void tapCentreOf(QWidget& panel, QWidget* target) {
+    const QPoint centre = target->mapTo(&panel, target->rect().center());
+    QWidget* hit = panel.childAt(centre);
+    ASSERT_NE(hit, nullptr) << "nothing under the centre";
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&panel, centre));
+}
+
+// Every target of the cross takes a tap on its centre, also where its
+// label shares the target's grid cell.
+TEST_F(PhoriaTest, ATapOnTheCentreOfEveryTargetChoosesIt) {
+    auto p = panel(QString());
+    p->resize(p->sizeHint().expandedTo(QSize(600, 400)));
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    struct {
+        const char* name;
+        QWidget* target;
+        const char* checked;
+    } const taps[] = {
+        {"Hypophorie", p->hypoButton, "u"},
+        {"Orthophorie", p->orthoButton, "o"},
+        {"Exophorie", p->exoButton, "x"},
+        {"Esophorie", p->esoButton, "e"},
+        {"Orthophorie again", p->orthoButton, "o"},
+        {"Hyperphorie", p->hyperButton, "l"},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        p->clear();
+        tapCentreOf(*p, tap.target);
+        EXPECT_EQ(checked(*p), QString::fromLatin1(tap.checked));
+        EXPECT_EQ(p->resultState(), tap.checked[0] == 'o' ? TestGUI::Passed : TestGUI::Failed);
+    }
 }
 
 TEST_F(PhoriaTest, ElementsWithoutFlagsGiveAnEmptyPanel) {
