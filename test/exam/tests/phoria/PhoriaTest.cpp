@@ -203,19 +203,20 @@ TEST_F(PhoriaTest, HiddenButtonsBelongToThePanelAndStayHidden) {
     EXPECT_TRUE(p->orthoButton->isFlat());
 }
 
-// A finger on the panel: the tap goes to whatever widget lies at the centre
-// of `target`, as the touch panel's press would, so a label laid over a
-// target takes the tap instead of it.
-void tapCentreOf(QWidget& panel, QWidget* target) {
-    const QPoint centre = target->mapTo(&panel, target->rect().center());
-    QWidget* hit = panel.childAt(centre);
-    ASSERT_NE(hit, nullptr) << "nothing under the centre";
-    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&panel, centre));
+// A finger on the panel: the tap goes to whatever widget lies at `place`
+// of `target` (its centre by default), as the touch panel's press would, so
+// a label laid over a target takes the tap instead of it.
+void tap(QWidget& panel, QWidget* target, QPoint place = QPoint(-1, -1)) {
+    const QPoint at = target->mapTo(&panel, place.x() < 0 ? target->rect().center() : place);
+    QWidget* hit = panel.childAt(at);
+    ASSERT_NE(hit, nullptr) << "nothing under the tap";
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&panel, at));
 }
 
 // Every target of the cross takes a tap on its centre, also where its
-// label shares the target's grid cell.
-TEST_F(PhoriaTest, ATapOnTheCentreOfEveryTargetChoosesIt) {
+// label shares the target's grid cell; the picture button also at its
+// drawn target, right of the label.
+TEST_F(PhoriaTest, ATapOnEveryTargetChoosesIt) {
     auto p = panel(QString());
     p->resize(p->sizeHint().expandedTo(QSize(600, 400)));
     p->show();
@@ -223,21 +224,23 @@ TEST_F(PhoriaTest, ATapOnTheCentreOfEveryTargetChoosesIt) {
     struct {
         const char* name;
         QWidget* target;
+        QPoint place;
         const char* checked;
     } const taps[] = {
-        {"Hypophorie", p->hypoButton, "u"},
-        {"Orthophorie", p->orthoButton, "o"},
-        {"Exophorie", p->exoButton, "x"},
-        {"Esophorie", p->esoButton, "e"},
-        {"Orthophorie again", p->orthoButton, "o"},
-        {"Hyperphorie", p->hyperButton, "l"},
+        {"Hypophorie", p->hypoButton, {-1, -1}, "u"},
+        {"Orthophorie", p->orthoButton, {-1, -1}, "o"},
+        {"Exophorie", p->exoButton, {-1, -1}, "x"},
+        {"Esophorie", p->esoButton, {-1, -1}, "e"},
+        {"Orthophorie's drawn target", p->orthoButton, {222, 76}, "o"},
+        {"Orthophorie under its label", p->orthoButton, {60, 76}, "o"},
+        {"Hyperphorie", p->hyperButton, {-1, -1}, "l"},
     };
-    for (const auto& tap : taps) {
-        SCOPED_TRACE(tap.name);
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
         p->clear();
-        tapCentreOf(*p, tap.target);
-        EXPECT_EQ(checked(*p), QString::fromLatin1(tap.checked));
-        EXPECT_EQ(p->resultState(), tap.checked[0] == 'o' ? TestGUI::Passed : TestGUI::Failed);
+        tap(*p, t.target, t.place);
+        EXPECT_EQ(checked(*p), QString::fromLatin1(t.checked));
+        EXPECT_EQ(p->resultState(), t.checked[0] == 'o' ? TestGUI::Passed : TestGUI::Failed);
     }
 }
 
