@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -10,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QListView>
 #include <QTextDocument>
 
 #include <cmath>
@@ -167,7 +170,78 @@ void checkComboBox(QList<Misfit>& found, QComboBox* combo) {
     }
 }
 
+// The entries of a list or table as its delegate draws them: inside the
+// item's rectangle less the text margins, wrapped at words where the view
+// wraps, cut (elided) where a line or the wrapped text does not fit.
+void checkItemView(QList<Misfit>& found, QAbstractItemView* view) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    bool wrap = false;
+    if (const auto* table = qobject_cast<const QTableView*>(view)) wrap = table->wordWrap();
+    if (const auto* list = qobject_cast<const QListView*>(view)) wrap = list->wordWrap();
+    // What of the viewport is seen: a frame laid over the view's right part
+    // (the summary's scroll buttons) hides the columns under it.
+    QWidget* viewport = view->viewport();
+    QWidget* window = view->window();
+    const int middle = viewport->height() / 2;
+    int seenRight = viewport->width() - 1;
+    while (seenRight > 0) {
+        QWidget* at = window->childAt(viewport->mapTo(window, QPoint(seenRight, middle)));
+        if (at == viewport || (at && viewport->isAncestorOf(at))) break;
+        --seenRight;
+    }
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            // Rows scrolled out of sight count too (the operator scrolls to
+            // them), but a column beyond the viewport's right edge is cut.
+            QRect rect = view->visualRect(index);
+            if (rect.isEmpty()) continue;
+
+            rect.adjust(margin, 0, -margin, 0);
+            if (!index.data(Qt::DecorationRole).isNull()) {
+                const int icon = view->iconSize().isValid()
+                                     ? view->iconSize().width()
+                                     : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+                rect.setLeft(rect.left() + icon + 2 * margin);
+            }
+            const QVariant fontData = index.data(Qt::FontRole);
+            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+            const QFontMetrics metrics(font);
+            QSize needed;
+            if (wrap) {
+                int lines = 0;
+                for (const QString& line : text.split(QLatin1Char('\n'))) {
+                    const QRect wrapped = metrics.boundingRect(QRect(0, 0, rect.width(), 100000), Qt::TextWordWrap, line);
+                    lines += qMax(1, (wrapped.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+                    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        needed.setWidth(qMax(needed.width(), metrics.horizontalAdvance(word)));
+                }
+                // The delegate elides the last line that has no whole line
+                // height left below it.
+                needed.setHeight(lines * metrics.lineSpacing());
+            } else {
+                needed = plainSize(metrics, text, Qt::AlignLeft);
+            }
+            // Where the widest line is drawn, by the entry's alignment; the
+            // part of it beyond what is seen is cut.
+            const Qt::Alignment alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+            int left = rect.left();
+            if (alignment & Qt::AlignHCenter) left = rect.left() + (rect.width() - needed.width()) / 2;
+            if (alignment & Qt::AlignRight) left = rect.right() + 1 - needed.width();
+            const bool cut = left + needed.width() - 1 > seenRight + 1 || needed.width() > rect.width() + 1;
+            const QSize room(qMin(rect.right(), seenRight) - rect.left() + 1, rect.height());
+            if (!cut && needed.height() <= room.height() + 1) continue;
+            found.append(Misfit{nameOf(view), text, needed.width(), room.width(), needed.height(), room.height()});
+        }
+    }
+}
+
 void checkWidget(QList<Misfit>& found, QWidget* widget) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) return checkItemView(found, view);
     widget->ensurePolished();
     if (auto* label = qobject_cast<QLabel*>(widget)) return checkLabel(found, label);
     if (auto* button = qobject_cast<QPushButton*>(widget)) return checkPushButton(found, button);
