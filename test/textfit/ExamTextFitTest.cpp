@@ -77,8 +77,9 @@ protected:
     }
 
     // The screen as it is now, and once more after each answer a panel
-    // offers: each radio button and check box pressed, each list entry
-    // chosen (the result texts change with them).
+    // offers: each of its buttons pressed (answers, keypads, "Start"), each
+    // list entry chosen (the result texts and the running states change
+    // with them); then the step is cleared again.
     void checkPanel(ZentraLocal& window, TestGUI* panel, const QString& name) {
         settle();
         found.check(&window, screen(name));
@@ -90,11 +91,10 @@ protected:
         if (!panel) return;
         for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(&window) || !button->isEnabled()) continue;
-            if (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button) && !button->isCheckable())
-                continue;
+
             button->click();
             settle();
-            found.check(&window, screen(name + QStringLiteral(" / ") + button->metaObject()->className()));
+            found.check(&window, screen(name + QStringLiteral(" / ") + button->text()));
         }
         for (QComboBox* list : panel->findChildren<QComboBox*>()) {
             if (!list->isVisibleTo(&window)) continue;
@@ -104,6 +104,9 @@ protected:
                 found.check(&window, screen(name + QStringLiteral(" / entry ") + QString::number(i)));
             }
         }
+        window.slotClearCurrentStep();
+        settle();
+        found.check(&window, screen(name + QStringLiteral(" cleared")));
     }
 
     // A dialog the window opens modally: checked, then closed.
