@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -106,9 +107,15 @@ TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
     ChildProcess client;
     ChildProcess::Options clientOptions;
     clientOptions.argv = {selfPath, "--dialog"};
-    clientOptions.environment = environmentWith(
-        {"DISPLAY=" + display, "XAUTHORITY=" + screenDir + "/Xauthority", "QT_QPA_PLATFORM=xcb"},
-        {"DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"});
+    std::vector<std::string> clientSettings = {"DISPLAY=" + display, "XAUTHORITY=" + screenDir + "/Xauthority",
+                                               "QT_QPA_PLATFORM=xcb"};
+    // Under ASan: Qt's xcb plugin (libxkbcommon-x11) copies X reply names of
+    // exact length with strndup, valid but not NUL-terminated, which strict
+    // string checks report.
+    if (const char* asan = getenv("ASAN_OPTIONS"); asan && *asan)
+        clientSettings.push_back(std::string("ASAN_OPTIONS=") + asan + ":strict_string_checks=0");
+    clientOptions.environment =
+        environmentWith(clientSettings, {"DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "ASAN_OPTIONS"});
     clientOptions.pipeOutput = true;
     clientOptions.logFile = dir / "client.log";
     ASSERT_TRUE(client.start(clientOptions));
