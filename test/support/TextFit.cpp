@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
-#include <QRegularExpression>
 #include <QTableView>
-#include <QListView>
 #include <QTextDocument>
 
 #include <cmath>
@@ -41,13 +41,13 @@ QString visiblePart(const QString& line, Qt::Alignment alignment) {
     return trimmed;
 }
 
-// Width and height of a plain text of one or more lines, as drawn.
+// Heights count what is inked: the lines above the last at their spacing,
+// the last down to its baseline (the room below it holds only descenders).
 int inkHeight(const QFontMetrics& metrics, int lines) {
     return (lines - 1) * metrics.lineSpacing() + metrics.ascent();
 }
 
-// Heights count what is inked: the lines above the last at their spacing,
-// the last down to its baseline (the room below it holds only descenders).
+// Width and height of a plain text of one or more lines, as drawn.
 QSize plainSize(const QFontMetrics& metrics, const QString& text, Qt::Alignment alignment, int flags = 0) {
     int width = 0;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -196,11 +196,10 @@ void checkItemView(QList<Misfit>& found, QAbstractItemView* view) {
             const QModelIndex index = model->index(row, column, view->rootIndex());
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.trimmed().isEmpty()) continue;
-            // Rows scrolled out of sight count too (the operator scrolls to
-            // them), but a column beyond the viewport's right edge is cut.
+            // Rows scrolled out of sight count too: the operator scrolls to
+            // them. (A header's entries have no such rectangle.)
             QRect rect = view->visualRect(index);
             if (rect.isEmpty()) continue;
-
             rect.adjust(margin, 0, -margin, 0);
             if (!index.data(Qt::DecorationRole).isNull()) {
                 const int icon = view->iconSize().isValid()
