@@ -26,7 +26,7 @@ build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer)
+targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer screen-grab)
 exam_program=0
 known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
 if grep -qw Mirelta_Exam <<<"$known_targets"; then
@@ -81,7 +81,7 @@ screen_mode="${RUN_SCREEN:-}"
 if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
-RUN_SCREEN="$screen_mode" ./scripts/demo-screen.sh "$demo/screen" &
+RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" ./scripts/demo-screen.sh "$demo/screen" &
 pids+=($!)
 wait_for_file "$demo/screen/display" "the X screen" 200
 export DISPLAY=$(head -n1 "$demo/screen/display")

@@ -10,11 +10,16 @@
 # (replaced atomically), for a user on a headless machine. RUN_SCREEN=xvfb
 # or RUN_SCREEN=xephyr chooses by hand.
 #
+# The picture is read by SCREEN_GRAB (controller/tools/screen-grab, which
+# run.sh builds): one GetImage of the root window, the screen as the server
+# shows it. xwd is no substitute: it reads the root window by window, and
+# every dialog Qt maps over the exam window comes out black.
+#
 # Writes the display's name to DIR/display once the screen is ready, keeps
 # its authorization cookie in DIR/Xauthority and runs until SIGTERM or
 # SIGINT, which end the X server too.
 #
-# Usage: demo-screen.sh DIR
+# Usage: SCREEN_GRAB=build/bin/screen-grab demo-screen.sh DIR
 set -uo pipefail
 
 if (($# != 1)); then
@@ -96,15 +101,20 @@ if ! xrandr --setmonitor panel 800/169x480/101+0+0 "${output:-none}" >/dev/null 
 fi
 
 if [[ "$mode" == xvfb ]]; then
-  (
-    while :; do
-      if xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$dir/screen.png.tmp" 2>/dev/null; then
-        mv -f "$dir/screen.png.tmp" "$dir/screen.png"
-      fi
-      sleep 1.5
-    done
-  ) &
-  shooter=$!
+  grab=${SCREEN_GRAB:-}
+  if [[ -z "$grab" || ! -x "$grab" ]]; then
+    echo "demo-screen: no screen grabber (SCREEN_GRAB=${grab:-unset}); no screen picture" >&2
+  else
+    (
+      while :; do
+        if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
+          mv -f "$dir/screen.png.tmp" "$dir/screen.png"
+        fi
+        sleep 1.5
+      done
+    ) &
+    shooter=$!
+  fi
 fi
 
 echo "$DISPLAY" >"$dir/display.tmp" && mv -f "$dir/display.tmp" "$dir/display"

@@ -630,12 +630,12 @@ background-color: transparent
     <message>
         <location filename="../framework/widgets/GlassesWidget.cpp" line="15"/>
         <source>Gleitsichtbrille</source>
-        <translation>lunettes progressives</translation>
+        <translation>verres progressifs</translation>
     </message>
     <message>
         <location filename="../framework/widgets/GlassesWidget.cpp" line="16"/>
         <source>BAP-Brille</source>
-        <translation>lunettes de travail sur écran</translation>
+        <translation>lunettes pour écran</translation>
     </message>
     <message>
         <location filename="../framework/widgets/GlassesWidget.cpp" line="17"/>
@@ -645,7 +645,7 @@ background-color: transparent
     <message>
         <location filename="../framework/widgets/GlassesWidget.cpp" line="18"/>
         <source>Fernbrille</source>
-        <translation>lunettes de vision de loin</translation>
+        <translation>lunettes de loin</translation>
     </message>
 </context>
 <context>
@@ -1016,7 +1016,7 @@ background-color: transparent;
     <message>
         <location filename="../tests/perimetry/PeriTestSteps.cpp" line="43"/>
         <source>Gesichtsfeld Monokular Links</source>
-        <translation>Champ visuel monoculaire gauche</translation>
+        <translation>Champ visuel œil gauche</translation>
     </message>
 </context>
 <context>
@@ -1062,7 +1062,7 @@ background-color: transparent;
     <message>
         <location filename="../tests/perimetry/PeriTestSteps.cpp" line="51"/>
         <source>Gesichtsfeld Monokular Rechts</source>
-        <translation>Champ visuel monoculaire droit</translation>
+        <translation>Champ visuel œil droit</translation>
     </message>
 </context>
 <context>

@@ -20,7 +20,7 @@ are committed beside it. Each at the size the program shows it:
     landolt<angle>small.png                      48 x 48    small symbol buttons (66 x 66)
     ok.png, oksmall.png                          24 / 18    check mark of a recognised symbol
     phorie_null.png, phorie_nok.png              70 x 70    phoria answer marks
-    phorie_ok.png, phorie_ortho.png              64 x 64    orthophoria button
+    phorie_ok.png, phorie_ortho.png              300 x 153  orthophoria button
     TestGui/Test_VOK.png, Test_VNOK.png          45 x 45    answer check boxes
     TestGui/Test_OK.png ... Test_uNOK.png        40 x 40    result marks
     TestGui/Icon_VPlus.png ... Icon_KMinus.png  178 x 176   visus and contrast buttons
@@ -624,14 +624,18 @@ def phoria_mark(on):
 
 
 def phoria_button(chosen):
-    c = Canvas(64, 64)
-    c.fill(rounded_rect(2, 2, 62, 62, 9), vertical((252, 253, 255), (210, 215, 224), 2, 62))
-    c.fill(ring(32, 32, 20, 17.5), INK)
-    c.fill(segment(32, 8, 32, 56, 2.4) | segment(8, 32, 56, 32, 2.4), INK)
+    # As large as the button (300 x 153), the target in its right part: the
+    # panel's label "Orthophorie" lies over the button's left half, beside
+    # the target instead of across it.
+    c = Canvas(300, 153)
+    x, y = 222 - 32, 76 - 32
+    c.fill(rounded_rect(x + 2, y + 2, x + 62, y + 62, 9), vertical((252, 253, 255), (210, 215, 224), y + 2, y + 62))
+    c.fill(ring(x + 32, y + 32, 20, 17.5), INK)
+    c.fill(segment(x + 32, y + 8, x + 32, y + 56, 2.4) | segment(x + 8, y + 32, x + 56, y + 32, 2.4), INK)
     if chosen:
-        c.fill(circle(48, 48, 12), (255, 255, 255))
-        c.fill(circle(48, 48, 10.5), (40, 160, 64))
-        tick(c, 38, 38, 20, 3, (255, 255, 255))
+        c.fill(circle(x + 48, y + 48, 12), (255, 255, 255))
+        c.fill(circle(x + 48, y + 48, 10.5), (40, 160, 64))
+        tick(c, x + 38, y + 38, 20, 3, (255, 255, 255))
     return c.encode()
 
 

@@ -21,7 +21,9 @@
 namespace {
 
 constexpr int kSummaryColumns = 6;
-constexpr int kRowHeight = 40;
+// Three lines of the bold 9-point cells: a long step name wraps to two
+// lines above its range ("Gesichtsfeld Monokular / Rechts / kein Bereich").
+constexpr int kRowHeight = 44;
 // Beyond this many steps (settings and results step counted) the table
 // needs its scroll buttons.
 constexpr int kStepsWithoutScrolling = 10;

@@ -18,6 +18,8 @@
 #include <platform/SingleInstance.h>
 #include <platform/X11SiblingWindow.h>
 
+#include <AppFont.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setObjectName(QLatin1String(kProgramName));
     QApplication::setApplicationName(QLatin1String(kProgramName));
+    appfont::install();
     // The touch panel shows no pointer.
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
 

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include <AppFont.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTranslator>
@@ -62,6 +64,7 @@ QString commandLineLanguage(const QString& given) {
 }
 
 int runUpdater(QApplication& app, const QStringList& arguments, const UpdaterServices& services) {
+    appfont::install();
     const StartOptions options = parseStartOptions(arguments);
     InstalledTranslator translator(app);
 

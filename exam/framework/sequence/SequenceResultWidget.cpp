@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr int kColumnWidths[] = {120, 110, 75, 130, 130, 130};
+// The step column wider than the result columns, so that no step name
+// needs more than two lines; together no wider than the table's seen part
+// (705 pixels left of the scroll buttons).
+constexpr int kColumnWidths[] = {150, 110, 75, 120, 120, 120};
 
 }  // namespace
 

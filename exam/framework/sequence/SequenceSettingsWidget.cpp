@@ -130,6 +130,9 @@ void SequenceSettingsWidget::buildPage() {
         auto* label = new QLabel(GlobalRanges::range(range)->name);
         label->setFixedSize(123, 120);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A longer name ("Intermediate range") goes on to a second line of
+        // the label's height instead of being cut at its width.
+        label->setWordWrap(true);
         rangeLabels.append(label);
         distanceGrid->addWidget(label, row, 0);
 

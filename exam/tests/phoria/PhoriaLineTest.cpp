@@ -75,7 +75,9 @@ void PhoriaLineTestGUI::createGui(const std::function<QWidget*()>& makePreview) 
     boxFont.setPointSize(data.smallerForFrench && pattern::frenchLayout() ? 17 : 19);
     answerBox->setFont(boxFont);
     answerBox->setFocusPolicy(Qt::NoFocus);
-    answerBox->setFixedSize(250, 40);
+    // Wide enough for the longest entry at 19 points ("rechts von Buchstabe
+    // E"), which 250 pixels cut.
+    answerBox->setFixedSize(300, 40);
     answerBox->setFrame(true);
     auto* answerRow = new QHBoxLayout;
     answerRow->setContentsMargins(0, 0, 0, 0);

@@ -34,7 +34,14 @@ QIcon cachedIcon(const char* path) {
     return QIcon(key);
 }
 
-QLabel* phoriaLabel(const QString& text) { return pattern::fontLabel(text, 12, QFont::Normal); }
+// Each label shares the grid cell of its target and may lie over it (the
+// "Orthophorie" label covers the left half of the picture button), so the
+// labels let every tap through to the target beneath.
+QLabel* phoriaLabel(const QString& text) {
+    QLabel* label = pattern::fontLabel(text, 12, QFont::Normal);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
 
 }  // namespace
 

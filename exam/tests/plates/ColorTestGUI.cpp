@@ -71,7 +71,9 @@ void ColorTestGUI::createGui() {
     answerGroup->addButton(checkNone.get(), Unanswered);
     checkNone->setChecked(true);
     checkOK->setLayoutDirection(Qt::RightToLeft);
-    checkNOK->setFixedWidth(182);
+    // At least 182 pixels, and as wide as its text needs (" not
+    // recognised" in English is wider than that).
+    checkNOK->setFixedWidth(qMax(182, checkNOK->sizeHint().width()));
     // Clicks only: the boxes the panel sets itself, and the box that loses
     // its tick when an answer is changed, are no answers.
     connect(answerGroup.get(), &QButtonGroup::idClicked, this, &ColorTestGUI::updatePicStatus);
@@ -86,7 +88,9 @@ void ColorTestGUI::createGui() {
     auto* nokBox = new QHBoxLayout;
     nokBox->setContentsMargins(0, 0, 0, 0);
     nokBox->setSpacing(0);
-    nokBox->addItem(new QSpacerItem(150, 5, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    // 130 (not 150) so that the wider box of a longer text stays inside the
+    // panel.
+    nokBox->addItem(new QSpacerItem(130, 5, QSizePolicy::Fixed, QSizePolicy::Fixed));
     nokBox->addWidget(checkNOK);
     gridLayout->addLayout(okBox, 1, 0, Qt::AlignRight | Qt::AlignBottom);
     gridLayout->addLayout(nokBox, 1, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);

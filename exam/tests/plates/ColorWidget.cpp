@@ -47,7 +47,8 @@ QString ColorWidget::captionOf(const QString& pictureName, const QString& plateW
 void ColorWidget::createGui() {
     bigLabel->setText(figureOf(pictureName));
     captionLabel->setText(captionOf(pictureName, tr("Tafel")));
-    captionLabel->setFixedSize(200, 30);
+    // Room for the longest caption ("Rotgruen Planche 4" in French).
+    captionLabel->setFixedSize(220, 30);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -61,7 +62,7 @@ void ColorWidget::createGui() {
     mainLayout->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
     setLayout(mainLayout);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    setFixedSize(200, 250);
+    setFixedSize(230, 250);
 }
 
 void ColorWidget::restore(StructureElement* picture) {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{GUI "landolt0.png", 60, 60}, PictureCase{GUI "landolt315.png", 60, 60},
                       PictureCase{GUI "landolt45small.png", 48, 48}, PictureCase{GUI "e-haken270.png", 60, 60},
                       PictureCase{GUI "ok.png", 24, 24}, PictureCase{GUI "oksmall.png", 18, 18},
-                      PictureCase{GUI "phorie_null.png", 70, 70}, PictureCase{GUI "phorie_ortho.png", 64, 64},
+                      PictureCase{GUI "phorie_null.png", 70, 70}, PictureCase{GUI "phorie_ortho.png", 300, 153},
                       PictureCase{GUI "TestGui/Test_VOK.png", 45, 45}, PictureCase{GUI "TestGui/Test_uNOK.png", 40, 40},
                       PictureCase{GUI "TestGui/Icon_VPlus.png", 178, 176},
                       PictureCase{GUI "TestGui/Icon_KMinus.png", 178, 176}),

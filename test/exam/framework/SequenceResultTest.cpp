@@ -31,7 +31,7 @@ TEST_F(SequenceResultTest, ColumnWidths) {
     SequenceResultWidget step;
     step.table->setColumnCount(6);
     EXPECT_EQ(step.setColumnWidths(), step.table);
-    const int widths[] = {120, 110, 75, 130, 130, 130};
+    const int widths[] = {150, 110, 75, 120, 120, 120};
     for (int column = 0; column < 6; ++column) EXPECT_EQ(step.table->columnWidth(column), widths[column]) << column;
 }
 

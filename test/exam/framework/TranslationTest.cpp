@@ -36,7 +36,7 @@ TEST_P(TranslationFileTest, EnglishAndFrenchCarryTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TranslationFileTest,
     ::testing::Values(TextCase{"GlassesWidget", "ohne", "none", "aucune"},
-                      TextCase{"GlassesWidget", "BAP-Brille", "VDU glasses", "lunettes de travail sur écran"},
+                      TextCase{"GlassesWidget", "BAP-Brille", "VDU glasses", "lunettes pour écran"},
                       TextCase{"TestStep", "Zusammenfassung", "Summary", "Résumé"},
                       TextCase{"TestStep", "Binokular", "Binocular", "Binoculaire"},
                       TextCase{"TestGUI", "unvollständig", "incomplete", "incomplet"},

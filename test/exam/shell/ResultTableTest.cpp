@@ -82,7 +82,7 @@ TEST_F(ResultTable, OneRowPerTestStepUnderSixHeaders) {
                                     QStringLiteral("Binokular")}));
     ASSERT_EQ(table().rowCount(), 2);
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(table().rowHeight(row), 40);
+        EXPECT_EQ(table().rowHeight(row), 44);
         EXPECT_EQ(table().item(row, 0)->text(), window->steps.at(row + 1)->title());
         EXPECT_FALSE(table().item(row, 0)->icon().isNull());
     }

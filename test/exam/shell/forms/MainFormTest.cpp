@@ -124,7 +124,7 @@ struct Cell {
 
 TEST_F(MainForm, GridCells) {
     const Cell cells[] = {
-        {"lbTest_TopInfo", "gridLayout_2", 0, 1, 2, 4},     {"label", "gridLayout_2", 2, 1, 1, 2},
+        {"lbTest_TopInfo", "gridLayout_2", 0, 1, 2, 5},     {"label", "gridLayout_2", 2, 1, 1, 2},
         {"lbTestDistanceArea", "gridLayout_2", 2, 3, 1, 3}, {"label_7", "gridLayout_2", 3, 1, 1, 2},
         {"lbEyeMode", "gridLayout_2", 3, 3, 1, 3},          {"label_3", "gridLayout_2", 4, 1, 1, 2},
         {"qfGlassBox", "gridLayout_2", 4, 3, 1, 3},         {"label_2", "gridLayout_2", 5, 1, 1, 2},

@@ -127,7 +127,7 @@ TEST_F(PhoriaLineTest, EachVariantsListNameAndPicture) {
         EXPECT_FALSE(s->icon(true).isNull());
         EXPECT_FALSE(p->questionLabel->text().isEmpty());
         EXPECT_TRUE(p->questionLabel->wordWrap());
-        EXPECT_EQ(p->answerBox->size(), QSize(250, 40));
+        EXPECT_EQ(p->answerBox->size(), QSize(300, 40));
         EXPECT_EQ(p->answerBox->focusPolicy(), Qt::NoFocus);
         const auto* preview = p->preview->findChild<QLabel*>();
         ASSERT_NE(preview, nullptr);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,47 @@ TEST_F(PhoriaTest, HiddenButtonsBelongToThePanelAndStayHidden) {
     }
     EXPECT_EQ(p->orthoButton->size(), QSize(300, 153));
     EXPECT_TRUE(p->orthoButton->isFlat());
+}
+
+// A finger on the panel: the tap goes to whatever widget lies at `place`
+// of `target` (its centre by default), as the touch panel's press would, so
+// a label laid over a target takes the tap instead of it.
+void tap(QWidget& panel, QWidget* target, QPoint place = QPoint(-1, -1)) {
+    const QPoint at = target->mapTo(&panel, place.x() < 0 ? target->rect().center() : place);
+    QWidget* hit = panel.childAt(at);
+    ASSERT_NE(hit, nullptr) << "nothing under the tap";
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(&panel, at));
+}
+
+// Every target of the cross takes a tap on its centre, also where its
+// label shares the target's grid cell; the picture button also at its
+// drawn target, right of the label.
+TEST_F(PhoriaTest, ATapOnEveryTargetChoosesIt) {
+    auto p = panel(QString());
+    p->resize(p->sizeHint().expandedTo(QSize(600, 400)));
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    struct {
+        const char* name;
+        QWidget* target;
+        QPoint place;
+        const char* checked;
+    } const taps[] = {
+        {"Hypophorie", p->hypoButton, {-1, -1}, "u"},
+        {"Orthophorie", p->orthoButton, {-1, -1}, "o"},
+        {"Exophorie", p->exoButton, {-1, -1}, "x"},
+        {"Esophorie", p->esoButton, {-1, -1}, "e"},
+        {"Orthophorie's drawn target", p->orthoButton, {222, 76}, "o"},
+        {"Orthophorie under its label", p->orthoButton, {60, 76}, "o"},
+        {"Hyperphorie", p->hyperButton, {-1, -1}, "l"},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.name);
+        p->clear();
+        tap(*p, t.target, t.place);
+        EXPECT_EQ(checked(*p), QString::fromLatin1(t.checked));
+        EXPECT_EQ(p->resultState(), t.checked[0] == 'o' ? TestGUI::Passed : TestGUI::Failed);
+    }
 }
 
 TEST_F(PhoriaTest, ElementsWithoutFlagsGiveAnEmptyPanel) {
