@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "PlinthClientTest.h"
+#include "PrivateNetwork.h"
 
 using namespace linktest;
 using namespace plinthtest;
@@ -266,7 +268,9 @@ TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(holder);
-        GTEST_SKIP() << "another program took PLINTH's port while it was down";
+        const char* shared = std::getenv(testsupport::kSharedNetworkVariable);
+        GTEST_SKIP() << "another program took PLINTH's port while it was down, in a network shared with it ("
+                     << (shared ? shared : "not run through private-run") << ")";
     }
     EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 500), 0);
     EXPECT_TRUE(rig.running());
