@@ -230,10 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
 
 // PLINTH killed from outside mid-exam stays down until the exam program's
-// link, having failed, sends its restart request; then it runs again.
-TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
+// link, having failed, sends its restart request; then it runs again, also
+// for a supervisor without privileges: the killed PLINTH left its serial
+// lines exclusive, which no one but root may open then.
+class RestartPeerAfterAKill : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     RigOptions options;
     options.restartPeer = true;
+    options.withoutPrivileges = GetParam();
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     const int first = rig.connectNormal();
@@ -282,11 +287,16 @@ TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     ASSERT_EQ(::send(request, reboot.data(), reboot.size(), MSG_NOSIGNAL), ssize_t(reboot.size()));
     ::close(request);
     const int again = rig.connectNormal(20000);
-    ASSERT_GE(again, 0);
+    ASSERT_GE(again, 0) << rig.log();
     EXPECT_EQ(exchange(again, packet("PING"), 1), Words{"RE_SUCCESS"});
     EXPECT_EQ(rig.countInLog("has started from <"), 2u);
     ::close(again);
 }
+
+INSTANTIATE_TEST_SUITE_P(Supervisors, RestartPeerAfterAKill, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithoutPrivileges" : "AsTheTestsUser");
+                         });
 
 // Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH
 // shuts down cleanly, and the supervisor ends with the signal's status.
