@@ -11,7 +11,6 @@
 #include <QTextStream>
 
 #include <cstdlib>
-#include <memory>
 
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
@@ -20,13 +19,29 @@
 
 namespace {
 
+void draw(StereopsisTestWidget& preview) {
+    QImage canvas(preview.size(), QImage::Format_RGB32);
+    preview.render(&canvas);
+}
+
+// Never destroyed: Qt's font and platform caches stay reachable to the end.
+// The preview is drawn once with every glyph its labels use, so that the
+// font library's one-time lookups are made before the first input (the
+// leak check looks at what each input leaves).
 QApplication& application() {
     static int argc = 1;
     static char name[] = "fuzz_chart_symbols";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication* const app = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return std::make_unique<QApplication>(argc, argv);
+        auto* created = new QApplication(argc, argv);
+        StereopsisTestWidget preview(nullptr);
+        const int values[2][5] = {{1234567890, -1, 23, 456, 7890}, {0, -98765, 5, 60, 700}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c) preview.disparities[r][c] = values[r][c];
+        preview.maxDisparity = 1234567890;
+        draw(preview);
+        return created;
     }();
     return *app;
 }
@@ -46,8 +61,7 @@ void checkStereo(const QByteArray& bytes) {
     preview.readSymbols(in);
     for (const auto& row : preview.disparities)
         for (int v : row) FUZZ_CHECK(v <= preview.maxDisparity, "disparity %d above the largest %d", v, preview.maxDisparity);
-    QImage canvas(preview.size(), QImage::Format_RGB32);
-    preview.render(&canvas);
+    draw(preview);
 }
 
 }  // namespace
