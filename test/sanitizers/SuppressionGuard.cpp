@@ -9,6 +9,7 @@
 // library is linked) in any of its stacks is reported after all, and the
 // test fails on it (halt_on_error).
 #include <dlfcn.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include <cstdio>
 
@@ -57,10 +58,14 @@ bool hasProjectFrame(void* const* trace) {
     return false;
 }
 
+// The first project frame, as the runtime's symbolizer names it.
 const char* projectFrameName(void* const* trace) {
+    static char name[512];
     for (unsigned long i = 0; i < kDepth; ++i) {
-        Dl_info info{};
-        if (isProjectFrame(trace[i]) && ::dladdr(trace[i], &info) != 0 && info.dli_sname) return info.dli_sname;
+        if (!isProjectFrame(trace[i])) continue;
+        name[0] = '\0';
+        __sanitizer_symbolize_pc(trace[i], "%f %L", name, sizeof name);
+        return name[0] != '\0' ? name : "?";
     }
     return "?";
 }
