@@ -7,7 +7,8 @@
 // report: one that a suppression matched but that has a frame of the
 // project's own code (the test program's executable, where every project
 // library is linked) in any of its stacks is reported after all, and the
-// test fails on it (halt_on_error).
+// test fails on it (halt_on_error) - unless every access of the report is an
+// allocation or a free the library made itself (see projectFrameIn).
 #include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 
@@ -70,8 +71,30 @@ const char* projectFrameName(void* const* trace) {
     return "?";
 }
 
+bool startsWith(const char* text, const char* prefix) {
+    while (*prefix)
+        if (*text++ != *prefix++) return false;
+    return true;
+}
+
+// An access that is the allocator's own (operator new or delete, malloc,
+// free, realloc) called straight from a library, not from the project.
+bool isLibraryAllocation(void* const* trace) {
+    char name[256] = {};
+    __sanitizer_symbolize_pc(trace[0], "%f", name, sizeof name);
+    const bool allocator = startsWith(name, "operator new") || startsWith(name, "operator delete") ||
+                           startsWith(name, "malloc") || startsWith(name, "free") || startsWith(name, "realloc") ||
+                           startsWith(name, "calloc");
+    return allocator && trace[1] != nullptr && !isProjectFrame(trace[1]);
+}
+
 // Where the report's accesses and memory came from: the stacks of its
-// accesses (mops) and of its locations (the heap block's allocation).
+// accesses (mops) and of its locations (the heap block's allocation). One
+// exception: a report whose every access is an allocation or a free a
+// library made itself (Qt allocating a queued signal's event in one thread
+// and freeing it in another) is about that library's memory alone, which no
+// project code touched; its stacks have the project's frames only below the
+// library (the emitting and the dispatching code).
 const char* projectFrameIn(void* report) {
     const char* description = nullptr;
     int count = 0, stacks = 0, mops = 0, locs = 0, mutexes = 0, threads = 0, uniqueTids = 0;
@@ -80,6 +103,15 @@ const char* projectFrameIn(void* report) {
                                sleep, kDepth) == 0)
         return nullptr;
     void* trace[kDepth];
+    bool libraryAllocationsOnly = mops > 0;
+    for (int i = 0; i < mops && libraryAllocationsOnly; ++i) {
+        int tid = 0, size = 0, write = 0, atomic = 0;
+        void* addr = nullptr;
+        for (void*& pc : trace) pc = nullptr;
+        libraryAllocationsOnly = __tsan_get_report_mop(report, i, &tid, &addr, &size, &write, &atomic, trace, kDepth) != 0 &&
+                                 isLibraryAllocation(trace);
+    }
+    if (libraryAllocationsOnly) return nullptr;
     for (int i = 0; i < mops; ++i) {
         int tid = 0, size = 0, write = 0, atomic = 0;
         void* addr = nullptr;
