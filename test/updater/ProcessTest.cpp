@@ -147,8 +147,9 @@ TEST(ToolProcess, PlinthStoppedMidwayEndsWithTheFailureTextAndCode0) {
     ASSERT_TRUE(tool.started());
     // The exam program is under way when the device's controller stops.
     ASSERT_TRUE(tool.waitForStatus(part(3, 4), 60000)) << tool.log();
+    // The template is stored and the exam program's part has begun: stop
+    // now, as any further wait only gives that part time to end.
     ASSERT_TRUE(rig.client().waitForLine("stored Screening.vax 4000", 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     rig.plinth().signal(SIGTERM);
     ASSERT_TRUE(tool.waitForStatus(kFailure, 170000)) << tool.log();
     EXPECT_FALSE(tool.statusTexts().contains(kSuccess));
