@@ -26,7 +26,7 @@ build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer screen-grab)
+targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
 known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
 if grep -qw Mirelta_Exam <<<"$known_targets"; then

@@ -16,11 +16,7 @@ stage() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-# A test that fails is run once more before the suite counts it failed:
-# the updater's cable tests still meet, rarely, a pseudo-terminal number
-# that another test of the same run reopens by path (see the README).
-retry=(--repeat until-pass:2)
-ctest --test-dir build --output-on-failure -j"$jobs" "${retry[@]}" "$@"
+ctest --test-dir build --output-on-failure -j"$jobs" "$@"
 stage "suite passed"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
@@ -30,7 +26,7 @@ if grep -q '^Qt6_DIR:' build-noqt/CMakeCache.txt; then
   echo "test.sh: the build without the Qt programs looked for Qt" >&2
   exit 1
 fi
-cmake --build build-noqt -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge restart-peer
+cmake --build build-noqt -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release
 stage "PLINTH and its tools built without Qt"
 
 # The whole suite once more with ASan and UBSan (float-cast-overflow
@@ -38,7 +34,7 @@ stage "PLINTH and its tools built without Qt"
 source test/sanitizers/env.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=address >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" "${retry[@]}" "$@"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"
 stage "suite passed under ASan and UBSan"
 
 # Each fuzz target over its seed corpus under libFuzzer; the long hunt is

@@ -18,7 +18,8 @@
 #
 #   mirelta_program(<name> SOURCES <files...> [DEPENDS <targets...>] [DEFINES <defs...>] [AUTOMOC] [AUTORCC])
 #   mirelta_test(<name> SOURCES <files...> [DEPENDS <targets...>] [PREFIX <prefix>]
-#       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC])
+#       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC]
+#       [PRIVATE_NETWORK] [PSEUDO_TERMINALS])
 #   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
 #   mirelta_fuzz_target(<name> SOURCES <files...> CORPUS <folder> [DEPENDS <targets...>])
 #
@@ -117,8 +118,29 @@ function(mirelta_program name)
     _mirelta_generate(${name} PRIVATE "${P_DEFINES}" ${P_AUTOMOC} ${P_AUTORCC})
 endfunction()
 
+# Every test program runs through test/support's private-run: a devpts
+# instance of its own, so that no other test reopens one of its
+# pseudo-terminals by path and it reaches no one else's. PRIVATE_NETWORK also
+# gives it a network of its own (the device's fixed ports); PSEUDO_TERMINALS
+# marks a program whose tests open pseudo-terminals: where no devpts of its
+# own is possible, each of its tests is skipped, saying why.
+function(_mirelta_private_run target)
+    cmake_parse_arguments(R "PRIVATE_NETWORK;PSEUDO_TERMINALS" "" "" ${ARGN})
+    set(launcher ${CMAKE_BINARY_DIR}/bin/private-run)
+    if(R_PRIVATE_NETWORK)
+        list(APPEND launcher --network)
+    endif()
+    if(R_PSEUDO_TERMINALS)
+        list(APPEND launcher --terminals-or-skip)
+    endif()
+    list(APPEND launcher --)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
+    add_dependencies(${target} private-run)
+endfunction()
+
 function(mirelta_test name)
-    cmake_parse_arguments(T "AUTOMOC" "PREFIX;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;DEFINES;INCLUDE_DIRS" ${ARGN})
+    cmake_parse_arguments(T "AUTOMOC;PRIVATE_NETWORK;PSEUDO_TERMINALS" "PREFIX;TIMEOUT"
+        "SOURCES;DEPENDS;ENVIRONMENT;DEFINES;INCLUDE_DIRS" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "mirelta_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
@@ -131,18 +153,26 @@ function(mirelta_test name)
     endif()
     mirelta_program(${name} SOURCES ${T_SOURCES} DEPENDS ${T_DEPENDS} DEFINES ${T_DEFINES}
         INCLUDE_DIRS ${T_INCLUDE_DIRS} ${flags})
-    set(properties)
+    set(isolation)
+    if(T_PRIVATE_NETWORK)
+        list(APPEND isolation PRIVATE_NETWORK)
+    endif()
+    if(T_PSEUDO_TERMINALS)
+        list(APPEND isolation PSEUDO_TERMINALS)
+    endif()
+    _mirelta_private_run(${name} ${isolation})
+    if(MIRELTA_SANITIZE STREQUAL "thread")
+        target_link_libraries(${name} PRIVATE sanitizer_suppression_guard)
+    endif()
+    # A skipped test shows as skipped in ctest's summary, not as passed.
+    set(properties SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     if(T_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
     endif()
     if(T_TIMEOUT)
         list(APPEND properties TIMEOUT ${T_TIMEOUT})
     endif()
-    if(properties)
-        gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
-    else()
-        gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60)
-    endif()
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(mirelta_benchmark name)
@@ -156,6 +186,7 @@ function(mirelta_benchmark name)
     endif()
     mirelta_program(${name} SOURCES ${B_SOURCES} DEPENDS ${B_DEPENDS} benchmark::benchmark DEFINES ${B_DEFINES}
         ${flags})
+    _mirelta_private_run(${name})
     add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
     set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()

@@ -13,22 +13,36 @@
 # started again. A PLINTH killed from outside then stays down until such a
 # request comes, as the exam program sends one once its link fails.
 #
-# Usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] PROGRAM [ARGUMENT]...
+# PLINTH makes its serial lines exclusive and ends that only when it closes
+# them in order: a PLINTH killed from outside leaves a pseudo-terminal line
+# (whose other end the demo's tools still hold) closed to every open but
+# root's. So the supervisor holds each line of PLINTH_COM1..3 that is a
+# pseudo-terminal from before the first start, and before each start ends
+# the exclusive mode on it with tty-release (--tty-release, by default the
+# one beside PROGRAM). Real serial ports are left alone: their last close
+# ends the mode.
+#
+# Usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL]
+#                            PROGRAM [ARGUMENT]...
 set -uo pipefail
 
+usage="usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] PROGRAM [ARGUMENT]..."
 peer_program=""
 peer_listen=""
+tty_release=""
 while (($# > 0)); do
   case "$1" in
     --restart-peer) peer_program="${2:-}"; shift 2 ;;
     --restart-listen) peer_listen="${2:-}"; shift 2 ;;
+    --tty-release) tty_release="${2:-}"; shift 2 ;;
     *) break ;;
   esac
 done
 if (($# == 0)); then
-  echo "usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] PROGRAM [ARGUMENT]..." >&2
+  echo "$usage" >&2
   exit 2
 fi
+if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
 
 child=0
 stopping=0
@@ -62,10 +76,32 @@ if [[ -n "$peer_program" ]]; then
   peer=$!
 fi
 
+# The pseudo-terminal lines, held open here for as long as the supervisor
+# runs (never handed to PLINTH or the peer).
+held=()
+if [[ -x "$tty_release" ]]; then
+  for line in "${PLINTH_COM1:-}" "${PLINTH_COM2:-}" "${PLINTH_COM3:-}"; do
+    [[ -n "$line" && -c "$line" ]] || continue
+    [[ "$(readlink -f -- "$line")" =~ ^/dev/pts/[0-9]+$ ]] || continue
+    if exec {fd}<>"$line"; then held+=("$fd"); fi
+  done
+fi
+release_lines() {
+  ((${#held[@]} > 0)) || return 0
+  "$tty_release" "${held[@]}" || echo "supervise-plinth: could not release every serial line" >&2
+}
+start_plinth() {
+  (
+    for fd in "${held[@]}"; do eval "exec $fd>&-"; done
+    exec "$@"
+  ) &
+  child=$!
+}
+
 while :; do
   restart_requested=0
-  "$@" &
-  child=$!
+  release_lines
+  start_plinth "$@"
   # A request that came while PLINTH was being started applies to this one.
   if ((restart_requested)); then kill -TERM "$child" 2>/dev/null || true; fi
   # A signal handed on ends the wait early: wait again until PLINTH has

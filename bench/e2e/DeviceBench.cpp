@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     std::string why;
-    if (!e2e::enterPrivateNetwork(why)) {
+    if (!testsupport::enterPrivateNetwork(why)) {
         // In the shared network the device's ports must be free.
         const int probe = plinthtest::PlinthRig::connectTo(3490, 100);
         if (probe >= 0) {
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
             setupProblem = "port 3490 is taken (is the demo running?) and there is no private network: " + why;
         }
     }
-    if (!e2e::enterPrivateTerminals(why)) std::fprintf(stderr, "no terminals of its own (%s)\n", why.c_str());
+    if (!testsupport::enterPrivateTerminals(why)) std::fprintf(stderr, "no terminals of its own (%s)\n", why.c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

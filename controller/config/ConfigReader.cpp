@@ -199,6 +199,7 @@ int readParameters(ControllerConfig& config, const std::string& fileName) {
 
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName) {
     setDefaultParameters(config);
+    removeLeftoverTemporaries(fileName);
     if (readParameters(config, fileName) == 0) return 0;
     const int rc = writeParameters(config, fileName);
     if (rc == 0) return 0;

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "config/ControllerConfig.h"
+#include "log/Log.h"
 
 namespace plinth {
 namespace {
@@ -135,7 +137,50 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::string nameOf(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// The name mkostemp gives the temporary file of writeParameters: the file's
+// own name, a dot and six letters or digits.
+bool isTemporaryName(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + ".";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// A write cut short (the process killed, the power gone) leaves its
+// temporary file; no later write reuses the name, so each would stay for
+// good. Only regular files of this process's user named as writeParameters
+// names them go: never a link, a folder or someone else's file.
+int removeLeftoverTemporaries(const std::string& fileName) {
+    const std::string folder = folderOf(fileName);
+    const std::string name = nameOf(fileName);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (!isTemporaryName(candidate, name)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (::unlinkat(::dirfd(dir), candidate.c_str(), 0) == 0) {
+            logLine("[PLINTH] Removed >%s/%s<, left by a write of the config file that did not end\r\n",
+                    folder.c_str(), candidate.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 // The new text goes to a temporary file beside the old one and replaces it
 // only once it is complete on the medium: a power cut leaves either the old

@@ -39,9 +39,13 @@ void setDefaultParameters(ControllerConfig& config);
 int readParameters(ControllerConfig& config, const std::string& fileName);
 // 0 written; -1 cannot be created; -2 a write failed. Atomic: temp file, sync, rename.
 int writeParameters(const ControllerConfig& config, const std::string& fileName);
+// Removes the temporary files writes of fileName that never ended left
+// beside it (regular files of this user only); the number removed.
+int removeLeftoverTemporaries(const std::string& fileName);
 std::string trimWhitespace(const std::string& text);
 
-// Start-up sequence: defaults, then the file over them; when the read fails
+// Start-up sequence: what interrupted writes left beside the file goes, the
+// defaults, then the file over them; when the read fails
 // (no file, unreadable, unknown key) the file is written anew from the
 // record. 0 ready; -1 the file could not be written (start-up ends).
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName);

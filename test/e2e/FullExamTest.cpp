@@ -35,6 +35,8 @@
 #include "WirePackets.h"
 
 using namespace e2e;
+using testsupport::enterPrivateNetwork;
+using testsupport::enterPrivateTerminals;
 
 namespace {
 

@@ -180,11 +180,15 @@ TEST(ToolProcess, PlinthStoppedMidwayEndsWithTheFailureTextAndCode0) {
                                        {"Mirelta_Exam.exe", 3000000}, {"PLINTH.exe", 5000}});
     ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
     ASSERT_TRUE(tool.started());
-    // The exam program is under way when the device's controller stops.
+    // The exam program is under way when the device's controller stops:
+    // PLINTH is held still the moment its part shows, so that no more of it
+    // is relayed however long the checks and PLINTH's own shut-down take on
+    // a loaded machine, and then stopped.
     ASSERT_TRUE(tool.waitForStatus(part(3, 4), 60000)) << tool.log();
+    rig.plinth().signal(SIGSTOP);
     ASSERT_TRUE(rig.client().waitForLine("stored Screening.vax 4000", 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     rig.plinth().signal(SIGTERM);
+    rig.plinth().signal(SIGCONT);
     ASSERT_TRUE(tool.waitForStatus(kFailure, 170000)) << tool.log();
     EXPECT_FALSE(tool.statusTexts().contains(kSuccess));
     EXPECT_FALSE(tool.statusTexts().contains(part(4, 4)));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "PlinthClientTest.h"
+#include "PrivateNetwork.h"
 
 using namespace linktest;
 using namespace plinthtest;
@@ -228,10 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
 
 // PLINTH killed from outside mid-exam stays down until the exam program's
-// link, having failed, sends its restart request; then it runs again.
-TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
+// link, having failed, sends its restart request; then it runs again, also
+// for a supervisor without privileges: the killed PLINTH left its serial
+// lines exclusive, which no one but root may open then.
+class RestartPeerAfterAKill : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     RigOptions options;
     options.restartPeer = true;
+    options.withoutPrivileges = GetParam();
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     const int first = rig.connectNormal();
@@ -266,7 +273,9 @@ TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(holder);
-        GTEST_SKIP() << "another program took PLINTH's port while it was down";
+        const char* shared = std::getenv(testsupport::kSharedNetworkVariable);
+        GTEST_SKIP() << "another program took PLINTH's port while it was down, in a network shared with it ("
+                     << (shared ? shared : "not run through private-run") << ")";
     }
     EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 500), 0);
     EXPECT_TRUE(rig.running());
@@ -278,11 +287,16 @@ TEST(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     ASSERT_EQ(::send(request, reboot.data(), reboot.size(), MSG_NOSIGNAL), ssize_t(reboot.size()));
     ::close(request);
     const int again = rig.connectNormal(20000);
-    ASSERT_GE(again, 0);
+    ASSERT_GE(again, 0) << rig.log();
     EXPECT_EQ(exchange(again, packet("PING"), 1), Words{"RE_SUCCESS"});
     EXPECT_EQ(rig.countInLog("has started from <"), 2u);
     ::close(again);
 }
+
+INSTANTIATE_TEST_SUITE_P(Supervisors, RestartPeerAfterAKill, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithoutPrivileges" : "AsTheTestsUser");
+                         });
 
 // Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH
 // shuts down cleanly, and the supervisor ends with the signal's status.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "PlinthRig.h"
+#include "WaitUntil.h"
 
 using namespace linktest;
 using namespace plinthtest;
@@ -61,11 +62,15 @@ protected:
 // refresh is its write of 0xE8's direction register.
 TEST_F(RunningLoop, RefreshesTheExpandersEveryHalfSecond) {
     startWith();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5600));
-    std::vector<long long> starts;
-    for (const BusLine& line : rig_->busRecord())
-        if (line.is('W', 0xE8, 6)) starts.push_back(line.us);
-    ASSERT_GE(starts.size(), 10u);  // the set-up at start-up, then the refreshes
+    const auto refreshStarts = [this] {
+        std::vector<long long> starts;
+        for (const BusLine& line : rig_->busRecord())
+            if (line.is('W', 0xE8, 6)) starts.push_back(line.us);
+        return starts;
+    };
+    // The set-up at start-up, then eleven refreshes.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return refreshStarts().size() >= 12u; }, 30000, 100));
+    const std::vector<long long> starts = refreshStarts();
     std::vector<long long> periods;
     for (std::size_t i = 2; i < starts.size(); ++i) periods.push_back(starts[i] - starts[i - 1]);
     std::sort(periods.begin(), periods.end());
@@ -85,7 +90,15 @@ TEST_F(RunningLoop, ScreensaverSwitchesTheGlareRingOffOnTheBus) {
     const std::size_t mark = rig_->busRecord().size();
     EXPECT_EQ(exchange(client_, packet("SWITCH_LIGHTS", {1}), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
     ASSERT_TRUE(rig_->waitForLog(kScreensaverLine));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // two more refreshes
+    // PLINTH logs the screensaver before it decodes its picture and switches
+    // the ring off: wait for the ring's off writes themselves, the switch and
+    // two refreshes after it.
+    const auto offWritesAfterSwitch = [this, mark] {
+        const std::vector<bool> ring = ringWritesSince(mark);
+        const auto firstOff = std::find(ring.begin(), ring.end(), false);
+        return std::count(firstOff, ring.end(), false) >= 3;
+    };
+    EXPECT_TRUE(testsupport::waitUntil(offWritesAfterSwitch, 20000)) << rig_->log();
     const std::vector<bool> ring = ringWritesSince(mark);
     ASSERT_GE(ring.size(), 3u);
     EXPECT_TRUE(ring.front());
@@ -93,7 +106,7 @@ TEST_F(RunningLoop, ScreensaverSwitchesTheGlareRingOffOnTheBus) {
     ASSERT_NE(firstOff, ring.end());
     EXPECT_TRUE(std::all_of(ring.begin(), firstOff, [](bool on) { return on; }));
     EXPECT_TRUE(std::none_of(firstOff, ring.end(), [](bool on) { return on; }));
-    EXPECT_GE(std::count(firstOff, ring.end(), false), 2);
+    EXPECT_GE(std::count(firstOff, ring.end(), false), 3);
 }
 
 // A screensaver time of 0, or text that reads as 0, never starts it: the
@@ -109,7 +122,9 @@ TEST_P(NoScreensaver, LeavesPictureAndGlareRingAlone) {
     EXPECT_EQ(exchange(client_, packet("SWITCH_LIGHTS", {1}), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
     ASSERT_TRUE(waitForFramePixel(rig_->framePath(), 0, 0, Rgb{255, 0, 0}));
     const std::size_t mark = rig_->busRecord().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Three refreshes, more than a second: a screensaver that should not come
+    // would have had its chance.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ringWritesSince(mark).size() >= 3u; }, 20000));
     EXPECT_EQ(rig_->countInLog(kScreensaverLine), 0u);
     EXPECT_TRUE(readFrame(rig_->framePath()).at(0, 0) == (Rgb{255, 0, 0}));
     const std::vector<bool> ring = ringWritesSince(mark);

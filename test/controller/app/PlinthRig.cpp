@@ -94,10 +94,13 @@ bool PlinthRig::start() {
     testsupport::ChildProcess::Options run;
     run.environment = env;
     run.argv = {PLINTH_BINARY};
-    if (options_.supervised) run.argv = {"/bin/bash", PLINTH_SUPERVISOR, PLINTH_BINARY};
+    if (options_.supervised)
+        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, PLINTH_BINARY};
     if (options_.restartPeer)
         run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--restart-peer", RESTART_PEER_BINARY,
-                    "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_), PLINTH_BINARY};
+                    "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_),
+                    "--tty-release", TTY_RELEASE_BINARY, PLINTH_BINARY};
+    if (options_.withoutPrivileges) run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--map-current-user"});
     run.logFile = root_.file("plinth.log");
     run.ownProcessGroup = true;
     run.stopSignal = SIGKILL;

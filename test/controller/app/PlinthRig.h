@@ -31,6 +31,10 @@ struct RigOptions {
     int stateFolderOwner = -1;           // and belongs to this user (-1: the test's own)
     bool supervised = false;             // run under the demo's supervisor, as run.sh does
     bool restartPeer = false;            // supervised, with its restart peer on restartPort()
+    // Supervised as a user without the machine's privileges (a user
+    // namespace of its own, the test's ids mapped to themselves), as run.sh
+    // runs for a developer: an exclusive terminal is closed to it.
+    bool withoutPrivileges = false;
 };
 
 // One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).

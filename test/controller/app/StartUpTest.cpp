@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "PlinthClientTest.h"
+#include "PrivateNetwork.h"
 
 using namespace linktest;
 using namespace plinthtest;
@@ -150,7 +152,12 @@ TEST(PlinthPortOutOfRange, IsTheDefaultNotItsLowSixteenBits) {
     ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
     if (::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(blocker, 1) != 0) {
         ::close(blocker);
-        GTEST_SKIP() << "port 3490 is held by another process; this test needs to hold it itself";
+        // Run through private-run this test has a network of its own, where
+        // 3490 is always free; only in the shared one can another program
+        // hold it.
+        const char* shared = std::getenv(testsupport::kSharedNetworkVariable);
+        GTEST_SKIP() << "port 3490 is held by another process and this test has no network of its own ("
+                     << (shared ? shared : "not run through private-run") << "); it needs to hold the port itself";
     }
 
     RigOptions options;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +313,41 @@ TEST_F(ConfigFile, FileThatCannotBeCreatedGivesMinusOne) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(),
               "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() + "< (-1)\r\n");
+}
+
+// A write killed before its rename leaves zentra.conf.XXXXXX beside the
+// file; the next start removes such leftovers, and only those: regular files
+// of the write's own name pattern.
+TEST_F(ConfigFile, StartRemovesLeftoverTemporaryFilesOfInterruptedWrites) {
+    put("portnormal = 4000\n");
+    const fs::path outside = dir / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "kept") << "x";
+    std::ofstream(dir / "zentra.conf.Ab3dE9") << "portnormal = 40";  // torn: the write ended here
+    std::ofstream(dir / "zentra.conf.000000") << "";
+    const std::vector<std::string> kept = {
+        "zentra.conf.abc",       // not six characters
+        "zentra.conf.abcdefg",   // seven
+        "zentra.conf.ab-de9",    // not mkostemp's letters
+        "other.conf.Ab3dE9",     // another file's
+        "zentra.conf.LINK00",    // a symbolic link
+        "zentra.conf.DIR000",    // a folder
+    };
+    for (const char* name : {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9"})
+        std::ofstream(dir / name) << "x";
+    fs::create_symlink(outside / "kept", dir / "zentra.conf.LINK00");
+    fs::create_directory(dir / "zentra.conf.DIR000");
+
+    ControllerConfig config;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(config.portnormal, 4000);
+    EXPECT_FALSE(fs::exists(dir / "zentra.conf.Ab3dE9"));
+    EXPECT_FALSE(fs::exists(dir / "zentra.conf.000000"));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::symlink_status(dir / name).type() != fs::file_type::not_found) << name;
+    EXPECT_TRUE(fs::exists(outside / "kept"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("[PLINTH] Removed >") == 0; }),
+              2);
 }
 
 TEST(ConfigFilePath, LivesInTheOnboardFlash) {

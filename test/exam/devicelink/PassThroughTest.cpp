@@ -3,6 +3,7 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 using namespace linktest;
@@ -166,6 +167,9 @@ TEST_F(PassThroughTest, ListensOnLoopbackOnly) {
     }
     if (outside.isNull()) GTEST_SKIP() << "no address outside loopback";
     QTcpSocket socket;
+    // Straight to the address: a look-up of the system's proxy would only
+    // bring in Qt's proxy thread, whose hand-off TSan cannot see.
+    socket.setProxy(QNetworkProxy::NoProxy);
     socket.connectToHost(outside, link->passThroughPort());
     EXPECT_FALSE(socket.waitForConnected(kPatience));
 }

@@ -1,5 +1,7 @@
 #include "StereopsisTestWidget.h"
 
+#include <algorithm>
+
 #include <ChartElements.h>
 #include <DisplayImagePath.h>
 #include <platform/ExamPlatform.h>
@@ -74,12 +76,7 @@ void StereopsisTestWidget::loadPicture(const QString& id) {
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
-        while (!in.atEnd()) {
-            int row = 0, column = 0, value = 0;
-            if (!parseLine(in.readLine(), row, column, value)) continue;
-            disparities[row][column] = value;
-            if (value > maxDisparity) maxDisparity = value;
-        }
+        readSymbols(in);
     }
     upperDisparity = lowerDisparity = 1000;
     for (int c = 0; c < 5; ++c) {
@@ -88,7 +85,21 @@ void StereopsisTestWidget::loadPicture(const QString& id) {
     }
 }
 
+void StereopsisTestWidget::readSymbols(QTextStream& in) {
+    while (!in.atEnd()) {
+        int row = 0, column = 0, value = 0;
+        if (!parseLine(in.readLine(), row, column, value)) continue;
+        disparities[row][column] = value;
+        if (value > maxDisparity) maxDisparity = value;
+    }
+}
+
+int StereopsisTestWidget::shownDisparity(int value) {
+    return std::clamp(value, -kLargestShownDisparity, kLargestShownDisparity);
+}
+
 int StereopsisTestWidget::scaleFor(int m) {
+    m = shownDisparity(m);
     if (m > 300) return m + 200;
     if (m > 180) return m + 100;
     return m + 50;
@@ -125,7 +136,7 @@ void StereopsisTestWidget::paintEvent(QPaintEvent*) {
         const int yTop = row == 0 ? A : rh + 2 * A;
         const int yBot = yTop + fh;
         for (int c = 0; c < 5; ++c) {
-            const int v = disparities[row][c];
+            const int v = shownDisparity(disparities[row][c]);
             const int x = c85 / 2 + c * cw;
             const int w = v > 0 ? cw - c82 : cw - c85;
             const int d = ((100 * v / scale) * dm) / 100;

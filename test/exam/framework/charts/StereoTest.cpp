@@ -172,6 +172,28 @@ TEST_F(StereoTest, ThePreviewDrawsItsDottedGuides) {
     EXPECT_EQ(shot.pixel(32 + 34 + 5, 30 + 17 + 30), qRgb(80, 74, 59));
 }
 
+// A symbol file may hold any number: a disparity beyond what the preview
+// shows is drawn at its limit, the same picture as the limit itself, and the
+// depth scale stays in range (100 * v overflowed from 21,474,837 on, the
+// scale m + 200 near INT_MAX).
+TEST_F(StereoTest, DisparitiesBeyondThePreviewsLimitAreDrawnAtIt) {
+    const auto shotOf = [&](const QString& upper, const QString& lower) {
+        writeSymbolFile(QStringLiteral("wide.png-info"),
+                        {figureLine(1, 1, upper + QLatin1Char('M')), figureLine(3, 5, lower + QLatin1Char('M'))});
+        StereopsisTestWidget preview(nullptr);
+        preview.loadPicture(QStringLiteral("wide.png-info"));
+        return preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QString limit = QString::number(StereopsisTestWidget::kLargestShownDisparity);
+    const QImage atLimit = shotOf(limit, QLatin1Char('-') + limit);
+    for (const char* beyond : {"2000000000", "2147483647", "2147483447", "21474837", "10000"})
+        EXPECT_TRUE(shotOf(QString::fromLatin1(beyond), QLatin1Char('-') + QString::fromLatin1(beyond)) == atLimit)
+            << beyond;
+    EXPECT_TRUE(shotOf(limit, QStringLiteral("-2147483648")) == atLimit);
+    EXPECT_FALSE(shotOf(QStringLiteral("9998"), QLatin1Char('-') + limit) == atLimit);  // the comparison sees a change
+    EXPECT_EQ(StereopsisTestWidget::scaleFor(2147483647), StereopsisTestWidget::scaleFor(9999));
+}
+
 // Answers per page: two letters, upper then lower row; j ja, n nein, - none.
 struct GradeCase {
     int quota;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 bool writeFile(const char* path, const std::string& text) {
@@ -20,6 +20,25 @@ bool writeFile(const char* path, const std::string& text) {
     out << text;
     out.close();
     return static_cast<bool>(out);
+}
+
+// unshare(flags); without the right to do so directly, a user namespace of
+// our own grants it.
+bool unshareAsNeeded(int flags, const char* what, std::string& why) {
+    if (::unshare(flags) == 0) return true;
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | flags) != 0) {
+        why = std::string("unshare ") + what + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!writeFile("/proc/self/setgroups", "deny") ||
+        !writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")) {
+        why = "cannot map the user and group ids";
+        return false;
+    }
+    return true;
 }
 
 bool loopbackUp(std::string& why) {
@@ -43,30 +62,11 @@ bool loopbackUp(std::string& why) {
 }  // namespace
 
 bool enterPrivateNetwork(std::string& why) {
-    if (::unshare(CLONE_NEWNET) != 0) {
-        // Without the right to do so directly, a user namespace of our own
-        // grants it; the ids map to themselves, so files keep their owners.
-        const uid_t uid = ::getuid();
-        const gid_t gid = ::getgid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            why = std::string("unshare: ") + std::strerror(errno);
-            return false;
-        }
-        if (!writeFile("/proc/self/setgroups", "deny") ||
-            !writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-            !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")) {
-            why = "cannot map the user and group ids";
-            return false;
-        }
-    }
-    return loopbackUp(why);
+    return unshareAsNeeded(CLONE_NEWNET, "network", why) && loopbackUp(why);
 }
 
 bool enterPrivateTerminals(std::string& why) {
-    if (::unshare(CLONE_NEWNS) != 0) {
-        why = std::string("unshare mounts: ") + std::strerror(errno);
-        return false;
-    }
+    if (!unshareAsNeeded(CLONE_NEWNS, "mounts", why)) return false;
     // Nothing mounted here may leak back to the machine's namespace.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         why = std::string("private mounts: ") + std::strerror(errno);
@@ -85,4 +85,4 @@ bool enterPrivateTerminals(std::string& why) {
     return true;
 }
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+// Namespaces of a test's own: a network with only a loopback interface, so
+// that the device's fixed ports (3490, 3595, 3596) belong to the test alone,
+// and a devpts instance, so that its pseudo-terminals are out of reach of
+// every other test on the machine. Both hold for the process and every child
+// it starts from then on. As root the process enters them directly; as
+// another user through a user namespace of its own whose ids map to
+// themselves (files keep their owners; the rights it grants end at the next
+// exec, as the ids are not root's).
+#include <string>
+
+namespace testsupport {
+
+// Call while the process has one thread. False, with the reason, where the
+// system does not allow it; the process then stays in the shared network.
+bool enterPrivateNetwork(std::string& why);
+
+// Gives this process (and its children) pseudo-terminals of their own: a new
+// devpts instance in a mount namespace of its own. Other tests on the machine
+// close their terminals and reopen them by path (a pulled cable); once the
+// kernel hands the same number to one of ours, their bytes would land in our
+// line. Call while the process has one thread. False, with the reason, where
+// the system does not allow it; the shared terminals stay in use.
+bool enterPrivateTerminals(std::string& why);
+
+// The environment variables private-run sets for the test it starts when it
+// could not give it a network or terminals of its own; their value is why.
+constexpr const char* kSharedNetworkVariable = "MIRELTA_SHARED_NETWORK";
+constexpr const char* kSharedTerminalsVariable = "MIRELTA_SHARED_TERMINALS";
+
+}  // namespace testsupport
