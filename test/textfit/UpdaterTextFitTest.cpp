@@ -131,15 +131,6 @@ bool finished(const StatusLog& status) {
     return false;
 }
 
-void writeAllParts(const WindowFolder& folder) {
-    folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(3000, 'a'));
-    folder.writeFile(QStringLiteral("updates/device/Images/a.png-info"), "1 2 3");
-    folder.writeFile(QStringLiteral("updates/device/Templates/t.vax"), "<Sequenz/>");
-    folder.writeFile(QStringLiteral("updates/device/Mirelta_Exam.exe"), QByteArray(2000, 'e'));
-    folder.writeFile(QStringLiteral("updates/device/Mirelta_Main.exe"), QByteArray(100, 'm'));
-    folder.writeFile(QStringLiteral("updates/device/PLINTH.exe"), QByteArray(1500, 'p'));
-}
-
 TEST_P(UpdaterTextFit, TheLanguageDialogFits) {
     WindowFolder folder;
     folder.copyTranslations();
@@ -153,7 +144,7 @@ TEST_P(UpdaterTextFit, ACableUpdateFitsFromStartToEnd) {
     ScriptedDevice device(plinthLike(kDeviceInfo));
     WindowFolder folder;
     folder.writeSettings(device.path(), "1.0.099", "999");
-    writeAllParts(folder);
+    folder.writeAllParts();
     StatusLog status;
     PcUpdater window(folder.services());
     window.show();

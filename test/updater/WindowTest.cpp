@@ -76,15 +76,6 @@ QString part(int n, int of) {
     return QStringLiteral("Software Teil %1 von %2 wird aktualisiert, bitte warten...").arg(n).arg(of);
 }
 
-void writeAllParts(const WindowFolder& folder) {
-    folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(3000, 'a'));
-    folder.writeFile(QStringLiteral("updates/device/Images/a.png-info"), "1 2 3");
-    folder.writeFile(QStringLiteral("updates/device/Templates/t.vax"), "<Sequenz/>");
-    folder.writeFile(QStringLiteral("updates/device/Mirelta_Exam.exe"), QByteArray(2000, 'e'));
-    folder.writeFile(QStringLiteral("updates/device/Mirelta_Main.exe"), QByteArray(100, 'm'));
-    folder.writeFile(QStringLiteral("updates/device/PLINTH.exe"), QByteArray(1500, 'p'));
-}
-
 TEST(CableUpdate, ImagesAndTemplatesAreParts1And2ThenSuccess) {
     CableRig rig;
     rig.folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(2000, 'a'));
@@ -139,7 +130,7 @@ TEST(CableUpdate, ImagesAndTemplatesAreParts1And2ThenSuccess) {
 // the closing pause, in this order, on the clock the test drives.
 TEST(CableUpdate, AllFivePartsWithTheirPausesInOrder) {
     CableRig rig(plinthLike(kDeviceInfo), "1.0.099", "999");
-    writeAllParts(rig.folder);
+    rig.folder.writeAllParts();
     rig.open();
     auto& clock = *rig.folder.clock;
     clock.onStartTick = [&] {
@@ -467,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressWait,
 // The main button during a pause stops it; no further part is sent.
 TEST(CableUpdate, MainButtonDuringAPauseStopsTheUpdate) {
     CableRig rig(plinthLike(kDeviceInfo), "1.0.099", "999");
-    writeAllParts(rig.folder);
+    rig.folder.writeAllParts();
     rig.open();
     rig.folder.clock->onStartTick = [&] {
         if (rig.window->waitTick() == 0 && rig.window->waitTicks() == 6) rig.ui().pbClose->click();
@@ -488,7 +479,7 @@ TEST(CableUpdate, MainButtonDuringAPauseStopsTheUpdate) {
 // The manual selection from the start frame.
 TEST(CableUpdate, ManualSelectionChoosesThePartsOfTheUpdate) {
     CableRig rig;
-    writeAllParts(rig.folder);
+    rig.folder.writeAllParts();
     rig.open();
     rig.folder.dialogs->onDialog = [](QDialog& dialog) {
         auto& form = static_cast<pcupdater::UpdateManualGui&>(dialog).form();
@@ -512,7 +503,7 @@ TEST(CableUpdate, ManualSelectionChoosesThePartsOfTheUpdate) {
 
 TEST(CableUpdate, ACancelledManualSelectionEndsWithNoPartChosen) {
     CableRig rig;
-    writeAllParts(rig.folder);
+    rig.folder.writeAllParts();
     rig.open();
     rig.ui().pbUSBStick_2->click();
     ASSERT_TRUE(waitFor([&] { return rig.shown(rig.ui().qfUpdtCable); }));

@@ -120,6 +120,15 @@ void WindowFolder::writeSettings(const std::string& ttyPath, const char* update,
     writeFile(QStringLiteral("dSettings.ini"), ini);
 }
 
+void WindowFolder::writeAllParts() const {
+    writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(3000, 'a'));
+    writeFile(QStringLiteral("updates/device/Images/a.png-info"), "1 2 3");
+    writeFile(QStringLiteral("updates/device/Templates/t.vax"), "<Sequenz/>");
+    writeFile(QStringLiteral("updates/device/Mirelta_Exam.exe"), QByteArray(2000, 'e'));
+    writeFile(QStringLiteral("updates/device/Mirelta_Main.exe"), QByteArray(100, 'm'));
+    writeFile(QStringLiteral("updates/device/PLINTH.exe"), QByteArray(1500, 'p'));
+}
+
 void WindowFolder::copyTranslations() const {
     for (const char* file : {UPDATER_QM_ENGLISH, UPDATER_QM_FRENCH})
         QFile::copy(QString::fromUtf8(file), path() + QStringLiteral("/Languages/") + QFileInfo(QString::fromUtf8(file)).fileName());

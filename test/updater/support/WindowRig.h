@@ -92,6 +92,8 @@ public:
     void writeSettings(const std::string& ttyPath, const char* update, const char* device) const;
     // The built translations copied into Languages/.
     void copyTranslations() const;
+    // One small file of every update part (pictures, templates, programs).
+    void writeAllParts() const;
 
     pcupdater::UpdaterServices services() const;
 
