@@ -93,6 +93,7 @@ bool ZentraCom::setExitCmd() {
 void ZentraCom::joinLoop() {
     wait();
     (void)bodyFinished_.load(std::memory_order_acquire);
+    threadExit_.awaitExit();
 }
 
 void ZentraCom::wakeLoop() {
@@ -276,6 +277,7 @@ bool ZentraCom::openUsbDevice() {
 }
 
 void ZentraCom::run() {
+    threadExit_.begin();
     interval = 0;
     errorCount = 0;
     watchdog = 0;

@@ -216,6 +216,9 @@ private:
     // whoever waited, as Qt's own hand-off at the thread's end is hidden
     // from the thread sanitizer.
     std::atomic<bool> bodyFinished_{false};
+    // Qt still ends the thread after run() has returned, in this object's
+    // own QThread part: joinLoop() also waits for the thread's real exit.
+    ThreadExit threadExit_;
     std::atomic<bool> inError{false};
     int interval = 0;
     int watchdog = 0;

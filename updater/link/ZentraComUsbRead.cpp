@@ -16,6 +16,7 @@ ZentraComUsbRead::~ZentraComUsbRead() {
     setExitCmd();
     if (auto p = port()) p->wake();
     wait();
+    threadExit_.awaitExit();
     // Whoever still reads through this reader finishes before it goes.
     dataMutex.lock();
     dataMutex.unlock();
@@ -259,6 +260,7 @@ void ZentraComUsbRead::close() {
 }
 
 void ZentraComUsbRead::run() {
+    threadExit_.begin();
     QMutexLocker lock(&dataMutex);
     resetResult();
     backgroundPacket_ = readOnePacket(true);

@@ -12,6 +12,7 @@
 // read. Every read of the port and every change of the result happens
 // under dataMutex; the status queries only try the lock.
 #include <PacketFramer.h>
+#include <ThreadExit.h>
 
 #include <QThread>
 
@@ -93,6 +94,9 @@ private:
     std::mutex exitMutex;
     bool exitRequested_ = false;
     std::atomic<bool> finished_{false};
+    // Qt's own end of the thread comes after run(): the destructor waits
+    // for the thread's real exit before this object goes.
+    ThreadExit threadExit_;
     std::atomic<bool> timedOut_{false};
     std::atomic<bool> packetValid_{false};
     std::atomic<bool> lastReadOk_{false};

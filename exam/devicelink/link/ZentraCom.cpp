@@ -52,11 +52,7 @@ void ZentraCom::takeOverFromLinkThread() const {
     // Pairs with the release at the end of run(); a body that never ran
     // left nothing to take over.
     (void)bodyFinished.load(std::memory_order_acquire);
-    if (!threadBegan.load(std::memory_order_acquire)) return;
-    // The thread exits right after run() has returned; the bound only keeps
-    // a thread that never exits from holding the destruction up for good.
-    const QDeadlineTimer bound(5000);
-    while (!threadEnded.load(std::memory_order_acquire) && !bound.hasExpired()) QThread::yieldCurrentThread();
+    threadExit.awaitExit();
 }
 
 void ZentraCom::setTiming(const LinkTiming& timing) {
@@ -91,16 +87,7 @@ void ZentraCom::setState(State state) {
 }
 
 void ZentraCom::run() {
-    // Destroyed when the thread exits, after Qt's own end of it.
-    struct EndOfThread {
-        std::atomic<bool>* ended = nullptr;
-        ~EndOfThread() {
-            if (ended) ended->store(true, std::memory_order_release);
-        }
-    };
-    static thread_local EndOfThread endOfThread;
-    endOfThread.ended = &threadEnded;
-    threadBegan.store(true, std::memory_order_release);
+    threadExit.begin();
     waiter.attach();
     setState(State::start);
     online = false;

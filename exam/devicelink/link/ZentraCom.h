@@ -10,6 +10,7 @@
 #include "PassThroughBuffer.h"
 #include "PacketFramer.h"
 #include "RememberedValue.h"
+#include "ThreadExit.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -202,13 +203,9 @@ private:
     // QThread::wait() is no such hand-off where the thread has already
     // finished: it then returns on a flag of its own.
     std::atomic<bool> bodyFinished{false};
-    // Qt still ends the thread after run() has returned (its finish wakes
-    // the waiters of wait(), in this object's own QThread part), and a wait()
-    // that finds the thread finished is no hand-off of that either: the
-    // thread's exit sets threadEnded, after Qt's end, and the destructor
-    // waits for it before that part goes.
-    std::atomic<bool> threadBegan{false};
-    std::atomic<bool> threadEnded{false};
+    // Qt still ends the thread after run() has returned, in this object's
+    // own QThread part: the destructor waits for the thread's real exit.
+    ThreadExit threadExit;
     void takeOverFromLinkThread() const;
 
     std::unique_ptr<ComPacket> currentPacket;
