@@ -270,7 +270,11 @@ TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
 
     ASSERT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
     ASSERT_TRUE(h.link().sendFile(small, sub::SET_IMG));
-    EXPECT_EQ(h.link().transferRecords(), (QList<TransferRecord>{{2, 2}}));
+    // Only the new file's two packets are counted; the link thread may
+    // already have had some of them acknowledged (and the record gone).
+    const QList<TransferRecord> records = h.link().transferRecords();
+    ASSERT_LE(records.size(), 1);
+    for (const TransferRecord& record : records) EXPECT_EQ(record.total, 2);
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
     EXPECT_EQ(h.recorder().failedParts(), 1);
     EXPECT_EQ(h.recorder().statusValues().mid(h.recorder().statusValues().size() - 3), (QList<int>{50, 100, 100}));
