@@ -66,17 +66,7 @@ bool Device::startPlinth() {
 }
 
 bool Device::killPlinth() {
-    const pid_t supervisor = plinth_->pid();
-    const std::string children =
-        "/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) + "/children";
-    pid_t plinth = 0;
-    std::ifstream in(children);
-    for (pid_t child; in >> child;) {
-        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
-        std::string comm;
-        name >> comm;
-        if (comm == "PLINTH") plinth = child;
-    }
+    const pid_t plinth = testsupport::childNamed(plinth_->pid(), "PLINTH");
     if (plinth <= 0 || ::kill(plinth, SIGKILL) != 0) return false;
     return plinth_->waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <chrono>
 #include <thread>
 
@@ -119,6 +120,19 @@ void ChildProcess::signal(int signal) const {
 void ChildProcess::stop(int signal, int timeoutMs) {
     if (pid_ > 0 && running()) ::kill(pid_, signal);
     waitExit(timeoutMs);
+}
+
+pid_t childNamed(pid_t parent, const std::string& name) {
+    const std::string id = std::to_string(parent);
+    std::ifstream in("/proc/" + id + "/task/" + id + "/children");
+    pid_t found = 0;
+    for (pid_t child; in >> child;) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        comm >> command;
+        if (command == name) found = child;
+    }
+    return found;
 }
 
 }  // namespace testsupport

@@ -62,4 +62,7 @@ private:
     int stopSignal_ = 15;
 };
 
+// The child of process parent whose command name is name; 0 when it has none.
+pid_t childNamed(pid_t parent, const std::string& name);
+
 }  // namespace testsupport

@@ -246,17 +246,7 @@ TEST_P(RestartPeerAfterAKill, StartsPlinthAgainOnTheRequest) {
     ASSERT_EQ(exchange(first, packet("PING"), 1), Words{"RE_SUCCESS"});
     ::close(first);
     // The supervisor's children: the restart peer and PLINTH.
-    const std::string children = "/proc/" + std::to_string(rig.pid()) + "/task/" + std::to_string(rig.pid()) + "/children";
-    pid_t plinth = 0;
-    {
-        std::ifstream in(children);
-        for (pid_t child; in >> child;) {
-            std::ifstream name("/proc/" + std::to_string(child) + "/comm");
-            std::string comm;
-            name >> comm;
-            if (comm == "PLINTH") plinth = child;
-        }
-    }
+    const pid_t plinth = testsupport::childNamed(rig.pid(), "PLINTH");
     ASSERT_GT(plinth, 0);
     ASSERT_EQ(::kill(plinth, SIGKILL), 0);
     ASSERT_TRUE(rig.waitForLog("PLINTH ended by signal 9: waiting for a restart request", 10000)) << rig.log();
