@@ -11,7 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <png.h>
+#include "png/PngWriter.h"
 
 #include <cstdio>
 #include <vector>
@@ -26,26 +26,6 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
     unsigned long value = (pixel & mask) >> shift;
     unsigned long top = mask >> shift;
     return static_cast<unsigned>(value * 255UL / top);
-}
-
-bool writePng(const char* path, int width, int height, const std::vector<unsigned char>& rgb) {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) ok = false;
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<size_t>(y) * width * 3));
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace
@@ -73,7 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Visual* visual = attributes.visual;
-    std::vector<unsigned char> rgb(static_cast<size_t>(image->width) * image->height * 3);
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(image->width) * image->height * 3);
     size_t at = 0;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
@@ -87,7 +67,7 @@ int main(int argc, char** argv) {
     const int height = image->height;
     XDestroyImage(image);
     XCloseDisplay(display);
-    if (!writePng(argv[1], width, height, rgb)) {
+    if (!plinth::writePngRgb(argv[1], rgb.data(), width, height)) {
         std::fprintf(stderr, "screen-grab: cannot write %s\n", argv[1]);
         return 1;
     }
