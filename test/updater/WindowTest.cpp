@@ -43,7 +43,15 @@ struct CableRig {
         folder.writeSettings(device.path(), update, deviceVersion);
     }
     void open() {
-        window = std::make_unique<PcUpdater>(folder.services());
+        pcupdater::UpdaterServices services = folder.services();
+        // Called on the link thread, at the very line, before the link acts
+        // on what it logs: a fault put in here lands at a known step.
+        if (onLinkLog)
+            services.linkLog = [base = services.linkLog, hook = onLinkLog](const QString& line) {
+                base(line);
+                hook(line);
+            };
+        window = std::make_unique<PcUpdater>(services);
         window->show();
     }
     Ui::Mirelta_PCUpdaterClass& ui() { return window->form(); }
@@ -69,6 +77,8 @@ struct CableRig {
     ScriptedDevice device;
     WindowFolder folder;
     StatusLog status;
+    // Set before open(); the link thread only reads it.
+    std::function<void(const QString&)> onLinkLog;
     std::unique_ptr<PcUpdater> window;
 };
 
@@ -262,17 +272,48 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                     },
                     [](CableRig&) {}},
-        // The cable is pulled during the picture: nothing more can arrive.
-        FailureCase{"PulledCable", [](CableRig&) {},
+        // The cable is pulled during the picture, before its second packet
+        // is answered: nothing more can arrive. The device pulls it itself,
+        // so the picture can never be answered whole first.
+        FailureCase{"PulledCable",
                     [](CableRig& rig) {
-                        ASSERT_TRUE(waitFor([&] {
-                            for (const Received& r : rig.device.received())
-                                if (r.hasSub && r.sub == "SET_IMG" && r.number == 2) return true;
-                            return false;
-                        }));
-                        rig.device.hangUp();
-                    }}),
+                        rig.device.setScript([&rig](const Received& r, int) -> Reply {
+                            if (r.hasSub && r.sub == "SET_IMG" && r.number == 2) {
+                                rig.device.hangUp();
+                                return {};
+                            }
+                            return plinthLike(kDeviceInfo)(r, 0);
+                        });
+                    },
+                    [](CableRig&) {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The cable is pulled the moment a part has arrived whole, before the
+// line is opened again for the next: the device cannot be found, the window
+// says so and offers "Ok", the update goes no further and its result code
+// stays 0; from the command line the "Ok" ends the program.
+TEST(CableUpdate, PulledAsAPartEndsSaysTheDeviceIsGoneAndGivesResultCode0) {
+    CableRig rig;
+    rig.folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(5000, 'a'));
+    rig.folder.writeFile(QStringLiteral("updates/device/Templates/t.vax"), "<Sequenz/>");
+    rig.onLinkLog = [&rig](const QString& line) {
+        if (line.contains(QStringLiteral("TRANSFER BEENDET"))) rig.device.hangUp();
+    };
+    rig.open();
+    rig.window->autostartCable();
+    const QString gone = QStringLiteral(
+        "Verbindung mit dem Sehtestgerät fehlgeschlagen! Gerät wurde nicht gefunden, bitte Gerät neustarten...");
+    ASSERT_TRUE(waitFor([&] { return rig.status.contains(gone); }));
+    EXPECT_EQ(rig.ui().pbClose->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(rig.shown(rig.ui().pbClose));
+    // The templates are never announced: the pictures were the last part.
+    EXPECT_EQ(rig.announced(), std::vector<std::string>{"SET_IMG"});
+    EXPECT_EQ(rig.sequence(), QStringList{part(1, 2)});
+    EXPECT_EQ(rig.window->resultCode(), 0);
+    rig.ui().pbClose->click();
+    EXPECT_FALSE(rig.window->isVisible());
+    EXPECT_EQ(rig.window->resultCode(), 0);
+}
 
 // Texts from the device are data, never markup.
 TEST(CableUpdate, DeviceInformationIsShownAsPlainText) {

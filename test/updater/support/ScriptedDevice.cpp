@@ -106,6 +106,7 @@ Script plinthLike(const std::string& deviceInfo) {
 
 ScriptedDevice::ScriptedDevice(Script script) : script_(std::move(script)) {
     stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    hangUpFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (end_.ok()) thread_ = std::thread([this] { serve(); });
 }
 
@@ -118,6 +119,7 @@ ScriptedDevice::~ScriptedDevice() {
     [[maybe_unused]] const ssize_t n = ::write(stopFd_, &one, sizeof one);
     if (thread_.joinable()) thread_.join();
     ::close(stopFd_);
+    ::close(hangUpFd_);
 }
 
 void ScriptedDevice::setScript(Script script) {
@@ -136,8 +138,16 @@ void ScriptedDevice::send(const Bytes& bytes) {
 }
 
 void ScriptedDevice::hangUp() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
-    end_.hangUp();
+    if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        end_.hangUp();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    hangUpAsked_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(hangUpFd_, &one, sizeof one);
+    hungUp_.wait(lock, [this] { return !hangUpAsked_ || stop_; });
 }
 
 std::vector<Received> ScriptedDevice::received() const {
@@ -170,9 +180,21 @@ void ScriptedDevice::serve() {
             std::lock_guard<std::mutex> lock(writeMutex_);
             master = end_.masterFd();
         }
-        pollfd fds[2] = {{master, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        if (::poll(fds, 2, master < 0 ? 50 : -1) < 0) continue;
+        pollfd fds[3] = {{master, POLLIN, 0}, {stopFd_, POLLIN, 0}, {hangUpFd_, POLLIN, 0}};
+        if (::poll(fds, 3, master < 0 ? 50 : -1) < 0) continue;
         if (fds[1].revents) return;
+        if (fds[2].revents) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(hangUpFd_, &count, sizeof count);
+            {
+                std::lock_guard<std::mutex> lock(writeMutex_);
+                end_.hangUp();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            hangUpAsked_ = false;
+            hungUp_.notify_all();
+            continue;
+        }
         if (master < 0 || !(fds[0].revents & POLLIN)) {
             if (master >= 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) ::poll(nullptr, 0, 5);
             continue;

@@ -76,7 +76,8 @@ public:
     void send(const Bytes& bytes);
     // Stops answering (packets are still recorded).
     void setSilent(bool silent);
-    // Pulls the cable.
+    // Pulls the cable: when it returns, the tty is gone and cannot be
+    // opened again.
     void hangUp();
 
     std::vector<Received> received() const;
@@ -97,6 +98,11 @@ private:
     bool stop_ = false;
     std::vector<Received> received_;
     int stopFd_ = -1;
+    // The serve thread closes the master itself when asked: a poll of its
+    // holds the master open past a close from another thread.
+    int hangUpFd_ = -1;
+    bool hangUpAsked_ = false;
+    std::condition_variable hungUp_;
     std::mutex writeMutex_;
     std::thread thread_;
 };
