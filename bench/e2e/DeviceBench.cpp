@@ -38,7 +38,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
-#include "tests/AnswerPanelSteps.h"
+#include "answerpanels/AnswerPanelSteps.h"
 #include "ChildProcess.h"
 #include "Device.h"
 #include "Environment.h"

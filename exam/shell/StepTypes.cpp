@@ -1,10 +1,10 @@
 #include "StepTypes.h"
 
-#include "framework/charts/acuity/AcuityTestStep.h"
-#include "framework/charts/akkomo/AkkomoTestStep.h"
-#include "framework/charts/contrast/ContrastTestStep.h"
-#include "framework/charts/hyperopia/HyperopiaTestStep.h"
-#include "framework/charts/stereo/StereopsisTestStep.h"
+#include "charts/acuity/AcuityTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
+#include "charts/contrast/ContrastTestStep.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
+#include "charts/stereo/StereopsisTestStep.h"
 
 #include <SequenceElements.h>
 

@@ -2,7 +2,7 @@
 // The "Typ" of a template step and what exam loading builds for it: the
 // step class, the call after the step is wired into the window, and the
 // control groups the window shows beside it. Compared exactly, first match.
-#include <tests/AnswerPanelSteps.h>
+#include <answerpanels/AnswerPanelSteps.h>
 
 #include <QString>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "report/ExamReport.h"
 #include "report/SummaryCells.h"
 
-#include "framework/charts/hyperopia/HyperopiaTestGUI.h"
+#include "charts/hyperopia/HyperopiaTestGUI.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 

@@ -5,8 +5,8 @@
 #include "forms/InfoWindow.h"
 #include "forms/LoadGuiSmall.h"
 
-#include "framework/charts/akkomo/AkkomoTestStep.h"
-#include "framework/charts/hyperopia/HyperopiaTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
 #include "framework/steps/TestGUI.h"

@@ -25,7 +25,7 @@
 #include "config/ControllerConfig.h"
 #include "framework/steps/DisplayPosition.h"
 #include "motors/Motors.h"
-#include "tests/AnswerPanelSteps.h"
+#include "answerpanels/AnswerPanelSteps.h"
 #include "Device.h"
 #include "ExamPlan.h"
 #include "PanelPlaces.h"

@@ -4,13 +4,13 @@
 
 #include <QString>
 
-#include "framework/charts/acuity/AcuityTestStep.h"
-#include "framework/charts/akkomo/AkkomoTestStep.h"
-#include "framework/charts/contrast/ContrastTestStep.h"
-#include "framework/charts/hyperopia/HyperopiaTestStep.h"
-#include "framework/charts/stereo/StereopsisTestStep.h"
+#include "charts/acuity/AcuityTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
+#include "charts/contrast/ContrastTestStep.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
+#include "charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
-#include "tests/AnswerPanelSteps.h"
+#include "answerpanels/AnswerPanelSteps.h"
 #include <SequenceElements.h>
 #include <TemplateReader.h>
 

@@ -14,7 +14,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
-#include "framework/charts/stereo/StereopsisTestWidget.h"
+#include "charts/stereo/StereopsisTestWidget.h"
 #include "framework/images/PngInfoSymbol.h"
 
 namespace {

@@ -22,6 +22,8 @@
 #include "TtyUsbPort.h"
 
 using namespace pcupdater::platform;
+using testsupport::LinkedPseudoTerminals;
+using testsupport::PseudoTerminalEnd;
 using namespace std::chrono_literals;
 
 namespace {

@@ -339,9 +339,3 @@ TEST(ToolProcess, SigtermDuringStickModesBoxesEndsTheTool) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

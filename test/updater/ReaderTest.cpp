@@ -43,7 +43,7 @@ struct ReaderRig {
             out.emplace_back(reader.packetData(), reader.packetData() + reader.packetSize());
         return out;
     }
-    pcupdater::platform::PseudoTerminalEnd device;
+    testsupport::PseudoTerminalEnd device;
     LogLines log;
     ZentraComUsbRead reader;
 };
@@ -224,9 +224,3 @@ TEST(Reader, DeletedWhileItsBackgroundReadWaits) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

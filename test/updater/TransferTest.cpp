@@ -543,9 +543,3 @@ TEST(DeviceLists, MissingNamesKeepTheLocalOrderAndCompareExactly) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

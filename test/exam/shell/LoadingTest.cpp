@@ -7,7 +7,7 @@
 
 #include <forms/LoadGui.h>
 
-#include "framework/charts/acuity/AcuityTestStep.h"
+#include "charts/acuity/AcuityTestStep.h"
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
 #include "framework/widgets/DistanceWidgetH.h"

@@ -2,12 +2,12 @@
 // of step gets, and the dioptre buttons of the hyperopia step.
 #include "ShellFixture.h"
 
-#include "framework/charts/acuity/AcuityTestStep.h"
-#include "framework/charts/akkomo/AkkomoTestStep.h"
-#include "framework/charts/contrast/ContrastTestStep.h"
-#include "framework/charts/hyperopia/HyperopiaTestGUI.h"
-#include "framework/charts/hyperopia/HyperopiaTestStep.h"
-#include "framework/charts/stereo/StereopsisTestStep.h"
+#include "charts/acuity/AcuityTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
+#include "charts/contrast/ContrastTestStep.h"
+#include "charts/hyperopia/HyperopiaTestGUI.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
+#include "charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 

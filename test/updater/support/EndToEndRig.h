@@ -57,10 +57,10 @@ public:
     std::string stored(const std::string& name) const { return store_.file(name); }
     plinthtest::PlinthRig& plinth() { return *plinth_; }
     TransferClientProcess& client() { return *client_; }
-    pcupdater::platform::LinkedPseudoTerminals& cable() { return cable_; }
+    testsupport::LinkedPseudoTerminals& cable() { return cable_; }
 
 private:
-    pcupdater::platform::LinkedPseudoTerminals cable_;
+    testsupport::LinkedPseudoTerminals cable_;
     testsupport::TempDir store_{"transfer-store"};
     std::unique_ptr<plinthtest::PlinthRig> plinth_;
     std::unique_ptr<TransferClientProcess> client_;

@@ -90,7 +90,7 @@ public:
 private:
     void serve();
 
-    pcupdater::platform::PseudoTerminalEnd end_;
+    testsupport::PseudoTerminalEnd end_;
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
     Script script_;

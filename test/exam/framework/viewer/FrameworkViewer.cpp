@@ -2,12 +2,12 @@
 // main window would place them, to look at them (for example on a private
 // Xvfb): framework_viewer settings | results | widgets | acuity [template]
 // | contrast | glare | akkomo | hyperopia | stereo [template]
-#include "framework/charts/acuity/AcuityTestGUI.h"
-#include "framework/charts/acuity/AcuityTestStep.h"
-#include "framework/charts/akkomo/AkkomoTestStep.h"
-#include "framework/charts/contrast/ContrastTestStep.h"
-#include "framework/charts/hyperopia/HyperopiaTestStep.h"
-#include "framework/charts/stereo/StereopsisTestStep.h"
+#include "charts/acuity/AcuityTestGUI.h"
+#include "charts/acuity/AcuityTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
+#include "charts/contrast/ContrastTestStep.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
+#include "charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/symbols/SymbolTabWidget.h"
