@@ -12,6 +12,3 @@ QVariant NativeSettingsStore::value(const QString& key, const QVariant& defaultV
     return settings.value(key, defaultValue);
 }
 
-QVariant MemorySettingsStore::value(const QString& key, const QVariant& defaultValue) const {
-    return values_.value(key, defaultValue);
-}

@@ -30,13 +30,3 @@ private:
     QString application_;
 };
 
-// Values held in memory (tests, demo).
-class MemorySettingsStore final : public DefaultSettingsStore {
-public:
-    void setValue(const QString& key, const QVariant& value) { values_.insert(key, value); }
-    void clear() { values_.clear(); }
-    QVariant value(const QString& key, const QVariant& defaultValue) const override;
-
-private:
-    QHash<QString, QVariant> values_;
-};

@@ -25,28 +25,3 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
 };
 
-struct Notice {
-    enum class Kind { warning, information };
-    Kind kind;
-    QString title;
-    QString text;
-    QString buttonText;  // empty for the standard OK button
-    QWidget* parent;     // only to compare; may be gone by the time it is read
-};
-
-// Records every box instead of showing it; returns at once.
-class RecordingNotifier final : public Notifier {
-public:
-    void warning(QWidget* parent, const QString& title, const QString& text, const QString& buttonText) override;
-    void information(QWidget* parent, const QString& title, const QString& text) override;
-
-    const QList<Notice>& notices() const { return notices_; }
-    void clear() { notices_.clear(); }
-    // Called for every box as it is raised, e.g. to see what else happened
-    // before it.
-    std::function<void(const Notice&)> onNotice;
-
-private:
-    void record(Notice notice);
-    QList<Notice> notices_;
-};

@@ -21,4 +21,3 @@ QString ApplicationProgramFolder::path() const {
     return QCoreApplication::applicationDirPath();
 }
 
-FixedProgramFolder::FixedProgramFolder(QString path) : path_(QDir::cleanPath(path)) {}

@@ -30,12 +30,3 @@ public:
     QString path() const override;
 };
 
-// A folder given by path (tests, demo).
-class FixedProgramFolder final : public ProgramFolder {
-public:
-    explicit FixedProgramFolder(QString path);
-    QString path() const override { return path_; }
-
-private:
-    QString path_;
-};

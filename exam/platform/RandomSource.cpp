@@ -7,13 +7,6 @@ int Rand15::next() {
     return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
-int ScriptedRandom::next() {
-    if (numbers.isEmpty()) return 0;
-    const int value = numbers.at(calls_ % numbers.size());
-    ++calls_;
-    return std::clamp(value, 0, Max);
-}
-
 int randomIndex(int r, int n) {
     if (n <= 0) return -1;
     const qint64 index = (static_cast<qint64>(std::clamp(r, 0, RandomSource::Max)) * n - 1) / RandomSource::Max;

@@ -23,19 +23,6 @@ private:
     quint32 state = 1;
 };
 
-// The given numbers in turn, over and over (each clamped to 0..Max); 0
-// when the list is empty.
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(QList<int> numbers) : numbers(std::move(numbers)) {}
-    int next() override;
-    int calls() const { return calls_; }
-
-private:
-    QList<int> numbers;
-    int calls_ = 0;
-};
-
 // Index (r x n - 1) / Max of a list of n entries, computed in 64 bits and
 // clamped to 0..n-1; -1 for an empty list, which then offers nothing.
 int randomIndex(int r, int n);

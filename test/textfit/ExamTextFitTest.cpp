@@ -14,7 +14,7 @@
 #include <framework/sequence/SequenceResultWidget.h>
 #include <framework/steps/TestGUI.h>
 #include <framework/steps/TestStep.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <AppFont.h>
 

@@ -12,7 +12,7 @@
 #include <ChartElements.h>
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <platform/RandomSource.h>
+#include "doubles/PlatformDoubles.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "framework/steps/TestStep.h"
 
 #include <ZentraCom.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <QByteArray>
 #include <QIcon>

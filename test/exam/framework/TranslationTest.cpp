@@ -3,7 +3,7 @@
 #include "framework/steps/TestStep.h"
 #include "framework/widgets/GlassesWidget.h"
 
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Settings.ini, the default settings store, the notifier, and how a test
 // puts its own backends in place.
 #include <platform/ExamPlatform.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The program's 15-bit pseudo-random source and the list indices made
 // from it.
 #include <platform/RandomSource.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

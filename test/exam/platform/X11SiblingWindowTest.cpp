@@ -1,6 +1,6 @@
 // The sibling window on a real X server: a private Xvfb of this test, with
 // stand-in windows that the test creates itself.
-#include <platform/RecordingSiblingWindow.h>
+#include "doubles/RecordingSiblingWindow.h"
 #include <platform/X11SiblingWindow.h>
 
 #include "PrivateXServer.h"

@@ -13,7 +13,7 @@
 
 #include <Eyes.h>
 #include <ZentraCom.h>
-#include <platform/RecordingSiblingWindow.h>
+#include "doubles/RecordingSiblingWindow.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 
 #include <shell/ZentraLocal.h>
 
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "framework/steps/TestStep.h"
 #include "perimetry/PeriTestGUIs.h"
 #include <platform/ProgramFolder.h>
-#include <platform/RecordingSiblingWindow.h>
+#include "doubles/RecordingSiblingWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // a recorder for the device, a scripted source for the random numbers.
 #include "perimetry/PeriLedModel.h"
 
-#include <platform/RandomSource.h>
+#include "doubles/PlatformDoubles.h"
 
 #include <QRadioButton>
 #include <QSet>

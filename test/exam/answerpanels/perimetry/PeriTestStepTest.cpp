@@ -13,7 +13,7 @@
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
 #include <ZentraCom.h>
-#include <platform/RandomSource.h>
+#include "doubles/PlatformDoubles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

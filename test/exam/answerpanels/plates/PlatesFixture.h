@@ -4,7 +4,7 @@
 #include "AnswerFixture.h"
 
 #include <StructureElement.h>
-#include <platform/RandomSource.h>
+#include "doubles/PlatformDoubles.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "framework/symbols/SymbolWidget.h"
 
 #include <ChartElements.h>
-#include <platform/RandomSource.h>
+#include "doubles/PlatformDoubles.h"
 
 #include <QCheckBox>
 

@@ -3,7 +3,7 @@
 // break and the printer's refusals.
 #include <report/ExamReport.h>
 
-#include <platform/RecordingPrinter.h>
+#include "doubles/RecordingPrinter.h"
 
 #include <gtest/gtest.h>
 

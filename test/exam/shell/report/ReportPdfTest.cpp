@@ -3,7 +3,7 @@
 #include <report/ExamReport.h>
 
 #include <platform/QtReportPrinter.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -5,7 +5,7 @@
 #include <framework/steps/TestStep.h>
 #include <framework/steps/TeststepControl.h>
 #include <framework/widgets/GlassesWidget.h>
-#include <platform/TestPlatform.h>
+#include "doubles/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sibling window seam for tests: a fixed set of window titles stands
 // for the desktop, and every request to raise one is recorded.
-#include "SiblingWindow.h"
+#include "platform/SiblingWindow.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // The printer seam for tests: a canvas that records every call with its
 // coordinates, on a page of a chosen size, and that can be made to refuse
 // the document, a new page or the end.
-#include "ReportPrinter.h"
+#include "platform/ReportPrinter.h"
 
 #include <QList>
 

@@ -3,7 +3,8 @@
 // folder of its own (a fresh temporary folder unless one is given), the
 // default settings store in memory, a recording notifier and a random source
 // of its own that starts where the program's does.
-#include "ExamPlatform.h"
+#include "doubles/PlatformDoubles.h"
+#include "platform/ExamPlatform.h"
 
 #include <QString>
 #include <QTemporaryDir>
