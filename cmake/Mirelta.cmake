@@ -21,7 +21,15 @@
 #       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC]
 #       [PRIVATE_NETWORK] [PSEUDO_TERMINALS])
 #   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
+#   mirelta_translations(<program> TS_FILES <files...> SOURCES <files...> OUTPUT_DIR <dir>
+#       [QM_FILES_VARIABLE <var>])
 #   mirelta_fuzz_target(<name> SOURCES <files...> CORPUS <folder> [DEPENDS <targets...>])
+#
+# A Qt program's translations: its texts are German in the sources; the .ts
+# files are built to .qm files in OUTPUT_DIR as part of the program, and
+# `<program>_lupdate` (or `update_translations`, for every program) refreshes
+# them from SOURCES. The files carry no source locations, so that they change
+# only when a text does, not whenever code moves.
 #
 # Tests are GoogleTest programs whose cases are discovered one by one under
 # PREFIX; benchmarks also run in the suite as a short smoke run (label bench).
@@ -229,5 +237,22 @@ function(mirelta_check_dependencies)
     endforeach()
     if(unknown)
         message(FATAL_ERROR "Unknown dependencies:${unknown}")
+    endif()
+endfunction()
+
+function(mirelta_translations program)
+    cmake_parse_arguments(T "" "OUTPUT_DIR;QM_FILES_VARIABLE" "TS_FILES;SOURCES" ${ARGN})
+    if(T_UNPARSED_ARGUMENTS OR NOT T_TS_FILES OR NOT T_SOURCES OR NOT T_OUTPUT_DIR)
+        message(FATAL_ERROR "mirelta_translations(${program}): TS_FILES, SOURCES and OUTPUT_DIR are required "
+            "(unknown: ${T_UNPARSED_ARGUMENTS})")
+    endif()
+    set_source_files_properties(${T_TS_FILES} PROPERTIES OUTPUT_LOCATION ${T_OUTPUT_DIR})
+    qt_add_translations(${program}
+        TS_FILES ${T_TS_FILES}
+        SOURCES ${T_SOURCES}
+        LUPDATE_OPTIONS -locations none -source-language de
+        QM_FILES_OUTPUT_VARIABLE qm_files)
+    if(T_QM_FILES_VARIABLE)
+        set(${T_QM_FILES_VARIABLE} ${qm_files} PARENT_SCOPE)
     endif()
 endfunction()

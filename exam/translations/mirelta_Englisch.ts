@@ -1,162 +1,123 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR" sourcelanguage="de">
+<TS version="2.1" language="en_GB" sourcelanguage="de">
 <context>
     <name>AcuityTestGUI</name>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="79"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="83"/>
         <source>nicht erkannt</source>
-        <translation>non reconnu</translation>
+        <translation>not recognised</translation>
     </message>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestGUI.cpp" line="86"/>
         <source>Visus </source>
-        <translation>Acuité </translation>
+        <translation>Visual acuity </translation>
     </message>
 </context>
 <context>
     <name>AcuityTestStep</name>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="34"/>
         <source>Sehschärfe</source>
-        <translation>Acuité visuelle</translation>
+        <translation>Visual acuity</translation>
     </message>
     <message>
-        <location filename="../framework/charts/acuity/AcuityTestStep.cpp" line="39"/>
         <source>Sehschärfe </source>
-        <translation>Acuité visuelle </translation>
+        <translation>Visual acuity </translation>
     </message>
 </context>
 <context>
     <name>AkkomoTestGUI</name>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="46"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="101"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="103"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="83"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="85"/>
         <source>U</source>
         <translation>U</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="84"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="86"/>
         <source>unendlich</source>
-        <translation>infini</translation>
+        <translation>infinity</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="85"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="86"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="88"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="88"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="89"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="91"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="93"/>
         <source>dpt</source>
         <translation>dpt</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="89"/>
         <source>Gbr</source>
-        <translation>Util.</translation>
+        <translation>Usable</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="91"/>
         <source>Max.  Akkommodation</source>
-        <translation>Accommodation  max.</translation>
+        <translation>Max.  accommodation</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="92"/>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="94"/>
         <source>freie Strecke</source>
-        <translation>distance libre</translation>
+        <translation>free distance</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestGUI.cpp" line="93"/>
         <source>Gebr. Akkommodation</source>
-        <translation>Accommodation utile</translation>
+        <translation>Usable accommodation</translation>
     </message>
 </context>
 <context>
     <name>AmslerTestGUI</name>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="68"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="70"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="72"/>
         <source>ja</source>
-        <translation>oui</translation>
+        <translation>yes</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="69"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="71"/>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="73"/>
         <source>nein</source>
-        <translation>non</translation>
+        <translation>no</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="76"/>
         <source>Weisser Punkt in der Mitte des Quadrats erkannt?</source>
-        <translation>Point blanc au centre du carré vu ?</translation>
+        <translation>White dot in the centre of the square seen?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="78"/>
         <source>Gitternetzquadrat komplett sichtbar?</source>
-        <translation>Carré de la grille entièrement visible ?</translation>
+        <translation>Grid square completely visible?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="79"/>
         <source>Alle Linien im Gitternetzquadrat parallel?</source>
-        <translation>Toutes les lignes de la grille parallèles ?</translation>
+        <translation>All lines in the grid square parallel?</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="143"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="145"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestGUI.cpp" line="147"/>
         <source>Verdacht auf Netz-
 hautschädigung</source>
-        <translation>Suspicion de lésion
-rétinienne</translation>
+        <translation>Suspected retinal
+damage</translation>
     </message>
 </context>
 <context>
     <name>AmslerTestStep</name>
     <message>
-        <location filename="../tests/amsler/AmslerTestStep.cpp" line="26"/>
         <source>Bitte halten Sie dem Probanden den Amsler-Test in einem Abstand von 40cm vor das jeweilige Auge!</source>
-        <translation>Veuillez présenter le test d&apos;Amsler devant l&apos;œil testé du sujet à une distance de 40cm !</translation>
+        <translation>Please hold the Amsler test in front of the subject&apos;s eye being tested at a distance of 40cm!</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestStep.cpp" line="28"/>
         <source>Anweisung für manuellen Test</source>
-        <translation>Instructions pour le test manuel</translation>
+        <translation>Instructions for the manual test</translation>
     </message>
     <message>
-        <location filename="../tests/amsler/AmslerTestStep.cpp" line="36"/>
         <source>Amsler</source>
         <translation>Amsler</translation>
     </message>
@@ -164,42 +125,34 @@ rétinienne</translation>
 <context>
     <name>AstigmatismGuiClass</name>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="90"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="496"/>
         <source>1</source>
         <translation>1</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="531"/>
         <source>2</source>
         <translation>2</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="566"/>
         <source>3</source>
         <translation>3</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="601"/>
         <source>4</source>
         <translation>4</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="636"/>
         <source>5</source>
         <translation>5</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="671"/>
         <source>6</source>
         <translation>6</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismGui.ui" line="706"/>
         <source>7</source>
         <translation>7</translation>
     </message>
@@ -207,141 +160,115 @@ rétinienne</translation>
 <context>
     <name>AstigmatismTestGUI</name>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="36"/>
         <source>Prüfen Sie ob der Proband eine der Linien schärfer oder dicker wahrnimmt.</source>
-        <translation>Vérifiez si le sujet voit l&apos;une des lignes plus nette ou plus épaisse.</translation>
+        <translation>Check whether the subject sees one of the lines sharper or thicker.</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="37"/>
         <source>Ja</source>
-        <translation>Oui</translation>
+        <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="38"/>
         <source>Nein</source>
-        <translation>Non</translation>
+        <translation>No</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="119"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="125"/>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="129"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestGUI.cpp" line="131"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>AstigmatismTestStep</name>
     <message>
-        <location filename="../tests/astigmatism/AstigmatismTestStep.cpp" line="34"/>
         <source>Astigmatismus</source>
-        <translation>Astigmatisme</translation>
+        <translation>Astigmatism</translation>
     </message>
 </context>
 <context>
     <name>ColorTestGUI</name>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="50"/>
         <source>erkannt</source>
-        <translation>reconnu</translation>
+        <translation>recognised</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="51"/>
         <source>nicht erkannt</source>
-        <translation>non reconnu</translation>
+        <translation>not recognised</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="191"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="193"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="195"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestGUI.cpp" line="198"/>
         <source>Bild</source>
-        <translation>Image</translation>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>
     <name>ColorTestStep</name>
     <message>
-        <location filename="../tests/plates/ColorTestStep.cpp" line="28"/>
-        <location filename="../tests/plates/ColorTestStep.cpp" line="32"/>
         <source>Farbtest (Gerät)</source>
-        <translation>Test des couleurs (appareil)</translation>
+        <translation>Colour test (device)</translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestStep.cpp" line="33"/>
         <source>Farbtest (Gerät) </source>
-        <translation>Test des couleurs (appareil) </translation>
+        <translation>Colour test (device) </translation>
     </message>
     <message>
-        <location filename="../tests/plates/ColorTestStep.cpp" line="38"/>
         <source>Bild</source>
-        <translation>Image</translation>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>
     <name>ColorWidget</name>
     <message>
-        <location filename="../tests/plates/ColorWidget.cpp" line="49"/>
         <source>Tafel</source>
-        <translation>Planche</translation>
+        <translation>Plate</translation>
     </message>
 </context>
 <context>
     <name>ContrastTestGUI</name>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="49"/>
-        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="122"/>
         <source>Kontrast</source>
-        <translation>Contraste</translation>
+        <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="114"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestGUI.cpp" line="118"/>
         <source>nicht erkannt</source>
-        <translation>non reconnu</translation>
+        <translation>not recognised</translation>
     </message>
 </context>
 <context>
     <name>ContrastTestStep</name>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="49"/>
         <source>Kontrast</source>
-        <translation>Contraste</translation>
+        <translation>Contrast</translation>
     </message>
 </context>
 <context>
     <name>DistanceGuiClass</name>
     <message>
-        <location filename="../framework/widgets/DistanceGui.ui" line="17"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceGui.ui" line="23"/>
         <source>QWidget#DistanceGuiClass { 
 background-color: transparent
 }
@@ -352,8 +279,6 @@ background-color: transparent
 </translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceGui.ui" line="62"/>
-        <location filename="../framework/widgets/DistanceGui.ui" line="121"/>
         <source>QPushButton {
 border: 1px outset rgb(130,130,130);
 border-radius: 10px;
@@ -377,12 +302,10 @@ background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1
 <context>
     <name>DistanceGuiHClass</name>
     <message>
-        <location filename="../framework/widgets/DistanceGuiH.ui" line="14"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceGuiH.ui" line="17"/>
         <source>QWidget#DistanceGuiClass { 
 background-color: transparent
 }
@@ -393,12 +316,10 @@ background-color: transparent
 </translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceGuiH.ui" line="63"/>
         <source>0,33</source>
-        <translation>0,33</translation>
+        <translation>0.33</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceGuiH.ui" line="82"/>
         <source>m</source>
         <translation>m</translation>
     </message>
@@ -406,14 +327,10 @@ background-color: transparent
 <context>
     <name>DistanceWidget</name>
     <message>
-        <location filename="../framework/widgets/DistanceWidget.cpp" line="116"/>
-        <location filename="../framework/widgets/DistanceWidget.cpp" line="147"/>
-        <location filename="../framework/widgets/DistanceWidget.cpp" line="187"/>
         <source>unendlich</source>
-        <translation>infini</translation>
+        <translation>infinity</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceWidget.cpp" line="179"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
@@ -421,26 +338,18 @@ background-color: transparent
 <context>
     <name>DistanceWidgetH</name>
     <message>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="67"/>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="94"/>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="122"/>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="148"/>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="164"/>
         <source>unendlich</source>
-        <translation>infini</translation>
+        <translation>infinity</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="157"/>
         <source>Mirelta</source>
         <translation>Mirelta</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="157"/>
         <source>Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen.</source>
-        <translation>La distance saisie doit être comprise entre 0,33 m et 20 m.</translation>
+        <translation>The distance entered must lie between 0.33 m and 20 m.</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/DistanceWidgetH.cpp" line="158"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
@@ -448,46 +357,37 @@ background-color: transparent
 <context>
     <name>DogTestGUI</name>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="27"/>
         <source>Prüfen Sie ob der Proband die Buchstaben &quot;DOG&quot; korrekt erkennt.</source>
-        <translation>Vérifiez si le sujet reconnaît correctement les lettres &quot;DOG&quot;.</translation>
+        <translation>Check whether the subject recognises the letters &quot;DOG&quot; correctly.</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="28"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="29"/>
         <source>Ja</source>
-        <translation>Oui</translation>
+        <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="29"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="30"/>
         <source>Nein - Zusammenlaufend</source>
-        <translation>Non - convergent</translation>
+        <translation>No - converging</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="30"/>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="31"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DogTestGUI.cpp" line="31"/>
         <source>Nein - Auseinanderlaufend</source>
-        <translation>Non - divergent</translation>
+        <translation>No - diverging</translation>
     </message>
 </context>
 <context>
     <name>DogTestStep</name>
     <message>
-        <location filename="../tests/dog/DogTestStep.cpp" line="22"/>
         <source>DOG</source>
         <translation>DOG</translation>
     </message>
@@ -495,40 +395,33 @@ background-color: transparent
 <context>
     <name>DuochromeTestGUI</name>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="13"/>
         <source>Prüfen Sie ob der Proband die kleineren Kreise im grünen oder roten Rechteck schärfer wahrnimmt.</source>
-        <translation>Vérifiez si le sujet voit les petits cercles plus nets dans le rectangle vert ou rouge.</translation>
+        <translation>Check whether the subject sees the smaller circles sharper in the green or in the red rectangle.</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="15"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="16"/>
         <source>grüne Kreise schärfer</source>
-        <translation>cercles verts plus nets</translation>
+        <translation>green circles sharper</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="16"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="17"/>
         <source>rote Kreise schärfer</source>
-        <translation>cercles rouges plus nets</translation>
+        <translation>red circles sharper</translation>
     </message>
     <message>
-        <location filename="../tests/dog/DuochromeTestGUI.cpp" line="17"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
 </context>
 <context>
     <name>DuochromeTestStep</name>
     <message>
-        <location filename="../tests/dog/DuochromeTestStep.cpp" line="23"/>
         <source>Duochrome</source>
         <translation>Duochrome</translation>
     </message>
@@ -536,226 +429,187 @@ background-color: transparent
 <context>
     <name>Eyes</name>
     <message>
-        <location filename="../model/Eyes.cpp" line="25"/>
         <source>Rechts</source>
-        <translation>Droit</translation>
+        <translation>Right</translation>
     </message>
     <message>
-        <location filename="../model/Eyes.cpp" line="26"/>
         <source>Links</source>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
-        <location filename="../model/Eyes.cpp" line="27"/>
         <source>Binokular</source>
-        <translation>Binoculaire</translation>
+        <translation>Binocular</translation>
     </message>
     <message>
-        <location filename="../model/Eyes.cpp" line="28"/>
         <source>Kein</source>
-        <translation>Aucun</translation>
+        <translation>None</translation>
     </message>
 </context>
 <context>
     <name>FusionsTestGUI</name>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="13"/>
         <source>Prüfen Sie ob der Proband die beiden Striche vertikal untereinander wahrnimmt.</source>
-        <translation>Vérifiez si le sujet voit les deux traits verticalement l&apos;un au-dessus de l&apos;autre.</translation>
+        <translation>Check whether the subject sees the two lines vertically one above the other.</translation>
     </message>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="14"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="15"/>
         <source>Ja</source>
-        <translation>Oui</translation>
+        <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="15"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="16"/>
         <source>Nein</source>
-        <translation>Non</translation>
+        <translation>No</translation>
     </message>
     <message>
-        <location filename="../tests/dog/FusionsTestGUI.cpp" line="16"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
 </context>
 <context>
     <name>FusionsTestStep</name>
     <message>
-        <location filename="../tests/dog/FusionsTestStep.cpp" line="23"/>
         <source>Fusionstest</source>
-        <translation>Test de fusion</translation>
+        <translation>Fusion test</translation>
     </message>
 </context>
 <context>
     <name>GlareTestStep</name>
     <message>
-        <location filename="../framework/charts/contrast/ContrastTestStep.cpp" line="81"/>
         <source>Blendung</source>
-        <translation>Éblouissement</translation>
+        <translation>Glare</translation>
     </message>
 </context>
 <context>
     <name>GlassesWidget</name>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="11"/>
         <source>ohne</source>
-        <translation>aucune</translation>
+        <translation>none</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="12"/>
         <source>Lesebrille</source>
-        <translation>lunettes de lecture</translation>
+        <translation>reading glasses</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="13"/>
         <source>Bifokalbrille</source>
-        <translation>lunettes bifocales</translation>
+        <translation>bifocals</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="14"/>
         <source>Trifokalbrille</source>
-        <translation>lunettes trifocales</translation>
+        <translation>trifocals</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="15"/>
         <source>Gleitsichtbrille</source>
-        <translation>verres progressifs</translation>
+        <translation>varifocals</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="16"/>
         <source>BAP-Brille</source>
-        <translation>lunettes pour écran</translation>
+        <translation>VDU glasses</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="17"/>
         <source>Kontaktlinsen</source>
-        <translation>lentilles de contact</translation>
+        <translation>contact lenses</translation>
     </message>
     <message>
-        <location filename="../framework/widgets/GlassesWidget.cpp" line="18"/>
         <source>Fernbrille</source>
-        <translation>lunettes de loin</translation>
+        <translation>distance glasses</translation>
     </message>
 </context>
 <context>
     <name>GlobalRanges</name>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="75"/>
         <source>kein Bereich</source>
-        <translation>aucune plage</translation>
+        <translation>no range</translation>
     </message>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="76"/>
         <source>Nahbereich</source>
-        <translation>Vision de près</translation>
+        <translation>Near range</translation>
     </message>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="77"/>
         <source>Zwischenbereich</source>
-        <translation>Vision intermédiaire</translation>
+        <translation>Intermediate range</translation>
     </message>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="78"/>
         <source>Fernbereich</source>
-        <translation>Vision de loin</translation>
+        <translation>Far range</translation>
     </message>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="79"/>
         <source>Unendlich</source>
-        <translation>Infini</translation>
+        <translation>Infinity</translation>
     </message>
     <message>
-        <location filename="../model/GlobalRanges.cpp" line="80"/>
         <source>Alle Bereiche</source>
-        <translation>Toutes les distances</translation>
+        <translation>All ranges</translation>
     </message>
 </context>
 <context>
     <name>HyperopiaTestGUI</name>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="51"/>
         <source>Bitte prüfen Sie zunächst bei einer Visusstufe,
 die Ihr Proband noch erkennen kann.</source>
-        <translation>Veuillez d&apos;abord tester à un niveau d&apos;acuité
-que votre sujet peut encore reconnaître.</translation>
+        <translation>Please first test at an acuity level
+that your subject can still recognise.</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="59"/>
         <source>fern</source>
-        <translation>loin</translation>
+        <translation>far</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="65"/>
         <source>dpt</source>
         <translation>dpt</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="180"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="185"/>
         <source>normalsichtig</source>
-        <translation>vision normale</translation>
+        <translation>normal sighted</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="188"/>
         <source>Verdacht auf</source>
-        <translation>Suspicion de</translation>
+        <translation>Suspected</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestGUI.cpp" line="188"/>
         <source>Hyperopie</source>
-        <translation>Hypermétropie</translation>
+        <translation>Hyperopia</translation>
     </message>
 </context>
 <context>
     <name>HyperopiaTestStep</name>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestStep.cpp" line="30"/>
         <source>Hyperopie</source>
-        <translation>Hypermétropie</translation>
+        <translation>Hyperopia</translation>
     </message>
 </context>
 <context>
     <name>HyperopiaTestWidget</name>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="30"/>
         <source>gleich</source>
-        <translation>égal</translation>
+        <translation>equal</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="30"/>
         <source>besser</source>
-        <translation>mieux</translation>
+        <translation>better</translation>
     </message>
     <message>
-        <location filename="../framework/charts/hyperopia/HyperopiaTestWidget.cpp" line="31"/>
         <source>schlechter</source>
-        <translation>moins bien</translation>
+        <translation>worse</translation>
     </message>
 </context>
 <context>
     <name>InfoWindowGuiClass</name>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="90"/>
         <source>Dialog</source>
-        <translation>Dialogue</translation>
+        <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="156"/>
         <source>
 QProgressBar{ 
 border-style: inset;
@@ -792,169 +646,140 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(150,20
 </translation>
     </message>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="331"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="357"/>
         <source>Ja</source>
-        <translation>Oui</translation>
+        <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="393"/>
         <source>Nein</source>
-        <translation>Non</translation>
+        <translation>No</translation>
     </message>
     <message>
-        <location filename="../shell/forms/InfoWindow.ui" line="429"/>
         <source>Abbrechen</source>
-        <translation>Annuler</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>IshiharaTestGUI</name>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="10"/>
         <source>Ishihara-Testtafeln richtig erkannt</source>
-        <translation>Planches d&apos;Ishihara bien reconnues</translation>
+        <translation>Ishihara plates recognised correctly</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="11"/>
         <source>Ishihara-Testtafeln falsch erkannt</source>
-        <translation>Planches d&apos;Ishihara mal reconnues</translation>
+        <translation>Ishihara plates recognised wrongly</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="12"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="13"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="14"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>IshiharaTestStep</name>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="22"/>
         <source>Ishihara</source>
         <translation>Ishihara</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="27"/>
         <source>Anweisung für manuellen Test</source>
-        <translation>Instructions pour le test manuel</translation>
+        <translation>Instructions for the manual test</translation>
     </message>
     <message>
-        <location filename="../tests/plates/IshiharaTestStep.cpp" line="28"/>
         <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
 Ishihara-Farbtafeln.
 </source>
-        <translation>Veuillez tester la vision des couleurs du sujet à l&apos;aide des 
-planches d&apos;Ishihara.
+        <translation>Please test the subject&apos;s colour vision with the 
+Ishihara colour plates.
 </translation>
     </message>
 </context>
 <context>
     <name>KonfTools</name>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="7"/>
         <source>G37 Landoltringe</source>
-        <translation>G37 anneaux de Landolt</translation>
+        <translation>G37 Landolt rings</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="8"/>
         <source>G37 Buchstaben</source>
-        <translation>G37 lettres</translation>
+        <translation>G37 letters</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="9"/>
         <source>G37 Zahlen</source>
-        <translation>G37 chiffres</translation>
+        <translation>G37 numbers</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="10"/>
         <source>G25 Landoltringe</source>
-        <translation>G25 anneaux de Landolt</translation>
+        <translation>G25 Landolt rings</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="11"/>
         <source>G25 Buchstaben</source>
-        <translation>G25 lettres</translation>
+        <translation>G25 letters</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="12"/>
         <source>G25 Zahlen</source>
-        <translation>G25 chiffres</translation>
+        <translation>G25 numbers</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="13"/>
         <source>FeV Gruppe 1</source>
-        <translation>FeV groupe 1</translation>
+        <translation>FeV group 1</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="14"/>
         <source>FeV Gruppe 2</source>
-        <translation>FeV groupe 2</translation>
+        <translation>FeV group 2</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="15"/>
         <source>Kontrast- und Blendung</source>
-        <translation>Contraste et éblouissement</translation>
+        <translation>Contrast and glare</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="16"/>
         <source>EM 1</source>
         <translation>EM 1</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="17"/>
         <source>EN 473</source>
         <translation>EN 473</translation>
     </message>
     <message>
-        <location filename="../shell/forms/KonfTools.cpp" line="18"/>
         <source>Piloten Klasse 2</source>
-        <translation>Pilotes classe 2</translation>
+        <translation>Pilots class 2</translation>
     </message>
 </context>
 <context>
     <name>LoadGui</name>
     <message>
-        <location filename="../shell/forms/LoadGui.cpp" line="12"/>
         <source>Untersuchung wird geladen</source>
-        <translation>Chargement de l&apos;examen</translation>
+        <translation>Loading the exam</translation>
     </message>
 </context>
 <context>
     <name>LoadGuiClass</name>
     <message>
-        <location filename="../shell/forms/LoadGui.ui" line="81"/>
         <source>Load</source>
-        <translation>Chargement</translation>
+        <translation>Load</translation>
     </message>
     <message>
-        <location filename="../shell/forms/LoadGui.ui" line="100"/>
         <source>Mirelta wird gestartet...</source>
-        <translation>Démarrage de Mirelta...</translation>
+        <translation>Mirelta is starting...</translation>
     </message>
 </context>
 <context>
     <name>LoadGuiSmallClass</name>
     <message>
-        <location filename="../shell/forms/LoadGuiSmall.ui" line="17"/>
         <source>load</source>
-        <translation>chargement</translation>
+        <translation>load</translation>
     </message>
     <message>
-        <location filename="../shell/forms/LoadGuiSmall.ui" line="20"/>
         <source>QPushButton { 
 background-color: transparent;
 }</source>
@@ -963,539 +788,441 @@ background-color: transparent;
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/LoadGuiSmall.ui" line="44"/>
         <source>Zusammenfassung wird aktualisiert</source>
-        <translation>Mise à jour du résumé</translation>
+        <translation>Updating the summary</translation>
     </message>
     <message>
-        <location filename="../shell/forms/LoadGuiSmall.ui" line="76"/>
         <source>bitte warten...</source>
-        <translation>veuillez patienter...</translation>
+        <translation>please wait...</translation>
     </message>
 </context>
 <context>
     <name>PeriMonoLTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>Start</source>
-        <translation>Démarrer</translation>
+        <translation>Start</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>erkannt</source>
-        <translation>vu</translation>
+        <translation>seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>nicht erkannt</source>
-        <translation>non vu</translation>
+        <translation>not seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>Test abgeschlossen.</source>
-        <translation>Test terminé.</translation>
+        <translation>Test completed.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="10"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="11"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>PeriMonoLTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="43"/>
         <source>Gesichtsfeld Monokular Links</source>
-        <translation>Champ visuel œil gauche</translation>
+        <translation>Visual field monocular left</translation>
     </message>
 </context>
 <context>
     <name>PeriMonoRTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>Start</source>
-        <translation>Démarrer</translation>
+        <translation>Start</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>erkannt</source>
-        <translation>vu</translation>
+        <translation>seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>nicht erkannt</source>
-        <translation>non vu</translation>
+        <translation>not seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>Test abgeschlossen.</source>
-        <translation>Test terminé.</translation>
+        <translation>Test completed.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="49"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="50"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>PeriMonoRTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="51"/>
         <source>Gesichtsfeld Monokular Rechts</source>
-        <translation>Champ visuel œil droit</translation>
+        <translation>Visual field monocular right</translation>
     </message>
 </context>
 <context>
     <name>PeriTestGUI</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>Start</source>
-        <translation>Démarrer</translation>
+        <translation>Start</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>erkannt</source>
-        <translation>vu</translation>
+        <translation>seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>nicht erkannt</source>
-        <translation>non vu</translation>
+        <translation>not seen</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>Test abgeschlossen.</source>
-        <translation>Test terminé.</translation>
+        <translation>Test completed.</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="88"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/PeriTestGUIs.cpp" line="89"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>PeriTestStep</name>
     <message>
-        <location filename="../tests/perimetry/PeriTestSteps.cpp" line="59"/>
         <source>Gesichtsfeld (Auto)</source>
-        <translation>Champ visuel (auto)</translation>
+        <translation>Visual field (auto)</translation>
     </message>
 </context>
 <context>
     <name>PhoriaTestGUI</name>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="83"/>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="117"/>
         <source>Orthophorie</source>
-        <translation>Orthophorie</translation>
+        <translation>Orthophoria</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="111"/>
         <source>Hypophorie</source>
-        <translation>Hypophorie</translation>
+        <translation>Hypophoria</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="115"/>
         <source>Exophorie</source>
-        <translation>Exophorie</translation>
+        <translation>Exophoria</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="121"/>
         <source>Esophorie</source>
-        <translation>Ésophorie</translation>
+        <translation>Esophoria</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="124"/>
         <source>Hyperphorie</source>
-        <translation>Hyperphorie</translation>
+        <translation>Hyperphoria</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="140"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="149"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaTestGUI.cpp" line="158"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>PhoriaTestStep</name>
     <message>
-        <location filename="../tests/phoria/PhoriaTestStep.cpp" line="28"/>
         <source>Phorie</source>
-        <translation>Phorie</translation>
+        <translation>Phoria</translation>
     </message>
 </context>
 <context>
     <name>PhorieHorizontalTestGUI</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
         <source>keine</source>
-        <translation>aucune</translation>
+        <translation>none</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="12"/>
         <source>Note 1</source>
         <translation>Note 1</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
         <source>Note 2</source>
         <translation>Note 2</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="13"/>
         <source>Note 3</source>
         <translation>Note 3</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
         <source>Note 4</source>
         <translation>Note 4</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="14"/>
         <source>Note 5</source>
         <translation>Note 5</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
         <source>Note 6</source>
         <translation>Note 6</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="15"/>
         <source>Note 7</source>
         <translation>Note 7</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
         <source>Note 8</source>
         <translation>Note 8</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="16"/>
         <source>Note 9</source>
         <translation>Note 9</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="47"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="48"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="49"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="71"/>
         <source>Auf welche Musiknote zeigt der Pfeil?</source>
-        <translation>Sur quelle note de musique pointe la flèche ?</translation>
+        <translation>Which musical note does the arrow point to?</translation>
     </message>
 </context>
 <context>
     <name>PhorieHorizontalTestGUIT2</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="20"/>
         <source>keinen</source>
-        <translation>aucune</translation>
+        <translation>none</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="21"/>
         <source>Buchstabe A</source>
-        <translation>Lettre A</translation>
+        <translation>Letter A</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="22"/>
         <source>Buchstabe B</source>
-        <translation>Lettre B</translation>
+        <translation>Letter B</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="23"/>
         <source>Buchstabe C</source>
-        <translation>Lettre C</translation>
+        <translation>Letter C</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="24"/>
         <source>Buchstabe D</source>
-        <translation>Lettre D</translation>
+        <translation>Letter D</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="25"/>
         <source>Buchstabe E</source>
-        <translation>Lettre E</translation>
+        <translation>Letter E</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="26"/>
         <source>links von Buchstabe A</source>
-        <translation>à gauche du A</translation>
+        <translation>left of letter A</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="27"/>
         <source>rechts von Buchstabe E</source>
-        <translation>à droite du E</translation>
+        <translation>right of letter E</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="50"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="51"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="52"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="77"/>
         <source>Durch welchen Buchstaben verläuft die vertikale Linie?</source>
-        <translation>Par quelle lettre passe la ligne verticale ?</translation>
+        <translation>Through which letter does the vertical line run?</translation>
     </message>
 </context>
 <context>
     <name>PhorieHorizontalTestStep</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="68"/>
         <source>Phorie Horizontal Noten</source>
-        <translation>Phorie horizontale, notes</translation>
+        <translation>Horizontal phoria, notes</translation>
     </message>
 </context>
 <context>
     <name>PhorieHorizontalTestStepT2</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="74"/>
         <source>Phorie Horizontal Buchstaben</source>
-        <translation>Phorie horizontale, lettres</translation>
+        <translation>Horizontal phoria, letters</translation>
     </message>
 </context>
 <context>
     <name>PhorieVertikalTestGUI</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
         <source>keine</source>
-        <translation>aucune</translation>
+        <translation>none</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="31"/>
         <source>Note 1</source>
         <translation>Note 1</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
         <source>Note 2</source>
         <translation>Note 2</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="32"/>
         <source>Note 3</source>
         <translation>Note 3</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
         <source>Note 4</source>
         <translation>Note 4</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="33"/>
         <source>Note 5</source>
         <translation>Note 5</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="53"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="54"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="55"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="82"/>
         <source>Durch welche Musiknote verläuft die gestrichelte Linie?</source>
-        <translation>Par quelle note de musique passe la ligne pointillée ?</translation>
+        <translation>Through which musical note does the dashed line run?</translation>
     </message>
 </context>
 <context>
     <name>PhorieVertikalTestGUIT2</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="37"/>
         <source>keine</source>
-        <translation>aucun</translation>
+        <translation>none</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="38"/>
         <source>Zahl 1</source>
-        <translation>Chiffre 1</translation>
+        <translation>Number 1</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="39"/>
         <source>Zahl 2</source>
-        <translation>Chiffre 2</translation>
+        <translation>Number 2</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="40"/>
         <source>Zahl 3</source>
-        <translation>Chiffre 3</translation>
+        <translation>Number 3</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="41"/>
         <source>oberhalb von Zahl 1</source>
-        <translation>au-dessus du 1</translation>
+        <translation>above number 1</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="42"/>
         <source>unterhalb von Zahl 3</source>
-        <translation>au-dessous du 3</translation>
+        <translation>below number 3</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="56"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="57"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="58"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="88"/>
         <source>Durch welche Zahl verläuft die horizontale Linie?</source>
-        <translation>Par quel chiffre passe la ligne horizontale ?</translation>
+        <translation>Through which number does the horizontal line run?</translation>
     </message>
 </context>
 <context>
     <name>PhorieVertikalTestStep</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="80"/>
         <source>Phorie Vertikal Noten</source>
-        <translation>Phorie verticale, notes</translation>
+        <translation>Vertical phoria, notes</translation>
     </message>
 </context>
 <context>
     <name>PhorieVertikalTestStepT2</name>
     <message>
-        <location filename="../tests/phoria/PhoriaLineVariants.cpp" line="85"/>
         <source>Phorie Vertikal Zahlen</source>
-        <translation>Phorie verticale, chiffres</translation>
+        <translation>Vertical phoria, numbers</translation>
     </message>
 </context>
 <context>
     <name>RecoveryAgeGUIClass</name>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="78"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="96"/>
         <source>Alter des Probanden:</source>
-        <translation>Âge du sujet :</translation>
+        <translation>Subject&apos;s age:</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="314"/>
         <source>1</source>
         <translation>1</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="392"/>
         <source>2</source>
         <translation>2</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="470"/>
         <source>3</source>
         <translation>3</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="548"/>
         <source>4</source>
         <translation>4</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="626"/>
         <source>5</source>
         <translation>5</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="708"/>
         <source>6</source>
         <translation>6</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="786"/>
         <source>7</source>
         <translation>7</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="864"/>
         <source>8</source>
         <translation>8</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="942"/>
         <source>9</source>
         <translation>9</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeGUI.ui" line="1020"/>
         <source>0</source>
         <translation>0</translation>
     </message>
@@ -1503,110 +1230,86 @@ background-color: transparent;
 <context>
     <name>RecoveryAgeWidget</name>
     <message>
-        <location filename="../tests/recovery/RecoveryAgeWidget.cpp" line="5"/>
         <source>Alter des Probanden:</source>
-        <translation>Âge du sujet :</translation>
+        <translation>Subject&apos;s age:</translation>
     </message>
 </context>
 <context>
     <name>RecoveryTestGUI</name>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="62"/>
         <source>Prüfen Sie wie lange der Proband, nach der Blendung, benötigt bis das Bild korrekt erkannt wird.</source>
-        <translation>Vérifiez le temps qu&apos;il faut au sujet, après l&apos;éblouissement, pour reconnaître l&apos;image.</translation>
+        <translation>Check how long the subject needs, after the glare, to recognise the picture correctly.</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="95"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="163"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="237"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="270"/>
         <source>Start</source>
-        <translation>Démarrer</translation>
+        <translation>Start</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="124"/>
         <source>Test beendet</source>
-        <translation>Test terminé</translation>
+        <translation>Test finished</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="171"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="220"/>
         <source>Gerät wird initialisiert</source>
-        <translation>Initialisation de l&apos;appareil</translation>
+        <translation>Initialising the device</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="187"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="258"/>
         <source>Test erneut starten...</source>
-        <translation>Relancer le test...</translation>
+        <translation>Restart the test...</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="195"/>
         <source>Stop</source>
-        <translation>Arrêter</translation>
+        <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="201"/>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="212"/>
         <source>Blendung</source>
-        <translation>Éblouissement</translation>
+        <translation>Glare</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="227"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="229"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/recovery/RecoveryTestGUI.cpp" line="231"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
 </context>
 <context>
     <name>RecoveryTestStep</name>
     <message>
-        <location filename="../tests/recovery/RecoveryTestStep.cpp" line="47"/>
         <source>Recovery</source>
-        <translation>Récupération</translation>
+        <translation>Recovery</translation>
     </message>
 </context>
 <context>
     <name>SequenceSettingsWidget</name>
     <message>
-        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="106"/>
         <source>Sehhilfe</source>
-        <translation>Correction optique</translation>
+        <translation>Visual aid</translation>
     </message>
     <message>
-        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="116"/>
         <source>Höhe</source>
-        <translation>Hauteur</translation>
+        <translation>Height</translation>
     </message>
     <message>
-        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="123"/>
         <source>Voreinstellung der Entfernungen</source>
-        <translation>Préréglage des distances</translation>
+        <translation>Distance presets</translation>
     </message>
     <message>
-        <location filename="../framework/sequence/SequenceSettingsWidget.cpp" line="168"/>
         <source>Voreinstellungen</source>
-        <translation>Préréglages</translation>
+        <translation>Presets</translation>
     </message>
 </context>
 <context>
     <name>SequenzresultGuiClass</name>
     <message>
-        <location filename="../framework/sequence/SequenzresultGui.ui" line="26"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../framework/sequence/SequenzresultGui.ui" line="29"/>
         <source>qWidget
 {
 border: 1px solid green;
@@ -1619,7 +1322,6 @@ background-color: red;
 }</translation>
     </message>
     <message>
-        <location filename="../framework/sequence/SequenzresultGui.ui" line="167"/>
         <source>QScrollBar:vertical {
 border: 1px solid white;
 background: white;
@@ -1681,101 +1383,82 @@ subcontrol-origin: margin;
 <context>
     <name>StereoWidget</name>
     <message>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="61"/>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="63"/>
         <source>ja</source>
-        <translation>oui</translation>
+        <translation>yes</translation>
     </message>
     <message>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="62"/>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="64"/>
         <source>nein</source>
-        <translation>non</translation>
+        <translation>no</translation>
     </message>
     <message>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="85"/>
         <source>Obere Zeile erkannt? </source>
-        <translation>Ligne du haut reconnue ? </translation>
+        <translation>Top row recognised? </translation>
     </message>
     <message>
-        <location filename="../framework/charts/stereo/StereoWidget.cpp" line="93"/>
         <source>Untere Zeile erkannt? </source>
-        <translation>Ligne du bas reconnue ? </translation>
+        <translation>Bottom row recognised? </translation>
     </message>
 </context>
 <context>
     <name>StereopsisTestGUI</name>
     <message>
-        <location filename="../framework/charts/stereo/StereopsisTestGUI.cpp" line="54"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../framework/charts/stereo/StereopsisTestGUI.cpp" line="56"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>StereopsisTestStep</name>
     <message>
-        <location filename="../framework/charts/stereo/StereopsisTestStep.cpp" line="42"/>
         <source>Stereotest</source>
-        <translation>Test stéréo</translation>
+        <translation>Stereo test</translation>
     </message>
     <message>
-        <location filename="../framework/charts/stereo/StereopsisTestStep.cpp" line="74"/>
         <source>Bild</source>
-        <translation>Image</translation>
+        <translation>Picture</translation>
     </message>
 </context>
 <context>
     <name>TestGUI</name>
     <message>
-        <location filename="../framework/steps/TestGUI.cpp" line="56"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>TestStep</name>
     <message>
-        <location filename="../framework/sequence/SequenceResultWidget.cpp" line="55"/>
         <source>Zusammenfassung</source>
-        <translation>Résumé</translation>
+        <translation>Summary</translation>
     </message>
     <message>
-        <location filename="../framework/steps/TestStep.cpp" line="182"/>
         <source>unendlich</source>
-        <translation>infini</translation>
+        <translation>infinity</translation>
     </message>
     <message>
-        <location filename="../framework/steps/TestStep.cpp" line="220"/>
         <source>Binokular</source>
-        <translation>Binoculaire</translation>
+        <translation>Binocular</translation>
     </message>
     <message>
-        <location filename="../framework/steps/TestStep.cpp" line="222"/>
         <source>Links</source>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
-        <location filename="../framework/steps/TestStep.cpp" line="224"/>
         <source>Rechts</source>
-        <translation>Droit</translation>
+        <translation>Right</translation>
     </message>
     <message>
-        <location filename="../framework/steps/TestStep.cpp" line="231"/>
         <source>Bild</source>
-        <translation>Image</translation>
+        <translation>Picture</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestStep.cpp" line="70"/>
         <source>Akkommodation</source>
         <translation>Accommodation</translation>
     </message>
     <message>
-        <location filename="../framework/charts/akkomo/AkkomoTestStep.cpp" line="75"/>
         <source>Akkommodation </source>
         <translation>Accommodation </translation>
     </message>
@@ -1783,178 +1466,143 @@ subcontrol-origin: margin;
 <context>
     <name>VelhagenTestGUI</name>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="10"/>
         <source>Velhagen-Testtafeln richtig erkannt</source>
-        <translation>Planches de Velhagen bien reconnues</translation>
+        <translation>Velhagen plates recognised correctly</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="11"/>
         <source>Velhagen-Testtafeln falsch erkannt</source>
-        <translation>Planches de Velhagen mal reconnues</translation>
+        <translation>Velhagen plates recognised wrongly</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="12"/>
         <source>regelrecht</source>
         <translation>normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="13"/>
         <source>nicht regelrecht</source>
-        <translation>pas normal</translation>
+        <translation>not normal</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="14"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
 </context>
 <context>
     <name>VelhagenTestStep</name>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="22"/>
         <source>Velhagen</source>
         <translation>Velhagen</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="27"/>
         <source>Anweisung für manuellen Test</source>
-        <translation>Instructions pour le test manuel</translation>
+        <translation>Instructions for the manual test</translation>
     </message>
     <message>
-        <location filename="../tests/plates/VelhagenTestStep.cpp" line="28"/>
         <source>Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der 
 Velhagen-Farbtafeln.
 </source>
-        <translation>Veuillez tester la vision des couleurs du sujet à l&apos;aide des 
-planches de Velhagen.
+        <translation>Please test the subject&apos;s colour vision with the 
+Velhagen colour plates.
 </translation>
     </message>
 </context>
 <context>
     <name>ZentraLocal</name>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="75"/>
         <source>Mirelta Prüfergebnis</source>
-        <translation>Résultat du test Mirelta</translation>
+        <translation>Mirelta test result</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="90"/>
         <source>Proband:</source>
-        <translation>Sujet :</translation>
+        <translation>Subject:</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="91"/>
         <source>Firma:</source>
-        <translation>Société :</translation>
+        <translation>Company:</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="94"/>
         <source>Datum: </source>
-        <translation>Date : </translation>
+        <translation>Date: </translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
-        <location filename="../shell/report/ExamReport.cpp" line="99"/>
         <source>Testschritt</source>
-        <translation>Étape de test</translation>
+        <translation>Test step</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
-        <location filename="../shell/report/ExamReport.cpp" line="100"/>
         <source>Sehhilfe</source>
-        <translation>Correction</translation>
+        <translation>Visual aid</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalControls.cpp" line="74"/>
-        <location filename="../shell/report/ExamReport.cpp" line="101"/>
         <source>Entfernung</source>
         <translation>Distance</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
         <source>Druckvorgang abgebrochen</source>
-        <translation>Impression annulée</translation>
+        <translation>Printing cancelled</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalControls.cpp" line="242"/>
         <source>Es wurde kein Drucker gefunden!</source>
-        <translation>Aucune imprimante trouvée !</translation>
+        <translation>No printer was found!</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="102"/>
         <source>Rechts</source>
-        <translation>Droit</translation>
+        <translation>Right</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="103"/>
         <source>Links</source>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="104"/>
         <source>Binokular</source>
-        <translation>Binoculaire</translation>
+        <translation>Binocular</translation>
     </message>
     <message>
-        <location filename="../shell/report/ExamReport.cpp" line="111"/>
         <source>Zusammenfassung</source>
-        <translation>Résumé</translation>
+        <translation>Summary</translation>
     </message>
     <message>
-        <location filename="../shell/report/SummaryCells.cpp" line="16"/>
         <source>unendlich</source>
-        <translation>infini</translation>
+        <translation>infinity</translation>
     </message>
     <message>
-        <location filename="../shell/report/SummaryCells.cpp" line="25"/>
         <source>unvollständig</source>
-        <translation>incomplet</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocal.cpp" line="43"/>
         <source>Menü</source>
         <translation>Menu</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocal.cpp" line="72"/>
         <source>drucken</source>
-        <translation>imprimer</translation>
+        <translation>print</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocal.cpp" line="73"/>
         <source>nochmal</source>
-        <translation>refaire</translation>
+        <translation>repeat</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalLoading.cpp" line="67"/>
         <source>Formular öffnen</source>
-        <translation>Ouvrir le formulaire</translation>
+        <translation>Open form</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalLoading.cpp" line="124"/>
         <source>Untersuchung</source>
-        <translation>Examen</translation>
+        <translation>Exam</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalNavigation.cpp" line="119"/>
         <source>Alle Bereiche</source>
-        <translation>Toutes les distances</translation>
+        <translation>All ranges</translation>
     </message>
     <message>
-        <location filename="../shell/ZentraLocalNavigation.cpp" line="353"/>
         <source>Sollen alle Untersuchungs-Ergebnisse zurückgesetzt werden?</source>
-        <translation>Réinitialiser tous les résultats de l&apos;examen ?</translation>
+        <translation>Reset all exam results?</translation>
     </message>
 </context>
 <context>
     <name>ZentraLocalGuiClass</name>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="90"/>
         <source>Dialog</source>
-        <translation>Dialogue</translation>
+        <translation>Dialog</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="208"/>
         <source>QLabel
 {
 border-style: outset;
@@ -1975,22 +1623,18 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 2
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="257"/>
         <source>Proband:</source>
-        <translation>Sujet :</translation>
+        <translation>Subject:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="289"/>
         <source>Untersuchung:</source>
-        <translation>Examen :</translation>
+        <translation>Exam:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="318"/>
         <source>03:37 04.03.2011</source>
         <translation>03:37 04.03.2011</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="456"/>
         <source>QWidget#qfInfo
 {
 border-style: inset;
@@ -2009,27 +1653,22 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246, 2
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="514"/>
         <source>Augenmodus:</source>
-        <translation>Mode œil :</translation>
+        <translation>Eye mode:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="564"/>
         <source>Entfernung:</source>
-        <translation>Distance :</translation>
+        <translation>Distance:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="614"/>
         <source>Bereich:</source>
-        <translation>Plage :</translation>
+        <translation>Range:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="639"/>
         <source>Sehhilfe</source>
-        <translation>Correction</translation>
+        <translation>Visual aid</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="775"/>
         <source>QFrame#qfResult
 {
 border-style: inset;
@@ -2050,17 +1689,14 @@ background-color: rgb(225, 226, 230);
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="826"/>
         <source>Ergebnis:</source>
-        <translation>Résultat :</translation>
+        <translation>Result:</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1095"/>
         <source>Sehschärfe</source>
-        <translation>Acuité visuelle</translation>
+        <translation>Visual acuity</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1221"/>
         <source>QLabel
 {
 border-style: outset;
@@ -2081,13 +1717,10 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(251, 2
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1241"/>
         <source>Bild 12 / 17</source>
-        <translation>Image 12 / 17</translation>
+        <translation>Picture 12 / 17</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1390"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1539"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2120,8 +1753,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1707"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1777"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2164,9 +1795,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1851"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1967"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2030"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2201,12 +1829,10 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 rgb(170, 1
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1869"/>
         <source>Binokular</source>
-        <translation>Binoculaire</translation>
+        <translation>Binocular</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1904"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2243,22 +1869,18 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1923"/>
         <source>   nochmal</source>
-        <translation>   refaire</translation>
+        <translation>   repeat</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="1985"/>
         <source>Links</source>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2048"/>
         <source>Rechts</source>
-        <translation>Droit</translation>
+        <translation>Right</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2101"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2303,13 +1925,10 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2124"/>
         <source>   drucken...</source>
-        <translation>   imprimer...</translation>
+        <translation>   print...</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2277"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="3462"/>
         <source>QPushButton
 {
 border-style: inset;
@@ -2342,7 +1961,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2435"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2379,7 +1997,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2585"/>
         <source>QWidget#qfVisusMiddle
 {
 border-style: inset;
@@ -2398,9 +2015,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240,
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2812"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="2949"/>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="3099"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2445,12 +2059,10 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="3122"/>
         <source> Menü  </source>
         <translation> Menu  </translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="3302"/>
         <source>QPushButton
 {
 border-style: outset;
@@ -2487,7 +2099,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, s
 }</translation>
     </message>
     <message>
-        <location filename="../shell/forms/ZentraLocalGui.ui" line="3607"/>
         <source>QWidget#qfDptMiddle
 {
 border-style: inset;
@@ -2509,18 +2120,14 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240,
 <context>
     <name>periteststepGuiClass</name>
     <message>
-        <location filename="../tests/perimetry/periteststepGui.ui" line="20"/>
         <source>Form</source>
-        <translation>Formulaire</translation>
+        <translation>Form</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/periteststepGui.ui" line="23"/>
-        <location filename="../tests/perimetry/periteststepGui.ui" line="969"/>
         <source>QWidget{}</source>
         <translation>QWidget{}</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/periteststepGui.ui" line="59"/>
         <source>QFrame#qfBackground {
   border-width: 4px;
   border-image: url(:/ZentraLocal/Resources/guiImages/TestGui/PeriBackground.png) 4 4 4 4 stretch stretch;
@@ -2531,7 +2138,6 @@ background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.1 rgb(240,
 }</translation>
     </message>
     <message>
-        <location filename="../tests/perimetry/periteststepGui.ui" line="873"/>
         <source>QFrame{border: 0px solid black;}</source>
         <translation>QFrame{border: 0px solid black;}</translation>
     </message>
