@@ -24,20 +24,44 @@ constexpr std::uint8_t kFreeMode = 0xFF;
 // count, running and mode of one timer live in one word, so that the tick
 // and the command loop change them with compare-and-swap and neither ever
 // overwrites the other's update (a restart cannot be lost to a tick).
+//
+// A start also leaves in the word the first millisecond of the tick clock
+// that may count for the timer (its start stamp, kept modulo 2^22) and marks
+// the timer fresh until that millisecond's tick has counted it. A tick
+// thread that wakes late runs the ticks of every millisecond it missed; the
+// stamp keeps those of milliseconds that had passed before the start from
+// counting, so a timer started while the tick lags does not fire early.
+// Once the first tick has counted, the stamp is no longer looked at, so its
+// wrapping round matters only to a tick that lags by half its range (35
+// minutes).
 struct TimerState {
     std::uint32_t count;
     bool running;
     std::uint8_t mode;
+    bool fresh = false;
+    std::uint32_t stamp = 0;  // modulo kStampRange
 };
+
+constexpr std::uint32_t kStampBits = 22;
+constexpr std::uint32_t kStampRange = 1u << kStampBits;
 
 std::uint64_t pack(const TimerState& s) {
     return static_cast<std::uint64_t>(s.count) | (static_cast<std::uint64_t>(s.running ? 1 : 0) << 32) |
-           (static_cast<std::uint64_t>(s.mode) << 40);
+           (static_cast<std::uint64_t>(s.fresh ? 1 : 0) << 33) | (static_cast<std::uint64_t>(s.mode) << 34) |
+           (static_cast<std::uint64_t>(s.stamp & (kStampRange - 1)) << 42);
 }
 
 TimerState unpack(std::uint64_t word) {
     return TimerState{static_cast<std::uint32_t>(word), ((word >> 32) & 1u) != 0,
-                      static_cast<std::uint8_t>(word >> 40)};
+                      static_cast<std::uint8_t>(word >> 34), ((word >> 33) & 1u) != 0,
+                      static_cast<std::uint32_t>(word >> 42) & (kStampRange - 1)};
+}
+
+// Whether the tick of millisecond ms may count a fresh timer of this stamp:
+// ms is at or after the stamp, read on the stamp's circle.
+bool reachedStamp(std::uint64_t ms, std::uint32_t stamp) {
+    const std::uint32_t ahead = (static_cast<std::uint32_t>(ms) - stamp) & (kStampRange - 1);
+    return ahead < kStampRange / 2;
 }
 
 struct Slot {
@@ -65,12 +89,72 @@ void freeSlot(Slot& slot) {
 
 bool defined(std::uint8_t id) { return id < kTimerCount && slots[id].period.load() != kFreePeriod; }
 
-// The 1 ms tick: a thread that keeps step with the monotonic clock, catching
-// up with every millisecond it missed while the machine was busy.
+// The tick clock, in microseconds on a monotonic scale: the steady clock,
+// or with manual ticking the test's own. Millisecond m of this clock is the
+// time from (m - 1) ms to m ms; its tick runs once m ms have passed.
+std::atomic<bool> manualTick{false};
+std::atomic<std::uint64_t> manualClockUs{0};
+std::atomic<std::uint64_t> tickedMs{0};  // the last millisecond whose tick has run
+
+std::uint64_t clockNowUs() {
+    if (manualTick) return manualClockUs.load();
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint64_t clockNowMs() { return clockNowUs() / 1000; }
+
+// A timer started at t counts from the first millisecond that begins at or
+// after t: it fires no sooner than its period after its start, and at most
+// 1 ms later.
+std::uint32_t startStamp() { return static_cast<std::uint32_t>((clockNowUs() + 999) / 1000 + 1); }
+
+// The tick of one millisecond over the whole table. With checkStamps, a fresh
+// timer is counted only from its start stamp on; without, every running
+// timer is counted (the hand-driven tick, where a start always falls between
+// two ticks).
+void tickTable(bool checkStamps, std::uint64_t ms) {
+    for (Slot& slot : slots) {
+        std::uint64_t old = slot.state.load();
+        for (;;) {
+            const TimerState s = unpack(old);
+            if (!s.running) break;
+            if (checkStamps && s.fresh && !reachedStamp(ms, s.stamp)) break;
+            const std::uint32_t count = s.count + 1;
+            const std::uint32_t period = slot.period.load();
+            // Counting up from 0 never reaches a period of 0; the count
+            // wrapping round must not make it fire either.
+            const bool expired = period != 0 && count >= period;
+            const TimerState next = expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode}
+                                            : TimerState{count, true, s.mode};
+            if (slot.state.compare_exchange_weak(old, pack(next))) {
+                if (expired) {
+                    if (TimerCallback cb = slot.callback.load()) cb();
+                }
+                break;
+            }
+        }
+    }
+}
+
+// One tick for every millisecond that has passed since the last tick ran. A
+// timer that was running through those milliseconds gets every one of them,
+// so a busy machine makes the timers late but never slow.
+void catchUp(const std::atomic<bool>* stop) {
+    const std::uint64_t due = clockNowMs();
+    for (std::uint64_t ms = tickedMs.load() + 1; ms <= due && !(stop && *stop); ++ms) {
+        tickTable(true, ms);
+        tickedMs = ms;
+    }
+}
+
+// The 1 ms tick: a thread that keeps step with the steady clock, catching up
+// with every millisecond it missed while the machine was busy.
 class TickThread {
 public:
     bool start() {
         stop_ = false;
+        tickedMs = clockNowMs();
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
@@ -88,15 +172,9 @@ public:
 private:
     void run() {
         using namespace std::chrono;
-        const auto origin = steady_clock::now();
-        std::uint64_t done = 0;
         while (!stop_) {
-            std::this_thread::sleep_until(origin + milliseconds(done + 1));
-            const auto due = static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
-            while (done < due && !stop_) {
-                timerTick();
-                ++done;
-            }
+            std::this_thread::sleep_until(steady_clock::time_point(milliseconds(tickedMs.load() + 1)));
+            catchUp(&stop_);
         }
     }
 
@@ -131,6 +209,7 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
         std::lock_guard<std::mutex> lock(c.mutex);
         if (!c.started) {
             clearTable();
+            tickedMs = clockNowMs();
             if (!c.manual && !c.thread.start()) return -1;
             c.started = true;
         }
@@ -145,7 +224,8 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
 
 std::int16_t timerStart(std::uint8_t id) {
     if (!defined(id)) return -1;
-    updateState(slots[id], [](TimerState s) { return TimerState{0, true, s.mode}; });
+    const std::uint32_t stamp = startStamp();
+    updateState(slots[id], [stamp](TimerState s) { return TimerState{0, true, s.mode, true, stamp}; });
     return 0;
 }
 
@@ -188,28 +268,14 @@ std::int16_t timerShutdown() {
     return 0;
 }
 
-void timerTick() {
-    for (Slot& slot : slots) {
-        std::uint64_t old = slot.state.load();
-        for (;;) {
-            const TimerState s = unpack(old);
-            if (!s.running) break;
-            const std::uint32_t count = s.count + 1;
-            const std::uint32_t period = slot.period.load();
-            // Counting up from 0 never reaches a period of 0; the count
-            // wrapping round must not make it fire either.
-            const bool expired = period != 0 && count >= period;
-            const TimerState next = expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode}
-                                            : TimerState{count, true, s.mode};
-            if (slot.state.compare_exchange_weak(old, pack(next))) {
-                if (expired) {
-                    if (TimerCallback cb = slot.callback.load()) cb();
-                }
-                break;
-            }
-        }
-    }
+void timerTick() { tickTable(false, 0); }
+
+void timerCatchUp() {
+    // The tick thread is the only one to catch up while it runs.
+    if (manualTick) catchUp(nullptr);
 }
+
+void timerSetManualClock(std::uint64_t us) { manualClockUs = us; }
 
 std::int64_t timerMsUntilExpiry(std::uint8_t id) {
     if (!defined(id)) return -1;
@@ -222,12 +288,18 @@ std::int64_t timerMsUntilExpiry(std::uint8_t id) {
 void timerSetManualTick(bool manual) {
     TickControl& c = control();
     std::lock_guard<std::mutex> lock(c.mutex);
+    const bool changed = c.manual != manual;
+    if (c.started && manual) c.thread.stop();
     c.manual = manual;
-    if (!c.started) return;
-    if (manual)
-        c.thread.stop();
-    else if (!c.thread.running())
-        c.thread.start();
+    manualTick = manual;
+    if (c.started && changed) {
+        // The stamps of the timers still waiting for their first tick were
+        // read on the other clock; they count from the next tick on.
+        for (Slot& slot : slots)
+            updateState(slot, [](TimerState s) { return TimerState{s.count, s.running, s.mode}; });
+        tickedMs = clockNowMs();
+    }
+    if (c.started && !manual && !c.thread.running()) c.thread.start();
 }
 
 }  // namespace plinth

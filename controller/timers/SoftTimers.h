@@ -13,7 +13,9 @@ using TimerCallback = void (*)();
 
 // -3 id above 25; -4 period 0xFFFFFFFF; -5 bad mode; -1 tick failed to start; -6 id defined
 std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mode, TimerCallback callback);
-std::int16_t timerStart(std::uint8_t id);  // -1 not defined; restarts from 0
+// -1 not defined; restarts from 0. A timer fires no sooner than its period
+// after its start, even when the tick thread is running late.
+std::int16_t timerStart(std::uint8_t id);
 std::int16_t timerStop(std::uint8_t id);   // -1 not defined; -2 not running
 std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode);  // -1; stops the timer
 void timerReset();  // frees every slot and stops the tick; the next timerCreate starts a new one
@@ -28,6 +30,13 @@ std::int64_t timerMsUntilExpiry(std::uint8_t id);
 // Tests drive the tick by hand: with manual ticking on, timerCreate starts no
 // tick thread and time advances only through timerTick().
 void timerSetManualTick(bool manual);
+// Manual ticking also stands the tick's clock still: timerSetManualClock
+// sets it (microseconds), and timerCatchUp then does what the tick thread
+// does each time it wakes: one tick for every whole millisecond that has
+// passed since the last, where a timer counts only the milliseconds that
+// began after its start. Nothing without manual ticking.
+void timerSetManualClock(std::uint64_t us);
+void timerCatchUp();
 
 // The controller's timers 1..6 and their flag bytes (index = timer id;
 // index 0 unused). onTimerN sets timerFlags[N] to 1.

@@ -59,7 +59,10 @@ protected:
 
 // Timer 6 fires every 500 ms and the loop does not wait out its console time
 // before acting on it. Measured on the bus's own clock: the start of each
-// refresh is its write of 0xE8's direction register.
+// refresh is its write of 0xE8's direction register. The loop restarts the
+// timer after that write and a timer never fires before its period from its
+// start, so no two refresh starts are less than 500 ms apart, however busy
+// the machine.
 TEST_F(RunningLoop, RefreshesTheExpandersEveryHalfSecond) {
     startWith();
     const auto refreshStarts = [this] {
@@ -68,17 +71,44 @@ TEST_F(RunningLoop, RefreshesTheExpandersEveryHalfSecond) {
             if (line.is('W', 0xE8, 6)) starts.push_back(line.us);
         return starts;
     };
-    // The set-up at start-up, then eleven refreshes.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return refreshStarts().size() >= 12u; }, 30000, 100));
+    // The set-up at start-up, then eleven refreshes; the first period is not
+    // measured.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return refreshStarts().size() >= 2u; }, 30000, 5));
+    const long long waitBeforeUs = rig_->cpuWaitUs();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return refreshStarts().size() >= 12u; }, 30000, 5));
+    const long long waitAfterUs = rig_->cpuWaitUs();
     const std::vector<long long> starts = refreshStarts();
     std::vector<long long> periods;
     for (std::size_t i = 2; i < starts.size(); ++i) periods.push_back(starts[i] - starts[i - 1]);
     std::sort(periods.begin(), periods.end());
-    EXPECT_GE(periods.front(), 495000);  // never early
+    std::string shown;
+    for (const long long p : periods) shown += " " + std::to_string(p / 1000);
+    EXPECT_GT(periods.front(), 500000) << "periods (ms):" << shown;  // never early
+
     // Waiting out the console's 110 ms made each one 500 to 610 ms, about 555
-    // on average; a busy machine may still hold up one or two.
-    const auto onTime = std::count_if(periods.begin(), periods.end(), [](long long p) { return p <= 525000; });
-    EXPECT_GE(onTime * 4, static_cast<long>(periods.size()) * 3) << "median " << periods[periods.size() / 2] << " us";
+    // on average; on time, each is at most 502 ms (the start's part of a
+    // millisecond, and the loop's waits in whole milliseconds). A busy
+    // machine may still hold up one or two.
+    constexpr long long kOnTimeUs = 525000;
+    constexpr long long kQuietUs = 502000;
+    const auto onTime = std::count_if(periods.begin(), periods.end(), [](long long p) { return p <= kOnTimeUs; });
+    if (onTime * 4 >= static_cast<long>(periods.size()) * 3) return;
+    // Too many late ones. PLINTH is to blame unless the machine kept its
+    // threads waiting for a CPU for at least as long as the late ones ran
+    // over; then the lateness may be the machine's and says nothing about
+    // PLINTH, and the test says so in place of a verdict.
+    long long overUs = 0;
+    for (const long long p : periods)
+        if (p > kOnTimeUs) overUs += p - kQuietUs;
+    const long long waitedUs = waitBeforeUs >= 0 && waitAfterUs >= 0 ? waitAfterUs - waitBeforeUs : -1;
+    if (waitedUs >= overUs)
+        GTEST_SKIP() << "PLINTH waited " << waitedUs / 1000 << " ms for a CPU while the late refreshes ran over by "
+                     << overUs / 1000 << " ms: the machine may have made them late, so their lateness is not judged. Periods (ms):"
+                     << shown;
+    ADD_FAILURE() << onTime << " of " << periods.size() << " refreshes on time (within " << kOnTimeUs / 1000
+                  << " ms); the late ones ran over by " << overUs / 1000 << " ms, PLINTH waited for a CPU "
+                  << (waitedUs < 0 ? std::string("for an unknown time") : std::to_string(waitedUs / 1000) + " ms")
+                  << ". Periods (ms):" << shown;
 }
 
 // SWITCH_LIGHTS 1 switches the ring on; the refreshes keep it on until the

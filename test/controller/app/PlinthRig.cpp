@@ -1,6 +1,7 @@
 #include "PlinthRig.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -121,6 +122,27 @@ long PlinthRig::cpuTicks() const {
     }
     if (!(fields >> utime >> stime)) return -1;
     return utime + stime;
+}
+
+long long PlinthRig::cpuWaitUs() const {
+    const std::string tasks = "/proc/" + std::to_string(child_.pid()) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return -1;
+    long long waitNs = 0;
+    bool any = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        // schedstat: time on the CPU, time waiting on a run queue (both ns),
+        // time slices. A thread that ended meanwhile is skipped.
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        long long runNs = 0, queuedNs = 0;
+        if (in >> runNs >> queuedNs) {
+            waitNs += queuedNs;
+            any = true;
+        }
+    }
+    ::closedir(dir);
+    return any ? waitNs / 1000 : -1;
 }
 
 std::vector<BusLine> PlinthRig::busRecord() const {

@@ -86,6 +86,10 @@ public:
     }
     // CPU time PLINTH has used so far, in clock ticks (-1 when unknown).
     long cpuTicks() const;
+    // Time PLINTH's threads have spent ready to run but waiting for a CPU,
+    // summed, in microseconds (-1 when the kernel does not tell): how long
+    // a busy machine has held it up.
+    long long cpuWaitUs() const;
 
     plinth::serialline::PseudoTerminal& console() { return *console_; }
     plinth::serialline::PseudoTerminal& usb() { return *usb_; }

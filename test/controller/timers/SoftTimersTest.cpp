@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "timers/SoftTimers.h"
 
@@ -175,6 +178,76 @@ TEST_F(SoftTimerTest, RestartsRacingTheTickLeaveEveryTimerConsistent) {
     EXPECT_EQ(0, timerStop(9));
     EXPECT_EQ(0, timerStop(10));
 }
+
+// The tick thread on a busy machine, with the tick's clock in the test's
+// hand: the thread wakes on every whole millisecond except during a lag,
+// after which it runs the ticks of every millisecond it missed. A timer is
+// started at startUs (during the lag or not). Each firing k must come no
+// sooner than k periods after the start, and no later than the first wake-up
+// after that (a lag that has ended must not leave a timer behind).
+struct LagCase {
+    const char* name;
+    std::uint8_t mode;
+    std::uint32_t periodMs;
+    std::uint64_t startUs;
+    std::uint64_t lagFromUs;  // the last wake-up before the lag
+    std::uint64_t lagToUs;    // the first wake-up after it
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerLag : public SoftTimerTest, public ::testing::WithParamInterface<LagCase> {};
+
+TEST_P(SoftTimerLag, NeverFiresBeforeItsPeriodFromItsStart) {
+    const LagCase& c = GetParam();
+    const std::uint64_t endUs = c.startUs + 3 * c.periodMs * 1000 + 2000;
+    // The wake-ups: whole milliseconds outside the lag, its end, and the
+    // start itself (the loop's call, between two wake-ups).
+    std::vector<std::uint64_t> wakeUps;
+    for (std::uint64_t us = 0; us <= endUs; us += 1000)
+        if (us <= c.lagFromUs || us >= c.lagToUs) wakeUps.push_back(us);
+    wakeUps.push_back(c.lagToUs);
+    std::sort(wakeUps.begin(), wakeUps.end());
+
+    timerSetManualClock(0);
+    ASSERT_EQ(0, timerCreate(8, c.periodMs, c.mode, countFiring));
+    bool started = false;
+    std::vector<std::uint64_t> firings;  // the clock when each firing was seen
+    for (const std::uint64_t us : wakeUps) {
+        if (!started && us > c.startUs) {
+            timerSetManualClock(c.startUs);
+            ASSERT_EQ(0, timerStart(8));
+            started = true;
+        }
+        timerSetManualClock(us);
+        timerCatchUp();
+        while (static_cast<int>(firings.size()) < fired) firings.push_back(us);
+    }
+    ASSERT_EQ(c.mode == kTimerOneShot ? 1u : 3u, firings.size());
+    for (std::size_t k = 1; k <= firings.size(); ++k) {
+        SCOPED_TRACE("firing " + std::to_string(k));
+        const std::uint64_t dueUs = c.startUs + k * c.periodMs * 1000;
+        EXPECT_GE(firings[k - 1], dueUs);
+        EXPECT_LE(firings[k - 1], std::max(dueUs, c.lagToUs) + 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftTimerLag,
+    ::testing::Values(
+        // Started while the tick lags 10 ms, as the loop restarts a timer
+        // that fired in the last catch-up: its first 5 ms had passed before it.
+        LagCase{"OneShotStartedDuringTheLag", kTimerOneShot, 20, 1005000, 1000000, 1010000},
+        LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000, 1010000},
+        LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
+        // Started just before the lag: every missed millisecond counts, and
+        // the firings it missed all come in the catch-up.
+        LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
+        LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
+        // No lag at all: a start within a millisecond does not count that
+        // millisecond's tick as a whole one.
+        LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
     timerSetManualTick(false);
