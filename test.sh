@@ -13,15 +13,18 @@ jobs=$(nproc 2>/dev/null || echo 4)
 export QT_QPA_PLATFORM=offscreen
 started=$SECONDS
 stage() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
+# Every build here treats a warning in the project's own sources as an error
+# (scripts/tsan.sh reads it from the environment).
+export MIRELTA_WERROR=ON
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" "$@"
 stage "suite passed"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
 # programs left out, the build must not even look for it.
-cmake -S . -B build-noqt -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_WITH_QT=OFF >/dev/null
+cmake -S . -B build-noqt -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_WITH_QT=OFF -DMIRELTA_WERROR=ON >/dev/null
 if grep -q '^Qt6_DIR:' build-noqt/CMakeCache.txt; then
   echo "test.sh: the build without the Qt programs looked for Qt" >&2
   exit 1
@@ -32,7 +35,7 @@ stage "PLINTH and its tools built without Qt"
 # The whole suite once more with ASan and UBSan (float-cast-overflow
 # included); the first report fails its test.
 source test/sanitizers/env.sh
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=address >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=address -DMIRELTA_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"
 stage "suite passed under ASan and UBSan"
@@ -40,7 +43,7 @@ stage "suite passed under ASan and UBSan"
 # Each fuzz target over its seed corpus under libFuzzer; the long hunt is
 # scripts/fuzz.sh.
 if command -v clang >/dev/null && command -v clang++ >/dev/null; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON -DMIRELTA_WERROR=ON >/dev/null
   cmake --build build-fuzz -j"$jobs"
   ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
   stage "fuzz corpora passed under libFuzzer"

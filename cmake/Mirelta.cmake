@@ -41,6 +41,13 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
+# Warnings as errors in the project's own sources (the test command's
+# builds). Off by default, so that a new compiler's new warning never stops a
+# developer's build. Only the files a target names under SOURCES get it: what
+# Qt's generators (moc, uic, rcc) and the build itself write is compiled as
+# before, as is whatever comes from outside (GoogleTest, Qt).
+option(MIRELTA_WERROR "Treat warnings in the project's own sources as errors" OFF)
+
 set_property(GLOBAL PROPERTY MIRELTA_DEPENDENCIES "")
 
 function(_mirelta_record_dependencies target)
@@ -53,6 +60,28 @@ function(_mirelta_link target visibility)
     if(ARGN)
         target_link_libraries(${target} ${visibility} ${ARGN})
         _mirelta_record_dependencies(${target} ${ARGN})
+    endif()
+endfunction()
+
+# -Werror on the target's own C and C++ sources (MIRELTA_WERROR), not on
+# generated ones (those under the build folder).
+function(_mirelta_werror target)
+    if(NOT MIRELTA_WERROR)
+        return()
+    endif()
+    set(own)
+    foreach(source IN LISTS ARGN)
+        if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(c|cc|cpp|cxx)$")
+            continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+        if(NOT generated)
+            list(APPEND own "${path}")
+        endif()
+    endforeach()
+    if(own)
+        set_property(SOURCE ${own} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Werror)
     endif()
 endfunction()
 
@@ -88,6 +117,9 @@ function(mirelta_library name)
         add_library(${name} STATIC ${L_SOURCES})
         set(public PUBLIC)
     endif()
+    if(NOT L_INTERFACE)
+        _mirelta_werror(${name} ${L_SOURCES})
+    endif()
 
     if(L_INCLUDE_AS)
         set(root "${CMAKE_BINARY_DIR}/include/${name}")
@@ -119,6 +151,7 @@ function(mirelta_program name)
         message(FATAL_ERROR "mirelta_program(${name}): unknown arguments ${P_UNPARSED_ARGUMENTS}")
     endif()
     add_executable(${name} ${P_SOURCES})
+    _mirelta_werror(${name} ${P_SOURCES})
     _mirelta_link(${name} PRIVATE ${P_DEPENDS})
     if(P_INCLUDE_DIRS)
         target_include_directories(${name} PRIVATE ${P_INCLUDE_DIRS})

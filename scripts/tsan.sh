@@ -4,7 +4,8 @@
 # tool's link thread and reader (updater/link) and the controller's threads (inner display, soft timers, TCP and USB links, motors,
 # serial ports, and PLINTH itself in the app tests). The first report fails
 # its test; test/sanitizers/tsan.supp says which Qt-internal races are
-# suppressed and why. Extra arguments go to ctest.
+# suppressed and why. Extra arguments go to ctest. MIRELTA_WERROR=ON in the
+# environment (the test command sets it) makes warnings errors.
 #
 #   scripts/tsan.sh [ctest arguments]
 set -euo pipefail
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 source test/sanitizers/env.sh
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=thread >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=thread -DMIRELTA_WERROR="${MIRELTA_WERROR:-OFF}" >/dev/null
 cmake --build build-tsan -j"$jobs" --target \
   test_devicelink_link test_devicelink_packet_number \
   test_display test_plinth_timers test_plinth_links test_plinth_motors test_plinth_serial \

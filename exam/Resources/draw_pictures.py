@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The project's one picture generator. Plain Python 3 with only the standard
-library (PNG through zlib), so it runs anywhere.
+library (PNG through zlib, common/pngwrite), so it runs anywhere.
 
     python3 draw_pictures.py gui [resources folder]
     python3 draw_pictures.py device FOLDER
@@ -35,23 +35,11 @@ The modules of PICTURE_MODULES add their families' pictures to both lists.
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-# ---------------------------------------------------------------- PNG output
-
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+# The PNG writer all the project's picture generators share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "pngwrite"))
+from pngwrite import png, png_rgb  # noqa: E402
 
 
 def mix(a, b, t):
@@ -859,18 +847,6 @@ class Screen:
     def encode(self):
         row = self.width * 3
         return png_rgb(self.width, self.height, [self.rgb[y * row:(y + 1) * row] for y in range(self.height)])
-
-
-def png_rgb(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 6))
-            + chunk(b"IEND", b""))
 
 
 def landolt_distance(cx, cy, stroke, angle):

@@ -6,33 +6,20 @@
 #include <iterator>
 #include <string>
 
+#include "ConfigRecords.h"
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
 #include "config/ControllerConfig.h"
 #include "log/Log.h"
 
 using plinth::ControllerConfig;
+using testsupport::sameWrittenIntegers;
 
 namespace {
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The fields the writer puts out; the debug keys are read but never written.
-bool sameWrittenFields(const ControllerConfig& a, const ControllerConfig& b) {
-    return a.portnormal == b.portnormal && a.porttransfer == b.porttransfer &&
-           a.motorHeightPositionOffset == b.motorHeightPositionOffset &&
-           a.motorDisplayPositionOffset == b.motorDisplayPositionOffset &&
-           a.motorFilterPositionOffset == b.motorFilterPositionOffset &&
-           a.motorHeightMaximumCurrent == b.motorHeightMaximumCurrent &&
-           a.motorDisplayMaximumCurrent == b.motorDisplayMaximumCurrent &&
-           a.motorFilterMaximumCurrent == b.motorFilterMaximumCurrent &&
-           a.motorHeightStandbyCurrent == b.motorHeightStandbyCurrent &&
-           a.motorDisplayStandbyCurrent == b.motorDisplayStandbyCurrent &&
-           a.motorFilterStandbyCurrent == b.motorFilterStandbyCurrent &&
-           a.secondsBeforeScreensaverAutostart == b.secondsBeforeScreensaverAutostart;
 }
 
 }  // namespace
@@ -52,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ControllerConfig again;
     plinth::setDefaultParameters(again);
     FUZZ_CHECK(plinth::readParameters(again, first) == 0, "the written file is refused");
-    FUZZ_CHECK(sameWrittenFields(read, again), "an integer setting changed on the way through the file");
+    FUZZ_CHECK(sameWrittenIntegers(read, again), "an integer setting changed on the way through the file");
 
     const std::string second = dir.path() + "/second.conf";
     FUZZ_CHECK(plinth::writeParameters(again, second) == 0, "cannot write %s", second.c_str());
@@ -70,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plinth::setDefaultParameters(reread);
     if (plinth::readParameters(reread, startup) == 0 && fileText(startup) != std::string(
             reinterpret_cast<const char*>(data), size)) {
-        FUZZ_CHECK(sameWrittenFields(loaded, reread), "start-up wrote a file that reads back otherwise");
+        FUZZ_CHECK(sameWrittenIntegers(loaded, reread), "start-up wrote a file that reads back otherwise");
     }
     return 0;
 }

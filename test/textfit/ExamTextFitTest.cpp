@@ -132,7 +132,9 @@ TEST_P(ExamTextFit, EveryTextFitsItsWidget) {
     TestPlatform platform;
     platform.setSetting(QStringLiteral("language"), QLatin1String(GetParam().setting));
     Translations translations(GetParam());
-    if (QLatin1String(GetParam().setting) != QLatin1String("Deutsch")) ASSERT_TRUE(translations.programLoaded());
+    if (QLatin1String(GetParam().setting) != QLatin1String("Deutsch")) {
+        ASSERT_TRUE(translations.programLoaded());
+    }
 
     {
         LoadGui splash(nullptr, Qt::WindowFlags(), QString());

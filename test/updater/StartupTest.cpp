@@ -112,7 +112,9 @@ TEST_P(Language, ChoosesTheTranslationOrEndsWithoutAWindow) {
     EXPECT_EQ(runAndClose(folder, c.arguments, seen), c.exitCode);
     EXPECT_EQ(!folder.dialogs->asked.isEmpty(), c.dialogRun);
     EXPECT_EQ(seen.window, c.title != nullptr);
-    if (c.title) EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+    if (c.title) {
+        EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

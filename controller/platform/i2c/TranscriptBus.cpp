@@ -12,6 +12,14 @@ long long nowUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// " XX": at least two hex digits. The buffer holds the widest value, so that
+// no digit of a transcript line is ever cut off.
+void appendHex(std::string& line, unsigned value) {
+    char hex[sizeof " FFFFFFFF"];
+    const int written = std::snprintf(hex, sizeof hex, " %02X", value);
+    if (written > 0) line.append(hex, static_cast<std::size_t>(written));
+}
+
 }  // namespace
 
 std::shared_ptr<TranscriptBus> TranscriptBus::open(std::shared_ptr<I2cBus> inner, const std::string& path,
@@ -34,19 +42,13 @@ TranscriptBus::~TranscriptBus() { std::fclose(file_); }
 void TranscriptBus::note(char kind, std::uint8_t address, int reg, const std::uint8_t* bytes, std::size_t count,
                          bool ack) {
     std::string line = std::to_string(nowUs() - startUs_) + " " + kind;
-    char hex[4];
-    std::snprintf(hex, sizeof hex, " %02X", address);
-    line += hex;
+    appendHex(line, address);
     if (reg < 0) {
         line += " -";
     } else {
-        std::snprintf(hex, sizeof hex, " %02X", reg);
-        line += hex;
+        appendHex(line, static_cast<unsigned>(reg));
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(hex, sizeof hex, " %02X", bytes[i]);
-        line += hex;
-    }
+    for (std::size_t i = 0; i < count; ++i) appendHex(line, bytes[i]);
     line += ack ? " ack\n" : " nack\n";
     std::fputs(line.c_str(), file_);
 }

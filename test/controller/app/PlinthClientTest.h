@@ -19,7 +19,9 @@ protected:
         ASSERT_TRUE(rig_.start());
         client_ = rig_.connectNormal();
         ASSERT_GE(client_, 0) << rig_.log();
-        if (ping) ASSERT_EQ(exchange(client_, linktest::packet("PING"), 1), linktest::Words{"RE_SUCCESS"});
+        if (ping) {
+            ASSERT_EQ(exchange(client_, linktest::packet("PING"), 1), linktest::Words{"RE_SUCCESS"});
+        }
     }
     void TearDown() override {
         if (client_ >= 0) ::close(client_);

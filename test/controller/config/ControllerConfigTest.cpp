@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigRecords.h"
 #include "TempFolder.h"
 #include "log/Log.h"
 
@@ -63,22 +64,7 @@ const char kDefaultFile[] =
     "# received. In seconds.\nsecondsBeforeScreensaverAutostart = 180\n\n"
     "# End of Zentra configuration file\n";
 
-bool sameRecord(const ControllerConfig& a, const ControllerConfig& b) {
-    return a.debugLevel == b.debugLevel && a.debugPrintTime == b.debugPrintTime &&
-           a.debugPrintSeriousness == b.debugPrintSeriousness && a.portnormal == b.portnormal &&
-           a.porttransfer == b.porttransfer && a.displayMaxDistance == b.displayMaxDistance &&
-           a.displayMarkerDistance == b.displayMarkerDistance && a.displayMovingStepsMM == b.displayMovingStepsMM &&
-           a.motorHeightPositionOffset == b.motorHeightPositionOffset &&
-           a.motorDisplayPositionOffset == b.motorDisplayPositionOffset &&
-           a.motorFilterPositionOffset == b.motorFilterPositionOffset &&
-           a.motorHeightMaximumCurrent == b.motorHeightMaximumCurrent &&
-           a.motorDisplayMaximumCurrent == b.motorDisplayMaximumCurrent &&
-           a.motorFilterMaximumCurrent == b.motorFilterMaximumCurrent &&
-           a.motorHeightStandbyCurrent == b.motorHeightStandbyCurrent &&
-           a.motorDisplayStandbyCurrent == b.motorDisplayStandbyCurrent &&
-           a.motorFilterStandbyCurrent == b.motorFilterStandbyCurrent &&
-           a.secondsBeforeScreensaverAutostart == b.secondsBeforeScreensaverAutostart;
-}
+using testsupport::sameRecord;
 
 class ConfigFile : public ::testing::Test {
 protected:

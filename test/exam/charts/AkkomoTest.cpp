@@ -32,7 +32,9 @@ class AkkomoTextTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(AkkomoTextTest, TextsOfAFreeDistance) {
     const AccommodationTexts t = AkkomoTestGUI::texts(GetParam().distance);
     EXPECT_EQ(t.shortText, QString::fromUtf8(GetParam().shortText));
-    if (GetParam().longText) EXPECT_EQ(t.longText, QString::fromUtf8(GetParam().longText));
+    if (GetParam().longText) {
+        EXPECT_EQ(t.longText, QString::fromUtf8(GetParam().longText));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

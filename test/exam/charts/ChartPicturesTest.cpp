@@ -104,7 +104,9 @@ TEST(ChartPictures, EachSymbolIsDrawnAsItsLineSays) {
                         lightestValue = value;
                         lightest = a;
                     }
-                    if (a != static_cast<int>(symbol.angle) && s >= 4) EXPECT_NEAR(value, ink, 0.02) << "at " << a;
+                    if (a != static_cast<int>(symbol.angle) && s >= 4) {
+                        EXPECT_NEAR(value, ink, 0.02) << "at " << a;
+                    }
                 }
                 EXPECT_EQ(lightest, static_cast<int>(symbol.angle));
                 EXPECT_GT(lightestValue, 0.9);

@@ -6,7 +6,7 @@
     USBStick_Device.png   the stick option: a USB stick beside the device
     USB_Device.png        the cable option: a cable plug beside the device
 
-Plain Python (zlib), in the style of the exam program's lamp generator, so
+Plain Python (zlib, through common/pngwrite), in the style of the exam program's lamp generator, so
 that it runs anywhere:
 
     python3 draw_updater_pictures.py [output folder]
@@ -16,23 +16,13 @@ their pictures) with 3 x 3 samples per pixel and transparent background.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+# The PNG writer all the project's picture generators share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "common", "pngwrite"))
+from pngwrite import png  # noqa: E402
 
 SAMPLES = 3
-
-
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def mix(a, b, t):

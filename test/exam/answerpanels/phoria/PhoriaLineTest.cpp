@@ -102,7 +102,9 @@ TEST_F(PhoriaLineTest, AnswerIndexGradesAndStores) {
         EXPECT_EQ(p->answer, c.index);
         EXPECT_EQ(p->resultState(), c.state);
         EXPECT_EQ(p->resultText(), QString::fromUtf8(texts[c.state]));
-        if (c.index != -1) EXPECT_EQ(entered.count(), 1);
+        if (c.index != -1) {
+            EXPECT_EQ(entered.count(), 1);
+        }
         const std::unique_ptr<StructureElement> result(p->resultData(2));
         EXPECT_EQ(result->tagName(), QString::fromLatin1(v.typ));
         EXPECT_EQ(result->attributeText(QStringLiteral("Augenmodus")), QStringLiteral("b"));

@@ -1,0 +1,1 @@
+int warns(int unused) { return 0; }
