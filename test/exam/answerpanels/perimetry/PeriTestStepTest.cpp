@@ -7,7 +7,7 @@
 #include "perimetry/PeriLedStyle.h"
 #include "perimetry/PeriTestGUIs.h"
 #include "perimetry/PeriTestSteps.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <Eyes.h>
 #include <SequenceElements.h>
@@ -151,7 +151,7 @@ TEST_F(PeriStepTest, EachStepHasOnePanelForItsOwnEyeWhateverTheElementSays) {
 TEST_F(PeriStepTest, ExamLoadingBuildsEachStepByItsTypAndResetsIt) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.typ);
-        const AnswerPanelType* type = findAnswerPanelType(QLatin1String(kind.typ));
+        const StepType* type = findStepType(QLatin1String(kind.typ));
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->after, AfterWiring::ResetStep);
         tree = parseXml(stepXml(QLatin1String(kind.typ), QStringLiteral("<%1/>").arg(QLatin1String(kind.typ))));
