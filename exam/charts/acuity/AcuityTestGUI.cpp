@@ -1,5 +1,6 @@
 #include "AcuityTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
@@ -48,14 +49,8 @@ void AcuityTestGUI::enter() {
 }
 
 void AcuityTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    group->showCurrentTestbox();
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
+    // The acuity panel lays out the new picture's symbol boxes as well.
+    if (SymbolGroupTestbox* group = charts::stepPicture(*this, *tabs, step)) group->showCurrentTestbox();
 }
 
 void AcuityTestGUI::nextSubPic() { stepPicture(+1); }

@@ -1,5 +1,6 @@
 #include "AkkomoTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "framework/steps/TeststepControl.h"
 #include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
@@ -139,19 +140,9 @@ void AkkomoTestGUI::enter() {
     }
 }
 
-void AkkomoTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
-}
+void AkkomoTestGUI::nextSubPic() { charts::stepPicture(*this, *tabs, +1); }
 
-void AkkomoTestGUI::nextSubPic() { stepPicture(+1); }
-
-void AkkomoTestGUI::prevSubPic() { stepPicture(-1); }
+void AkkomoTestGUI::prevSubPic() { charts::stepPicture(*this, *tabs, -1); }
 
 void AkkomoTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
 

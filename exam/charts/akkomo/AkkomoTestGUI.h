@@ -60,7 +60,6 @@ public slots:
     void updateResult() override;
 
 private:
-    void stepPicture(int step);
     DistanceWidget* distanceWidget() const;
 
     QGridLayout* grid;
