@@ -87,17 +87,9 @@ protected:
 
     TestGUI* panel() const { return step->panels.value(step->panels.firstKey(), nullptr); }
 
-    peri::PanelRun& run() const {
-        if (auto* p = dynamic_cast<PeriMonoLTestGUI*>(panel())) return p->run;
-        if (auto* p = dynamic_cast<PeriMonoRTestGUI*>(panel())) return p->run;
-        return dynamic_cast<PeriTestGUI*>(panel())->run;
-    }
+    peri::PanelRun& run() const { return dynamic_cast<peri::Panel*>(panel())->run; }
 
-    QWidget* chart() const {
-        if (auto* p = dynamic_cast<PeriMonoLTestGUI*>(panel())) return p->chart;
-        if (auto* p = dynamic_cast<PeriMonoRTestGUI*>(panel())) return p->chart;
-        return dynamic_cast<PeriTestGUI*>(panel())->chart;
-    }
+    QWidget* chart() const { return dynamic_cast<peri::Panel*>(panel())->chart; }
 
     void pressFirst() { run().firstButton()->click(); }
     void pressSecond() { run().secondButton()->click(); }
