@@ -2,6 +2,7 @@
 
 #include "framework/steps/TestGUI.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolTabWidget.h"
 
 #include <QTabWidget>
 
@@ -17,5 +18,25 @@ SymbolGroupTestbox* stepPicture(TestGUI& panel, QTabWidget& pages, int step) {
     panel.currentPicture = group->currentIndex() + 1;
     return group;
 }
+
+void VisusPagesPanel::refreshSymbols() { tabs->refreshSymbols(); }
+
+void VisusPagesPanel::stepPicture(int step) {
+    if (SymbolGroupTestbox* group = charts::stepPicture(*this, *tabs, step)) pictureStepped(*group);
+}
+
+void VisusPagesPanel::nextSubPic() { stepPicture(+1); }
+
+void VisusPagesPanel::prevSubPic() { stepPicture(-1); }
+
+void VisusPagesPanel::setTestVisusMinus() { tabs->setTestVisusMinus(); }
+
+void VisusPagesPanel::setTestVisusPlus() { tabs->setTestVisusPlus(); }
+
+bool VisusPagesPanel::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
+
+bool VisusPagesPanel::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
+
+int VisusPagesPanel::getTestVisusCount() { return tabs->count(); }
 
 }  // namespace charts

@@ -13,7 +13,7 @@
 #include <QHBoxLayout>
 
 AcuityTestGUI::AcuityTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : tabs(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
       visusLimit(visusLimit) {
     tabsLayout->addWidget(tabs);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -48,26 +48,7 @@ void AcuityTestGUI::enter() {
     raise();
 }
 
-void AcuityTestGUI::stepPicture(int step) {
-    // The acuity panel lays out the new picture's symbol boxes as well.
-    if (SymbolGroupTestbox* group = charts::stepPicture(*this, *tabs, step)) group->showCurrentTestbox();
-}
-
-void AcuityTestGUI::nextSubPic() { stepPicture(+1); }
-
-void AcuityTestGUI::prevSubPic() { stepPicture(-1); }
-
-void AcuityTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
-
-void AcuityTestGUI::setTestVisusPlus() { tabs->setTestVisusPlus(); }
-
-bool AcuityTestGUI::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
-
-bool AcuityTestGUI::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
-
-int AcuityTestGUI::getTestVisusCount() { return tabs->count(); }
-
-void AcuityTestGUI::refreshSymbols() { tabs->refreshSymbols(); }
+void AcuityTestGUI::pictureStepped(SymbolGroupTestbox& group) { group.showCurrentTestbox(); }
 
 void AcuityTestGUI::updateResult() {
     if (!tabs->hasResult()) {

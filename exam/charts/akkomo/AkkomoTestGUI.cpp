@@ -29,8 +29,8 @@ void setEnteredDistance(DistanceWidget* widget, double distance) {
 }
 
 AkkomoTestGUI::AkkomoTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : tabs(new SymbolTabWidget(true, true, 0, quotas)), accommodationLabel(new QLabel), grid(new QGridLayout),
-      quotas(quotas), visusLimit(visusLimit) {
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), accommodationLabel(new QLabel),
+      grid(new QGridLayout), quotas(quotas), visusLimit(visusLimit) {
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px }"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -139,22 +139,6 @@ void AkkomoTestGUI::enter() {
         ChartPicture::show(group->currentPictureName(), "AkkomoTestGUI");
     }
 }
-
-void AkkomoTestGUI::nextSubPic() { charts::stepPicture(*this, *tabs, +1); }
-
-void AkkomoTestGUI::prevSubPic() { charts::stepPicture(*this, *tabs, -1); }
-
-void AkkomoTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
-
-void AkkomoTestGUI::setTestVisusPlus() { tabs->setTestVisusPlus(); }
-
-bool AkkomoTestGUI::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
-
-bool AkkomoTestGUI::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
-
-int AkkomoTestGUI::getTestVisusCount() { return tabs->count(); }
-
-void AkkomoTestGUI::refreshSymbols() { tabs->refreshSymbols(); }
 
 void AkkomoTestGUI::clear() {
     tabs->clearContents();
