@@ -38,7 +38,7 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 #include "ChildProcess.h"
 #include "Device.h"
 #include "Environment.h"
@@ -64,7 +64,8 @@ const std::string kTemplate = std::string(SOURCE_DIR) + "/exam/templates/full-ex
 e2e::BuildPlaces places() { return {MIRELTA_EXAM_BINARY, MIRELTA_EXAM_FOLDER_OF_BUILD, DEVICE_PICTURES}; }
 
 bool isBuilt(const std::string& typ) {
-    return e2e::isChartTyp(typ) || findAnswerPanelType(QString::fromStdString(typ)) != nullptr;
+    const StepType* type = findStepType(QString::fromStdString(typ));
+    return type && type->create;
 }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

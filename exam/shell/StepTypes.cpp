@@ -1,10 +1,22 @@
 #include "StepTypes.h"
 
+#include "amsler/AmslerTestStep.h"
+#include "astigmatism/AstigmatismTestStep.h"
 #include "charts/acuity/AcuityTestStep.h"
 #include "charts/akkomo/AkkomoTestStep.h"
 #include "charts/contrast/ContrastTestStep.h"
 #include "charts/hyperopia/HyperopiaTestStep.h"
 #include "charts/stereo/StereopsisTestStep.h"
+#include "dog/DogTestStep.h"
+#include "dog/DuochromeTestStep.h"
+#include "dog/FusionsTestStep.h"
+#include "perimetry/PeriTestSteps.h"
+#include "phoria/PhoriaLineClasses.h"
+#include "phoria/PhoriaTestStep.h"
+#include "plates/ColorTestStep.h"
+#include "plates/IshiharaTestStep.h"
+#include "plates/VelhagenTestStep.h"
+#include "recovery/RecoveryTestStep.h"
 
 #include <SequenceElements.h>
 
@@ -15,38 +27,41 @@ TestStep* build(TestStepData* element) {
     return new Step(element);
 }
 
-using S = StepType::Source;
+// Glare recovery, with the age that exam loading presets.
+TestStep* buildRecovery(TestStepData* element) { return new RecoveryTestStep(element, 10); }
+
 using G = ControlGroups;
 using A = AfterWiring;
 
 }  // namespace
 
 const std::vector<StepType>& stepTypes() {
+    // The visual-field steps always start cleared (ResetStep).
     static const std::vector<StepType> types = {
-        {"ExamK", S::ExamConfig, nullptr, A::Nothing, G::StepOnly},
-        {"AmslerK", S::AnswerPanel, nullptr, A::SetMainWindow, G::StepOnly},
-        {"SehschaerfeK", S::Chart, build<AcuityTestStep>, A::SetMainWindow, G::Visus},
-        {"Akkommodation", S::Chart, build<AkkomoTestStep>, A::SetMainWindow, G::Visus},
-        {"Astigmatism", S::AnswerPanel, nullptr, A::SetMainWindow, G::StepOnly},
-        {"Dog", S::AnswerPanel, nullptr, A::SetMainWindow, G::StepOnly},
-        {"Duochrom", S::AnswerPanel, nullptr, A::SetMainWindow, G::StepOnly},
-        {"Fusions", S::AnswerPanel, nullptr, A::SetMainWindow, G::StepOnly},
-        {"HyperopieK", S::Chart, build<HyperopiaTestStep>, A::SetMainWindow, G::Dioptres},
-        {"ColorK", S::AnswerPanel, nullptr, A::Nothing, G::Pictures},
-        {"KontrastK", S::Chart, build<ContrastTestStep>, A::SetMainWindow, G::VisusLanguage},
-        {"BlendungK", S::Chart, build<GlareTestStep>, A::SetMainWindow, G::VisusLanguage},
-        {"IshiharaK", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"PeriK", S::AnswerPanel, nullptr, A::ResetStep, G::StepOnly},
-        {"PeriMonoL", S::AnswerPanel, nullptr, A::ResetStep, G::StepOnly},
-        {"PeriMonoR", S::AnswerPanel, nullptr, A::ResetStep, G::StepOnly},
-        {"PhorieK", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"PhorieHorizontal", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"PhorieHorizontalT2", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"PhorieVertikal", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"PhorieVertikalT2", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"StereoK", S::Chart, build<StereopsisTestStep>, A::Nothing, G::Pictures},
-        {"Recovery", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
-        {"VelhagenK", S::AnswerPanel, nullptr, A::Nothing, G::StepOnly},
+        {"ExamK", nullptr, A::Nothing, G::StepOnly},
+        {"AmslerK", build<AmslerTestStep>, A::SetMainWindow, G::StepOnly},
+        {"SehschaerfeK", build<AcuityTestStep>, A::SetMainWindow, G::Visus},
+        {"Akkommodation", build<AkkomoTestStep>, A::SetMainWindow, G::Visus},
+        {"Astigmatism", build<AstigmatismTestStep>, A::SetMainWindow, G::StepOnly},
+        {"Dog", build<DogTestStep>, A::SetMainWindow, G::StepOnly},
+        {"Duochrom", build<DuochromeTestStep>, A::SetMainWindow, G::StepOnly},
+        {"Fusions", build<FusionsTestStep>, A::SetMainWindow, G::StepOnly},
+        {"HyperopieK", build<HyperopiaTestStep>, A::SetMainWindow, G::Dioptres},
+        {"ColorK", build<ColorTestStep>, A::Nothing, G::Pictures},
+        {"KontrastK", build<ContrastTestStep>, A::SetMainWindow, G::VisusLanguage},
+        {"BlendungK", build<GlareTestStep>, A::SetMainWindow, G::VisusLanguage},
+        {"IshiharaK", build<IshiharaTestStep>, A::Nothing, G::StepOnly},
+        {"PeriK", build<PeriTestStep>, A::ResetStep, G::StepOnly},
+        {"PeriMonoL", build<PeriMonoLTestStep>, A::ResetStep, G::StepOnly},
+        {"PeriMonoR", build<PeriMonoRTestStep>, A::ResetStep, G::StepOnly},
+        {"PhorieK", build<PhoriaTestStep>, A::Nothing, G::StepOnly},
+        {"PhorieHorizontal", build<PhorieHorizontalTestStep>, A::Nothing, G::StepOnly},
+        {"PhorieHorizontalT2", build<PhorieHorizontalTestStepT2>, A::Nothing, G::StepOnly},
+        {"PhorieVertikal", build<PhorieVertikalTestStep>, A::Nothing, G::StepOnly},
+        {"PhorieVertikalT2", build<PhorieVertikalTestStepT2>, A::Nothing, G::StepOnly},
+        {"StereoK", build<StereopsisTestStep>, A::Nothing, G::Pictures},
+        {"Recovery", buildRecovery, A::Nothing, G::StepOnly},
+        {"VelhagenK", build<VelhagenTestStep>, A::Nothing, G::StepOnly},
     };
     return types;
 }

@@ -2,13 +2,14 @@
 // The "Typ" of a template step and what exam loading builds for it: the
 // step class, the call after the step is wired into the window, and the
 // control groups the window shows beside it. Compared exactly, first match.
-#include <answerpanels/AnswerPanelSteps.h>
-
 #include <QString>
 #include <vector>
 
 class TestStep;
 class TestStepData;
+
+// What exam loading does with a new step once it is wired into the window.
+enum class AfterWiring { Nothing, SetMainWindow, ResetStep };
 
 // The control groups beside a step, by the kind of step.
 enum class ControlGroups {
@@ -20,15 +21,11 @@ enum class ControlGroups {
 };
 
 struct StepType {
-    enum class Source {
-        ExamConfig,  // no step: the exam configuration (preset distances)
-        Chart,       // a chart test of the framework, built by `create`
-        AnswerPanel, // built by the answer-panel table, when it has the Typ
-    };
     const char* typ;
-    Source source;
-    TestStep* (*create)(TestStepData* element);  // charts only
-    AfterWiring after;                           // charts only
+    // The step built from its element; null for "ExamK", which builds no
+    // step (its first child is the exam configuration).
+    TestStep* (*create)(TestStepData* element);
+    AfterWiring after;
     ControlGroups groups;
 };
 

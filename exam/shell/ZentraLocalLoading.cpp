@@ -158,24 +158,12 @@ bool ZentraLocal::loadStructure(SequenceData* root) {
         if (!stepData) continue;
 
         const StepType* type = findStepType(stepData->typ());
-        if (type && type->source == StepType::Source::ExamConfig) {
+        if (type && !type->create) {
             // An "ExamK" step may come without children.
             if (stepData->childCount() > 0)
                 if (auto* config = dynamic_cast<ExamConfigData*>(stepData->child(0))) examConfig = config;
         } else if (type) {
-            TestStep* step = nullptr;
-            AfterWiring after = type->after;
-            if (type->source == StepType::Source::Chart) {
-                step = type->create(stepData);
-            } else if (const AnswerPanelType* panel = findAnswerPanelType(stepData->typ())) {
-                step = panel->create(stepData);
-                after = panel->after;
-            } else {
-                const QString line = QStringLiteral("loadstruc - step not built yet, skipped: ") + stepData->typ();
-                debugOut(line + QStringLiteral(" \r"));
-                slotAddLogEntry(line);
-            }
-            if (step) wireStep(step, after, type->groups);
+            wireStep(type->create(stepData), type->after, type->groups);
         }
         setSplashProgress(20 + (60 * (i + 1)) / count);
     }

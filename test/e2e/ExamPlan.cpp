@@ -87,12 +87,6 @@ void collectPictures(const QDomElement& element, std::set<std::string>& pictures
 
 }  // namespace
 
-bool isChartTyp(const std::string& typ) {
-    static const std::set<std::string> charts = {"SehschaerfeK", "Akkommodation", "HyperopieK",
-                                                 "KontrastK",    "BlendungK",     "StereoK"};
-    return charts.count(typ) != 0;
-}
-
 const char* const kScreensaverPicture = "screensaver.png";
 
 namespace {

@@ -42,7 +42,4 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
 // The screensaver PLINTH shows for SCREENSAVER.
 extern const char* const kScreensaverPicture;
 
-// The Typ of the chart tests, which every build of the program has.
-bool isChartTyp(const std::string& typ);
-
 }  // namespace e2e

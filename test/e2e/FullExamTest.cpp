@@ -25,7 +25,7 @@
 #include "config/ControllerConfig.h"
 #include "framework/steps/DisplayPosition.h"
 #include "motors/Motors.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 #include "Device.h"
 #include "ExamPlan.h"
 #include "PanelPlaces.h"
@@ -46,7 +46,8 @@ using Clock = std::chrono::steady_clock;
 std::string skipReason;
 
 bool isBuilt(const std::string& typ) {
-    return isChartTyp(typ) || findAnswerPanelType(QString::fromStdString(typ)) != nullptr;
+    const StepType* type = findStepType(QString::fromStdString(typ));
+    return type && type->create;
 }
 
 BuildPlaces buildPlaces() { return {MIRELTA_EXAM_BINARY, MIRELTA_EXAM_FOLDER_OF_BUILD, DEVICE_PICTURES}; }

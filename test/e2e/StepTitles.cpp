@@ -4,13 +4,9 @@
 
 #include <QString>
 
-#include "charts/acuity/AcuityTestStep.h"
-#include "charts/akkomo/AkkomoTestStep.h"
-#include "charts/contrast/ContrastTestStep.h"
-#include "charts/hyperopia/HyperopiaTestStep.h"
-#include "charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "framework/steps/TestStep.h"
+#include "shell/StepTypes.h"
 #include <SequenceElements.h>
 #include <TemplateReader.h>
 
@@ -19,14 +15,9 @@ namespace {
 
 // The step the program builds for the template's step element.
 std::unique_ptr<TestStep> buildStep(const QString& typ, TestStepData* element) {
-    if (typ == QLatin1String("SehschaerfeK")) return std::make_unique<AcuityTestStep>(element);
-    if (typ == QLatin1String("Akkommodation")) return std::make_unique<AkkomoTestStep>(element);
-    if (typ == QLatin1String("HyperopieK")) return std::make_unique<HyperopiaTestStep>(element);
-    if (typ == QLatin1String("KontrastK")) return std::make_unique<ContrastTestStep>(element);
-    if (typ == QLatin1String("BlendungK")) return std::make_unique<GlareTestStep>(element);
-    if (typ == QLatin1String("StereoK")) return std::make_unique<StereopsisTestStep>(element);
-    if (const AnswerPanelType* type = findAnswerPanelType(typ)) return std::unique_ptr<TestStep>(type->create(element));
-    return nullptr;
+    const StepType* type = findStepType(typ);
+    if (!type || !type->create) return nullptr;
+    return std::unique_ptr<TestStep>(type->create(element));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // What the three visual-field panels do alike: the chart with its LED
 // model, the two answer buttons below it, the run from "Start" to its end,
-// the grading and the stored answers. Each panel class holds one, hands it
-// its texts (translated in the panel's own context) and forwards its slots.
+// the grading and the stored answers. The panel base (peri::Panel) holds
+// one, hands it the texts of the panel class (translated in that class's
+// own context) and forwards its slots.
 #include "PeriLedModel.h"
 
 #include "framework/steps/TestGUI.h"
@@ -50,8 +51,7 @@ public:
     // "nicht erkannt": the lit LED as not seen, then the next LED.
     void secondAnswer();
     // Hands the answer buttons to the panel's slots and the layout to the
-    // panel; the slots stay the panel's own, so each panel keeps them in
-    // its meta-object.
+    // panel; the slots stay the panel's own, in its meta-object.
     template <class Panel>
     void attach(Panel& owner) {
         QObject::connect(okButton, &QPushButton::clicked, &owner, &Panel::slotOkButton);
@@ -79,13 +79,6 @@ public:
     // The answers into `element`: the eye, the lit LED (Ok) and LED1 to
     // LED28.
     void store(PeriLedConfigData& element, int eye) const;
-    // A new element of the panel's configuration class with the answers.
-    template <class Config>
-    Config* stored(int eye) const {
-        auto* element = new Config;
-        store(*element, eye);
-        return element;
-    }
 
 private:
     void advance();

@@ -4,118 +4,77 @@
 
 #include <QHideEvent>
 
-PeriMonoLTestGUI::PeriMonoLTestGUI(PeriMonoLConfigData*)
-    : chart(new PeriMonoLWidget),
-      run(*this, peri::Field::LeftEye, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
-           tr("nicht regelrecht"), tr("unvollständig")}) {
+namespace peri {
+
+namespace {
+
+template <class Config>
+PeriLedConfigData* newElement() {
+    return new Config;
+}
+
+}  // namespace
+
+Panel::Panel(Field field, ChartWidget* chart, PeriLedConfigData* (*newElement)(), PanelTexts texts,
+             bool gradesWhenCleared)
+    : chart(chart),
+      run(*this, field, chart, chart->buttons(), std::move(texts)),
+      newElement(newElement),
+      gradesWhenCleared(gradesWhenCleared) {
     run.attach(*this);
     clear();
 }
 
-StructureElement* PeriMonoLTestGUI::resultData(int eye) { return run.stored<PeriMonoLConfigData>(eye); }
-
-void PeriMonoLTestGUI::clear() {
-    run.clear();
-    TestGUI::clear();
-    updateResult();
+StructureElement* Panel::resultData(int eye) {
+    PeriLedConfigData* element = newElement();
+    run.store(*element, eye);
+    return element;
 }
 
-void PeriMonoLTestGUI::slotOkButton() {
+void Panel::clear() {
+    run.clear();
+    TestGUI::clear();
+    if (gradesWhenCleared) updateResult();
+}
+
+void Panel::slotOkButton() {
     run.firstAnswer();
     updateResult();
 }
 
-void PeriMonoLTestGUI::slotFailButton() {
+void Panel::slotFailButton() {
     run.secondAnswer();
     updateResult();
 }
 
-void PeriMonoLTestGUI::enter() { run.entered(); }
+void Panel::enter() { run.entered(); }
 
-void PeriMonoLTestGUI::updateResult() {
+void Panel::updateResult() {
     run.showGrade();
     TestGUI::updateResult();
 }
 
-void PeriMonoLTestGUI::hideEvent(QHideEvent* event) {
+void Panel::hideEvent(QHideEvent* event) {
     run.hidden(*event);
     TestGUI::hideEvent(event);
 }
+
+}  // namespace peri
+
+PeriMonoLTestGUI::PeriMonoLTestGUI(PeriMonoLConfigData*)
+    : Panel(peri::Field::LeftEye, new PeriMonoLWidget, peri::newElement<PeriMonoLConfigData>,
+            {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+             tr("nicht regelrecht"), tr("unvollständig")},
+            true) {}
 
 PeriMonoRTestGUI::PeriMonoRTestGUI(PeriMonoRConfigData*)
-    : chart(new PeriMonoRWidget),
-      run(*this, peri::Field::RightEye, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
-           tr("nicht regelrecht"), tr("unvollständig")}) {
-    run.attach(*this);
-    clear();
-}
-
-StructureElement* PeriMonoRTestGUI::resultData(int eye) { return run.stored<PeriMonoRConfigData>(eye); }
-
-void PeriMonoRTestGUI::clear() {
-    run.clear();
-    TestGUI::clear();
-    updateResult();
-}
-
-void PeriMonoRTestGUI::slotOkButton() {
-    run.firstAnswer();
-    updateResult();
-}
-
-void PeriMonoRTestGUI::slotFailButton() {
-    run.secondAnswer();
-    updateResult();
-}
-
-void PeriMonoRTestGUI::enter() { run.entered(); }
-
-void PeriMonoRTestGUI::updateResult() {
-    run.showGrade();
-    TestGUI::updateResult();
-}
-
-void PeriMonoRTestGUI::hideEvent(QHideEvent* event) {
-    run.hidden(*event);
-    TestGUI::hideEvent(event);
-}
+    : Panel(peri::Field::RightEye, new PeriMonoRWidget, peri::newElement<PeriMonoRConfigData>,
+            {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+             tr("nicht regelrecht"), tr("unvollständig")},
+            true) {}
 
 PeriTestGUI::PeriTestGUI(PeriConfigData*)
-    : chart(new PeriWidget),
-      run(*this, peri::Field::BothEyes, chart, chart->buttons(),
-          {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
-           tr("nicht regelrecht"), tr("unvollständig")}) {
-    run.attach(*this);
-    clear();
-}
-
-StructureElement* PeriTestGUI::resultData(int eye) { return run.stored<PeriConfigData>(eye); }
-
-void PeriTestGUI::clear() {
-    run.clear();
-    TestGUI::clear();
-}
-
-void PeriTestGUI::slotOkButton() {
-    run.firstAnswer();
-    updateResult();
-}
-
-void PeriTestGUI::slotFailButton() {
-    run.secondAnswer();
-    updateResult();
-}
-
-void PeriTestGUI::enter() { run.entered(); }
-
-void PeriTestGUI::updateResult() {
-    run.showGrade();
-    TestGUI::updateResult();
-}
-
-void PeriTestGUI::hideEvent(QHideEvent* event) {
-    run.hidden(*event);
-    TestGUI::hideEvent(event);
-}
+    : Panel(peri::Field::BothEyes, new PeriWidget, peri::newElement<PeriConfigData>,
+            {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
+             tr("nicht regelrecht"), tr("unvollständig")},
+            false) {}

@@ -9,90 +9,73 @@
 #include "framework/steps/TestGUI.h"
 
 class PeriConfigData;
+class PeriLedConfigData;
 class PeriMonoLConfigData;
 class PeriMonoRConfigData;
 class QHideEvent;
 
+namespace peri {
+
+// What the three panels are: the chart with its run, the answer slots and
+// the leave. A panel class names its field, its chart, the class of its
+// stored element and its texts, translated in its own context.
+class Panel : public TestGUI {
+    Q_OBJECT
+
+public:
+    StructureElement* resultData(int eye) override;
+    // The picture on the inner display and the chart's colours again.
+    void enter() override;
+    void forgetDeviceState() override { run.forgetDeviceState(); }
+
+    ChartWidget* chart;
+    PanelRun run;
+
+public slots:
+    void clear() override;
+    void slotOkButton();
+    void slotFailButton();
+
+protected slots:
+    void updateResult() override;
+
+protected:
+    // `newElement` makes an empty element of the panel's configuration
+    // class. A panel that `gradesWhenCleared` shows (and so reports) its
+    // grade again on every clear.
+    Panel(Field field, ChartWidget* chart, PeriLedConfigData* (*newElement)(), PanelTexts texts,
+          bool gradesWhenCleared);
+
+    // Leaving the step (or the window) must not leave a LED burning.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    PeriLedConfigData* (*newElement)();
+    bool gradesWhenCleared;
+};
+
+}  // namespace peri
+
 // The panel of the left eye: LEDs 0 to 7 and 12 to 14.
-class PeriMonoLTestGUI : public TestGUI {
+class PeriMonoLTestGUI : public peri::Panel {
     Q_OBJECT
 
 public:
     explicit PeriMonoLTestGUI(PeriMonoLConfigData* element);
-
-    StructureElement* resultData(int eye) override;
-    // The picture on the inner display and the chart's colours again.
-    void enter() override;
-    void forgetDeviceState() override { run.forgetDeviceState(); }
-
-    PeriMonoLWidget* chart;
-    peri::PanelRun run;
-
-public slots:
-    void clear() override;
-    void slotOkButton();
-    void slotFailButton();
-
-protected slots:
-    void updateResult() override;
-
-protected:
-    // Leaving the step (or the window) must not leave a LED burning.
-    void hideEvent(QHideEvent* event) override;
 };
 
 // The panel of the right eye: LEDs 16 to 22 and 24 to 27.
-class PeriMonoRTestGUI : public TestGUI {
+class PeriMonoRTestGUI : public peri::Panel {
     Q_OBJECT
 
 public:
     explicit PeriMonoRTestGUI(PeriMonoRConfigData* element);
-
-    StructureElement* resultData(int eye) override;
-    // The picture on the inner display and the chart's colours again.
-    void enter() override;
-    void forgetDeviceState() override { run.forgetDeviceState(); }
-
-    PeriMonoRWidget* chart;
-    peri::PanelRun run;
-
-public slots:
-    void clear() override;
-    void slotOkButton();
-    void slotFailButton();
-
-protected slots:
-    void updateResult() override;
-
-protected:
-    // Leaving the step (or the window) must not leave a LED burning.
-    void hideEvent(QHideEvent* event) override;
 };
 
-// The panel of both eyes: all 28 LEDs.
-class PeriTestGUI : public TestGUI {
+// The panel of both eyes: all 28 LEDs. Clearing it reports nothing.
+class PeriTestGUI : public peri::Panel {
     Q_OBJECT
 
 public:
     explicit PeriTestGUI(PeriConfigData* element);
-
-    StructureElement* resultData(int eye) override;
-    // The picture on the inner display and the chart's colours again.
-    void enter() override;
-    void forgetDeviceState() override { run.forgetDeviceState(); }
-
-    PeriWidget* chart;
-    peri::PanelRun run;
-
-public slots:
-    void clear() override;
-    void slotOkButton();
-    void slotFailButton();
-
-protected slots:
-    void updateResult() override;
-
-protected:
-    // Leaving the step (or the window) must not leave a LED burning.
-    void hideEvent(QHideEvent* event) override;
 };

@@ -13,30 +13,18 @@ PeriLedModel::ChartButtons chartButtons(const Ui::periteststepGuiClass& form) {
             form.rbLed_22, form.rbLed_23, form.rbLed_24, form.rbLed_25, form.rbLed_26, form.rbLed_27, form.rbLed_28};
 }
 
-namespace {
-
-void setUpChart(QTabWidget& chart, Ui::periteststepGuiClass& form) {
-    form.setupUi(&chart);
-    chart.setMaximumHeight(372);
-    chart.setMaximumWidth(624);
+ChartWidget::ChartWidget() {
+    setupUi(this);
+    setMaximumHeight(372);
+    setMaximumWidth(624);
     // The LED colours live in the buttons' palettes; this style shows them.
     auto* style = new PeriLedStyle;
-    style->setParent(&chart);
-    for (QRadioButton* button : chartButtons(form)) button->setStyle(style);
+    style->setParent(this);
+    for (QRadioButton* button : buttons()) button->setStyle(style);
 }
 
-}  // namespace
+void ChartWidget::clearContents() {}
+
+void ChartWidget::paintEvent(QPaintEvent*) {}
 
 }  // namespace peri
-
-PeriMonoLWidget::PeriMonoLWidget() { peri::setUpChart(*this, *this); }
-void PeriMonoLWidget::clearContents() {}
-void PeriMonoLWidget::paintEvent(QPaintEvent*) {}
-
-PeriMonoRWidget::PeriMonoRWidget() { peri::setUpChart(*this, *this); }
-void PeriMonoRWidget::clearContents() {}
-void PeriMonoRWidget::paintEvent(QPaintEvent*) {}
-
-PeriWidget::PeriWidget() { peri::setUpChart(*this, *this); }
-void PeriWidget::clearContents() {}
-void PeriWidget::paintEvent(QPaintEvent*) {}

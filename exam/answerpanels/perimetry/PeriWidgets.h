@@ -2,7 +2,7 @@
 // The operator's chart of the 28 LEDs: the form "periteststepGuiClass" (the
 // visual-field picture with a radio button over each LED) on a tab widget
 // that never gets a tab and paints no frame of its own. One class per
-// panel, alike apart from the name.
+// panel, each the same chart under its own name.
 #include "PeriLedModel.h"
 
 #include "ui_periteststepGui.h"
@@ -14,55 +14,35 @@ namespace peri {
 // The form's 28 buttons, rbLed_1 first.
 PeriLedModel::ChartButtons chartButtons(const Ui::periteststepGuiClass& form);
 
+// The chart every panel carries: the form built on itself, its maximum
+// size, and the LED style on its buttons.
+class ChartWidget : public QTabWidget, public Ui::periteststepGuiClass {
+    Q_OBJECT
+
+public:
+    ChartWidget();
+    PeriLedModel::ChartButtons buttons() const { return chartButtons(*this); }
+
+signals:
+    void valueEntered();
+
+public slots:
+    virtual void clearContents();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 }  // namespace peri
 
-class PeriMonoLWidget : public QTabWidget, public Ui::periteststepGuiClass {
+class PeriMonoLWidget : public peri::ChartWidget {
     Q_OBJECT
-
-public:
-    PeriMonoLWidget();
-    PeriLedModel::ChartButtons buttons() const { return peri::chartButtons(*this); }
-
-signals:
-    void valueEntered();
-
-public slots:
-    virtual void clearContents();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
-class PeriMonoRWidget : public QTabWidget, public Ui::periteststepGuiClass {
+class PeriMonoRWidget : public peri::ChartWidget {
     Q_OBJECT
-
-public:
-    PeriMonoRWidget();
-    PeriLedModel::ChartButtons buttons() const { return peri::chartButtons(*this); }
-
-signals:
-    void valueEntered();
-
-public slots:
-    virtual void clearContents();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
-class PeriWidget : public QTabWidget, public Ui::periteststepGuiClass {
+class PeriWidget : public peri::ChartWidget {
     Q_OBJECT
-
-public:
-    PeriWidget();
-    PeriLedModel::ChartButtons buttons() const { return peri::chartButtons(*this); }
-
-signals:
-    void valueEntered();
-
-public slots:
-    virtual void clearContents();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

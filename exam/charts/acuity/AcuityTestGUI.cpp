@@ -1,5 +1,6 @@
 #include "AcuityTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
@@ -12,7 +13,7 @@
 #include <QHBoxLayout>
 
 AcuityTestGUI::AcuityTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : tabs(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
       visusLimit(visusLimit) {
     tabsLayout->addWidget(tabs);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -47,32 +48,7 @@ void AcuityTestGUI::enter() {
     raise();
 }
 
-void AcuityTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    group->showCurrentTestbox();
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
-}
-
-void AcuityTestGUI::nextSubPic() { stepPicture(+1); }
-
-void AcuityTestGUI::prevSubPic() { stepPicture(-1); }
-
-void AcuityTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
-
-void AcuityTestGUI::setTestVisusPlus() { tabs->setTestVisusPlus(); }
-
-bool AcuityTestGUI::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
-
-bool AcuityTestGUI::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
-
-int AcuityTestGUI::getTestVisusCount() { return tabs->count(); }
-
-void AcuityTestGUI::refreshSymbols() { tabs->refreshSymbols(); }
+void AcuityTestGUI::pictureStepped(SymbolGroupTestbox& group) { group.showCurrentTestbox(); }
 
 void AcuityTestGUI::updateResult() {
     if (!tabs->hasResult()) {

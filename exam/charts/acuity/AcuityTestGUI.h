@@ -2,7 +2,7 @@
 // The acuity panel of one eye: the chart pages of its "SehschaerfeK"
 // element, graded as the finest visus recognised against the step's visus
 // limit.
-#include "framework/steps/TestGUI.h"
+#include "charts/ChartPanels.h"
 
 #include <QMap>
 
@@ -10,7 +10,7 @@ class QHBoxLayout;
 class StructureElement;
 class SymbolTabWidget;
 
-class AcuityTestGUI : public TestGUI {
+class AcuityTestGUI : public charts::VisusPagesPanel {
     Q_OBJECT
 
 public:
@@ -18,27 +18,19 @@ public:
     ~AcuityTestGUI() override;
 
     StructureElement* resultData(int eye) override;
-    void refreshSymbols() override;
-
-    SymbolTabWidget* tabs;
 
 public slots:
     void enter() override;
-    void nextSubPic() override;
-    void prevSubPic() override;
-    void setTestVisusMinus() override;
-    void setTestVisusPlus() override;
-    bool existsBiggerVisus() override;
-    bool existsSmallerVisus() override;
-    int getTestVisusCount() override;
     void clear() override;
 
 protected slots:
     void updateResult() override;
 
-private:
-    void stepPicture(int step);
+protected:
+    // The acuity panel lays out the new picture's symbol boxes as well.
+    void pictureStepped(SymbolGroupTestbox& group) override;
 
+private:
     QHBoxLayout* tabsLayout;
     QMap<double, int>* quotas;
     double visusLimit;

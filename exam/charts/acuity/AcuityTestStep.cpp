@@ -7,12 +7,10 @@
 #include <ChartElements.h>
 #include <Eyes.h>
 #include <GlobalRanges.h>
-#include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
-AcuityTestStep::AcuityTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1) {
+AcuityTestStep::AcuityTestStep(StructureElement* stepData)
+    : ChartStep({"SehschaerfeK", 1, "          -   "}) {
     loadStepData(stepData);
     visusButtons = true;
     if (!stepData) return;
@@ -39,25 +37,9 @@ QString AcuityTestStep::title() {
     return tr("Sehschärfe ") + QStringLiteral("\n") + GlobalRanges::range(range)->name;
 }
 
-QString AcuityTestStep::resultTitle() {
-    QString text = title();
-    text.replace(QStringLiteral("\n"), QStringLiteral("          -   "));
-    return text;
-}
-
-StructureElement* AcuityTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("SehschaerfeK"));
+QuotasData* AcuityTestStep::resultLimits() {
     auto* limits = new QuotasData;
     limits->setVLim(visusLimit);
     charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
-    data->addChild(limits);
-    return data;
-}
-
-int AcuityTestStep::testType() { return 1; }
-
-void AcuityTestStep::enter() {
-    if (ZentraCom) ZentraCom->switchLights(false);
-    TestStep::enter();
+    return limits;
 }

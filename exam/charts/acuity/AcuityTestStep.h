@@ -1,11 +1,11 @@
 #pragma once
 // The visual-acuity step ("Sehschärfe"): one acuity panel per eye of its
 // "SehschaerfeK" elements, graded against the step's quotas and visus limit.
-#include "framework/steps/TestStep.h"
+#include "charts/ChartStep.h"
 
 #include <QMap>
 
-class AcuityTestStep : public TestStep {
+class AcuityTestStep : public charts::ChartStep {
     Q_OBJECT
 
 public:
@@ -14,13 +14,10 @@ public:
     const QIcon& icon(bool done) override;
     QString title() override;
     QString name() override;
-    QString resultTitle() override;
-    StructureElement* resultData() override;
-    int testType() override;
 
     QMap<double, int> quotas;
     double visusLimit = -1.0;
 
-public slots:
-    void enter() override;
+protected:
+    QuotasData* resultLimits() override;
 };

@@ -1,5 +1,6 @@
 #include "AkkomoTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "framework/steps/TeststepControl.h"
 #include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
@@ -28,8 +29,8 @@ void setEnteredDistance(DistanceWidget* widget, double distance) {
 }
 
 AkkomoTestGUI::AkkomoTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : tabs(new SymbolTabWidget(true, true, 0, quotas)), accommodationLabel(new QLabel), grid(new QGridLayout),
-      quotas(quotas), visusLimit(visusLimit) {
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), accommodationLabel(new QLabel),
+      grid(new QGridLayout), quotas(quotas), visusLimit(visusLimit) {
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px }"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -138,32 +139,6 @@ void AkkomoTestGUI::enter() {
         ChartPicture::show(group->currentPictureName(), "AkkomoTestGUI");
     }
 }
-
-void AkkomoTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
-}
-
-void AkkomoTestGUI::nextSubPic() { stepPicture(+1); }
-
-void AkkomoTestGUI::prevSubPic() { stepPicture(-1); }
-
-void AkkomoTestGUI::setTestVisusMinus() { tabs->setTestVisusMinus(); }
-
-void AkkomoTestGUI::setTestVisusPlus() { tabs->setTestVisusPlus(); }
-
-bool AkkomoTestGUI::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
-
-bool AkkomoTestGUI::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
-
-int AkkomoTestGUI::getTestVisusCount() { return tabs->count(); }
-
-void AkkomoTestGUI::refreshSymbols() { tabs->refreshSymbols(); }
 
 void AkkomoTestGUI::clear() {
     tabs->clearContents();

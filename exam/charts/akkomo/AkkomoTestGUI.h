@@ -3,7 +3,7 @@
 // nearest distance the operator finds with the step's distance widget. The
 // free distance d gives the maximal accommodation A = 1/d, the usable one
 // G = A/2 and its free distance 1/G; there is no pass or fail.
-#include "framework/steps/TestGUI.h"
+#include "charts/ChartPanels.h"
 
 #include <QMap>
 #include <QString>
@@ -21,7 +21,7 @@ struct AccommodationTexts {
     QString longText;
 };
 
-class AkkomoTestGUI : public TestGUI {
+class AkkomoTestGUI : public charts::VisusPagesPanel {
     Q_OBJECT
 
 public:
@@ -29,7 +29,6 @@ public:
     ~AkkomoTestGUI() override;
 
     StructureElement* resultData(int eye) override;
-    void refreshSymbols() override;
     virtual QString accommodationText();
 
     void setControl(TeststepControl* control);
@@ -37,7 +36,6 @@ public:
     // One decimal, halves upwards.
     static double roundTenth(double x);
 
-    SymbolTabWidget* tabs;
     TeststepControl* control = nullptr;
     double freeDistance = 0.0;
     bool ownDistance = false;
@@ -49,18 +47,10 @@ public:
 
 public slots:
     void enter() override;
-    void nextSubPic() override;
-    void prevSubPic() override;
-    void setTestVisusMinus() override;
-    void setTestVisusPlus() override;
-    bool existsBiggerVisus() override;
-    bool existsSmallerVisus() override;
-    int getTestVisusCount() override;
     void clear() override;
     void updateResult() override;
 
 private:
-    void stepPicture(int step);
     DistanceWidget* distanceWidget() const;
 
     QGridLayout* grid;

@@ -8,10 +8,7 @@
 #include <ChartElements.h>
 #include <Eyes.h>
 #include <GlobalRanges.h>
-#include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
 #include <QCoreApplication>
 
@@ -19,7 +16,8 @@ namespace {
 QString trStep(const char* text) { return QCoreApplication::translate("TestStep", text); }
 }  // namespace
 
-AkkomoTestStep::AkkomoTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1) {
+AkkomoTestStep::AkkomoTestStep(StructureElement* stepData)
+    : ChartStep({"Akkommodation", 1, "          -   ", false, true}) {
     loadStepData(stepData);
     visusButtons = true;
     firstEntryPending = true;
@@ -75,33 +73,20 @@ QString AkkomoTestStep::title() {
     return trStep(QT_TRANSLATE_NOOP("TestStep", "Akkommodation ")) + QStringLiteral("\n") + GlobalRanges::range(range)->name;
 }
 
-QString AkkomoTestStep::resultTitle() {
-    QString text = title();
-    text.replace(QStringLiteral("\n"), QStringLiteral("          -   "));
-    return text;
-}
-
-StructureElement* AkkomoTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("Akkommodation"));
+QuotasData* AkkomoTestStep::resultLimits() {
     auto* limits = new QuotasData;
     limits->setVLim(visusLimit);
     charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
-    data->addChild(limits);
-    return data;
+    return limits;
 }
 
-int AkkomoTestStep::testType() { return 1; }
-
 void AkkomoTestStep::enter() {
-    if (ZentraCom) ZentraCom->switchLights(false);
     // The first entry moves the display only through the panel's own
     // distance; later ones let the base move it to the bar's distance first.
     const bool firstEntry = firstEntryPending;
     manualTest = firstEntryPending;
     firstEntryPending = false;
-    keepOccluder = true;
-    TestStep::enter();
+    ChartStep::enter();
     // The panel's distance reaches the display through the widget only
     // when it changes the widget; on the first entry the widget already
     // stands there since construction and reports nothing. The display is

@@ -1,5 +1,6 @@
 #include "ContrastTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
@@ -65,19 +66,9 @@ void ContrastTestGUI::enter() {
     }
 }
 
-void ContrastTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
-}
+void ContrastTestGUI::nextSubPic() { charts::stepPicture(*this, *tabs, +1); }
 
-void ContrastTestGUI::nextSubPic() { stepPicture(+1); }
-
-void ContrastTestGUI::prevSubPic() { stepPicture(-1); }
+void ContrastTestGUI::prevSubPic() { charts::stepPicture(*this, *tabs, -1); }
 
 void ContrastTestGUI::setTestVisusMinus() {
     tabs->setTestKontrastMinus();

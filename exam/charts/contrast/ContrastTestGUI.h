@@ -42,7 +42,6 @@ protected slots:
     void updateResult() override;
 
 private:
-    void stepPicture(int step);
     void showContrast();
 
     QVBoxLayout* layout;

@@ -7,13 +7,11 @@
 #include <ChartElements.h>
 #include <Eyes.h>
 #include <GlobalRanges.h>
-#include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
-ContrastChartStep::ContrastChartStep(StructureElement* stepData, const QString& quotaKey)
-    : TestStep(0, 0, 1, 1) {
+ContrastChartStep::ContrastChartStep(StructureElement* stepData, const QString& quotaKey,
+                                     const charts::ChartShape& shape)
+    : ChartStep(shape) {
     loadStepData(stepData);
     visusButtons = true;
     contrastButtons = true;
@@ -28,17 +26,18 @@ ContrastChartStep::ContrastChartStep(StructureElement* stepData, const QString& 
     });
 }
 
-QString ContrastChartStep::titleWith(const QString& separator) {
+QString ContrastChartStep::title() {
     const int range = control->range();
     if (range == GlobalRanges::AllRanges) return name();
     double v = -1.0;
     for (TestGUI* panel : panels)  // ascending eye code
         if (auto* contrast = qobject_cast<ContrastTestGUI*>(panel)) v = combineChartVisus(v, contrast->chartVisus());
-    return name() + separator + GlobalRanges::range(range)->name + QStringLiteral(", ") + QString::number(v, 'g', 6);
+    return name() + QStringLiteral("\n") + GlobalRanges::range(range)->name + QStringLiteral(", ") +
+           QString::number(v, 'g', 6);
 }
 
 ContrastTestStep::ContrastTestStep(StructureElement* stepData)
-    : ContrastChartStep(stepData, QStringLiteral("Kon")) {}
+    : ContrastChartStep(stepData, QStringLiteral("Kon"), {"KontrastK", 3, "               -   "}) {}
 
 const QIcon& ContrastTestStep::icon(bool done) {
     static const QIcon plain(QStringLiteral(":/guiImages/kontrast.png"));
@@ -48,29 +47,17 @@ const QIcon& ContrastTestStep::icon(bool done) {
 
 QString ContrastTestStep::name() { return tr("Kontrast"); }
 
-QString ContrastTestStep::title() { return titleWith(QStringLiteral("\n")); }
-
-QString ContrastTestStep::resultTitle() { return titleWith(QStringLiteral("               -   ")); }
-
-StructureElement* ContrastTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("KontrastK"));
+QuotasData* ContrastTestStep::resultLimits() {
     auto* limits = new QuotasData;
     limits->setKLim(contrastLimit);
     charts::writeQuotas(*limits, quotas, &QuotaData::setKon);
-    data->addChild(limits);
-    return data;
+    return limits;
 }
 
-int ContrastTestStep::testType() { return 3; }
-
-void ContrastTestStep::enter() {
-    if (ZentraCom) ZentraCom->switchLights(false);
-    TestStep::enter();
-}
-
+// The ring is on exactly while this step is the current one; every other
+// step's entry switches it off.
 GlareTestStep::GlareTestStep(StructureElement* stepData)
-    : ContrastChartStep(stepData, QStringLiteral("Vis")) {}
+    : ContrastChartStep(stepData, QStringLiteral("Vis"), {"BlendungK", 6, "              -   ", true}) {}
 
 const QIcon& GlareTestStep::icon(bool done) {
     static const QIcon plain(QStringLiteral(":/guiImages/blend.png"));
@@ -80,24 +67,8 @@ const QIcon& GlareTestStep::icon(bool done) {
 
 QString GlareTestStep::name() { return tr("Blendung"); }
 
-QString GlareTestStep::title() { return titleWith(QStringLiteral("\n")); }
-
-QString GlareTestStep::resultTitle() { return titleWith(QStringLiteral("              -   ")); }
-
-StructureElement* GlareTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("BlendungK"));
+QuotasData* GlareTestStep::resultLimits() {
     auto* limits = new QuotasData;
     charts::writeQuotas(*limits, quotas, &QuotaData::setVis);
-    data->addChild(limits);
-    return data;
-}
-
-int GlareTestStep::testType() { return 6; }
-
-void GlareTestStep::enter() {
-    // The ring is on exactly while this step is the current one; every
-    // other step's entry switches it off.
-    if (ZentraCom) ZentraCom->switchLights(true);
-    TestStep::enter();
+    return limits;
 }

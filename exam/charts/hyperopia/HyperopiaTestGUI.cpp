@@ -1,5 +1,6 @@
 #include "HyperopiaTestGUI.h"
 
+#include "charts/ChartPanels.h"
 #include "HyperopiaTestWidget.h"
 #include "framework/steps/DioptreButtons.h"
 #include "framework/steps/DisplayPosition.h"
@@ -138,19 +139,9 @@ void HyperopiaTestGUI::enterSubStep(int index) {
     if (ZentraCom) ZentraCom->moveDisplay(*position);
 }
 
-void HyperopiaTestGUI::stepPicture(int step) {
-    auto* group = qobject_cast<SymbolGroupTestbox*>(chart->currentWidget());
-    if (!group) return;
-    const int index = group->tabs->currentIndex();
-    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
-    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
-    pictureCount = group->count();
-    currentPicture = group->currentIndex() + 1;
-}
+void HyperopiaTestGUI::nextSubPic() { charts::stepPicture(*this, *chart, +1); }
 
-void HyperopiaTestGUI::nextSubPic() { stepPicture(+1); }
-
-void HyperopiaTestGUI::prevSubPic() { stepPicture(-1); }
+void HyperopiaTestGUI::prevSubPic() { charts::stepPicture(*this, *chart, -1); }
 
 void HyperopiaTestGUI::setTestVisusMinus() { chart->setTestVisusMinus(); }
 

@@ -50,7 +50,5 @@ public slots:
     void enterSubStep(int index);
 
 private:
-    void stepPicture(int step);
-
     QGridLayout* grid;
 };

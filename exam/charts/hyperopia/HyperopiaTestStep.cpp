@@ -6,12 +6,10 @@
 
 #include <Eyes.h>
 #include <GlobalRanges.h>
-#include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
-HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1) {
+HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData)
+    : ChartStep({"HyperopieK", 4, "             -   ", false, true}) {
     visusButtons = true;
     loadStepData(stepData);
     if (!stepData) return;
@@ -35,26 +33,10 @@ QString HyperopiaTestStep::title() {
     return name() + QStringLiteral("\n") + range->name;
 }
 
-QString HyperopiaTestStep::resultTitle() {
-    QString text = title();
-    text.replace(QStringLiteral("\n"), QStringLiteral("             -   "));
-    return text;
-}
-
-StructureElement* HyperopiaTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("HyperopieK"));
-    return data;
-}
-
-int HyperopiaTestStep::testType() { return 4; }
-
 void HyperopiaTestStep::enter() {
-    if (ZentraCom) ZentraCom->switchLights(false);
     // The panel's sub-step positions the display.
     panelMovesDisplay = true;
-    keepOccluder = true;
-    TestStep::enter();
+    ChartStep::enter();
 }
 
 QString HyperopiaTestStep::getNextDPT() { return currentPanel ? currentPanel->getNextDPT() : QString(); }

@@ -1,9 +1,9 @@
 #pragma once
 // The hyperopia step ("Hyperopie"): one hyperopia panel per eye of its
 // "HyperopieK" elements; the panels position the display themselves.
-#include "framework/steps/TestStep.h"
+#include "charts/ChartStep.h"
 
-class HyperopiaTestStep : public TestStep {
+class HyperopiaTestStep : public charts::ChartStep {
     Q_OBJECT
 
 public:
@@ -12,9 +12,6 @@ public:
     const QIcon& icon(bool done) override;
     QString title() override;
     QString name() override;
-    QString resultTitle() override;
-    StructureElement* resultData() override;
-    int testType() override;
 
     // "Bereich" of the template step: the titles name it, not the bar's.
     int stepRange = 0;

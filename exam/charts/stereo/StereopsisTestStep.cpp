@@ -6,12 +6,11 @@
 #include <Eyes.h>
 #include <SequenceElements.h>
 #include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
 
 #include <QLabel>
 
-StereopsisTestStep::StereopsisTestStep(StructureElement* stepData) : TestStep(0, 0, 1, 1) {
+StereopsisTestStep::StereopsisTestStep(StructureElement* stepData)
+    : ChartStep({"StereoK", 10, "            -   ", false, true}) {
     binocularFilter = true;
     loadStepData(stepData);
     if (!stepData) return;
@@ -46,26 +45,10 @@ QString StereopsisTestStep::title() {
     return name() + QStringLiteral("\n") + GlobalRanges::range(stepRange)->name;
 }
 
-QString StereopsisTestStep::resultTitle() {
-    if (stepRange == GlobalRanges::AllRanges) return name();
-    return name() + QStringLiteral("            -   ") + GlobalRanges::range(stepRange)->name;
-}
-
-StructureElement* StereopsisTestStep::resultData() {
-    auto* data = static_cast<TestStepData*>(TestStep::resultData());
-    data->setTyp(QStringLiteral("StereoK"));
+QuotasData* StereopsisTestStep::resultLimits() {
     auto* limits = new QuotasData;
     limits->setSLim(quota);
-    data->addChild(limits);
-    return data;
-}
-
-int StereopsisTestStep::testType() { return 10; }
-
-void StereopsisTestStep::enter() {
-    if (ZentraCom) ZentraCom->switchLights(false);
-    keepOccluder = true;
-    TestStep::enter();
+    return limits;
 }
 
 void StereopsisTestStep::showCount() {

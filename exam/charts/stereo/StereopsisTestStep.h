@@ -1,9 +1,9 @@
 #pragma once
 // The stereo step ("Stereotest"): one stereo panel per eye of its "StereoK"
 // elements, graded against the quota "SLim".
-#include "framework/steps/TestStep.h"
+#include "charts/ChartStep.h"
 
-class StereopsisTestStep : public TestStep {
+class StereopsisTestStep : public charts::ChartStep {
     Q_OBJECT
 
 public:
@@ -12,20 +12,17 @@ public:
     const QIcon& icon(bool done) override;
     QString title() override;
     QString name() override;
-    QString resultTitle() override;
-    StructureElement* resultData() override;
-    int testType() override;
 
     int quota = 0;
     GlobalRanges::Range stepRange = GlobalRanges::NoRange;
 
 public slots:
-    void enter() override;
     void setNextCurTestPic() override;
     void setPrevCurTestPic() override;
     int getTestVisusCount() override;
 
 protected:
+    QuotasData* resultLimits() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "DisplayPosition.h"
 #include "ExamMainWindow.h"
+#include "Occluder.h"
 #include "TestGUI.h"
 #include "TeststepControl.h"
 #include "framework/widgets/DistanceUnitLabel.h"
@@ -191,21 +192,7 @@ void TestStep::eyeChanged() {
             panel->hide();
             continue;
         }
-        int filter = 2;
-        switch (currentEye) {
-        case Eyes::Right:
-            filter = manualTest && !keepOccluder ? 0 : 1;
-            break;
-        case Eyes::Left:
-            filter = manualTest && !keepOccluder ? 0 : 3;
-            break;
-        case Eyes::Both:
-            filter = binocularFilter ? 2 : 0;
-            break;
-        default:
-            filter = 2;
-            break;
-        }
+        const int filter = Occluder::position(currentEye, manualTest, keepOccluder, binocularFilter);
         if (ZentraCom) ZentraCom->setFilter(filter);
         currentPanel = panel;
         // A label the main window has not taken would open as a window.

@@ -89,7 +89,8 @@ TEST_F(Loading, TheTypTableKnowsEveryTypOnceInItsOrder) {
     EXPECT_EQ(typs.first(), QStringLiteral("ExamK"));
     EXPECT_EQ(findStepType(QStringLiteral("sehschaerfek")), nullptr);
     ASSERT_NE(findStepType(QStringLiteral("Recovery")), nullptr);
-    EXPECT_EQ(findStepType(QStringLiteral("Recovery"))->source, StepType::Source::AnswerPanel);
+    EXPECT_NE(findStepType(QStringLiteral("Recovery"))->create, nullptr);
+    EXPECT_EQ(findStepType(QStringLiteral("ExamK"))->create, nullptr);
 }
 
 QString examConfigStep(const QString& content) {

@@ -2,6 +2,7 @@
 // menu button pressed from outside: with a top-level window "Mirelta_Main"
 // (a stand-in this test creates) the button raises it and the exam goes
 // on; without one the program says so and ends, sending nothing more.
+#include "ProgramRig.h"
 #include "standins/ScriptedController.h"
 
 #include <CommandTable.h>
@@ -41,15 +42,10 @@ constexpr int kPatience = 20000;  // ms, for everything that should happen
 // at the top right of the touch panel.
 constexpr int kMenuX = 750, kMenuY = 43;
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 class MenuButtonOnX : public ::testing::Test {
 protected:
-    MenuButtonOnX() : passThroughPort(freePort()), instance(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+    MenuButtonOnX()
+        : passThroughPort(programrig::freePort()), instance(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
     void SetUp() override {
         if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
@@ -73,15 +69,11 @@ protected:
     }
 
     void startExam() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment =
+            programrig::programEnvironment(folder, instance, controller.port(), passThroughPort);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->name()));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("MIRELTA_EXAM_FOLDER"), folder.path());
-        environment.insert(QStringLiteral("MIRELTA_EXAM_NOTICE_LOG"), folder.filePath(QStringLiteral("notices.log")));
-        environment.insert(QStringLiteral("MIRELTA_EXAM_INSTANCE"), instance);
-        environment.insert(QStringLiteral("MIRELTA_EXAM_PORTS"),
-                           QStringLiteral("%1,%2,%3").arg(controller.port()).arg(freePort()).arg(passThroughPort));
         // Under ASan: Qt's xcb plugin (libxkbcommon-x11) copies X reply names
         // of exact length with strndup, valid but not NUL-terminated, which
         // strict string checks report.
@@ -140,22 +132,10 @@ protected:
         return xdotool.waitForFinished(kPatience) && xdotool.exitCode() == 0;
     }
 
-    QStringList notices() const {
-        QFile log(folder.filePath(QStringLiteral("notices.log")));
-        if (!log.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList notices() const { return programrig::notices(folder); }
 
     // The pass-through peer's SHUTDOWN_SYSTEM; the program closes.
-    void shutDown() {
-        QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, passThroughPort);
-        ASSERT_TRUE(peer.waitForConnected(kPatience));
-        const ComPacket packet(ComCommand::SHUTDOWN_SYSTEM, nullptr, 0);
-        peer.write(packet.getPacket(), qint64(packet.getPacketSize()));
-        ASSERT_TRUE(peer.waitForBytesWritten(kPatience));
-        peer.disconnectFromHost();
-    }
+    void shutDown() { programrig::shutDown(passThroughPort, kPatience); }
 
     std::unique_ptr<PrivateXServer> server;
     Display* display = nullptr;

@@ -3,6 +3,7 @@
 // a second start. Each run gets a program folder, a single-instance name and
 // link ports of its own, a scripted controller to connect to, and ends
 // through the pass-through port's SHUTDOWN_SYSTEM when it runs.
+#include "ProgramRig.h"
 #include "standins/ScriptedController.h"
 
 #include <CommandTable.h>
@@ -25,12 +26,6 @@ namespace {
 
 constexpr int kPatience = 20000;  // ms, for everything that should happen
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 std::string word(const standin::Bytes& request) {
     if (request.size() < linkwire::kHeaderSize) return std::string();
     return std::string(reinterpret_cast<const char*>(request.data() + 8),
@@ -39,7 +34,8 @@ std::string word(const standin::Bytes& request) {
 
 class ExamProgram : public ::testing::Test {
 protected:
-    ExamProgram() : passThroughPort(freePort()), instance(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+    ExamProgram()
+        : passThroughPort(programrig::freePort()), instance(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
     ~ExamProgram() override {
         for (auto& process : processes) {
@@ -61,13 +57,9 @@ protected:
 
     QProcess& start(const QStringList& arguments) {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment =
+            programrig::programEnvironment(folder, instance, controller.port(), passThroughPort);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("MIRELTA_EXAM_FOLDER"), folder.path());
-        environment.insert(QStringLiteral("MIRELTA_EXAM_NOTICE_LOG"), folderPath(QStringLiteral("notices.log")));
-        environment.insert(QStringLiteral("MIRELTA_EXAM_INSTANCE"), instance);
-        environment.insert(QStringLiteral("MIRELTA_EXAM_PORTS"),
-                           QStringLiteral("%1,%2,%3").arg(controller.port()).arg(freePort()).arg(passThroughPort));
         process->setProcessEnvironment(environment);
         // The debug output is read by the tests; standard output passes.
         process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
@@ -79,15 +71,7 @@ protected:
     }
 
     // The pass-through peer's SHUTDOWN_SYSTEM; the program closes.
-    void shutDown() {
-        QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, passThroughPort);
-        ASSERT_TRUE(peer.waitForConnected(kPatience));
-        const ComPacket packet(ComCommand::SHUTDOWN_SYSTEM, nullptr, 0);
-        peer.write(packet.getPacket(), qint64(packet.getPacketSize()));
-        ASSERT_TRUE(peer.waitForBytesWritten(kPatience));
-        peer.disconnectFromHost();
-    }
+    void shutDown() { programrig::shutDown(passThroughPort, kPatience); }
 
     // Waits until the program has connected its link, which it does
     // before it opens the template, so a program that is to end has ended
@@ -113,11 +97,7 @@ protected:
         EXPECT_GT(debug.indexOf(QStringLiteral("setExitCmd"), opened), opened) << debug.toStdString();
     }
 
-    QStringList notices() const {
-        QFile log(folderPath(QStringLiteral("notices.log")));
-        if (!log.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList notices() const { return programrig::notices(folder); }
 
     QTemporaryDir folder;
     standin::ScriptedController controller;

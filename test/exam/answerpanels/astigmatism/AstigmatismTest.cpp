@@ -9,7 +9,7 @@
 
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <Eyes.h>
 #include <SequenceElements.h>
@@ -268,7 +268,7 @@ TEST_F(AstigmatismTest, NameTitlesTypeIconsAndResult) {
     EXPECT_EQ(data->child(0)->attributeText(QStringLiteral("TestAngle")), QStringLiteral("2"));
     EXPECT_EQ(data->child(1)->attributeText(QStringLiteral("TestOK")), QStringLiteral("-1"));
 
-    const AnswerPanelType* type = findAnswerPanelType(QStringLiteral("Astigmatism"));
+    const StepType* type = findStepType(QStringLiteral("Astigmatism"));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->after, AfterWiring::SetMainWindow);
     std::unique_ptr<TestStep> made(type->create(static_cast<TestStepData*>(tree.get())));

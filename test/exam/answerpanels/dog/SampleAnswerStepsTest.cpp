@@ -3,7 +3,7 @@
 // the generator draws them.
 #include "AnswerFixture.h"
 
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <Eyes.h>
 #include <SequenceElements.h>
@@ -38,7 +38,7 @@ TEST_F(SampleAnswerStepsTest, TheSampleExamsStepsBuildRestoreAndShowTheirPicture
             typ != QLatin1String("Astigmatism"))
             continue;
         SCOPED_TRACE(typ.toStdString());
-        const AnswerPanelType* type = findAnswerPanelType(typ);
+        const StepType* type = findStepType(typ);
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->after, AfterWiring::SetMainWindow);
         std::unique_ptr<TestStep> step(type->create(element));

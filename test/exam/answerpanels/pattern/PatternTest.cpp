@@ -5,7 +5,7 @@
 
 #include "pattern/AnswerBoxes.h"
 #include "pattern/AnswerStep.h"
-#include "pattern/Occluder.h"
+#include "framework/steps/Occluder.h"
 #include "pattern/PanelParts.h"
 #include "pattern/StepIcons.h"
 
@@ -174,7 +174,7 @@ class OccluderTest : public PatternTest, public testing::WithParamInterface<Occl
 TEST_P(OccluderTest, EnterSetsTheOccluderOfTheFlags) {
     const OccluderCase& c = GetParam();
     const bool variant = c.body == pattern::EnterBody::C;
-    EXPECT_EQ(pattern::occluderPosition(c.eye, c.manual, variant, c.binocularFilter), c.position);
+    EXPECT_EQ(Occluder::position(c.eye, c.manual, variant, c.binocularFilter), c.position);
     link->setFilter(7);
     ProbeStep step(stepElement(0), {"Probe", 9, c.body, c.manual, c.binocularFilter});
     step.addGUI(new FakePanel, c.eye);

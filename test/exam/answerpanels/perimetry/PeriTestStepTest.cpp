@@ -7,7 +7,7 @@
 #include "perimetry/PeriLedStyle.h"
 #include "perimetry/PeriTestGUIs.h"
 #include "perimetry/PeriTestSteps.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <Eyes.h>
 #include <SequenceElements.h>
@@ -87,17 +87,9 @@ protected:
 
     TestGUI* panel() const { return step->panels.value(step->panels.firstKey(), nullptr); }
 
-    peri::PanelRun& run() const {
-        if (auto* p = dynamic_cast<PeriMonoLTestGUI*>(panel())) return p->run;
-        if (auto* p = dynamic_cast<PeriMonoRTestGUI*>(panel())) return p->run;
-        return dynamic_cast<PeriTestGUI*>(panel())->run;
-    }
+    peri::PanelRun& run() const { return dynamic_cast<peri::Panel*>(panel())->run; }
 
-    QWidget* chart() const {
-        if (auto* p = dynamic_cast<PeriMonoLTestGUI*>(panel())) return p->chart;
-        if (auto* p = dynamic_cast<PeriMonoRTestGUI*>(panel())) return p->chart;
-        return dynamic_cast<PeriTestGUI*>(panel())->chart;
-    }
+    QWidget* chart() const { return dynamic_cast<peri::Panel*>(panel())->chart; }
 
     void pressFirst() { run().firstButton()->click(); }
     void pressSecond() { run().secondButton()->click(); }
@@ -151,7 +143,7 @@ TEST_F(PeriStepTest, EachStepHasOnePanelForItsOwnEyeWhateverTheElementSays) {
 TEST_F(PeriStepTest, ExamLoadingBuildsEachStepByItsTypAndResetsIt) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.typ);
-        const AnswerPanelType* type = findAnswerPanelType(QLatin1String(kind.typ));
+        const StepType* type = findStepType(QLatin1String(kind.typ));
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->after, AfterWiring::ResetStep);
         tree = parseXml(stepXml(QLatin1String(kind.typ), QStringLiteral("<%1/>").arg(QLatin1String(kind.typ))));

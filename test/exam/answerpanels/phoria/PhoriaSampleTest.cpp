@@ -1,9 +1,9 @@
-// The sample template's phoria steps built through the answer-panel table,
+// The sample template's phoria steps built through the Typ table,
 // as exam loading builds them: one both-eyes panel each, and entering shows
 // a picture the generator drew.
 #include "AnswerFixture.h"
 
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <SequenceElements.h>
 #include <TemplateReader.h>
@@ -27,7 +27,7 @@ TEST_P(PhoriaSampleTest, BuildsFromTheTableAndShowsTheGeneratorsPicture) {
         if (loaded.root->child(i)->attributeText(QStringLiteral("Typ")) == typ)
             element = dynamic_cast<TestStepData*>(loaded.root->child(i));
     ASSERT_NE(element, nullptr);
-    const AnswerPanelType* type = findAnswerPanelType(typ);
+    const StepType* type = findStepType(typ);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->after, AfterWiring::Nothing);
     std::unique_ptr<TestStep> s(type->create(element));

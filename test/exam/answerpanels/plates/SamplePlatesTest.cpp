@@ -6,7 +6,7 @@
 #include "framework/steps/ExamMainWindow.h"
 #include "plates/ColorTestGUI.h"
 #include "plates/ColorWidget.h"
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <SequenceElements.h>
 #include <TemplateReader.h>
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_P(SamplePlatesTest, BuildsThroughTheTypTableAndEnters) {
-    const AnswerPanelType* type = findAnswerPanelType(QString::fromLatin1(GetParam().typ));
+    const StepType* type = findStepType(QString::fromLatin1(GetParam().typ));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->after, GetParam().after);
     TestStepData* element = sampleStep();

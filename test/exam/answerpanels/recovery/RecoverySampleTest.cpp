@@ -3,7 +3,7 @@
 // on the panels of a template element.
 #include "AnswerFixture.h"
 
-#include "answerpanels/AnswerPanelSteps.h"
+#include "shell/StepTypes.h"
 
 #include <SequenceElements.h>
 #include <TemplateReader.h>
@@ -25,7 +25,7 @@ TEST(RecoverySample, StepsBuildFromTheTableWithThePresetAge) {
     TestPlatform platform;
     TemplateReader::Result loaded = TemplateReader::readFile(QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax"));
     ASSERT_EQ(loaded.outcome, TemplateReader::Outcome::Loaded);
-    const AnswerPanelType* type = findAnswerPanelType(QStringLiteral("Recovery"));
+    const StepType* type = findStepType(QStringLiteral("Recovery"));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->after, AfterWiring::Nothing);
     const SampleRow expected[] = {

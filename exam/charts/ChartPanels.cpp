@@ -1,0 +1,42 @@
+#include "ChartPanels.h"
+
+#include "framework/steps/TestGUI.h"
+#include "framework/symbols/SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolTabWidget.h"
+
+#include <QTabWidget>
+
+namespace charts {
+
+SymbolGroupTestbox* stepPicture(TestGUI& panel, QTabWidget& pages, int step) {
+    auto* group = qobject_cast<SymbolGroupTestbox*>(pages.currentWidget());
+    if (!group) return nullptr;
+    const int index = group->tabs->currentIndex();
+    if (step > 0 && index < group->count() - 1) group->tabs->setCurrentIndex(index + 1);
+    if (step < 0 && index > 0) group->tabs->setCurrentIndex(index - 1);
+    panel.pictureCount = group->count();
+    panel.currentPicture = group->currentIndex() + 1;
+    return group;
+}
+
+void VisusPagesPanel::refreshSymbols() { tabs->refreshSymbols(); }
+
+void VisusPagesPanel::stepPicture(int step) {
+    if (SymbolGroupTestbox* group = charts::stepPicture(*this, *tabs, step)) pictureStepped(*group);
+}
+
+void VisusPagesPanel::nextSubPic() { stepPicture(+1); }
+
+void VisusPagesPanel::prevSubPic() { stepPicture(-1); }
+
+void VisusPagesPanel::setTestVisusMinus() { tabs->setTestVisusMinus(); }
+
+void VisusPagesPanel::setTestVisusPlus() { tabs->setTestVisusPlus(); }
+
+bool VisusPagesPanel::existsBiggerVisus() { return tabs->existsBiggerVisus(); }
+
+bool VisusPagesPanel::existsSmallerVisus() { return tabs->existsSmallerVisus(); }
+
+int VisusPagesPanel::getTestVisusCount() { return tabs->count(); }
+
+}  // namespace charts
