@@ -74,7 +74,7 @@ TEST_F(Loading, SettingsAlonePutsTheSettingsAndResultsStepsOnly) {
 TEST_F(Loading, TypsNoRowNamesBuildNothing) {
     // Letter case counts; an unknown Typ and a child of another kind are
     // skipped without a message.
-    openTemplate(sequence(stepOfType(QStringLiteral("dog")) + stepOfType(QStringLiteral("Unbekannt")) +
+    openTemplate(sequence(bareStepOfTyp(QStringLiteral("dog")) + bareStepOfTyp(QStringLiteral("Unbekannt")) +
                           QStringLiteral("<Notizen/>") + acuityStep(QStringLiteral("r"))));
     ASSERT_EQ(window->steps.size(), 3);
     EXPECT_NE(dynamic_cast<AcuityTestStep*>(window->steps.at(1)), nullptr);

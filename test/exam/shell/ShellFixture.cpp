@@ -22,7 +22,7 @@ QString acuityStep(const QString& eyes, const QString& range, const QString& dis
         .arg(distance, range, panels);
 }
 
-QString stepOfType(const QString& typ) {
+QString bareStepOfTyp(const QString& typ) {
     return QStringLiteral("<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"3\" Sehhilfe=\"0\" Mod=\"0\"/>").arg(typ);
 }
 

@@ -20,10 +20,11 @@
 namespace shelltest {
 
 // Template pieces: a step with one acuity chart panel per eye letter in
-// `eyes` ("r", "l", "b"), and the whole template around steps.
+// `eyes` ("r", "l", "b"), a step of a Typ with nothing in it, and the whole
+// template around steps.
 QString acuityStep(const QString& eyes, const QString& range = QStringLiteral("3"),
                    const QString& distance = QStringLiteral("6"));
-QString stepOfType(const QString& typ);
+QString bareStepOfTyp(const QString& typ);
 QString sequence(const QString& steps, bool withSettings = true);
 
 using examtest::queuedCommands;
