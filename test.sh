@@ -17,6 +17,11 @@ stage() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
 # (scripts/tsan.sh reads it from the environment).
 export MIRELTA_WERROR=ON
 
+# Every include by its prefix and in the direction the READMEs state (also a
+# test of the suite): a break is named at once, before anything is built.
+python3 scripts/check-includes.py
+stage "includes follow the layout"
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" "$@"

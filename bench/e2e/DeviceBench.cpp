@@ -48,8 +48,8 @@
 #include "PrivateNetwork.h"
 #include "WindowWatch.h"
 #include "WirePackets.h"
-#include "platform/display/DisplaySurface.h"
-#include "png/PngWriter.h"
+#include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/png/PngWriter.h"
 
 namespace {
 

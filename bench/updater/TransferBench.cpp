@@ -14,13 +14,13 @@
 #include <memory>
 #include <thread>
 
-#include "CommandWords.h"
+#include "linkwire/CommandWords.h"
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
-#include "PacketFramer.h"
+#include "linkwire/PacketFramer.h"
 #include "ScriptedDevice.h"
-#include "SubCommandWords.h"
-#include "TtyUsbPort.h"
+#include "linkwire/SubCommandWords.h"
+#include "pcupdater/platform/TtyUsbPort.h"
 
 using namespace updatertest;
 using Clock = std::chrono::steady_clock;

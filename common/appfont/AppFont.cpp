@@ -1,4 +1,4 @@
-#include "AppFont.h"
+#include "appfont/AppFont.h"
 
 #include <QApplication>
 #include <QFont>

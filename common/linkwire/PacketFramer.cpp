@@ -1,4 +1,4 @@
-#include "PacketFramer.h"
+#include "linkwire/PacketFramer.h"
 
 #include <algorithm>
 #include <cstring>

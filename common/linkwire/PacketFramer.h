@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LinkWire.h"
+#include "linkwire/LinkWire.h"
 
 namespace linkwire {
 

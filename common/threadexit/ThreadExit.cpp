@@ -1,4 +1,4 @@
-#include "ThreadExit.h"
+#include "threadexit/ThreadExit.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "app/Banner.h"
+#include "plinth/app/Banner.h"
 
 #include <unistd.h>
 

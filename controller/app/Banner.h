@@ -2,7 +2,7 @@
 // The start banner: which build runs and where it was started from.
 #include <string>
 
-#include "log/BuildLabel.h"
+#include "plinth/log/BuildLabel.h"
 
 namespace plinth {
 

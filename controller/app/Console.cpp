@@ -1,8 +1,8 @@
-#include "app/Console.h"
+#include "plinth/app/Console.h"
 
 #include <cstdint>
 
-#include "log/Log.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 

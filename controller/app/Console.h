@@ -1,6 +1,6 @@
 #pragma once
 // The debug console on "COM1:": one byte per pass of the command loop.
-#include "serial/SerialPorts.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

@@ -1,4 +1,4 @@
-#include "app/Controller.h"
+#include "plinth/app/Controller.h"
 
 #include <poll.h>
 
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Banner.h"
-#include "app/Console.h"
-#include "app/Remount.h"
-#include "board/Board.h"
-#include "board/BoardIo.h"
-#include "config/ControllerConfig.h"
-#include "display/InnerDisplay.h"
-#include "log/Log.h"
-#include "motors/MotorUnit.h"
-#include "motors/Motors.h"
-#include "platform/env/Environment.h"
-#include "timers/SoftTimers.h"
+#include "plinth/app/Banner.h"
+#include "plinth/app/Console.h"
+#include "plinth/app/Remount.h"
+#include "plinth/board/Board.h"
+#include "plinth/board/BoardIo.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/display/InnerDisplay.h"
+#include "plinth/log/Log.h"
+#include "plinth/motors/MotorUnit.h"
+#include "plinth/motors/Motors.h"
+#include "plinth/platform/env/Environment.h"
+#include "plinth/timers/SoftTimers.h"
 
 namespace plinth {
 namespace {

@@ -4,12 +4,12 @@
 // ports and the USB link, and the shut-down.
 #include <memory>
 
-#include "dispatch/Dispatcher.h"
-#include "dispatch/DeviceHandlers.h"
-#include "links/TcpLink.h"
-#include "links/UsbLink.h"
-#include "message/LinkMessage.h"
-#include "serial/SerialPorts.h"
+#include "plinth/dispatch/Dispatcher.h"
+#include "plinth/dispatch/DeviceHandlers.h"
+#include "plinth/links/TcpLink.h"
+#include "plinth/links/UsbLink.h"
+#include "plinth/message/LinkMessage.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

@@ -1,4 +1,4 @@
-#include "app/Remount.h"
+#include "plinth/app/Remount.h"
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/env/Environment.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

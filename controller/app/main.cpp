@@ -2,7 +2,7 @@
 // arguments; its places and devices come from the environment.
 #include <csignal>
 
-#include "app/Controller.h"
+#include "plinth/app/Controller.h"
 
 namespace {
 int caughtSignal = 0;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/I2cBus.h"
 
 namespace plinth {
 

@@ -1,7 +1,7 @@
 // The handlers behind SWITCH_LIGHTS, SWITCH_LEDS, DAWN_LEDS, I2C and
 // RESET_LCD. Bus failures are not reported: the shadow is kept and the next
 // refresh writes it again.
-#include "board/Board.h"
+#include "plinth/board/Board.h"
 
 namespace plinth {
 namespace {

@@ -1,8 +1,8 @@
 // The free functions of BoardIo.h on the controller's one board.
-#include "board/BoardIo.h"
+#include "plinth/board/BoardIo.h"
 
-#include "board/Board.h"
-#include "platform/env/Environment.h"
+#include "plinth/board/Board.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

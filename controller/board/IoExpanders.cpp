@@ -1,4 +1,4 @@
-#include "board/Board.h"
+#include "plinth/board/Board.h"
 
 namespace plinth {
 namespace {

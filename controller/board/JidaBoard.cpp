@@ -1,7 +1,7 @@
 // The board library of the original unit comes down to opening the I2C bus
 // named by PLINTH_I2C.
-#include "board/Board.h"
-#include "log/Log.h"
+#include "plinth/board/Board.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 

@@ -13,9 +13,9 @@
 
 #include <strings.h>
 
-#include "config/ControllerConfig.h"
-#include "log/Log.h"
-#include "platform/env/Environment.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

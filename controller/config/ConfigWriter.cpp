@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/ControllerConfig.h"
-#include "log/Log.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 namespace {

@@ -1,8 +1,8 @@
-#include "dispatch/DeviceHandlers.h"
+#include "plinth/dispatch/DeviceHandlers.h"
 
-#include "board/BoardIo.h"
-#include "display/InnerDisplay.h"
-#include "motors/Motors.h"
+#include "plinth/board/BoardIo.h"
+#include "plinth/display/InnerDisplay.h"
+#include "plinth/motors/Motors.h"
 
 namespace plinth {
 namespace {

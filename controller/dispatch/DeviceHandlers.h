@@ -1,8 +1,8 @@
 #pragma once
 // The handlers of the real unit: inner display, motors on the motor port,
 // board I/O.
-#include "dispatch/CommandHandlers.h"
-#include "serial/SerialPorts.h"
+#include "plinth/dispatch/CommandHandlers.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

@@ -1,15 +1,15 @@
-#include "dispatch/Dispatcher.h"
+#include "plinth/dispatch/Dispatcher.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "CommandWords.h"
-#include "LinkWire.h"
-#include "links/StreamWrite.h"
-#include "links/UsbLink.h"
-#include "log/BuildLabel.h"
-#include "log/Log.h"
-#include "motors/Motors.h"
+#include "linkwire/CommandWords.h"
+#include "linkwire/LinkWire.h"
+#include "plinth/links/StreamWrite.h"
+#include "plinth/links/UsbLink.h"
+#include "plinth/log/BuildLabel.h"
+#include "plinth/log/Log.h"
+#include "plinth/motors/Motors.h"
 
 namespace plinth {
 

@@ -4,10 +4,10 @@
 // DATA_TRANSFER between the USB link and the transfer-port client.
 #include <functional>
 
-#include "dispatch/CommandHandlers.h"
-#include "links/TcpLink.h"
-#include "message/LinkMessage.h"
-#include "serial/SerialPorts.h"
+#include "plinth/dispatch/CommandHandlers.h"
+#include "plinth/links/TcpLink.h"
+#include "plinth/message/LinkMessage.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

@@ -1,4 +1,4 @@
-#include "display/InnerDisplay.h"
+#include "plinth/display/InnerDisplay.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,12 +8,12 @@
 #include <system_error>
 #include <thread>
 
-#include "display/PaddedBitmap.h"
-#include "display/VolumePath.h"
-#include "display/PngDecoder.h"
-#include "log/Log.h"
-#include "platform/display/DisplaySurface.h"
-#include "platform/env/Environment.h"
+#include "plinth/display/PaddedBitmap.h"
+#include "plinth/display/VolumePath.h"
+#include "plinth/display/PngDecoder.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

@@ -1,9 +1,9 @@
-#include "display/PaddedBitmap.h"
+#include "plinth/display/PaddedBitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "display/PngDecoder.h"
+#include "plinth/display/PngDecoder.h"
 
 namespace plinth {
 

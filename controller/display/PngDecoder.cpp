@@ -1,4 +1,4 @@
-#include "display/PngDecoder.h"
+#include "plinth/display/PngDecoder.h"
 
 #include <png.h>
 

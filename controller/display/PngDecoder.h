@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/PaddedBitmap.h"
+#include "plinth/display/PaddedBitmap.h"
 
 namespace plinth {
 

@@ -1,4 +1,4 @@
-#include "display/VolumePath.h"
+#include "plinth/display/VolumePath.h"
 
 #include <dirent.h>
 #include <strings.h>

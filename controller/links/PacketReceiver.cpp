@@ -1,10 +1,10 @@
-#include "links/PacketReceiver.h"
+#include "plinth/links/PacketReceiver.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "links/RefusedPacket.h"
-#include "log/Log.h"
+#include "plinth/links/RefusedPacket.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "PacketFramer.h"
-#include "message/LinkMessage.h"
+#include "linkwire/PacketFramer.h"
+#include "plinth/message/LinkMessage.h"
 
 namespace plinth {
 

@@ -1,6 +1,6 @@
-#include "links/RefusedPacket.h"
+#include "plinth/links/RefusedPacket.h"
 
-#include "LinkWire.h"
+#include "linkwire/LinkWire.h"
 
 namespace plinth {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "message/LinkMessage.h"
+#include "plinth/message/LinkMessage.h"
 
 namespace plinth {
 

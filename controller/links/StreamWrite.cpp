@@ -1,4 +1,4 @@
-#include "links/StreamWrite.h"
+#include "plinth/links/StreamWrite.h"
 
 #include <poll.h>
 #include <sys/socket.h>

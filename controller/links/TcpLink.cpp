@@ -1,4 +1,4 @@
-#include "links/TcpLink.h"
+#include "plinth/links/TcpLink.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CommandWords.h"
-#include "links/StreamWrite.h"
-#include "log/Log.h"
-#include "platform/env/Environment.h"
+#include "linkwire/CommandWords.h"
+#include "plinth/links/StreamWrite.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <sys/socket.h>
 
-#include "links/PacketReceiver.h"
-#include "message/LinkMessage.h"
+#include "plinth/links/PacketReceiver.h"
+#include "plinth/message/LinkMessage.h"
 
 namespace plinth {
 

@@ -1,10 +1,10 @@
-#include "links/UsbLink.h"
+#include "plinth/links/UsbLink.h"
 
 #include <algorithm>
 
-#include "CommandWords.h"
-#include "links/StreamWrite.h"
-#include "log/Log.h"
+#include "linkwire/CommandWords.h"
+#include "plinth/links/StreamWrite.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 namespace {

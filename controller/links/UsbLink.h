@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "links/PacketReceiver.h"
-#include "message/LinkMessage.h"
-#include "serial/SerialPorts.h"
+#include "plinth/links/PacketReceiver.h"
+#include "plinth/message/LinkMessage.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

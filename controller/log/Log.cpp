@@ -1,4 +1,4 @@
-#include "log/Log.h"
+#include "plinth/log/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

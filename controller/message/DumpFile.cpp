@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "log/Log.h"
-#include "message/LinkMessage.h"
-#include "platform/env/Environment.h"
+#include "plinth/log/Log.h"
+#include "plinth/message/LinkMessage.h"
+#include "plinth/platform/env/Environment.h"
 
 namespace plinth {
 namespace {

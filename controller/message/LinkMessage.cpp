@@ -1,11 +1,11 @@
-#include "message/LinkMessage.h"
+#include "plinth/message/LinkMessage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "CommandWords.h"
-#include "log/Log.h"
+#include "linkwire/CommandWords.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "LinkWire.h"
+#include "linkwire/LinkWire.h"
 
 namespace plinth {
 

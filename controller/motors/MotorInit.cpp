@@ -1,8 +1,8 @@
 // Start-up settings of the three motors: currents, reference search modes
 // and limit switches.
-#include "config/ControllerConfig.h"
-#include "motors/MotorUnit.h"
-#include "motors/TmclFrame.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/motors/MotorUnit.h"
+#include "plinth/motors/TmclFrame.h"
 
 namespace plinth {
 namespace {

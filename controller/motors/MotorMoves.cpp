@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "config/ControllerConfig.h"
-#include "log/Log.h"
-#include "motors/MotorTimers.h"
-#include "motors/MotorUnit.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/log/Log.h"
+#include "plinth/motors/MotorTimers.h"
+#include "plinth/motors/MotorUnit.h"
 
 namespace plinth {
 namespace {

@@ -1,6 +1,6 @@
-#include "motors/MotorTimers.h"
+#include "plinth/motors/MotorTimers.h"
 
-#include "timers/SoftTimers.h"
+#include "plinth/timers/SoftTimers.h"
 
 namespace plinth::motortimers {
 namespace {

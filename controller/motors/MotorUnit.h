@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "motors/Motors.h"
-#include "motors/TmclFrame.h"
-#include "serial/SerialPorts.h"
+#include "plinth/motors/Motors.h"
+#include "plinth/motors/TmclFrame.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

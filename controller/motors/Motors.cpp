@@ -1,7 +1,7 @@
 // The free functions of Motors.h on the controller's one motor unit.
 #include <atomic>
 
-#include "motors/MotorUnit.h"
+#include "plinth/motors/MotorUnit.h"
 
 namespace plinth {
 namespace {

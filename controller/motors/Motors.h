@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "serial/SerialPorts.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 

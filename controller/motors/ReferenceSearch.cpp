@@ -1,8 +1,8 @@
 // Reference search: the display and filter motors run right onto their
 // limit switches at the same time; each switch found becomes position 0.
-#include "log/Log.h"
-#include "motors/MotorTimers.h"
-#include "motors/MotorUnit.h"
+#include "plinth/log/Log.h"
+#include "plinth/motors/MotorTimers.h"
+#include "plinth/motors/MotorUnit.h"
 
 namespace plinth {
 namespace {

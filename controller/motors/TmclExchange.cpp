@@ -1,7 +1,7 @@
 // One TMCL request and its reply on the motor port, and the single
 // operations built on it.
-#include "motors/MotorUnit.h"
-#include "motors/TmclFrame.h"
+#include "plinth/motors/MotorUnit.h"
+#include "plinth/motors/TmclFrame.h"
 
 namespace plinth {
 

@@ -1,4 +1,4 @@
-#include "motors/TmclFrame.h"
+#include "plinth/motors/TmclFrame.h"
 
 namespace plinth::tmcl {
 

@@ -1,4 +1,4 @@
-#include "png/PngWriter.h"
+#include "plinth/png/PngWriter.h"
 
 #include <png.h>
 

@@ -1,10 +1,10 @@
-#include "serial/SerialPorts.h"
+#include "plinth/serial/SerialPorts.h"
 
 #include <map>
 #include <mutex>
 
-#include "log/Log.h"
-#include "platform/serial/SerialLine.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/serial/SerialLine.h"
 
 namespace plinth {
 namespace {

@@ -1,4 +1,4 @@
-#include "timers/SoftTimers.h"
+#include "plinth/timers/SoftTimers.h"
 
 #include <chrono>
 #include <mutex>

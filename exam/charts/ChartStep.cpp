@@ -1,9 +1,9 @@
-#include "ChartStep.h"
+#include "charts/ChartStep.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 namespace charts {
 

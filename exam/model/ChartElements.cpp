@@ -1,6 +1,6 @@
-#include "ChartElements.h"
+#include "model/ChartElements.h"
 
-#include "ValueText.h"
+#include "model/ValueText.h"
 
 using namespace ValueText;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StructureElement.h"
+#include "model/StructureElement.h"
 
 // Sub-elements that the tests find below their configuration elements or
 // their step: picture groups, quotas, chart symbols and levels, hyperopia

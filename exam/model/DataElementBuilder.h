@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChartElements.h"
-#include "SequenceElements.h"
-#include "TestConfigElements.h"
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <new>
 

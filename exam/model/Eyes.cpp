@@ -1,4 +1,4 @@
-#include "Eyes.h"
+#include "model/Eyes.h"
 
 #include <QMap>
 

@@ -1,4 +1,4 @@
-#include "GlobalRanges.h"
+#include "model/GlobalRanges.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "SequenceElements.h"
+#include "model/SequenceElements.h"
 
-#include "ValueText.h"
+#include "model/ValueText.h"
 
 using namespace ValueText;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StructureElement.h"
+#include "model/StructureElement.h"
 
 // Elements of the sequence level of an exam template: the root, the sequence
 // settings with their per-range entries, the test step and the exam step that

@@ -1,4 +1,4 @@
-#include "StructureElement.h"
+#include "model/StructureElement.h"
 
 #include <QDomElement>
 

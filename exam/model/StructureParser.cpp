@@ -1,6 +1,6 @@
-#include "StructureParser.h"
+#include "model/StructureParser.h"
 
-#include "DataElementBuilder.h"
+#include "model/DataElementBuilder.h"
 
 #include <QDomElement>
 #include <QDomNode>

@@ -1,8 +1,8 @@
-#include "TemplateReader.h"
+#include "model/TemplateReader.h"
 
-#include "StructureElement.h"
-#include "StructureParser.h"
-#include "TemplateText.h"
+#include "model/StructureElement.h"
+#include "model/StructureParser.h"
+#include "model/TemplateText.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "TemplateText.h"
+#include "model/TemplateText.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
-#include "TestConfigElements.h"
+#include "model/TestConfigElements.h"
 
-#include "Eyes.h"
-#include "ValueText.h"
+#include "model/Eyes.h"
+#include "model/ValueText.h"
 
 #include <QStringList>
 

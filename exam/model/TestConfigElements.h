@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StructureElement.h"
+#include "model/StructureElement.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "DefaultSettingsStore.h"
+#include "platform/DefaultSettingsStore.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "ExamPlatform.h"
+#include "platform/ExamPlatform.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // forms fix reach it through current(); the program runs on the real
 // backends, and a test installs its own for as long as it needs them
 // (TestPlatform).
-#include "DefaultSettingsStore.h"
-#include "Notifier.h"
-#include "ProgramFolder.h"
-#include "RandomSource.h"
+#include "platform/DefaultSettingsStore.h"
+#include "platform/Notifier.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RandomSource.h"
 
 class ExamPlatform {
 public:

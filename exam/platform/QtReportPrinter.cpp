@@ -1,4 +1,4 @@
-#include "QtReportPrinter.h"
+#include "platform/QtReportPrinter.h"
 
 #include <QDebug>
 #include <QFontMetricsF>

@@ -8,8 +8,8 @@
 //   printer/queue  the name of a CUPS queue;
 // with neither, the default CUPS queue. No such queue, or no default one,
 // is "no printer": open() gives null.
-#include "ProgramFolder.h"
-#include "ReportPrinter.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ReportPrinter.h"
 
 #include <QFont>
 

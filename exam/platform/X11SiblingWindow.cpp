@@ -1,4 +1,4 @@
-#include "X11SiblingWindow.h"
+#include "platform/X11SiblingWindow.h"
 
 #include <QByteArray>
 #include <QDebug>

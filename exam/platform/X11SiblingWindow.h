@@ -9,7 +9,7 @@
 // Raising restores an unmapped or iconic window, then asks the window
 // manager through _NET_ACTIVE_WINDOW when it supports that, and otherwise
 // raises the window and gives it the input focus itself.
-#include "SiblingWindow.h"
+#include "platform/SiblingWindow.h"
 
 class X11SiblingWindow final : public SiblingWindow {
 public:

@@ -1,4 +1,4 @@
-#include "ExamPath.h"
+#include "shell/ExamPath.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "NoticeLog.h"
+#include "shell/NoticeLog.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,24 +1,24 @@
-#include "StepTypes.h"
+#include "shell/StepTypes.h"
 
-#include "amsler/AmslerTestStep.h"
-#include "astigmatism/AstigmatismTestStep.h"
+#include "answerpanels/amsler/AmslerTestStep.h"
+#include "answerpanels/astigmatism/AstigmatismTestStep.h"
 #include "charts/acuity/AcuityTestStep.h"
 #include "charts/akkomo/AkkomoTestStep.h"
 #include "charts/contrast/ContrastTestStep.h"
 #include "charts/hyperopia/HyperopiaTestStep.h"
 #include "charts/stereo/StereopsisTestStep.h"
-#include "dog/DogTestStep.h"
-#include "dog/DuochromeTestStep.h"
-#include "dog/FusionsTestStep.h"
-#include "perimetry/PeriTestSteps.h"
-#include "phoria/PhoriaLineClasses.h"
-#include "phoria/PhoriaTestStep.h"
-#include "plates/ColorTestStep.h"
-#include "plates/IshiharaTestStep.h"
-#include "plates/VelhagenTestStep.h"
-#include "recovery/RecoveryTestStep.h"
+#include "answerpanels/dog/DogTestStep.h"
+#include "answerpanels/dog/DuochromeTestStep.h"
+#include "answerpanels/dog/FusionsTestStep.h"
+#include "answerpanels/perimetry/PeriTestSteps.h"
+#include "answerpanels/phoria/PhoriaLineClasses.h"
+#include "answerpanels/phoria/PhoriaTestStep.h"
+#include "answerpanels/plates/ColorTestStep.h"
+#include "answerpanels/plates/IshiharaTestStep.h"
+#include "answerpanels/plates/VelhagenTestStep.h"
+#include "answerpanels/recovery/RecoveryTestStep.h"
 
-#include <SequenceElements.h>
+#include "model/SequenceElements.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Construction, start-up, the clock, closing and the way back to
 // Mirelta_Main.
-#include "ZentraLocal.h"
+#include "shell/ZentraLocal.h"
 
-#include "forms/LoadGui.h"
-#include "forms/LoadGuiSmall.h"
-#include "forms/LogWindow.h"
+#include "shell/forms/LoadGui.h"
+#include "shell/forms/LoadGuiSmall.h"
+#include "shell/forms/LogWindow.h"
 
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
@@ -12,11 +12,11 @@
 
 #include "framework/steps/TestStep.h"
 
-#include <StructureElement.h>
+#include "model/StructureElement.h"
 
-#include <Eyes.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/Eyes.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 #include <platform/SiblingWindow.h>
 

@@ -9,13 +9,13 @@
 // ZentraLocalLoading.cpp (opening and loading the template),
 // ZentraLocalNavigation.cpp (steps, eyes, clearing) and
 // ZentraLocalControls.cpp (summary table, control groups, printing).
-#include "StepTypes.h"
+#include "shell/StepTypes.h"
 #include "ui_ZentraLocalGui.h"
 
 #include "framework/steps/DioptreButtons.h"
 #include "framework/steps/ExamMainWindow.h"
 
-#include <LinkSettings.h>
+#include "devicelink/link/LinkSettings.h"
 
 #include <QDialog>
 #include <QHash>

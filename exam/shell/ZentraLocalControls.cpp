@@ -1,17 +1,17 @@
 // The summary table, the visus, dioptre and picture controls beside a step,
 // and printing the report.
-#include "ZentraLocal.h"
+#include "shell/ZentraLocal.h"
 
-#include "forms/InfoWindow.h"
-#include "forms/LoadGuiSmall.h"
-#include "report/ExamReport.h"
-#include "report/SummaryCells.h"
+#include "shell/forms/InfoWindow.h"
+#include "shell/forms/LoadGuiSmall.h"
+#include "shell/report/ExamReport.h"
+#include "shell/report/SummaryCells.h"
 
 #include "charts/hyperopia/HyperopiaTestGUI.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 
-#include <Eyes.h>
+#include "model/Eyes.h"
 #include <platform/ExamPlatform.h>
 
 #include <QDate>

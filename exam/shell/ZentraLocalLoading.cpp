@@ -1,9 +1,9 @@
 // Opening the template and building the sequence of steps from it.
-#include "ZentraLocal.h"
+#include "shell/ZentraLocal.h"
 
-#include "ExamPath.h"
-#include "forms/LoadGui.h"
-#include "forms/LoadGuiSmall.h"
+#include "shell/ExamPath.h"
+#include "shell/forms/LoadGui.h"
+#include "shell/forms/LoadGuiSmall.h"
 
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
@@ -12,10 +12,10 @@
 #include "framework/widgets/DistanceWidget.h"
 #include "framework/widgets/GlassesWidget.h"
 
-#include <SequenceElements.h>
-#include <StructureElement.h>
-#include <TemplateReader.h>
-#include <ZentraCom.h>
+#include "model/SequenceElements.h"
+#include "model/StructureElement.h"
+#include "model/TemplateReader.h"
+#include "devicelink/link/ZentraCom.h"
 #include <platform/ExamPlatform.h>
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // Walking the steps and the eyes of a step, the control groups of each kind
 // of step, and clearing results.
-#include "ZentraLocal.h"
+#include "shell/ZentraLocal.h"
 
-#include "forms/InfoWindow.h"
-#include "forms/LoadGuiSmall.h"
+#include "shell/forms/InfoWindow.h"
+#include "shell/forms/LoadGuiSmall.h"
 
 #include "charts/akkomo/AkkomoTestStep.h"
 #include "charts/hyperopia/HyperopiaTestStep.h"
@@ -14,9 +14,9 @@
 #include "framework/widgets/DistanceWidget.h"
 #include "framework/widgets/GlassesWidget.h"
 
-#include <Eyes.h>
-#include <GlobalRanges.h>
-#include <ZentraCom.h>
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QComboBox>
 #include <QLabel>

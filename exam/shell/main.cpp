@@ -8,17 +8,17 @@
 //   MIRELTA_EXAM_INSTANCE    the single-instance name (default "Mirelta_Exam")
 //   MIRELTA_EXAM_PORTS       "command,restart,pass-through" ports of the link
 //                            (default 3490,3595,3596)
-#include "ExamPath.h"
-#include "NoticeLog.h"
-#include "ZentraLocal.h"
-#include "forms/LoadGui.h"
+#include "shell/ExamPath.h"
+#include "shell/NoticeLog.h"
+#include "shell/ZentraLocal.h"
+#include "shell/forms/LoadGui.h"
 
 #include <platform/ExamPlatform.h>
 #include <platform/QtReportPrinter.h>
 #include <platform/SingleInstance.h>
 #include <platform/X11SiblingWindow.h>
 
-#include <AppFont.h>
+#include "appfont/AppFont.h"
 
 #include <QApplication>
 #include <QCursor>

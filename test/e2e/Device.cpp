@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "Environment.h"
-#include "display/PaddedBitmap.h"
-#include "display/PngDecoder.h"
+#include "plinth/display/PaddedBitmap.h"
+#include "plinth/display/PngDecoder.h"
 
 namespace e2e {
 namespace {

@@ -22,9 +22,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "config/ControllerConfig.h"
+#include "plinth/config/ControllerConfig.h"
 #include "framework/steps/DisplayPosition.h"
-#include "motors/Motors.h"
+#include "plinth/motors/Motors.h"
 #include "shell/StepTypes.h"
 #include "Device.h"
 #include "ExamPlan.h"

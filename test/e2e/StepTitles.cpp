@@ -7,8 +7,8 @@
 #include "framework/images/ImageCache.h"
 #include "framework/steps/TestStep.h"
 #include "shell/StepTypes.h"
-#include <SequenceElements.h>
-#include <TemplateReader.h>
+#include "model/SequenceElements.h"
+#include "model/TemplateReader.h"
 
 namespace e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "PacketFramer.h"
+#include "linkwire/PacketFramer.h"
 
 using linkwire::PacketFramer;
 

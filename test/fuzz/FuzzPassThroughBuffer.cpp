@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 #include "FuzzCheck.h"
-#include "PassThroughBuffer.h"
+#include "devicelink/link/PassThroughBuffer.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ComPacket.h"
-#include "ComSubPacket.h"
+#include "devicelink/packet/ComPacket.h"
+#include "pcupdater/subpacket/ComSubPacket.h"
 #include "FuzzCheck.h"
-#include "LinkOptions.h"
-#include "UsbPort.h"
-#include "ZentraComUsbRead.h"
+#include "pcupdater/link/LinkOptions.h"
+#include "pcupdater/platform/UsbPort.h"
+#include "pcupdater/link/ZentraComUsbRead.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
-#include "display/VolumePath.h"
+#include "plinth/display/VolumePath.h"
 
 namespace {
 

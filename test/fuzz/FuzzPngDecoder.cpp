@@ -9,8 +9,8 @@
 
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
-#include "display/PaddedBitmap.h"
-#include "display/PngDecoder.h"
+#include "plinth/display/PaddedBitmap.h"
+#include "plinth/display/PngDecoder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // serialises to the same payload.
 #include <cstring>
 
-#include "ComSubPacket.h"
+#include "pcupdater/subpacket/ComSubPacket.h"
 #include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

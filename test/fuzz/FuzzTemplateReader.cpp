@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
-#include "ChartElements.h"
-#include "Eyes.h"
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
-#include "GlobalRanges.h"
-#include "SequenceElements.h"
-#include "StructureElement.h"
-#include "StructureParser.h"
-#include "TemplateReader.h"
-#include "TemplateText.h"
-#include "TestConfigElements.h"
+#include "model/GlobalRanges.h"
+#include "model/SequenceElements.h"
+#include "model/StructureElement.h"
+#include "model/StructureParser.h"
+#include "model/TemplateReader.h"
+#include "model/TemplateText.h"
+#include "model/TestConfigElements.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ConfigRecords.h"
 #include "FuzzCheck.h"
 #include "FuzzTempDir.h"
-#include "config/ControllerConfig.h"
-#include "log/Log.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/log/Log.h"
 
 using plinth::ControllerConfig;
 using testsupport::sameWrittenIntegers;

@@ -1,5 +1,5 @@
 // The link's vocabulary: numbers and words as every peer expects them.
-#include "CommandWords.h"
+#include "linkwire/CommandWords.h"
 
 #include <gtest/gtest.h>
 

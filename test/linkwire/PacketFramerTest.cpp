@@ -1,5 +1,5 @@
 // The shared framer: byte streams in, verdicts out.
-#include "PacketFramer.h"
+#include "linkwire/PacketFramer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The data-transfer vocabulary: numbers and words as the device's transfer
 // client expects them.
-#include "SubCommandWords.h"
+#include "linkwire/SubCommandWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Comparisons of two controller configuration records, field by field, for
 // the tests and fuzz targets of the configuration file.
-#include "config/ControllerConfig.h"
+#include "plinth/config/ControllerConfig.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "log/Log.h"
+#include "plinth/log/Log.h"
 
 namespace plinth::test {
 

@@ -16,7 +16,7 @@
 #include <framework/steps/TestStep.h>
 #include "doubles/TestPlatform.h"
 
-#include <AppFont.h>
+#include "appfont/AppFont.h"
 
 #include <QAbstractButton>
 #include <QApplication>

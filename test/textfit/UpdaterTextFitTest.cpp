@@ -7,7 +7,7 @@
 // font. The status texts are checked as each one appears.
 #include "TextFit.h"
 
-#include <AppFont.h>
+#include "appfont/AppFont.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,12 +22,12 @@
 
 #include <memory>
 
-#include "CommandWords.h"
-#include "Dialogs.h"
-#include "LanguageChanger.h"
-#include "PcUpdater.h"
+#include "linkwire/CommandWords.h"
+#include "pcupdater/window/Dialogs.h"
+#include "pcupdater/window/LanguageChanger.h"
+#include "pcupdater/window/PcUpdater.h"
 #include "ScriptedDevice.h"
-#include "UpdateManualGui.h"
+#include "pcupdater/window/UpdateManualGui.h"
 #include "WindowRig.h"
 #include "ui_PcUpdater.h"
 

@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "DeviceSettings.h"
+#include "pcupdater/link/DeviceSettings.h"
 #include "TempFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
-#include "SubCommandWords.h"
+#include "linkwire/SubCommandWords.h"
 
 using namespace updatertest;
 

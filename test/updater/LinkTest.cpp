@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
-#include "CommandWords.h"
+#include "linkwire/CommandWords.h"
 #include "LinkHarness.h"
 #include "ScriptedDevice.h"
-#include "SubCommandWords.h"
+#include "linkwire/SubCommandWords.h"
 
 using namespace updatertest;
 using pcupdater::ZentraCom;

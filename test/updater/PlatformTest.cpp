@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "DeviceFinder.h"
+#include "pcupdater/platform/DeviceFinder.h"
 #include "LinkedPseudoTerminals.h"
 #include "PseudoTerminalEnd.h"
 #include "TempFolder.h"
-#include "TtyUsbPort.h"
+#include "pcupdater/platform/TtyUsbPort.h"
 
 using namespace pcupdater::platform;
 using testsupport::LinkedPseudoTerminals;

@@ -21,7 +21,7 @@
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
 #include "ScriptedDevice.h"
-#include "CommandWords.h"
+#include "linkwire/CommandWords.h"
 #include "TempFolder.h"
 
 extern char** environ;

@@ -7,12 +7,12 @@
 #include <chrono>
 #include <thread>
 
-#include "CommandWords.h"
+#include "linkwire/CommandWords.h"
 #include "LogLines.h"
 #include "PseudoTerminalEnd.h"
 #include "ScriptedDevice.h"
-#include "TtyUsbPort.h"
-#include "ZentraComUsbRead.h"
+#include "pcupdater/platform/TtyUsbPort.h"
+#include "pcupdater/link/ZentraComUsbRead.h"
 
 using namespace updatertest;
 using pcupdater::LinkOptions;

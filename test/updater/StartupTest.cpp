@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "LanguageChanger.h"
-#include "PcUpdater.h"
+#include "pcupdater/window/LanguageChanger.h"
+#include "pcupdater/window/PcUpdater.h"
 #include "ScriptedDevice.h"
-#include "Startup.h"
+#include "pcupdater/window/Startup.h"
 #include "WindowRig.h"
 #include "ui_LanguageChanger.h"
 #include "ui_PcUpdater.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <future>
 
-#include "PcUpdater.h"
+#include "pcupdater/window/PcUpdater.h"
 #include "WindowRig.h"
 #include "ui_PcUpdater.h"
 

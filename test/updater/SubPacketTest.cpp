@@ -1,6 +1,6 @@
 // The data-transfer sub-packet: layout, its own numbering, and parsing of
 // what the peer sends.
-#include "ComSubPacket.h"
+#include "pcupdater/subpacket/ComSubPacket.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "PcUpdater.h"
-#include "StickMode.h"
-#include "UpdateManualGui.h"
-#include "ZentraCom.h"
+#include "pcupdater/window/PcUpdater.h"
+#include "pcupdater/window/StickMode.h"
+#include "pcupdater/window/UpdateManualGui.h"
+#include "pcupdater/link/ZentraCom.h"
 #include "TempFolder.h"
 
 namespace {
@@ -79,13 +79,15 @@ TEST(Translations, EveryTextIsTranslatedWithItsPlaceholdersAndBreaks) {
     }
 }
 
-// lupdate over today's sources finds exactly the texts the files hold.
+// lupdate over today's sources finds exactly the texts the files hold. It
+// reads the headers the sources include, for the classes' namespace.
 TEST(Translations, TheFilesHoldEveryTextOfTheSources) {
     testsupport::TempDir temp("pcupdater-ts");
     const QString fresh = QString::fromStdString(temp.file("fresh.ts"));
     QProcess lupdate;
     lupdate.start(QStringLiteral(LUPDATE_BINARY),
-                  QStringList{"-silent", "-locations", "none"} + files(UPDATER_TEXT_SOURCES) + QStringList{"-ts", fresh});
+                  QStringList{"-silent", "-locations", "none", "-I", QStringLiteral(UPDATER_INCLUDE_ROOT)} +
+                      files(UPDATER_TEXT_SOURCES) + QStringList{"-ts", fresh});
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
     const QSet<QString> expected = keys(readTs(fresh));

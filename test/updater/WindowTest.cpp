@@ -17,11 +17,11 @@
 
 #include <atomic>
 
-#include "CommandWords.h"
-#include "PcUpdater.h"
+#include "linkwire/CommandWords.h"
+#include "pcupdater/window/PcUpdater.h"
 #include "ScriptedDevice.h"
-#include "SubCommandWords.h"
-#include "UpdateManualGui.h"
+#include "linkwire/SubCommandWords.h"
+#include "pcupdater/window/UpdateManualGui.h"
 #include "WindowRig.h"
 #include "ui_PcUpdater.h"
 #include "ui_UpdateManualGui.h"

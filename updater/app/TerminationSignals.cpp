@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "pcupdater/app/TerminationSignals.h"
 
 #include <signal.h>
 #include <sys/socket.h>

@@ -7,8 +7,8 @@
 // the device was already current), else 0.
 #include <QApplication>
 
-#include "Startup.h"
-#include "TerminationSignals.h"
+#include "pcupdater/window/Startup.h"
+#include "pcupdater/app/TerminationSignals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "DeviceSettings.h"
+#include "pcupdater/link/DeviceSettings.h"
 
 #include <QSettings>
 

@@ -4,7 +4,7 @@
 // "device", a fixed tty path that wins over the ids.
 #include <QString>
 
-#include "DeviceFinder.h"
+#include "pcupdater/platform/DeviceFinder.h"
 
 namespace pcupdater {
 

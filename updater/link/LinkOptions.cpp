@@ -1,4 +1,4 @@
-#include "LinkOptions.h"
+#include "pcupdater/link/LinkOptions.h"
 
 #include <QDebug>
 

@@ -3,7 +3,7 @@
 // device's; tests shorten the long waits. Every wait is a deadline on the
 // monotonic clock; the pauses between steps are upper bounds that end early
 // when there is work (input waiting, a packet queued).
-#include <LinkWire.h>
+#include "linkwire/LinkWire.h"
 
 #include <QString>
 

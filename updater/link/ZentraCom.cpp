@@ -1,5 +1,5 @@
 // The link thread and its state machine.
-#include "ZentraCom.h"
+#include "pcupdater/link/ZentraCom.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "TtyUsbPort.h"
+#include "pcupdater/platform/TtyUsbPort.h"
 
 namespace pcupdater {
 

@@ -9,7 +9,7 @@
 // through queued signals, and the link keeps its own copy of the status
 // text it has to restore. This is not the exam program's ZentraCom: it
 // lives in its own namespace and target.
-#include <ComPacket.h>
+#include "devicelink/packet/ComPacket.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,11 +24,11 @@
 #include <mutex>
 #include <string>
 
-#include "ComSubPacket.h"
-#include "DeviceFinder.h"
-#include "LinkOptions.h"
-#include "TransferRecord.h"
-#include "ZentraComUsbRead.h"
+#include "pcupdater/subpacket/ComSubPacket.h"
+#include "pcupdater/platform/DeviceFinder.h"
+#include "pcupdater/link/LinkOptions.h"
+#include "pcupdater/link/TransferRecord.h"
+#include "pcupdater/link/ZentraComUsbRead.h"
 
 namespace pcupdater {
 

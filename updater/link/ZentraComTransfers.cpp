@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "ZentraCom.h"
+#include "pcupdater/link/ZentraCom.h"
 
 namespace pcupdater {
 

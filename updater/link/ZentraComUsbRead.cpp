@@ -1,4 +1,4 @@
-#include "ZentraComUsbRead.h"
+#include "pcupdater/link/ZentraComUsbRead.h"
 
 #include <QMutexLocker>
 

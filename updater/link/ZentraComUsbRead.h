@@ -11,8 +11,8 @@
 // and, after a read time-out, the reader's own thread for one background
 // read. Every read of the port and every change of the result happens
 // under dataMutex; the status queries only try the lock.
-#include <PacketFramer.h>
-#include <ThreadExit.h>
+#include "linkwire/PacketFramer.h"
+#include "threadexit/ThreadExit.h"
 
 #include <QThread>
 
@@ -21,8 +21,8 @@
 #include <memory>
 #include <mutex>
 
-#include "LinkOptions.h"
-#include "UsbPort.h"
+#include "pcupdater/link/LinkOptions.h"
+#include "pcupdater/platform/UsbPort.h"
 
 namespace pcupdater {
 

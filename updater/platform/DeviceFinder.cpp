@@ -1,9 +1,9 @@
-#include "DeviceFinder.h"
+#include "pcupdater/platform/DeviceFinder.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "TtyUsbPort.h"
+#include "pcupdater/platform/TtyUsbPort.h"
 
 namespace pcupdater::platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UsbPort.h"
+#include "pcupdater/platform/UsbPort.h"
 
 namespace pcupdater::platform {
 

@@ -1,4 +1,4 @@
-#include "TtyUsbPort.h"
+#include "pcupdater/platform/TtyUsbPort.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "UsbPort.h"
+#include "pcupdater/platform/UsbPort.h"
 
 namespace pcupdater::platform {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "DeviceFinder.h"
+#include "pcupdater/platform/DeviceFinder.h"
 
 namespace pcupdater::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "ComSubPacket.h"
+#include "pcupdater/subpacket/ComSubPacket.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // command field holds a subcommand word (SubCommandWords.h) and its number
 // comes from a sub-packet counter of its own, separate from the link
 // packet numbers. The controller relays it unchanged.
-#include <LinkWire.h>
-#include <SubCommandWords.h>
+#include "linkwire/LinkWire.h"
+#include "linkwire/SubCommandWords.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "pcupdater/window/Clock.h"
 
 #include <QThread>
 

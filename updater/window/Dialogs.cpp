@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "pcupdater/window/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "LanguageChanger.h"
+#include "pcupdater/window/LanguageChanger.h"
 
-#include "Languages.h"
+#include "pcupdater/window/Languages.h"
 #include "ui_LanguageChanger.h"
 
 namespace pcupdater {

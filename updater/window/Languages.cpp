@@ -1,4 +1,4 @@
-#include "Languages.h"
+#include "pcupdater/window/Languages.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // The update window: its form, settings, screens, cable-mode entry, the
 // slots that take the link's signals, the main button and stick mode's view.
-#include "PcUpdater.h"
+#include "pcupdater/window/PcUpdater.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "DeviceSettings.h"
-#include "UpdateManualGui.h"
+#include "pcupdater/link/DeviceSettings.h"
+#include "pcupdater/window/UpdateManualGui.h"
 #include "ui_PcUpdater.h"
 
 namespace pcupdater {

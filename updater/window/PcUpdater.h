@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "StickMode.h"
-#include "UpdateParts.h"
-#include "UpdaterServices.h"
-#include "ZentraCom.h"
+#include "pcupdater/window/StickMode.h"
+#include "pcupdater/window/UpdateParts.h"
+#include "pcupdater/window/UpdaterServices.h"
+#include "pcupdater/link/ZentraCom.h"
 
 namespace Ui {
 class Mirelta_PCUpdaterClass;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "PcUpdater.h"
+#include "pcupdater/window/PcUpdater.h"
 #include "ui_PcUpdater.h"
 
 namespace pcupdater {

@@ -1,15 +1,15 @@
-#include "Startup.h"
+#include "pcupdater/window/Startup.h"
 
-#include <AppFont.h>
+#include "appfont/AppFont.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTranslator>
 #include <QtDebug>
 
-#include "LanguageChanger.h"
-#include "Languages.h"
-#include "PcUpdater.h"
+#include "pcupdater/window/LanguageChanger.h"
+#include "pcupdater/window/Languages.h"
+#include "pcupdater/window/PcUpdater.h"
 
 namespace pcupdater {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "UpdaterServices.h"
+#include "pcupdater/window/UpdaterServices.h"
 
 class QApplication;
 

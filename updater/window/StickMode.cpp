@@ -1,4 +1,4 @@
-#include "StickMode.h"
+#include "pcupdater/window/StickMode.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "VolumeFiles.h"
+#include "pcupdater/platform/volumes/VolumeFiles.h"
 
 namespace pcupdater {
 

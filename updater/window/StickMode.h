@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "VolumeList.h"
+#include "pcupdater/platform/volumes/VolumeList.h"
 
 namespace pcupdater {
 

@@ -1,4 +1,4 @@
-#include "UpdateManualGui.h"
+#include "pcupdater/window/UpdateManualGui.h"
 
 #include <QFileInfo>
 

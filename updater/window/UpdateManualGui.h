@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "UpdateParts.h"
+#include "pcupdater/window/UpdateParts.h"
 
 namespace Ui {
 class UpdateManualGuiClass;

@@ -1,4 +1,4 @@
-#include "UpdateParts.h"
+#include "pcupdater/window/UpdateParts.h"
 
 #include <algorithm>
 

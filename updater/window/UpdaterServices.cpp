@@ -1,9 +1,9 @@
-#include "UpdaterServices.h"
+#include "pcupdater/window/UpdaterServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include "StorageVolumes.h"
+#include "pcupdater/platform/volumes/StorageVolumes.h"
 
 namespace pcupdater {
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "Dialogs.h"
-#include "LinkOptions.h"
-#include "VolumeList.h"
+#include "pcupdater/window/Clock.h"
+#include "pcupdater/window/Dialogs.h"
+#include "pcupdater/link/LinkOptions.h"
+#include "pcupdater/platform/volumes/VolumeList.h"
 
 namespace pcupdater {
 

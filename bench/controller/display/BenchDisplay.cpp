@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "display/PaddedBitmap.h"
-#include "display/PngDecoder.h"
-#include "png/PngWriter.h"
+#include "plinth/display/PaddedBitmap.h"
+#include "plinth/display/PngDecoder.h"
+#include "plinth/png/PngWriter.h"
 
 namespace {
 

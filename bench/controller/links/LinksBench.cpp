@@ -15,7 +15,7 @@
 
 #include "WirePackets.h"
 #include "PlinthRig.h"
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 using namespace linktest;
 using namespace plinthtest;

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "TmclSimProcess.h"
-#include "config/ControllerConfig.h"
-#include "motors/MotorUnit.h"
-#include "timers/SoftTimers.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/motors/MotorUnit.h"
+#include "plinth/timers/SoftTimers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Device link against a stand-in controller that answers RE_RECEIVED and
 // RE_SUCCESS at once on loopback.
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 #include "standins/ScriptedController.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Cost of building the element tree of a large template next to the cost of
 // the DOM parse of the same bytes.
 
-#include "StructureElement.h"
-#include "StructureParser.h"
-#include "TemplateReader.h"
-#include "TemplateText.h"
+#include "model/StructureElement.h"
+#include "model/StructureParser.h"
+#include "model/TemplateReader.h"
+#include "model/TemplateText.h"
 
 #include <QDomDocument>
 #include <QString>

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "png/PngWriter.h"
-#include "log/Log.h"
-#include "platform/display/DisplaySurface.h"
+#include "plinth/png/PngWriter.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/display/DisplaySurface.h"
 
 namespace plinth::platform {
 namespace {

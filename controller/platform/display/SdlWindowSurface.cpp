@@ -5,8 +5,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "log/Log.h"
-#include "platform/display/DisplaySurface.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/display/DisplaySurface.h"
 
 namespace plinth::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/env/Environment.h"
+#include "plinth/platform/env/Environment.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/i2c/LinuxI2cBus.h"
+#include "plinth/platform/i2c/LinuxI2cBus.h"
 
 #include <fcntl.h>
 #include <linux/i2c-dev.h>

@@ -3,7 +3,7 @@
 // with I2C_SLAVE.
 #include <string>
 
-#include "platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/I2cBus.h"
 
 namespace plinth::i2c {
 

@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "platform/i2c/I2cBus.h"
-#include "platform/i2c/LinuxI2cBus.h"
-#include "platform/i2c/SimulatedBoard.h"
-#include "platform/i2c/TranscriptBus.h"
+#include "plinth/platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/LinuxI2cBus.h"
+#include "plinth/platform/i2c/SimulatedBoard.h"
+#include "plinth/platform/i2c/TranscriptBus.h"
 
 namespace plinth::i2c {
 

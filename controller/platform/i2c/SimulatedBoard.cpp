@@ -1,4 +1,4 @@
-#include "platform/i2c/SimulatedBoard.h"
+#include "plinth/platform/i2c/SimulatedBoard.h"
 
 namespace plinth::i2c {
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/I2cBus.h"
 
 namespace plinth::i2c {
 

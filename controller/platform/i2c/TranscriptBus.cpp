@@ -1,4 +1,4 @@
-#include "platform/i2c/TranscriptBus.h"
+#include "plinth/platform/i2c/TranscriptBus.h"
 
 #include <cerrno>
 #include <chrono>

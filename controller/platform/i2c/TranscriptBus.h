@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/I2cBus.h"
 
 namespace plinth::i2c {
 

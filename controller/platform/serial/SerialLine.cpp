@@ -1,4 +1,4 @@
-#include "platform/serial/SerialLine.h"
+#include "plinth/platform/serial/SerialLine.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -24,7 +24,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <cstring>
 #include <string>
 
-#include "CommandWords.h"
-#include "LinkWire.h"
-#include "PacketFramer.h"
+#include "linkwire/CommandWords.h"
+#include "linkwire/LinkWire.h"
+#include "linkwire/PacketFramer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "png/PngWriter.h"
+#include "plinth/png/PngWriter.h"
 
 #include <cstdio>
 #include <vector>

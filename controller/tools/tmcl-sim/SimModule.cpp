@@ -1,4 +1,4 @@
-#include "SimModule.h"
+#include "plinth/tools/tmcl-sim/SimModule.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SimOptions.h"
+#include "plinth/tools/tmcl-sim/SimOptions.h"
 
 namespace tmclsim {
 

@@ -1,4 +1,4 @@
-#include "SimOptions.h"
+#include "plinth/tools/tmcl-sim/SimOptions.h"
 
 #include <cerrno>
 #include <cstdlib>

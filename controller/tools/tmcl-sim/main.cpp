@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "SimModule.h"
-#include "SimOptions.h"
+#include "plinth/tools/tmcl-sim/SimModule.h"
+#include "plinth/tools/tmcl-sim/SimOptions.h"
 
 namespace tmclsim {
 namespace {

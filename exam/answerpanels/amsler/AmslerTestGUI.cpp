@@ -1,10 +1,10 @@
-#include "AmslerTestGUI.h"
+#include "answerpanels/amsler/AmslerTestGUI.h"
 
-#include "pattern/AnswerBoxes.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <ChartElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

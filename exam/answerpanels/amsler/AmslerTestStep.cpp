@@ -1,11 +1,11 @@
-#include "AmslerTestStep.h"
+#include "answerpanels/amsler/AmslerTestStep.h"
 
-#include "AmslerTestGUI.h"
-#include "ManualInstructions.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/amsler/AmslerTestGUI.h"
+#include "answerpanels/amsler/ManualInstructions.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 AmslerTestStep::AmslerTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"AmslerK", 2, pattern::EnterBody::B, true}) {

@@ -2,7 +2,7 @@
 // The Amsler grid step ("AmslerK"): a manual test. The operator holds the
 // printed grid before each eye in turn while the device shows its
 // screensaver; one panel per eye element records the three answers.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class AmslerTestStep : public pattern::AnswerStep {
     Q_OBJECT

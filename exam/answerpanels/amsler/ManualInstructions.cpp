@@ -1,4 +1,4 @@
-#include "ManualInstructions.h"
+#include "answerpanels/amsler/ManualInstructions.h"
 
 #include "framework/steps/TestStep.h"
 

@@ -1,10 +1,10 @@
-#include "AstigmatismTestGUI.h"
+#include "answerpanels/astigmatism/AstigmatismTestGUI.h"
 
-#include "AstigmatismWidget.h"
-#include "pattern/AnswerBoxes.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/astigmatism/AstigmatismWidget.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QDebug>

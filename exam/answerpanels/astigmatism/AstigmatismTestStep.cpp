@@ -1,10 +1,10 @@
-#include "AstigmatismTestStep.h"
+#include "answerpanels/astigmatism/AstigmatismTestStep.h"
 
-#include "AstigmatismTestGUI.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/astigmatism/AstigmatismTestGUI.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 AstigmatismTestStep::AstigmatismTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"Astigmatism", 9, pattern::EnterBody::A}) {

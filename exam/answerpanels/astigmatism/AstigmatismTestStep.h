@@ -2,7 +2,7 @@
 // The astigmatism step ("Astigmatismus"): one panel per eye of its
 // "Astigmatism" elements. An element without an eye is the template of
 // itself and of every element after it, and serves both eyes itself.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class AstigmatismTestStep : public pattern::AnswerStep {
     Q_OBJECT

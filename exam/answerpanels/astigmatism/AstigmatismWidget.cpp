@@ -1,4 +1,4 @@
-#include "AstigmatismWidget.h"
+#include "answerpanels/astigmatism/AstigmatismWidget.h"
 
 AstigmatismWidget::AstigmatismWidget() : QWidget(nullptr) {
     setupUi(this);

@@ -1,6 +1,6 @@
-#include "ChoicePanel.h"
+#include "answerpanels/dog/ChoicePanel.h"
 
-#include "pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

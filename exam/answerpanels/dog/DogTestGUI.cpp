@@ -1,9 +1,9 @@
-#include "DogTestGUI.h"
+#include "answerpanels/dog/DogTestGUI.h"
 
-#include "PictureWidgets.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/dog/PictureWidgets.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

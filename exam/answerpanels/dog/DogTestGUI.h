@@ -1,7 +1,7 @@
 #pragma once
 // The DOG panel for both eyes: were the letters "DOG" read correctly, and if
 // not, did they run together or apart. Stored as the answer's number.
-#include "ChoicePanel.h"
+#include "answerpanels/dog/ChoicePanel.h"
 
 class DogConfigData;
 class DogWidget;

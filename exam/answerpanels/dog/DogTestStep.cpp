@@ -1,11 +1,11 @@
-#include "DogTestStep.h"
+#include "answerpanels/dog/DogTestStep.h"
 
-#include "DogTestGUI.h"
-#include "pattern/PanelParts.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/dog/DogTestGUI.h"
+#include "answerpanels/pattern/PanelParts.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 DogTestStep::DogTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"Dog", 9, pattern::EnterBody::A, false, true}) {

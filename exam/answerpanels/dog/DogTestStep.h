@@ -1,7 +1,7 @@
 #pragma once
 // The DOG step: the device shows the letters "DOG" to both eyes behind the
 // binocular filter; one panel for both eyes.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class DogTestStep : public pattern::AnswerStep {
     Q_OBJECT

@@ -1,10 +1,10 @@
-#include "DuochromeTestGUI.h"
+#include "answerpanels/dog/DuochromeTestGUI.h"
 
-#include "PictureWidgets.h"
-#include "TwoAnswers.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/dog/PictureWidgets.h"
+#include "answerpanels/dog/TwoAnswers.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

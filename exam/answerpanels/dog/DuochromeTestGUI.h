@@ -1,7 +1,7 @@
 #pragma once
 // The duochrome panel for both eyes: do the small circles look sharper on
 // the green or on the red field. Stored three-state.
-#include "ChoicePanel.h"
+#include "answerpanels/dog/ChoicePanel.h"
 
 class DuochromeConfigData;
 class DuochromeWidget;

@@ -1,11 +1,11 @@
-#include "DuochromeTestStep.h"
+#include "answerpanels/dog/DuochromeTestStep.h"
 
-#include "DuochromeTestGUI.h"
-#include "pattern/PanelParts.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/dog/DuochromeTestGUI.h"
+#include "answerpanels/pattern/PanelParts.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 DuochromeTestStep::DuochromeTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"Duochrom", 9, pattern::EnterBody::A, false, false}) {

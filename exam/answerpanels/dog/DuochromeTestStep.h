@@ -1,7 +1,7 @@
 #pragma once
 // The duochrome step: the device shows circles on a red and a green field
 // to both eyes, no eye occluded; one panel for both eyes.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class DuochromeTestStep : public pattern::AnswerStep {
     Q_OBJECT

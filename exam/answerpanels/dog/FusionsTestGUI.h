@@ -1,7 +1,7 @@
 #pragma once
 // The fusion panel for both eyes: do the two strokes appear one above the
 // other. Stored three-state.
-#include "ChoicePanel.h"
+#include "answerpanels/dog/ChoicePanel.h"
 
 class FusionsConfigData;
 class FusionsWidget;

@@ -1,11 +1,11 @@
-#include "FusionsTestStep.h"
+#include "answerpanels/dog/FusionsTestStep.h"
 
-#include "FusionsTestGUI.h"
-#include "pattern/PanelParts.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/dog/FusionsTestGUI.h"
+#include "answerpanels/pattern/PanelParts.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 FusionsTestStep::FusionsTestStep(StructureElement* stepData)
     : AnswerStep(stepData, {"Fusions", 9, pattern::EnterBody::A, false, true}) {

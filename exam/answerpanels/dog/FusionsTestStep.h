@@ -1,7 +1,7 @@
 #pragma once
 // The fusion step: the device shows one stroke to each eye behind the
 // binocular filter; one panel for both eyes.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class FusionsTestStep : public pattern::AnswerStep {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "PictureWidgets.h"
+#include "answerpanels/dog/PictureWidgets.h"
 
 #include <QLabel>
 #include <QPixmap>

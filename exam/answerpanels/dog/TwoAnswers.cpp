@@ -1,4 +1,4 @@
-#include "TwoAnswers.h"
+#include "answerpanels/dog/TwoAnswers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

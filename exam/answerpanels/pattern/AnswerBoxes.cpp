@@ -1,4 +1,4 @@
-#include "AnswerBoxes.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 #include "framework/steps/TeststepControl.h"
 
-#include <SequenceElements.h>
+#include "model/SequenceElements.h"
 
 namespace pattern {
 

@@ -3,8 +3,8 @@
 // translated in its own context), its icons, its configuration tag, test
 // type, flags and enter body; this base gives the shared titles, the result
 // element with its Typ, and the enter.
-#include "pattern/EnterBodies.h"
-#include "pattern/StepTitles.h"
+#include "answerpanels/pattern/EnterBodies.h"
+#include "answerpanels/pattern/StepTitles.h"
 
 #include "framework/steps/TestStep.h"
 

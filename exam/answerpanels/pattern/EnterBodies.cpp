@@ -1,9 +1,9 @@
-#include "EnterBodies.h"
+#include "answerpanels/pattern/EnterBodies.h"
 
 #include "framework/steps/TestStep.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 namespace pattern {
 

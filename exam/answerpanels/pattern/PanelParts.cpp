@@ -1,9 +1,9 @@
-#include "PanelParts.h"
+#include "answerpanels/pattern/PanelParts.h"
 
 #include "framework/steps/TestGUI.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QDebug>

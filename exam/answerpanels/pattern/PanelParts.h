@@ -2,8 +2,8 @@
 // Pieces the answer panels share: the configuration element of a
 // single-panel step, the picture a panel sends at enter, and the panels'
 // language rule.
-#include <Eyes.h>
-#include <StructureElement.h>
+#include "model/Eyes.h"
+#include "model/StructureElement.h"
 
 #include <QFont>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
 #include <utility>
 

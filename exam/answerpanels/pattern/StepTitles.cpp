@@ -1,6 +1,6 @@
-#include "StepTitles.h"
+#include "answerpanels/pattern/StepTitles.h"
 
-#include <GlobalRanges.h>
+#include "model/GlobalRanges.h"
 
 namespace pattern {
 

@@ -1,4 +1,4 @@
-#include "PeriLedModel.h"
+#include "answerpanels/perimetry/PeriLedModel.h"
 
 #include <platform/RandomSource.h>
 

@@ -1,4 +1,4 @@
-#include "PeriLedStyle.h"
+#include "answerpanels/perimetry/PeriLedStyle.h"
 
 #include <QPainter>
 #include <QStyleOption>

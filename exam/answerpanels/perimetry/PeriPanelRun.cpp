@@ -1,10 +1,10 @@
-#include "PeriPanelRun.h"
+#include "answerpanels/perimetry/PeriPanelRun.h"
 
 #include "framework/steps/TestGUI.h"
 
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QFont>

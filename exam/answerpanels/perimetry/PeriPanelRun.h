@@ -4,7 +4,7 @@
 // the grading and the stored answers. The panel base (peri::Panel) holds
 // one, hands it the texts of the panel class (translated in that class's
 // own context) and forwards its slots.
-#include "PeriLedModel.h"
+#include "answerpanels/perimetry/PeriLedModel.h"
 
 #include "framework/steps/TestGUI.h"
 

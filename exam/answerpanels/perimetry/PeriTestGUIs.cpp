@@ -1,6 +1,6 @@
-#include "PeriTestGUIs.h"
+#include "answerpanels/perimetry/PeriTestGUIs.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QHideEvent>
 

@@ -3,8 +3,8 @@
 // each the operator presses "erkannt" or "nicht erkannt". A panel passes
 // when every LED of its set was seen. It starts cleared whatever its
 // element holds.
-#include "PeriPanelRun.h"
-#include "PeriWidgets.h"
+#include "answerpanels/perimetry/PeriPanelRun.h"
+#include "answerpanels/perimetry/PeriWidgets.h"
 
 #include "framework/steps/TestGUI.h"
 

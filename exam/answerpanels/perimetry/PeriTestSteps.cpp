@@ -1,11 +1,11 @@
-#include "PeriTestSteps.h"
+#include "answerpanels/perimetry/PeriTestSteps.h"
 
-#include "PeriTestGUIs.h"
+#include "answerpanels/perimetry/PeriTestGUIs.h"
 
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The three visual-field steps: one panel each, for its own eye whatever
 // the element says; the occluder covers the other eye (none for both
 // eyes).
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class StructureElement;
 

@@ -1,6 +1,6 @@
-#include "PeriWidgets.h"
+#include "answerpanels/perimetry/PeriWidgets.h"
 
-#include "PeriLedStyle.h"
+#include "answerpanels/perimetry/PeriLedStyle.h"
 
 #include <QRadioButton>
 

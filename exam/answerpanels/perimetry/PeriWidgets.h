@@ -3,7 +3,7 @@
 // visual-field picture with a radio button over each LED) on a tab widget
 // that never gets a tab and paints no frame of its own. One class per
 // panel, each the same chart under its own name.
-#include "PeriLedModel.h"
+#include "answerpanels/perimetry/PeriLedModel.h"
 
 #include "ui_periteststepGui.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four phoria line tests by name: each variant's step, panel and
 // preview over the shared bases and the variant's data.
-#include "PhoriaLineTest.h"
+#include "answerpanels/phoria/PhoriaLineTest.h"
 
 // Phoria along one line, horizontal, notes.
 class PhorieHorizontalWidget : public phoria::PhoriaLinePreview {

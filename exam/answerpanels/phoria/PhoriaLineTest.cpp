@@ -1,10 +1,10 @@
-#include "PhoriaLineTest.h"
+#include "answerpanels/phoria/PhoriaLineTest.h"
 
-#include "pattern/PanelParts.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/PanelParts.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

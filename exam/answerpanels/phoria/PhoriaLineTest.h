@@ -2,12 +2,12 @@
 // The shared step, panel and preview of the four phoria tests along one
 // line. Each variant is a class of its own (its name is the translation
 // context and shows in the debug line) over these bases and its data.
-#include "PhoriaLineVariants.h"
+#include "answerpanels/phoria/PhoriaLineVariants.h"
 
 #include "framework/steps/TestGUI.h"
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
-#include <Eyes.h>
+#include "model/Eyes.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "PhoriaLineVariants.h"
+#include "answerpanels/phoria/PhoriaLineVariants.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QCoreApplication>
 

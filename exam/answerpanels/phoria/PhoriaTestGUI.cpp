@@ -1,12 +1,12 @@
-#include "PhoriaTestGUI.h"
+#include "answerpanels/phoria/PhoriaTestGUI.h"
 
 #include "framework/images/ImageCache.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <ChartElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/ChartElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
-#include "PhoriaTestStep.h"
+#include "answerpanels/phoria/PhoriaTestStep.h"
 
-#include "PhoriaTestGUI.h"
+#include "answerpanels/phoria/PhoriaTestGUI.h"
 
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The phoria step ("PhorieK", test type 5): one panel for both eyes, built
 // from the first "PhorieK" element anywhere below the step element.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class PhoriaTestStep : public pattern::AnswerStep {
     Q_OBJECT

@@ -1,15 +1,15 @@
-#include "ColorTestGUI.h"
+#include "answerpanels/plates/ColorTestGUI.h"
 
-#include "ColorWidget.h"
-#include "PlateDraw.h"
-#include "pattern/AnswerBoxes.h"
-#include "pattern/PanelParts.h"
+#include "answerpanels/plates/ColorWidget.h"
+#include "answerpanels/plates/PlateDraw.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <ChartElements.h>
-#include <CommandTable.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/ChartElements.h"
+#include "devicelink/packet/CommandTable.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
-#include "ColorTestStep.h"
+#include "answerpanels/plates/ColorTestStep.h"
 
-#include "ColorTestGUI.h"
+#include "answerpanels/plates/ColorTestGUI.h"
 
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QLabel>
 

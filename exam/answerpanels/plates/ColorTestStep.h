@@ -2,7 +2,7 @@
 // The colour plate step on the device ("ColorK"): one plate panel per eye;
 // the main window's picture buttons page through the current eye's plates
 // and its counter shows "Bild n / m".
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class ColorTestStep : public pattern::AnswerStep {
     Q_OBJECT

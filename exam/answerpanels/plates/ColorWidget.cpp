@@ -1,6 +1,6 @@
-#include "ColorWidget.h"
+#include "answerpanels/plates/ColorWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "IshiharaTestStep.h"
+#include "answerpanels/plates/IshiharaTestStep.h"
 
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 IshiharaTestGUI::IshiharaTestGUI(StructureElement* config) : PlateSetTestGUI(config, design()) {}
 

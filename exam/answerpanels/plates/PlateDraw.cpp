@@ -1,7 +1,7 @@
-#include "PlateDraw.h"
+#include "answerpanels/plates/PlateDraw.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
 #include <platform/RandomSource.h>
 
 #include <algorithm>

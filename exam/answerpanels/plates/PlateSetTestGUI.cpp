@@ -1,8 +1,8 @@
-#include "PlateSetTestGUI.h"
+#include "answerpanels/plates/PlateSetTestGUI.h"
 
-#include "pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "PlateSetTestStep.h"
+#include "answerpanels/plates/PlateSetTestStep.h"
 
-#include "amsler/ManualInstructions.h"
+#include "answerpanels/amsler/ManualInstructions.h"
 #include "framework/steps/TestGUI.h"
-#include "pattern/StepTitles.h"
+#include "answerpanels/pattern/StepTitles.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 PlateSetTestStep::PlateSetTestStep(StructureElement* stepData, PlateSetStepDesign design)
     : AnswerStep(stepData, {design.typ, design.testType, pattern::EnterBody::B, true}), design(std::move(design)) {

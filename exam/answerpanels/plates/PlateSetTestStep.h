@@ -3,7 +3,7 @@
 // shows its screensaver while the operator works with printed plates; the
 // instruction panel tells what to do, one panel per eye element records the
 // answer. One design; each test gives its names, numbers and texts.
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 struct PlateSetStepDesign {
     QString name;

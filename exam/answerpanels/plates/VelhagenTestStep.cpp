@@ -1,8 +1,8 @@
-#include "VelhagenTestStep.h"
+#include "answerpanels/plates/VelhagenTestStep.h"
 
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 VelhagenTestGUI::VelhagenTestGUI(StructureElement* config) : PlateSetTestGUI(config, design()) {}
 

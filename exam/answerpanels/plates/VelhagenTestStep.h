@@ -1,8 +1,8 @@
 #pragma once
 // The Velhagen plate test ("VelhagenK"): a manual plate set test, its step and the
 // panel of one eye.
-#include "PlateSetTestGUI.h"
-#include "PlateSetTestStep.h"
+#include "answerpanels/plates/PlateSetTestGUI.h"
+#include "answerpanels/plates/PlateSetTestStep.h"
 
 class VelhagenTestGUI : public PlateSetTestGUI {
     Q_OBJECT

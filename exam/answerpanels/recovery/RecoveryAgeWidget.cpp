@@ -1,4 +1,4 @@
-#include "RecoveryAgeWidget.h"
+#include "answerpanels/recovery/RecoveryAgeWidget.h"
 
 RecoveryAgeWidget::RecoveryAgeWidget() : QWidget(nullptr) {
     setupUi(this);

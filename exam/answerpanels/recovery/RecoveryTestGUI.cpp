@@ -1,14 +1,14 @@
-#include "RecoveryTestGUI.h"
+#include "answerpanels/recovery/RecoveryTestGUI.h"
 
-#include "RecoveryAgeWidget.h"
-#include "RecoveryWidget.h"
+#include "answerpanels/recovery/RecoveryAgeWidget.h"
+#include "answerpanels/recovery/RecoveryWidget.h"
 
-#include "pattern/PanelParts.h"
+#include "answerpanels/pattern/PanelParts.h"
 
-#include <Eyes.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QDebug>
 #include <QFrame>

@@ -6,7 +6,7 @@
 // seconds count until the operator presses Stop. The count is graded
 // against a limit that grows with the age. After a six-second pause a
 // second measurement with seven dots may replace the first.
-#include "RecoveryTicker.h"
+#include "answerpanels/recovery/RecoveryTicker.h"
 
 #include "framework/steps/TestGUI.h"
 

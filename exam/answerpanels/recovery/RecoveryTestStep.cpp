@@ -1,14 +1,14 @@
-#include "RecoveryTestStep.h"
+#include "answerpanels/recovery/RecoveryTestStep.h"
 
-#include "RecoveryTestGUI.h"
+#include "answerpanels/recovery/RecoveryTestGUI.h"
 
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The glare recovery step ("Recovery"): one panel per "Recovery" element.
 // An element without an eye is a template: it and every element after it
 // build their panels from it, with the age preset by exam loading.
-#include "RecoveryTicker.h"
+#include "answerpanels/recovery/RecoveryTicker.h"
 
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerStep.h"
 
 class RecoveryTestStep : public pattern::AnswerStep {
     Q_OBJECT

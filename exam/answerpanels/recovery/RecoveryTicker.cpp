@@ -1,4 +1,4 @@
-#include "RecoveryTicker.h"
+#include "answerpanels/recovery/RecoveryTicker.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "RecoveryWidget.h"
+#include "answerpanels/recovery/RecoveryWidget.h"
 
 #include <QLabel>
 #include <QPixmap>

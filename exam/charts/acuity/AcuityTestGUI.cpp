@@ -1,4 +1,4 @@
-#include "AcuityTestGUI.h"
+#include "charts/acuity/AcuityTestGUI.h"
 
 #include "charts/ChartPanels.h"
 #include "framework/symbols/ChartPicture.h"
@@ -6,9 +6,9 @@
 #include "framework/symbols/SymbolTabWidget.h"
 #include "framework/symbols/SymbolTestbox.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 #include <QHBoxLayout>
 

@@ -1,13 +1,13 @@
-#include "AcuityTestStep.h"
+#include "charts/acuity/AcuityTestStep.h"
 
-#include "AcuityTestGUI.h"
+#include "charts/acuity/AcuityTestGUI.h"
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <GlobalRanges.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
+#include "model/TestConfigElements.h"
 
 AcuityTestStep::AcuityTestStep(StructureElement* stepData)
     : ChartStep({"SehschaerfeK", 1, "          -   "}) {

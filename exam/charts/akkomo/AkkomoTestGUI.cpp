@@ -1,4 +1,4 @@
-#include "AkkomoTestGUI.h"
+#include "charts/akkomo/AkkomoTestGUI.h"
 
 #include "charts/ChartPanels.h"
 #include "framework/steps/TeststepControl.h"
@@ -8,9 +8,9 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
 
 #include <QDebug>
 #include <QGridLayout>

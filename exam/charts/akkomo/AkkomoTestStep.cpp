@@ -1,14 +1,14 @@
-#include "AkkomoTestStep.h"
+#include "charts/akkomo/AkkomoTestStep.h"
 
-#include "AkkomoTestGUI.h"
+#include "charts/akkomo/AkkomoTestGUI.h"
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <GlobalRanges.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
+#include "model/TestConfigElements.h"
 
 #include <QCoreApplication>
 

@@ -1,13 +1,13 @@
-#include "ContrastTestStep.h"
+#include "charts/contrast/ContrastTestStep.h"
 
-#include "ContrastTestGUI.h"
+#include "charts/contrast/ContrastTestGUI.h"
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <GlobalRanges.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
+#include "model/TestConfigElements.h"
 
 ContrastChartStep::ContrastChartStep(StructureElement* stepData, const QString& quotaKey,
                                      const charts::ChartShape& shape)

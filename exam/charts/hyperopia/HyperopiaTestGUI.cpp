@@ -1,7 +1,7 @@
-#include "HyperopiaTestGUI.h"
+#include "charts/hyperopia/HyperopiaTestGUI.h"
 
 #include "charts/ChartPanels.h"
-#include "HyperopiaTestWidget.h"
+#include "charts/hyperopia/HyperopiaTestWidget.h"
 #include "framework/steps/DioptreButtons.h"
 #include "framework/steps/DisplayPosition.h"
 #include "framework/steps/ExamMainWindow.h"
@@ -11,11 +11,11 @@
 #include "framework/symbols/SymbolTabWidget.h"
 #include "framework/symbols/SymbolTestbox.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QDebug>
 #include <QFrame>

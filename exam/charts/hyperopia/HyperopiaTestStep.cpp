@@ -1,12 +1,12 @@
-#include "HyperopiaTestStep.h"
+#include "charts/hyperopia/HyperopiaTestStep.h"
 
 #include "framework/steps/ChartSteps.h"
 
-#include "HyperopiaTestGUI.h"
+#include "charts/hyperopia/HyperopiaTestGUI.h"
 
-#include <Eyes.h>
-#include <GlobalRanges.h>
-#include <TestConfigElements.h>
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
+#include "model/TestConfigElements.h"
 
 HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData)
     : ChartStep({"HyperopieK", 4, "             -   ", false, true}) {

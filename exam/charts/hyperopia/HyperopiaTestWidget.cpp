@@ -1,6 +1,6 @@
-#include "HyperopiaTestWidget.h"
+#include "charts/hyperopia/HyperopiaTestWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "StereoTabWidget.h"
+#include "charts/stereo/StereoTabWidget.h"
 
-#include "StereoWidget.h"
+#include "charts/stereo/StereoWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 #include <platform/ExamPlatform.h>
 
 #include <QKeyEvent>

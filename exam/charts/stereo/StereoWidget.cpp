@@ -1,8 +1,8 @@
-#include "StereoWidget.h"
+#include "charts/stereo/StereoWidget.h"
 
-#include "StereopsisTestWidget.h"
+#include "charts/stereo/StereopsisTestWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

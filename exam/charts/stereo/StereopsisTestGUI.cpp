@@ -1,11 +1,11 @@
-#include "StereopsisTestGUI.h"
+#include "charts/stereo/StereopsisTestGUI.h"
 
-#include "StereoTabWidget.h"
-#include "StereoWidget.h"
+#include "charts/stereo/StereoTabWidget.h"
+#include "charts/stereo/StereoWidget.h"
 #include "framework/symbols/ChartPicture.h"
 
-#include <ChartElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QVBoxLayout>
 

@@ -1,11 +1,11 @@
-#include "StereopsisTestStep.h"
+#include "charts/stereo/StereopsisTestStep.h"
 
-#include "StereopsisTestGUI.h"
+#include "charts/stereo/StereopsisTestGUI.h"
 
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
-#include "StereopsisTestWidget.h"
+#include "charts/stereo/StereopsisTestWidget.h"
 
 #include <algorithm>
 
-#include <ChartElements.h>
-#include <DisplayImagePath.h>
+#include "model/ChartElements.h"
+#include "devicelink/link/DisplayImagePath.h"
 #include <platform/ExamPlatform.h>
 #include <platform/ProgramFolder.h>
 

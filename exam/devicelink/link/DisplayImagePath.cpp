@@ -1,4 +1,4 @@
-#include "DisplayImagePath.h"
+#include "devicelink/link/DisplayImagePath.h"
 
 namespace DisplayImagePath {
 

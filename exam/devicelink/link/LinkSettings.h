@@ -1,7 +1,7 @@
 #pragma once
 // Endpoints and timing of the device link. The defaults are the device's;
 // tests give ephemeral ports and timings of a few milliseconds.
-#include <LinkWire.h>
+#include "linkwire/LinkWire.h"
 
 #include <QString>
 #include <QtGlobal>

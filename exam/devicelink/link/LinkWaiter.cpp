@@ -1,4 +1,4 @@
-#include "LinkWaiter.h"
+#include "devicelink/link/LinkWaiter.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "PassThroughBuffer.h"
+#include "devicelink/link/PassThroughBuffer.h"
 
 using linkwire::PacketFramer;
 

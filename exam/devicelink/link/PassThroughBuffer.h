@@ -1,9 +1,9 @@
 #pragma once
 // The bytes of one pass-through connection, split into packets as they
 // become complete. Only headers are handed on; payloads are skipped.
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 
-#include <PacketFramer.h>
+#include "linkwire/PacketFramer.h"
 
 #include <QByteArray>
 

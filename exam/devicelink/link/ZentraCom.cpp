@@ -1,5 +1,5 @@
 // The link thread: connection, state machine, failure and restart.
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>

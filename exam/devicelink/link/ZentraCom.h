@@ -4,13 +4,13 @@
 // for each answer and, when the controller stops answering, asks the
 // restart peer to restart the controller and connects again. The senders
 // run in the GUI thread and only queue packets; they never wait.
-#include "ComPacket.h"
-#include "LinkSettings.h"
-#include "LinkWaiter.h"
-#include "PassThroughBuffer.h"
-#include "PacketFramer.h"
-#include "RememberedValue.h"
-#include "ThreadExit.h"
+#include "devicelink/packet/ComPacket.h"
+#include "devicelink/link/LinkSettings.h"
+#include "devicelink/link/LinkWaiter.h"
+#include "devicelink/link/PassThroughBuffer.h"
+#include "linkwire/PacketFramer.h"
+#include "devicelink/link/RememberedValue.h"
+#include "threadexit/ThreadExit.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The device commands: each sender builds one packet and queues it.
-#include "DisplayImagePath.h"
-#include "ZentraCom.h"
+#include "devicelink/link/DisplayImagePath.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <cmath>
 #include <limits>

@@ -1,3 +1,3 @@
-#include "ZentraComGlobal.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 class ZentraCom* ZentraCom = nullptr;

@@ -1,5 +1,5 @@
 // The pass-through server: packets from the outside peer on the device.
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QHostAddress>
 #include <QMetaMethod>

@@ -1,4 +1,4 @@
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,9 +4,9 @@
 // COMPACKET_PC_TOOL selects the PC tool's form (a Qt object whose packet
 // number is chosen by its link, with a receive side that assembles packets
 // from the pieces the USB pipe delivers).
-#include "CommandTable.h"
+#include "devicelink/packet/CommandTable.h"
 
-#include <LinkWire.h>
+#include "linkwire/LinkWire.h"
 
 #include <QByteArray>
 #include <QString>

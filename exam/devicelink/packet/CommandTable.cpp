@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "devicelink/packet/CommandTable.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The descriptions of the link's command words, in German. One table per program, filled at compile time
 // and never changed, so it is safe to read from any thread.
-#include <CommandWords.h>
+#include "linkwire/CommandWords.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "ImageCache.h"
+#include "framework/images/ImageCache.h"
 
 #include "framework/symbols/SymbolWidget.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 ImageCache* imageCache = nullptr;
 

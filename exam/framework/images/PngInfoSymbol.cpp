@@ -1,6 +1,6 @@
-#include "PngInfoSymbol.h"
+#include "framework/images/PngInfoSymbol.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QFile>
 #include <QStringConverter>

@@ -1,8 +1,8 @@
-#include "StatusLamp.h"
+#include "framework/images/StatusLamp.h"
 
-#include "ImageCache.h"
+#include "framework/images/ImageCache.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
-#include "SequenceResultWidget.h"
+#include "framework/sequence/SequenceResultWidget.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,12 +1,12 @@
-#include "SequenceSettingsWidget.h"
+#include "framework/sequence/SequenceSettingsWidget.h"
 
 #include "framework/widgets/DistanceWidgetH.h"
 #include "framework/widgets/GlassesWidget.h"
 #include "framework/widgets/HeightWidget.h"
 
-#include <SequenceElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/SequenceElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ChartSteps.h"
+#include "framework/steps/ChartSteps.h"
 
 namespace charts {
 

@@ -2,9 +2,9 @@
 // What the chart steps share in reading their template element and in
 // writing their result: the pass quotas, and the rule by which a chart
 // element without an eye serves the eyes listed after it.
-#include <ChartElements.h>
-#include <Eyes.h>
-#include <StructureElement.h>
+#include "model/ChartElements.h"
+#include "model/Eyes.h"
+#include "model/StructureElement.h"
 
 #include <QMap>
 #include <QString>

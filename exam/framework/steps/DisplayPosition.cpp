@@ -1,4 +1,4 @@
-#include "DisplayPosition.h"
+#include "framework/steps/DisplayPosition.h"
 
 #include <cmath>
 #include <limits>

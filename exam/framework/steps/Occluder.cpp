@@ -1,6 +1,6 @@
-#include "Occluder.h"
+#include "framework/steps/Occluder.h"
 
-#include <Eyes.h>
+#include "model/Eyes.h"
 
 namespace Occluder {
 

@@ -1,4 +1,4 @@
-#include "TestGUI.h"
+#include "framework/steps/TestGUI.h"
 
 #include <QDebug>
 #include <QGridLayout>

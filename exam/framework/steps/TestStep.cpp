@@ -1,17 +1,17 @@
-#include "TestStep.h"
+#include "framework/steps/TestStep.h"
 
-#include "DisplayPosition.h"
-#include "ExamMainWindow.h"
-#include "Occluder.h"
-#include "TestGUI.h"
-#include "TeststepControl.h"
+#include "framework/steps/DisplayPosition.h"
+#include "framework/steps/ExamMainWindow.h"
+#include "framework/steps/Occluder.h"
+#include "framework/steps/TestGUI.h"
+#include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceUnitLabel.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QBoxLayout>

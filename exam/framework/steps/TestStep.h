@@ -9,7 +9,7 @@
 // complete result (done).
 #include "framework/widgets/GlassesWidget.h"
 
-#include <GlobalRanges.h>
+#include "model/GlobalRanges.h"
 
 #include <QIcon>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "TeststepControl.h"
+#include "framework/steps/TeststepControl.h"
 
 #include "framework/widgets/DistanceWidget.h"
 

@@ -6,7 +6,7 @@
 // step, its distance can no longer be changed by hand.
 #include "framework/widgets/GlassesWidget.h"
 
-#include <GlobalRanges.h>
+#include "model/GlobalRanges.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "ChartPicture.h"
+#include "framework/symbols/ChartPicture.h"
 
-#include <DisplayImagePath.h>
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/DisplayImagePath.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QDebug>
 

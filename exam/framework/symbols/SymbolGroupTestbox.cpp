@@ -1,9 +1,9 @@
-#include "SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolGroupTestbox.h"
 
-#include "SymbolTestbox.h"
+#include "framework/symbols/SymbolTestbox.h"
 #include "framework/steps/TestGUI.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 #include <platform/ExamPlatform.h>
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "SymbolTabWidget.h"
+#include "framework/symbols/SymbolTabWidget.h"
 
-#include "SymbolGroupTestbox.h"
-#include "SymbolTestbox.h"
+#include "framework/symbols/SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolTestbox.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 #include <platform/ExamPlatform.h>
 
 #include <QDebug>

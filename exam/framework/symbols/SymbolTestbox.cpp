@@ -1,9 +1,9 @@
-#include "SymbolTestbox.h"
+#include "framework/symbols/SymbolTestbox.h"
 
-#include "SymbolWidget.h"
+#include "framework/symbols/SymbolWidget.h"
 #include "framework/images/ImageCache.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QCheckBox>
 #include <QDebug>

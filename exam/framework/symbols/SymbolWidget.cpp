@@ -1,6 +1,6 @@
-#include "SymbolWidget.h"
+#include "framework/symbols/SymbolWidget.h"
 
-#include "SymbolTestbox.h"
+#include "framework/symbols/SymbolTestbox.h"
 #include "framework/images/ImageCache.h"
 #include "framework/images/PngInfoSymbol.h"
 

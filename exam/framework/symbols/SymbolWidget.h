@@ -4,7 +4,7 @@
 // writes the flag back and tells the picture (its box), which grades the
 // symbol's line. The twenty buttons live in the image cache and are
 // borrowed by whichever picture is shown.
-#include "SymbolTestbox.h"
+#include "framework/symbols/SymbolTestbox.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,3 +1,3 @@
-#include "DistanceUnitLabel.h"
+#include "framework/widgets/DistanceUnitLabel.h"
 
 QLabel* distanceUnitLabel = nullptr;

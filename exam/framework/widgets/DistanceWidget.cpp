@@ -1,9 +1,9 @@
-#include "DistanceWidget.h"
+#include "framework/widgets/DistanceWidget.h"
 
-#include "DistanceUnitLabel.h"
+#include "framework/widgets/DistanceUnitLabel.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 #include <QDebug>

@@ -7,7 +7,7 @@
 // exact-value mode, to the value itself as entered.
 #include "ui_DistanceGui.h"
 
-#include <GlobalRanges.h>
+#include "model/GlobalRanges.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "DistanceWidgetH.h"
+#include "framework/widgets/DistanceWidgetH.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
 namespace {

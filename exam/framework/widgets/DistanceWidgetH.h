@@ -5,7 +5,7 @@
 // presets from the application's default settings store.
 #include "ui_DistanceGuiH.h"
 
-#include <GlobalRanges.h>
+#include "model/GlobalRanges.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "GlassesWidget.h"
+#include "framework/widgets/GlassesWidget.h"
 
 #include <platform/ExamPlatform.h>
 

@@ -1,7 +1,7 @@
-#include "HeightWidget.h"
+#include "framework/widgets/HeightWidget.h"
 
-#include <ZentraCom.h>
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "InfoWindow.h"
+#include "shell/forms/InfoWindow.h"
 
 // No WA_PaintOnScreen: on Qt 6 it blanks the dialog.
 InfoWindow::InfoWindow() : QDialog(nullptr)

@@ -1,4 +1,4 @@
-#include "KonfTools.h"
+#include "shell/forms/KonfTools.h"
 
 KonfTools::KonfTools(QObject* parent) : QThread(parent)
 {

@@ -1,4 +1,4 @@
-#include "LoadGui.h"
+#include "shell/forms/LoadGui.h"
 
 // Qt 4 on the device painted these dialogs straight onto the screen
 // (WA_PaintOnScreen); on Qt 6 that attribute blanks the widgets, so it is

@@ -1,4 +1,4 @@
-#include "LogWindow.h"
+#include "shell/forms/LogWindow.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

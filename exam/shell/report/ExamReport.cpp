@@ -1,4 +1,4 @@
-#include "ExamReport.h"
+#include "shell/report/ExamReport.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,7 +2,7 @@
 // The printed exam report: title, practice, subject and company fields, the
 // exam line and date, and the summary table, drawn on a PrintCanvas in the
 // printer's device units.
-#include "SummaryCells.h"
+#include "shell/report/SummaryCells.h"
 #include "platform/ReportPrinter.h"
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SummaryCells.h"
+#include "shell/report/SummaryCells.h"
 
 #include "framework/steps/TestStep.h"
 #include "framework/widgets/GlassesWidget.h"

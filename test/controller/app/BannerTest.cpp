@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Banner.h"
-#include "app/Remount.h"
+#include "plinth/app/Banner.h"
+#include "plinth/app/Remount.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "PlinthRig.h"
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 
 using namespace plinthtest;
 

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "display/PngDecoder.h"
-#include "png/PngWriter.h"
+#include "plinth/display/PngDecoder.h"
+#include "plinth/png/PngWriter.h"
 
 extern char** environ;
 

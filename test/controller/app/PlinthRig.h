@@ -12,7 +12,7 @@
 #include "WirePackets.h"
 #include "ChildProcess.h"
 #include "TmclSimProcess.h"
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 namespace plinthtest {
 

@@ -1,6 +1,6 @@
-#include "board/BoardIo.h"
+#include "plinth/board/BoardIo.h"
 
-#include "board/Board.h"
+#include "plinth/board/Board.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "log/Log.h"
-#include "platform/i2c/SimulatedBoard.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/i2c/SimulatedBoard.h"
 #include "TransactionPrinter.h"
 
 namespace plinth {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/i2c/I2cBus.h"
-#include "platform/i2c/SimulatedBoard.h"
+#include "plinth/platform/i2c/I2cBus.h"
+#include "plinth/platform/i2c/SimulatedBoard.h"
 #include "TransactionPrinter.h"
 
 namespace plinth::i2c {

@@ -2,7 +2,7 @@
 // Readable failure output for recorded bus transfers.
 #include <ostream>
 
-#include "platform/i2c/SimulatedBoard.h"
+#include "plinth/platform/i2c/SimulatedBoard.h"
 
 namespace plinth::i2c {
 

@@ -1,4 +1,4 @@
-#include "config/ControllerConfig.h"
+#include "plinth/config/ControllerConfig.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,7 +18,7 @@
 
 #include "ConfigRecords.h"
 #include "TempFolder.h"
-#include "log/Log.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 namespace {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "WirePackets.h"
-#include "dispatch/Dispatcher.h"
-#include "links/StreamWrite.h"
-#include "links/UsbLink.h"
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/dispatch/Dispatcher.h"
+#include "plinth/links/StreamWrite.h"
+#include "plinth/links/UsbLink.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 using namespace linktest;
 using namespace plinth;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "png/PngWriter.h"
+#include "plinth/png/PngWriter.h"
 
 namespace plinth::test {
 

@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
-#include "display/InnerDisplay.h"
-#include "display/PngDecoder.h"
-#include "log/Log.h"
-#include "platform/display/DisplaySurface.h"
+#include "plinth/display/InnerDisplay.h"
+#include "plinth/display/PngDecoder.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/display/DisplaySurface.h"
 
 namespace plinth {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestSupport.h"
-#include "display/PaddedBitmap.h"
-#include "display/PngDecoder.h"
+#include "plinth/display/PaddedBitmap.h"
+#include "plinth/display/PngDecoder.h"
 
 namespace plinth {
 namespace {

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "DisplayTestSupport.h"
-#include "display/PngDecoder.h"
-#include "png/PngWriter.h"
+#include "plinth/display/PngDecoder.h"
+#include "plinth/png/PngWriter.h"
 
 namespace plinth {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "DisplayTestSupport.h"
-#include "display/VolumePath.h"
+#include "plinth/display/VolumePath.h"
 
 namespace plinth {
 namespace {

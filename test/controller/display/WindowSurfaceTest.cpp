@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
-#include "display/InnerDisplay.h"
-#include "log/Log.h"
-#include "platform/display/DisplaySurface.h"
+#include "plinth/display/InnerDisplay.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/display/DisplaySurface.h"
 
 namespace plinth {
 namespace {

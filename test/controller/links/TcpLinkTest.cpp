@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "WirePackets.h"
-#include "links/StreamWrite.h"
-#include "links/TcpLink.h"
+#include "plinth/links/StreamWrite.h"
+#include "plinth/links/TcpLink.h"
 
 using namespace linktest;
 using namespace plinth;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "WirePackets.h"
-#include "links/UsbLink.h"
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/links/UsbLink.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 using namespace linktest;
 using namespace plinth;

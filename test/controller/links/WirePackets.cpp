@@ -16,7 +16,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "LinkWire.h"
+#include "linkwire/LinkWire.h"
 
 namespace linktest {
 

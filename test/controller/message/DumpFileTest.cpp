@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "message/LinkMessage.h"
+#include "plinth/message/LinkMessage.h"
 
 namespace plinth {
 namespace {

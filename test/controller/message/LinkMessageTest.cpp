@@ -1,5 +1,5 @@
 #include "LogCapture.h"
-#include "message/LinkMessage.h"
+#include "plinth/message/LinkMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "log/Log.h"
+#include "plinth/log/Log.h"
 
 namespace plinth {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "TmclSimProcess.h"
-#include "config/ControllerConfig.h"
-#include "log/Log.h"
-#include "motors/MotorUnit.h"
-#include "motors/Motors.h"
-#include "timers/SoftTimers.h"
+#include "plinth/config/ControllerConfig.h"
+#include "plinth/log/Log.h"
+#include "plinth/motors/MotorUnit.h"
+#include "plinth/motors/Motors.h"
+#include "plinth/timers/SoftTimers.h"
 
 namespace plinth::testing {
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "log/Log.h"
-#include "platform/serial/PseudoTerminal.h"
-#include "serial/SerialPorts.h"
+#include "plinth/log/Log.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
+#include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 namespace {

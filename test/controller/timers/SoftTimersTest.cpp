@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "timers/SoftTimers.h"
+#include "plinth/timers/SoftTimers.h"
 
 namespace plinth {
 namespace {

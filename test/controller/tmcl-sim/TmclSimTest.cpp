@@ -4,10 +4,10 @@
 #include <functional>
 #include <thread>
 
-#include "SimModule.h"
-#include "SimOptions.h"
+#include "plinth/tools/tmcl-sim/SimModule.h"
+#include "plinth/tools/tmcl-sim/SimOptions.h"
 #include "TmclSimProcess.h"
-#include "motors/MotorUnit.h"
+#include "plinth/motors/MotorUnit.h"
 
 namespace {
 

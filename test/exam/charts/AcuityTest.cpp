@@ -10,10 +10,10 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TemplateReader.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TemplateReader.h"
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "framework/symbols/SymbolTabWidget.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QLabel>
 

@@ -4,8 +4,8 @@
 // they were drawn with.
 #include "framework/images/PngInfoSymbol.h"
 
-#include <ChartElements.h>
-#include <TemplateReader.h>
+#include "model/ChartElements.h"
+#include "model/TemplateReader.h"
 
 #include <QColor>
 #include <QDir>

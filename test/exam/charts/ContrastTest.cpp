@@ -10,9 +10,9 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 

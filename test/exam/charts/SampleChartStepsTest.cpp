@@ -12,7 +12,7 @@
 #include "charts/stereo/StereopsisTestStep.h"
 #include "charts/stereo/StereopsisTestWidget.h"
 
-#include <TemplateReader.h>
+#include "model/TemplateReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "charts/stereo/StereopsisTestStep.h"
 #include "charts/stereo/StereopsisTestWidget.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 #include "doubles/PlatformDoubles.h"
 
 #include <QCheckBox>

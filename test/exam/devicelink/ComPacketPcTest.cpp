@@ -1,6 +1,6 @@
 // The PC tool's form of the link packet: Qt object, packet number chosen by
 // the caller, receive side.
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 #include "PacketLimitCases.h"
 
 #include <gtest/gtest.h>

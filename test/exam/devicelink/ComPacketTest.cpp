@@ -1,5 +1,5 @@
 // The exam program's link packet and the command table.
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 #include "PacketLimitCases.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The picture path of DISPLAY_IMAGE and the names it refuses.
-#include "DisplayImagePath.h"
+#include "devicelink/link/DisplayImagePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program reaches its one link through the global pointer, which
 // carries the class's name.
-#include "ZentraCom.h"
-#include "ZentraComGlobal.h"
+#include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <gtest/gtest.h>
 

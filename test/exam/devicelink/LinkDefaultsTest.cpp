@@ -1,7 +1,7 @@
 // The link as the program constructs it, with every default in place: the
 // device's endpoints and waits. A typo in one of them would otherwise only
 // show on the device.
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <gtest/gtest.h>
 

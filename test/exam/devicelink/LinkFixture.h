@@ -2,7 +2,7 @@
 // Shared pieces of the link tests: recorders for the link's log lines,
 // view texts and debug output, a main window stand-in and a fixture that
 // runs a link against the scripted controller and the restart peer.
-#include "ZentraCom.h"
+#include "devicelink/link/ZentraCom.h"
 #include "standins/RestartPeer.h"
 #include "standins/ScriptedController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Payload lengths a packet to send must refuse or take, shared by the tests
 // of the exam program's and the PC tool's build of the packet.
-#include <LinkWire.h>
+#include "linkwire/LinkWire.h"
 
 #include <QByteArray>
 #include <QtGlobal>

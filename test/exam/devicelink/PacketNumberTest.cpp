@@ -1,6 +1,6 @@
 // The program-wide packet counter. Its own program, so that the first packet
 // built in it is the first of the process.
-#include "ComPacket.h"
+#include "devicelink/packet/ComPacket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Splitting the pass-through stream into packets.
-#include "PassThroughBuffer.h"
+#include "devicelink/link/PassThroughBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "framework/images/ImageCache.h"
 
-#include <StructureElement.h>
+#include "model/StructureElement.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "FrameworkFixture.h"
 
-#include <ZentraComGlobal.h>
+#include "devicelink/link/ZentraComGlobal.h"
 
-#include <TestConfigElements.h>
+#include "model/TestConfigElements.h"
 
 namespace frameworktest {
 

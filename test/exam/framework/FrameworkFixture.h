@@ -10,7 +10,7 @@
 #include "framework/steps/TestGUI.h"
 #include "framework/steps/TestStep.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 #include "doubles/TestPlatform.h"
 
 #include <QByteArray>

@@ -9,7 +9,7 @@
 #include "framework/widgets/GlassesWidget.h"
 #include "framework/widgets/HeightWidget.h"
 
-#include <SequenceElements.h>
+#include "model/SequenceElements.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "framework/widgets/DistanceUnitLabel.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <SequenceElements.h>
-#include <ZentraComGlobal.h>
+#include "model/SequenceElements.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QKeyEvent>
 #include <QLabel>

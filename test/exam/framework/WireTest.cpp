@@ -8,8 +8,8 @@
 
 #include "standins/ScriptedController.h"
 
-#include <SequenceElements.h>
-#include <ZentraComGlobal.h>
+#include "model/SequenceElements.h"
+#include "devicelink/link/ZentraComGlobal.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>

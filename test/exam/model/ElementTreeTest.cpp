@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "ChartElements.h"
-#include "TestConfigElements.h"
+#include "model/ChartElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QDomDocument>
 

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "Eyes.h"
+#include "model/Eyes.h"
 
 #include <array>
 #include <limits>

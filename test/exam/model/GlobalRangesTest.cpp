@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "GlobalRanges.h"
+#include "model/GlobalRanges.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "../support/ExamTestSupport.h"
 
-#include "Eyes.h"
-#include "StructureElement.h"
-#include "StructureParser.h"
-#include "TemplateReader.h"
+#include "model/Eyes.h"
+#include "model/StructureElement.h"
+#include "model/StructureParser.h"
+#include "model/TemplateReader.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -71,7 +71,7 @@ Element *findAs(StructureElement *from, const QString &tag)
 
 } // namespace modeltest
 
-#include "SequenceElements.h"
+#include "model/SequenceElements.h"
 
 namespace modeltest {
 

@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "SequenceElements.h"
-#include "TestConfigElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QSet>
 

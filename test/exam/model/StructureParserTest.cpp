@@ -1,10 +1,10 @@
 #include "ModelTestSupport.h"
 
-#include "ChartElements.h"
-#include "DataElementBuilder.h"
-#include "Eyes.h"
-#include "SequenceElements.h"
-#include "TestConfigElements.h"
+#include "model/ChartElements.h"
+#include "model/DataElementBuilder.h"
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QDomDocument>
 #include <QMap>

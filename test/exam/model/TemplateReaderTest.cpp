@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "SequenceElements.h"
-#include "TemplateText.h"
+#include "model/SequenceElements.h"
+#include "model/TemplateText.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>

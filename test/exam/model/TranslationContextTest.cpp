@@ -1,5 +1,5 @@
-#include "Eyes.h"
-#include "GlobalRanges.h"
+#include "model/Eyes.h"
+#include "model/GlobalRanges.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

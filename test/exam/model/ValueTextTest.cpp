@@ -1,5 +1,5 @@
 #include "ModelTestSupport.h"
-#include "ValueText.h"
+#include "model/ValueText.h"
 
 
 using namespace ValueText;

@@ -5,14 +5,14 @@
 
 #include <shell/StepTypes.h>
 
-#include <forms/LoadGui.h>
+#include "shell/forms/LoadGui.h"
 
 #include "charts/acuity/AcuityTestStep.h"
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
 #include "framework/widgets/DistanceWidgetH.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 #include <QFile>
 #include <QProgressBar>

@@ -5,8 +5,8 @@
 #include "ProgramRig.h"
 #include "standins/ScriptedController.h"
 
-#include <CommandTable.h>
-#include <ComPacket.h>
+#include "devicelink/packet/CommandTable.h"
+#include "devicelink/packet/ComPacket.h"
 
 #include <QFile>
 #include <QProcess>

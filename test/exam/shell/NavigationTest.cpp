@@ -3,7 +3,7 @@
 // sequence.
 #include "ShellFixture.h"
 
-#include <forms/InfoWindow.h>
+#include "shell/forms/InfoWindow.h"
 
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/sequence/SequenceSettingsWidget.h"
@@ -11,8 +11,8 @@
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
 
-#include <Eyes.h>
-#include <ZentraCom.h>
+#include "model/Eyes.h"
+#include "devicelink/link/ZentraCom.h"
 #include "doubles/RecordingSiblingWindow.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // What the tests that start the real Mirelta_Exam share: a free port, the
 // environment Mirelta_Main gives the program, the notices it logged and the
 // pass-through peer's shutdown.
-#include <CommandTable.h>
-#include <ComPacket.h>
+#include "devicelink/packet/CommandTable.h"
+#include "devicelink/packet/ComPacket.h"
 
 #include <QFile>
 #include <QHostAddress>

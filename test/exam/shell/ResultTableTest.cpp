@@ -2,7 +2,7 @@
 // it prints from the same steps.
 #include "ShellFixture.h"
 
-#include <forms/InfoWindow.h>
+#include "shell/forms/InfoWindow.h"
 
 #include "framework/sequence/SequenceResultWidget.h"
 #include "framework/steps/TestGUI.h"

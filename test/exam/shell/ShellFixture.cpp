@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 #include <QFile>
 

@@ -5,10 +5,10 @@
 
 #include "standins/ScriptedController.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 #include "framework/steps/TestStep.h"
-#include "perimetry/PeriTestGUIs.h"
+#include "answerpanels/perimetry/PeriTestGUIs.h"
 #include <platform/ProgramFolder.h>
 #include "doubles/RecordingSiblingWindow.h"
 

@@ -1,9 +1,9 @@
 #include "ExamTestSupport.h"
 
-#include <CommandTable.h>
-#include <ComPacket.h>
-#include <StructureParser.h>
-#include <ZentraCom.h>
+#include "devicelink/packet/CommandTable.h"
+#include "devicelink/packet/ComPacket.h"
+#include "model/StructureParser.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QDomDocument>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers that the exam program's test programs share.
-#include <StructureElement.h>
+#include "model/StructureElement.h"
 
 #include <QString>
 #include <QStringList>

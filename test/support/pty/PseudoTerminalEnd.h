@@ -3,7 +3,7 @@
 // stands in for the device's tty (given to the tool as usb/device), while
 // whoever plays the device reads and writes the master side. The one
 // pseudo-terminal of the project's tests and tools.
-#include "platform/serial/PseudoTerminal.h"
+#include "plinth/platform/serial/PseudoTerminal.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include "LinkRecorder.h"
 #include "LogLines.h"
 #include "TempFolder.h"
-#include "ZentraCom.h"
+#include "pcupdater/link/ZentraCom.h"
 
 namespace updatertest {
 

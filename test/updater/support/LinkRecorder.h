@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-#include "ZentraCom.h"
+#include "pcupdater/link/ZentraCom.h"
 
 namespace updatertest {
 

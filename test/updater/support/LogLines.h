@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QThread>
 
-#include "LinkOptions.h"
+#include "pcupdater/link/LinkOptions.h"
 
 namespace updatertest {
 

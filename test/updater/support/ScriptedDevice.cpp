@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "CommandWords.h"
-#include "LinkWire.h"
-#include "SubCommandWords.h"
+#include "linkwire/CommandWords.h"
+#include "linkwire/LinkWire.h"
+#include "linkwire/SubCommandWords.h"
 
 namespace updatertest {
 namespace {

@@ -4,7 +4,7 @@
 // each from a script (a table of replies, written in one piece or in
 // several, with pauses), records every packet, and can send packets of its
 // own, fall silent or pull the cable.
-#include <PacketFramer.h>
+#include "linkwire/PacketFramer.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "Clock.h"
-#include "Dialogs.h"
+#include "pcupdater/window/Clock.h"
+#include "pcupdater/window/Dialogs.h"
 #include "FolderVolumes.h"
 #include "TempFolder.h"
-#include "UpdaterServices.h"
+#include "pcupdater/window/UpdaterServices.h"
 
 namespace updatertest {
 
@@ -99,8 +99,8 @@ public:
 
     std::shared_ptr<DrivenClock> clock = std::make_shared<DrivenClock>();
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    std::shared_ptr<pcupdater::platform::FolderVolumes> volumes =
-        std::make_shared<pcupdater::platform::FolderVolumes>();
+    std::shared_ptr<updatertest::FolderVolumes> volumes =
+        std::make_shared<updatertest::FolderVolumes>();
 
 private:
     testsupport::TempDir folder_{"pcwindow"};

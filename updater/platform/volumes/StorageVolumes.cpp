@@ -1,4 +1,4 @@
-#include "StorageVolumes.h"
+#include "pcupdater/platform/volumes/StorageVolumes.h"
 
 #include <QDir>
 #include <QStorageInfo>

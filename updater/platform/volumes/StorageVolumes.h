@@ -2,7 +2,7 @@
 // The real volume list: QStorageInfo's mounted volumes that sit on a block
 // device, are ready and are not mounted read-only (pseudo file systems such
 // as proc or tmpfs are no drives).
-#include "VolumeList.h"
+#include "pcupdater/platform/volumes/VolumeList.h"
 
 namespace pcupdater::platform {
 

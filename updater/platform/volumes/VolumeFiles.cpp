@@ -1,4 +1,4 @@
-#include "VolumeFiles.h"
+#include "pcupdater/platform/volumes/VolumeFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "TransferPeer.h"
+#include "pcupdater/tools/transfer-client/TransferPeer.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CommandWords.h"
-#include "LinkWire.h"
-#include "SubCommandWords.h"
+#include "linkwire/CommandWords.h"
+#include "linkwire/LinkWire.h"
+#include "linkwire/SubCommandWords.h"
 
 namespace transferclient {
 namespace {

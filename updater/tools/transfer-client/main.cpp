@@ -26,9 +26,9 @@
 #include <string>
 #include <thread>
 
-#include "CommandWords.h"
-#include "PacketFramer.h"
-#include "TransferPeer.h"
+#include "linkwire/CommandWords.h"
+#include "linkwire/PacketFramer.h"
+#include "pcupdater/tools/transfer-client/TransferPeer.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // step's titles and what entering it sends to the device.
 #include "AnswerFixture.h"
 
-#include "amsler/AmslerTestGUI.h"
-#include "amsler/AmslerTestStep.h"
+#include "answerpanels/amsler/AmslerTestGUI.h"
+#include "answerpanels/amsler/AmslerTestStep.h"
 #include "framework/steps/TeststepControl.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QFrame>

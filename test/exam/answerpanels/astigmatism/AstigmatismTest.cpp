@@ -3,18 +3,18 @@
 // the stored codes, clearing without reporting an entry, and entering.
 #include "AnswerFixture.h"
 
-#include "astigmatism/AstigmatismTestGUI.h"
-#include "astigmatism/AstigmatismTestStep.h"
-#include "astigmatism/AstigmatismWidget.h"
+#include "answerpanels/astigmatism/AstigmatismTestGUI.h"
+#include "answerpanels/astigmatism/AstigmatismTestStep.h"
+#include "answerpanels/astigmatism/AstigmatismWidget.h"
 
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
 #include "shell/StepTypes.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,20 +3,20 @@
 // behaviour, clearing, and the duochrome's French fonts.
 #include "AnswerFixture.h"
 
-#include "dog/DogTestGUI.h"
-#include "dog/DogTestStep.h"
-#include "dog/DuochromeTestGUI.h"
-#include "dog/DuochromeTestStep.h"
-#include "dog/FusionsTestGUI.h"
-#include "dog/FusionsTestStep.h"
-#include "dog/PictureWidgets.h"
+#include "answerpanels/dog/DogTestGUI.h"
+#include "answerpanels/dog/DogTestStep.h"
+#include "answerpanels/dog/DuochromeTestGUI.h"
+#include "answerpanels/dog/DuochromeTestStep.h"
+#include "answerpanels/dog/FusionsTestGUI.h"
+#include "answerpanels/dog/FusionsTestStep.h"
+#include "answerpanels/dog/PictureWidgets.h"
 
 #include "framework/steps/TeststepControl.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QCheckBox>
 #include <QLabel>

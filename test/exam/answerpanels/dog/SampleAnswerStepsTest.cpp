@@ -5,9 +5,9 @@
 
 #include "shell/StepTypes.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TemplateReader.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TemplateReader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "AnswerFixture.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 namespace answertest {
 

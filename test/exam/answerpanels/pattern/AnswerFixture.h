@@ -4,7 +4,7 @@
 // step sent), templates written as XML text, and readers of what was sent.
 #include "FrameworkFixture.h"
 
-#include <StructureElement.h>
+#include "model/StructureElement.h"
 
 #include <QByteArray>
 #include <QString>

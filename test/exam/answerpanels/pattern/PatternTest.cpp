@@ -3,15 +3,15 @@
 // clear idioms, the single-panel element and the panels' language rule.
 #include "AnswerFixture.h"
 
-#include "pattern/AnswerBoxes.h"
-#include "pattern/AnswerStep.h"
+#include "answerpanels/pattern/AnswerBoxes.h"
+#include "answerpanels/pattern/AnswerStep.h"
 #include "framework/steps/Occluder.h"
-#include "pattern/PanelParts.h"
-#include "pattern/StepIcons.h"
+#include "answerpanels/pattern/PanelParts.h"
+#include "answerpanels/pattern/StepIcons.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The LED model on its own: 28 plain radio buttons stand in for the chart,
 // a recorder for the device, a scripted source for the random numbers.
-#include "perimetry/PeriLedModel.h"
+#include "answerpanels/perimetry/PeriLedModel.h"
 
 #include "doubles/PlatformDoubles.h"
 

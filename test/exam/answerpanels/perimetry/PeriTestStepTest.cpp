@@ -4,15 +4,15 @@
 // leaving and re-entering the step, and the chart as the operator sees it.
 #include "AnswerFixture.h"
 
-#include "perimetry/PeriLedStyle.h"
-#include "perimetry/PeriTestGUIs.h"
-#include "perimetry/PeriTestSteps.h"
+#include "answerpanels/perimetry/PeriLedStyle.h"
+#include "answerpanels/perimetry/PeriTestGUIs.h"
+#include "answerpanels/perimetry/PeriTestSteps.h"
 #include "shell/StepTypes.h"
 
-#include <Eyes.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
+#include "model/Eyes.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
 #include "doubles/PlatformDoubles.h"
 
 #include <QApplication>

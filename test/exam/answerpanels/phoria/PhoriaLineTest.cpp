@@ -4,10 +4,10 @@
 // the step, and that a stored answer is never restored.
 #include "AnswerFixture.h"
 
-#include "phoria/PhoriaLineClasses.h"
+#include "answerpanels/phoria/PhoriaLineClasses.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 
 #include "shell/StepTypes.h"
 
-#include <SequenceElements.h>
-#include <TemplateReader.h>
+#include "model/SequenceElements.h"
+#include "model/TemplateReader.h"
 
 #include <QImage>
 

@@ -4,14 +4,14 @@
 // step's element search, titles and what entering it sends.
 #include "AnswerFixture.h"
 
-#include "phoria/PhoriaTestGUI.h"
-#include "phoria/PhoriaTestStep.h"
+#include "answerpanels/phoria/PhoriaTestGUI.h"
+#include "answerpanels/phoria/PhoriaTestStep.h"
 
 #include "framework/images/ImageCache.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,11 +2,11 @@
 // picture counter, clearing and its record.
 #include "PlatesFixture.h"
 
-#include "plates/ColorTestGUI.h"
-#include "plates/ColorWidget.h"
+#include "answerpanels/plates/ColorTestGUI.h"
+#include "answerpanels/plates/ColorWidget.h"
 
-#include <ChartElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,13 +5,13 @@
 
 #include "framework/steps/DisplayPosition.h"
 #include "framework/steps/TeststepControl.h"
-#include "plates/ColorTestGUI.h"
-#include "plates/ColorTestStep.h"
-#include "plates/ColorWidget.h"
+#include "answerpanels/plates/ColorTestGUI.h"
+#include "answerpanels/plates/ColorTestStep.h"
+#include "answerpanels/plates/ColorWidget.h"
 
-#include <ChartElements.h>
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/ChartElements.h"
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // it restores.
 #include "PlatesFixture.h"
 
-#include "plates/ColorWidget.h"
+#include "answerpanels/plates/ColorWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QLabel>
 

@@ -2,9 +2,9 @@
 // the eye and the program's 15-bit random source.
 #include "PlatesFixture.h"
 
-#include "plates/PlateDraw.h"
+#include "answerpanels/plates/PlateDraw.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <gtest/gtest.h>
 

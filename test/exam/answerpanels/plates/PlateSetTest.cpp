@@ -4,11 +4,11 @@
 #include "PlatesFixture.h"
 
 #include "framework/steps/TeststepControl.h"
-#include "plates/IshiharaTestStep.h"
-#include "plates/VelhagenTestStep.h"
+#include "answerpanels/plates/IshiharaTestStep.h"
+#include "answerpanels/plates/VelhagenTestStep.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // and the answer-panel fixture with a scripted random source.
 #include "AnswerFixture.h"
 
-#include <StructureElement.h>
+#include "model/StructureElement.h"
 #include "doubles/PlatformDoubles.h"
 
 #include <QString>

@@ -4,12 +4,12 @@
 #include "PlatesFixture.h"
 
 #include "framework/steps/ExamMainWindow.h"
-#include "plates/ColorTestGUI.h"
-#include "plates/ColorWidget.h"
+#include "answerpanels/plates/ColorTestGUI.h"
+#include "answerpanels/plates/ColorWidget.h"
 #include "shell/StepTypes.h"
 
-#include <SequenceElements.h>
-#include <TemplateReader.h>
+#include "model/SequenceElements.h"
+#include "model/TemplateReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The age keypad (digits appended as typed, read back as an int or 0) and
 // the operator's dot display (exactly one picture visible).
-#include "recovery/RecoveryAgeWidget.h"
-#include "recovery/RecoveryWidget.h"
+#include "answerpanels/recovery/RecoveryAgeWidget.h"
+#include "answerpanels/recovery/RecoveryWidget.h"
 
 #include "FrameworkFixture.h"
 

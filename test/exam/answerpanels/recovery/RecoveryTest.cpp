@@ -4,14 +4,14 @@
 // restored answers, the step's panels and what leaving the step stops.
 #include "AnswerFixture.h"
 
-#include "recovery/RecoveryAgeWidget.h"
-#include "recovery/RecoveryTestGUI.h"
-#include "recovery/RecoveryTestStep.h"
-#include "recovery/RecoveryWidget.h"
+#include "answerpanels/recovery/RecoveryAgeWidget.h"
+#include "answerpanels/recovery/RecoveryTestGUI.h"
+#include "answerpanels/recovery/RecoveryTestStep.h"
+#include "answerpanels/recovery/RecoveryWidget.h"
 
-#include <SequenceElements.h>
-#include <TestConfigElements.h>
-#include <ZentraCom.h>
+#include "model/SequenceElements.h"
+#include "model/TestConfigElements.h"
+#include "devicelink/link/ZentraCom.h"
 
 #include <QFrame>
 #include <QLineEdit>

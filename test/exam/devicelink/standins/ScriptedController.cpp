@@ -1,6 +1,6 @@
 #include "ScriptedController.h"
 
-#include <LinkWire.h>
+#include "linkwire/LinkWire.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -7,7 +7,7 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
 
-#include <ZentraCom.h>
+#include "devicelink/link/ZentraCom.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "framework/images/PngInfoSymbol.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
 
-#include <ChartElements.h>
+#include "model/ChartElements.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -20,8 +20,8 @@
 #include "framework/widgets/GlassesWidget.h"
 #include "framework/widgets/HeightWidget.h"
 
-#include <StructureElement.h>
-#include <TemplateReader.h>
+#include "model/StructureElement.h"
+#include "model/TemplateReader.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The start-up splash, the small waiting dialog, KonfTools and the log
 // window.
 #include "RecordingTranslator.h"
-#include "forms/KonfTools.h"
-#include "forms/LoadGui.h"
-#include "forms/LoadGuiSmall.h"
-#include "forms/LogWindow.h"
+#include "shell/forms/KonfTools.h"
+#include "shell/forms/LoadGui.h"
+#include "shell/forms/LoadGuiSmall.h"
+#include "shell/forms/LogWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The message dialog: which buttons and lines show for each choice of
 // buttons, what exec() returns for each button, and its text area.
-#include "forms/InfoWindow.h"
+#include "shell/forms/InfoWindow.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The printed report on the recording canvas: every position, font, text
 // and box of the page, the rows' heights, the practice lines, the page
 // break and the printer's refusals.
-#include <report/ExamReport.h>
+#include "shell/report/ExamReport.h"
 
 #include "doubles/RecordingPrinter.h"
 

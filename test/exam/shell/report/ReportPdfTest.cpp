@@ -1,6 +1,6 @@
 // The report through the real printer backend into a PDF file, read back
 // with pdftotext; and which printer the settings choose.
-#include <report/ExamReport.h>
+#include "shell/report/ExamReport.h"
 
 #include <platform/QtReportPrinter.h>
 #include "doubles/TestPlatform.h"

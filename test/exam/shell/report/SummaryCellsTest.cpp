@@ -1,5 +1,5 @@
 // The cells of a summary row, as the result table and the report show them.
-#include <report/SummaryCells.h>
+#include "shell/report/SummaryCells.h"
 
 #include <framework/steps/TestGUI.h>
 #include <framework/steps/TestStep.h>

@@ -4,9 +4,9 @@
 //     shell_forms_viewer --save FOLDER
 #include "../MainFormWindow.h"
 
-#include "forms/InfoWindow.h"
-#include "forms/LoadGui.h"
-#include "forms/LoadGuiSmall.h"
+#include "shell/forms/InfoWindow.h"
+#include "shell/forms/LoadGui.h"
+#include "shell/forms/LoadGuiSmall.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace pcupdater::platform {
+namespace updatertest {
 
 QStringList FolderVolumes::roots() const {
     QStringList result;
@@ -29,4 +29,4 @@ QString FolderVolumes::rootOf(const QString& path) const {
     return best;
 }
 
-}  // namespace pcupdater::platform
+}  // namespace updatertest

@@ -1,11 +1,11 @@
 #pragma once
-// The test backend of the volume list: ordinary folders stand in for the
+// The test backend of the PC tool's volume list: ordinary folders stand in for the
 // mounted volumes.
-#include "VolumeList.h"
+#include "pcupdater/platform/volumes/VolumeList.h"
 
-namespace pcupdater::platform {
+namespace updatertest {
 
-class FolderVolumes : public VolumeList {
+class FolderVolumes : public pcupdater::platform::VolumeList {
 public:
     explicit FolderVolumes(QStringList folders = {}) : folders_(std::move(folders)) {}
     void setFolders(QStringList folders) { folders_ = std::move(folders); }
@@ -18,4 +18,4 @@ private:
     QStringList folders_;
 };
 
-}  // namespace pcupdater::platform
+}  // namespace updatertest
