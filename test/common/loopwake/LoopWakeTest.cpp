@@ -110,7 +110,9 @@ TEST(LoopWake, PauseEndsOnWakeExitOrTime) {
         // The pause took the wake: none is left for the next one. (A pause
         // may end on the exit before the wake that follows it comes; that
         // wake is then kept, which is harmless for a loop that ends.)
-        if (c.during != During::ExitAndWake) EXPECT_FALSE(run.wake.take());
+        if (c.during != During::ExitAndWake) {
+            EXPECT_FALSE(run.wake.take());
+        }
     }
 }
 
