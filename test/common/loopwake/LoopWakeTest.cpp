@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
@@ -18,13 +19,15 @@ namespace {
 constexpr milliseconds kLong{60000};
 constexpr milliseconds kShort{40};
 
-enum class Before { Nothing, Wake, TwoWakes, Exit };
-enum class During { Nothing, Wake, ExitAndWake };
+// What another thread does to the loop: wake it, or ask it to end (which
+// alone does not wake it).
+enum class Act { Wake, Exit };
+using Acts = std::vector<Act>;
 
 struct PauseCase {
     const char* name;
-    Before before;
-    During during;
+    Acts before;
+    Acts during;
     milliseconds timeout;
     bool ended;  // what waitFor returns: true unless the time ran out
 };
@@ -46,57 +49,33 @@ struct PauseRun {
     }
 };
 
-void doBefore(PauseRun& run, Before before) {
-    switch (before) {
-    case Before::Nothing:
-        break;
-    case Before::Wake:
-        run.wake.wake();
-        break;
-    case Before::TwoWakes:
-        run.wake.wake();
-        run.wake.wake();
-        break;
-    case Before::Exit:
-        run.exit = true;
-        break;
-    }
-}
-
-void doDuring(PauseRun& run, During during) {
-    switch (during) {
-    case During::Nothing:
-        break;
-    case During::Wake:
-        run.wake.wake();
-        break;
-    case During::ExitAndWake:
-        run.exit = true;
-        run.wake.wake();
-        break;
+void apply(PauseRun& run, const Acts& acts) {
+    for (Act act : acts) {
+        if (act == Act::Wake) run.wake.wake();
+        if (act == Act::Exit) run.exit = true;
     }
 }
 
 TEST(LoopWake, PauseEndsOnWakeExitOrTime) {
     const PauseCase cases[] = {
-        {"no wake: the pause lasts its time", Before::Nothing, During::Nothing, kShort, false},
-        {"a wake before the pause is not lost", Before::Wake, During::Nothing, kLong, true},
-        {"wakes before the pause count as one", Before::TwoWakes, During::Nothing, kLong, true},
-        {"an exit asked for before the pause", Before::Exit, During::Nothing, kLong, true},
-        {"a wake during the pause ends it", Before::Nothing, During::Wake, kLong, true},
-        {"an exit during the pause ends it", Before::Nothing, During::ExitAndWake, kLong, true},
+        {"no wake: the pause lasts its time", {}, {}, kShort, false},
+        {"a wake before the pause is not lost", {Act::Wake}, {}, kLong, true},
+        {"wakes before the pause count as one", {Act::Wake, Act::Wake}, {}, kLong, true},
+        {"an exit asked for before the pause", {Act::Exit}, {}, kLong, true},
+        {"a wake during the pause ends it", {}, {Act::Wake}, kLong, true},
+        {"an exit during the pause ends it", {}, {Act::Exit, Act::Wake}, kLong, true},
     };
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.name);
         PauseRun run;
-        doBefore(run, c.before);
+        apply(run, c.before);
         const Clock::time_point start = Clock::now();
         auto pause = std::async(std::launch::async, [&] {
             return run.wake.waitFor(c.timeout, [&] { return run.stop(); });
         });
-        if (c.during != During::Nothing) {
+        if (!c.during.empty()) {
             run.looked.get_future().wait();
-            doDuring(run, c.during);
+            apply(run, c.during);
         }
         EXPECT_EQ(pause.get(), c.ended);
         const Clock::duration took = Clock::now() - start;
@@ -110,7 +89,7 @@ TEST(LoopWake, PauseEndsOnWakeExitOrTime) {
         // The pause took the wake: none is left for the next one. (A pause
         // may end on the exit before the wake that follows it comes; that
         // wake is then kept, which is harmless for a loop that ends.)
-        if (c.during != During::ExitAndWake) {
+        if (c.during != Acts{Act::Exit, Act::Wake}) {
             EXPECT_FALSE(run.wake.take());
         }
     }
