@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -35,6 +36,6 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable woken_;
-    bool pending_ = false;           // mutex_
+    std::atomic<bool> pending_{false};
     std::function<void()> notify_;  // mutex_
 };
