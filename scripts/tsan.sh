@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The threaded tests under ThreadSanitizer, built in build-tsan/: the exam
 # program's link thread (ZentraCom and its pass-through server), the PC
-# tool's link thread and reader (updater/link) and the controller's threads (inner display, soft timers, TCP and USB links, motors,
+# tool's link thread and reader (updater/link), the pause both links wake
+# (common/loopwake) and the controller's threads (inner display, soft
+# timers, TCP and USB links, motors,
 # serial ports, and PLINTH itself in the app tests). The first report fails
 # its test; test/sanitizers/tsan.supp says which Qt-internal races are
 # suppressed and why. Extra arguments go to ctest. MIRELTA_WERROR=ON in the
@@ -19,8 +21,8 @@ cmake --build build-tsan -j"$jobs" --target \
   test_devicelink_link test_devicelink_packet_number \
   test_display test_plinth_timers test_plinth_links test_plinth_motors test_plinth_serial \
   test_plinth_app test_plinth_exam_link PLINTH tmcl-sim \
-  test_updater_link test_updater_transfer test_updater_reader
+  test_updater_link test_updater_transfer test_updater_reader test_loopwake
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-  -R '^(devicelink|display|plinth_(timers|links|motors|serial|app)|updater\.(Cases/)?(PcLink|PcLinkAnswers|PcLinkRefusedSubPacket|FileTransfer|UpdateParts|StalledFile|DeviceLists|ProgramPart|Database|Reader|ReaderPieces))\.' \
+  -R '^(loopwake|devicelink|display|plinth_(timers|links|motors|serial|app)|updater\.(Cases/)?(PcLink|PcLinkAnswers|PcLinkRefusedSubPacket|FileTransfer|UpdateParts|StalledFile|DeviceLists|ProgramPart|Database|Reader|ReaderPieces))\.' \
   -E '^display\.window\.' "$@"

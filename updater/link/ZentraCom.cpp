@@ -96,16 +96,12 @@ void ZentraCom::joinLoop() {
     threadExit_.awaitExit();
 }
 
-void ZentraCom::wakeLoop() {
-    std::lock_guard<std::mutex> lock(pauseMutex_);
-    wakePending_ = true;
-    wakeUp_.notify_all();
-}
+void ZentraCom::wakeLoop() { loopWake_.wake(); }
 
 // The pause between two steps: at most ms, over as soon as the step to come
 // has work (input waiting while an answer is awaited, a packet queued while
-// idle, a packet to write). The queue is looked at before the pause lock is
-// taken: senders wake the loop while they hold the queue lock.
+// idle, a packet to write). The queue is looked at before the pause takes
+// the wake's lock: senders wake the loop while they hold the queue lock.
 void ZentraCom::pause(int ms) {
     const State s = state();
     if (s == State::start || s == State::send || s == State::send_repeat) return;
@@ -119,14 +115,8 @@ void ZentraCom::pause(int ms) {
         QMutexLocker queueLock(&queueMutex);
         if (!sendQueue.empty()) return;
     }
-    std::unique_lock<std::mutex> lock(pauseMutex_);
     // A wake that came since the queue was looked at is not lost.
-    if (wakePending_ || exitRequested()) {
-        wakePending_ = false;
-        return;
-    }
-    wakeUp_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return wakePending_; });
-    wakePending_ = false;
+    loopWake_.waitFor(std::chrono::milliseconds(ms), [this] { return exitRequested(); });
 }
 
 void ZentraCom::queue(std::unique_ptr<ComPacket> packet) {

@@ -10,6 +10,7 @@
 // text it has to restore. This is not the exam program's ZentraCom: it
 // lives in its own namespace and target.
 #include "devicelink/packet/ComPacket.h"
+#include "loopwake/LoopWake.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,7 +19,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -230,9 +230,10 @@ private:
     std::atomic<bool> timeoutHandled{false};
     std::atomic<bool> drainRequested_{false};
 
-    // Lock order: queueMutex before pauseMutex_ (senders wake the loop while
-    // they hold the queue); exitMutex and folderMutex_ are taken alone; the
-    // reader's own locks are never held while one of these is taken. The
+    // Lock order: queueMutex before loopWake_'s (senders wake the loop while
+    // they hold the queue), loopWake_'s before exitMutex (the pause looks at
+    // the exit request); folderMutex_ is taken alone; the reader's own
+    // locks are never held while one of these is taken. The
     // locks are the standard library's, which the thread sanitizer sees
     // (Qt's lock and wait inside its own library are hidden from it); the
     // queue's is recursive, as the senders queue whole files through the
@@ -244,9 +245,8 @@ private:
     std::shared_ptr<platform::UsbPort> outputPipe;
     SubPacketCounter subPackets_;
 
-    std::mutex pauseMutex_;
-    std::condition_variable wakeUp_;
-    bool wakePending_ = false;  // pauseMutex_
+    // The pause between two steps, and its wake.
+    LoopWake loopWake_;
 
     // Data-transfer state (queueMutex).
     bool transferActive = false;

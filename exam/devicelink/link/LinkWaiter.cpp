@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 LinkWaiter::LinkWaiter() = default;
@@ -15,23 +16,17 @@ void LinkWaiter::attach() {
     timer_ = std::make_unique<QTimer>();
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
-    std::lock_guard<std::mutex> lock(mutex_);
-    dispatcher_ = QThread::currentThread()->eventDispatcher();
+    if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher()) {
+        wake_.setNotify([dispatcher] { dispatcher->wakeUp(); });
+    }
 }
 
 void LinkWaiter::detach() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dispatcher_ = nullptr;
-    }
+    wake_.setNotify({});
     timer_.reset();
 }
 
-void LinkWaiter::wake() {
-    woken_.store(true);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (dispatcher_) dispatcher_->wakeUp();
-}
+void LinkWaiter::wake() { wake_.wake(); }
 
 void LinkWaiter::poll() {
     if (QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher()) {
@@ -43,12 +38,15 @@ bool LinkWaiter::waitUntil(const QDeadlineTimer& deadline, const std::function<b
     QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
     for (;;) {
         if (done && done()) return true;
-        if (woken_.exchange(false)) return true;
+        if (wake_.take()) return true;
         const qint64 remaining = deadline.remainingTime();
         if (remaining == 0) return false;
         if (!dispatcher || !timer_) {
-            // Without an event dispatcher there is nothing to wake on.
-            QThread::msleep(static_cast<unsigned long>(remaining < 0 ? 10 : std::min<qint64>(remaining, 10)));
+            // Without an event dispatcher nothing else comes: the common
+            // pause, in short steps so that `done` is looked at again.
+            if (wake_.waitFor(std::chrono::milliseconds(remaining < 0 ? 10 : std::min<qint64>(remaining, 10)))) {
+                return true;
+            }
             continue;
         }
         if (remaining > 0) timer_->start(static_cast<int>(std::min<qint64>(remaining, INT_MAX)));

@@ -2,15 +2,16 @@
 // Lets the link thread sleep until something happens: data on one of its
 // sockets, a connection, a command queued by the GUI thread, the exit
 // request, or a deadline. The link thread's own Qt event dispatcher does the
-// waiting, so a wake-up from another thread ends the wait at once.
+// waiting, so that its sockets are served meanwhile; the wake-up itself is
+// the loop's common one, which tells the dispatcher, so a wake-up from
+// another thread ends the wait at once.
+#include "loopwake/LoopWake.h"
+
 #include <QDeadlineTimer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
-class QAbstractEventDispatcher;
 class QTimer;
 
 class LinkWaiter {
@@ -33,8 +34,6 @@ public:
     bool waitUntil(const QDeadlineTimer& deadline, const std::function<bool()>& done = {});
 
 private:
-    std::mutex mutex_;  // guards dispatcher_ against detach()
-    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    LoopWake wake_;
     std::unique_ptr<QTimer> timer_;
-    std::atomic<bool> woken_{false};
 };
