@@ -192,7 +192,7 @@ void BM_ToolFileTransfer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
     const double protocol = 1380.0 / roundTrip;
     const double toolRate = static_cast<double>(size) * static_cast<double>(state.iterations()) /
-                        std::chrono::duration<double>(elapsed).count();
+                            std::chrono::duration<double>(elapsed).count();
     state.counters["round_trip_us"] = roundTrip * 1e6;
     state.counters["protocol_Bps"] = protocol;
     state.counters["tool_Bps"] = toolRate;

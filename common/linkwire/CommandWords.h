@@ -46,11 +46,32 @@ constexpr int kCount = 22;
 constexpr int kAllCount = 26;
 
 constexpr const char* kWords[kAllCount] = {
-    "PING",          "IDENTIFY",        "DISPLAY_IMAGE",   "MOVE_DISPLAY",  "ADJUST_HEIGHT", "HEIGHT_UP",
-    "HEIGHT_DOWN",   "HEIGHT_STOP",     "SET_FILTER",      "CALIBRATE",     "RESTART_PROGRAM",
-    "REBOOT_SYSTEM", "SHUTDOWN_SYSTEM", "SCREENSAVER",     "BLANK",         "SWITCH_LIGHTS", "SWITCH_LEDS",
-    "RE_SUCCESS",    "RE_RECEIVED",     "RE_FAIL",         "RE_SYNTAX_ERROR", "DATA_TRANSFER", "DAWN_LEDS",
-    "REMOUNT_RW",    "I2C",             "RESET_LCD",
+    "PING",
+    "IDENTIFY",
+    "DISPLAY_IMAGE",
+    "MOVE_DISPLAY",
+    "ADJUST_HEIGHT",
+    "HEIGHT_UP",
+    "HEIGHT_DOWN",
+    "HEIGHT_STOP",
+    "SET_FILTER",
+    "CALIBRATE",
+    "RESTART_PROGRAM",
+    "REBOOT_SYSTEM",
+    "SHUTDOWN_SYSTEM",
+    "SCREENSAVER",
+    "BLANK",
+    "SWITCH_LIGHTS",
+    "SWITCH_LEDS",
+    "RE_SUCCESS",
+    "RE_RECEIVED",
+    "RE_FAIL",
+    "RE_SYNTAX_ERROR",
+    "DATA_TRANSFER",
+    "DAWN_LEDS",
+    "REMOUNT_RW",
+    "I2C",
+    "RESET_LCD",
 };
 
 // The word of a number, or nullptr outside [0, kAllCount).

@@ -28,9 +28,7 @@ constexpr std::size_t kMaxPacket = kHeaderSize + kMaxPayload;  // 2000
 // stream finds its way back to a header.
 constexpr int kIncompleteTimeoutMs = 2000;
 
-inline std::uint16_t readU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 inline std::uint32_t readU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -49,11 +47,7 @@ inline void writeU32(std::uint8_t* p, std::uint32_t v) {
 inline bool hasLeadIn(const std::uint8_t* header) {
     return std::memcmp(header + kOffsetLeadIn, kLeadIn, kLeadInSize) == 0;
 }
-inline void setLeadIn(std::uint8_t* header) {
-    std::memcpy(header + kOffsetLeadIn, kLeadIn, kLeadInSize);
-}
-inline std::uint32_t payloadLength(const std::uint8_t* header) {
-    return readU32(header + kOffsetLength);
-}
+inline void setLeadIn(std::uint8_t* header) { std::memcpy(header + kOffsetLeadIn, kLeadIn, kLeadInSize); }
+inline std::uint32_t payloadLength(const std::uint8_t* header) { return readU32(header + kOffsetLength); }
 
 }  // namespace linkwire

@@ -32,8 +32,8 @@ public:
         std::size_t size;
     };
 
-    explicit PacketFramer(std::chrono::milliseconds incompleteTimeout =
-                              std::chrono::milliseconds(kIncompleteTimeoutMs));
+    explicit PacketFramer(
+        std::chrono::milliseconds incompleteTimeout = std::chrono::milliseconds(kIncompleteTimeoutMs));
 
     void setIncompleteTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     std::chrono::milliseconds incompleteTimeout() const { return timeout_; }

@@ -33,8 +33,8 @@ enum Value : int {
 constexpr int kCount = 17;
 
 constexpr const char* kWords[kCount] = {
-    "GET_DB",       "SET_DB",       "SET_IMG",       "SET_IMGLIST",  "GET_IMGLIST",  "SET_MIREEXAM",
-    "SET_MIREMAIN", "SET_DEVLCTRL", "GET_TEMPLIST",  "SET_TEMPLIST", "SET_EXAMTEMPL", "SET_HIGHDOWN",
+    "GET_DB",       "SET_DB",        "SET_IMG",      "SET_IMGLIST",  "GET_IMGLIST",   "SET_MIREEXAM",
+    "SET_MIREMAIN", "SET_DEVLCTRL",  "GET_TEMPLIST", "SET_TEMPLIST", "SET_EXAMTEMPL", "SET_HIGHDOWN",
     "SET_AUTOUPDT", "SET_UPDTSTATE", "GET_DEVINFO",  "SET_DEVINFO",  "SET_ABORT",
 };
 

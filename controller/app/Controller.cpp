@@ -42,12 +42,9 @@ void createSoftTimers() {
         std::uint32_t period;
         TimerCallback callback;
     } timers[] = {
-        {1, 1, onTimer1},
-        {2, 1, onTimer2},
-        {3, 1, onTimer3},
-        {4, static_cast<std::uint32_t>(config.secondsBeforeScreensaverAutostart) * 1000u, onTimer4},
-        {5, 1, onTimer5},
-        {kRefreshTimer, kRefreshPeriodMs, onTimer6},
+        {1, 1, onTimer1}, {2, 1, onTimer2},
+        {3, 1, onTimer3}, {4, static_cast<std::uint32_t>(config.secondsBeforeScreensaverAutostart) * 1000u, onTimer4},
+        {5, 1, onTimer5}, {kRefreshTimer, kRefreshPeriodMs, onTimer6},
     };
     for (const auto& t : timers) {
         timerFlags[t.id] = 0;
@@ -183,8 +180,7 @@ int Controller::startUp() {
         return endWith(kExitStartup);
     }
     // The start-up goes on whatever these give; a failure is still told.
-    if (const int rc = initMotors(motorPort_); rc < 0)
-        logLine("[PLINTH] Motor initialisation failed (%d)\r\n", rc);
+    if (const int rc = initMotors(motorPort_); rc < 0) logLine("[PLINTH] Motor initialisation failed (%d)\r\n", rc);
     if (const int rc = calibrateMotors(motorPort_, kStartupCalibrationMask); rc < 0)
         logLine("[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
 
@@ -220,17 +216,13 @@ Controller::State Controller::pollLinks(int& exitCode) {
     for (int i = 0; i < kLinkCount; ++i) {
         const int link = (firstLink_ + i) % kLinkCount;
         switch (pollLink(link)) {
-        case PortOutcome::AcceptFailed:
-            exitCode = kExitAccept;
-            return State::Polling;
+        case PortOutcome::AcceptFailed: exitCode = kExitAccept; return State::Polling;
         case PortOutcome::Message:
             source_ = kSources[link];
             firstLink_ = (link + 1) % kLinkCount;
             return State::Dispatch;
-        case PortOutcome::Dropped:
-            return State::Polling;
-        case PortOutcome::Nothing:
-            break;
+        case PortOutcome::Dropped: return State::Polling;
+        case PortOutcome::Nothing: break;
         }
     }
     return State::Polling;

@@ -50,7 +50,7 @@ private:
     int transferListen_ = kNoSocket;
     NetConnection normalClient_;
     NetConnection transferClient_;
-    int firstLink_ = 0;  // where the next pass begins: normal port, transfer port, USB link
+    int firstLink_ = 0;          // where the next pass begins: normal port, transfer port, USB link
     bool consoleQuiet_ = false;  // hung up: no longer waited on
     bool usbQuiet_ = false;
     bool displayStarted_ = false;

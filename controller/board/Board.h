@@ -29,7 +29,7 @@ class Board {
 public:
     Board() = default;                                 // no board open yet
     explicit Board(std::shared_ptr<i2c::I2cBus> bus);  // this bus open
-    ~Board();  // no longer the installed board, should it be
+    ~Board();                                          // no longer the installed board, should it be
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 

@@ -14,13 +14,13 @@ int jidaOpen();   // 1 board open (or already open); 0 not (logged; start-up goe
 int jidaClose();  // 1 closed; 0 no board was open
 void initIoExpanders();
 void refreshIoExpanders();
-int setExpanderBits(std::uint8_t address, std::uint16_t mask, int on);     // 0 done; 1 refused/failed
-int getExpanderBit(std::uint8_t address, std::uint16_t mask, int& bit);    // 0 done; 1 refused/failed
-int writeDawnCommand(std::uint8_t address, std::uint8_t command);          // 0 written; 1 refused/failed
-int switchLights(const std::uint8_t* payload);  // 0
-int switchLeds(const std::uint8_t* payload);    // 0
-int dawnLeds(const std::uint8_t* payload);      // writeDawnCommand(0x1E, payload[0])
-int noOperation();                              // 0
+int setExpanderBits(std::uint8_t address, std::uint16_t mask, int on);   // 0 done; 1 refused/failed
+int getExpanderBit(std::uint8_t address, std::uint16_t mask, int& bit);  // 0 done; 1 refused/failed
+int writeDawnCommand(std::uint8_t address, std::uint8_t command);        // 0 written; 1 refused/failed
+int switchLights(const std::uint8_t* payload);                           // 0
+int switchLeds(const std::uint8_t* payload);                             // 0
+int dawnLeds(const std::uint8_t* payload);                               // writeDawnCommand(0x1E, payload[0])
+int noOperation();                                                       // 0
 
 // The four shadow bytes (0xE8 out0, out1, 0xEA out0, out1), for tests; all 0
 // without an installed board.

@@ -25,7 +25,12 @@ bool decodeMask(std::uint8_t address, std::uint16_t mask, PortBits& bits) {
 
 bool isDawnCommand(std::uint8_t command) {
     switch (command) {
-    case 0x0A: case 0xF5: case 0x0B: case 0xF4: case 0x0C: case 0xF3: return true;
+    case 0x0A:
+    case 0xF5:
+    case 0x0B:
+    case 0xF4:
+    case 0x0C:
+    case 0xF3: return true;
     default: return false;
     }
 }

@@ -60,8 +60,8 @@ constexpr IntKey kIntKeys[] = {
 };
 
 constexpr DistanceKey kDistanceKeys[] = {
-    {"displayMaxDistance", &ControllerConfig::displayMaxDistance,
-     "[PLINTH] CONFIG_KEY_displayMaxDistance %.2f\r\n", kMaxDistanceMm},
+    {"displayMaxDistance", &ControllerConfig::displayMaxDistance, "[PLINTH] CONFIG_KEY_displayMaxDistance %.2f\r\n",
+     kMaxDistanceMm},
     {"displayMarkerDistance", &ControllerConfig::displayMarkerDistance,
      "[PLINTH] CONFIG_KEY_displayMarkerDistance %.2f\r\n", kMaxDistanceMm},
     {"displayMovingStepsMM", &ControllerConfig::displayMovingStepsMM,
@@ -85,8 +85,7 @@ std::optional<int> leadingInteger(const std::string& value) {
 double leadingDecimal(const std::string& value) {
     std::size_t end = 0;
     const std::size_t sign = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
-    if (strncasecmp(value.c_str() + sign, "inf", 3) == 0)
-        return value[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (strncasecmp(value.c_str() + sign, "inf", 3) == 0) return value[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     if (strncasecmp(value.c_str() + sign, "nan", 3) == 0) return std::numeric_limits<double>::quiet_NaN();
     auto digits = [&] {
         const std::size_t start = end;

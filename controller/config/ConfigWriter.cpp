@@ -74,15 +74,18 @@ std::string fileText(const ControllerConfig& c) {
     t += format("# TCP/IP Port where the application listens for new pass through\nporttransfer = %u\n\n",
                 asWritten(c.porttransfer));
     t += "[Motors]\n\n";
-    t += format("# Position-Offset (in Steps) of Height Motor when it hits the sensor\n"
-                "motorHeightPositionOffset = %u\n\n",
-                asWritten(c.motorHeightPositionOffset));
-    t += format("# Position-Offset (in Steps) of Display Motor when it hits the sensor\n"
-                "motorDisplayPositionOffset = %u\n\n",
-                asWritten(c.motorDisplayPositionOffset));
-    t += format("# Position-Offset (in Steps) of Filter Motor when it hits the sensor\n"
-                "motorFilterPositionOffset = %u\n\n",
-                asWritten(c.motorFilterPositionOffset));
+    t += format(
+        "# Position-Offset (in Steps) of Height Motor when it hits the sensor\n"
+        "motorHeightPositionOffset = %u\n\n",
+        asWritten(c.motorHeightPositionOffset));
+    t += format(
+        "# Position-Offset (in Steps) of Display Motor when it hits the sensor\n"
+        "motorDisplayPositionOffset = %u\n\n",
+        asWritten(c.motorDisplayPositionOffset));
+    t += format(
+        "# Position-Offset (in Steps) of Filter Motor when it hits the sensor\n"
+        "motorFilterPositionOffset = %u\n\n",
+        asWritten(c.motorFilterPositionOffset));
     t += format("# Maximum (Peak-) current (in mA) of Height Motor\nmotorHeightMaximumCurrent = %u\n\n",
                 asWritten(c.motorHeightMaximumCurrent));
     t += format("# Maximum (Peak-) current (in mA) of Display Motor\nmotorDisplayMaximumCurrent = %u\n\n",
@@ -96,18 +99,22 @@ std::string fileText(const ControllerConfig& c) {
     t += format("# Standby (Peak-) current (in mA) of Filter Motor\nmotorFilterStandbyCurrent = %u\n\n",
                 asWritten(c.motorFilterStandbyCurrent));
     t += "[Display]\n\n";
-    t += format("# Max distance between the mirror and the LCD-Display (in mm with max 2 Digits after comma)\n"
-                "displayMaxDistance = %.2f\n\n",
-                c.displayMaxDistance);
-    t += format("# Distance between the Light Barrier Marker and the LCD Display (in mm with max 2 Digits after "
-                "comma)\ndisplayMarkerDistance = %.2f\n\n",
-                c.displayMarkerDistance);
-    t += format("# Moving steps per Millimeter (in Steps with max 8 Digits after comma)\n"
-                "displayMovingStepsMM = %.8f\n\n",
-                c.displayMovingStepsMM);
-    t += format("[Screensaver]\n\n# How much time before screensaver starts automatically after no command is\n"
-                "# received. In seconds.\nsecondsBeforeScreensaverAutostart = %u\n\n",
-                asWritten(c.secondsBeforeScreensaverAutostart));
+    t += format(
+        "# Max distance between the mirror and the LCD-Display (in mm with max 2 Digits after comma)\n"
+        "displayMaxDistance = %.2f\n\n",
+        c.displayMaxDistance);
+    t += format(
+        "# Distance between the Light Barrier Marker and the LCD Display (in mm with max 2 Digits after "
+        "comma)\ndisplayMarkerDistance = %.2f\n\n",
+        c.displayMarkerDistance);
+    t += format(
+        "# Moving steps per Millimeter (in Steps with max 8 Digits after comma)\n"
+        "displayMovingStepsMM = %.8f\n\n",
+        c.displayMovingStepsMM);
+    t += format(
+        "[Screensaver]\n\n# How much time before screensaver starts automatically after no command is\n"
+        "# received. In seconds.\nsecondsBeforeScreensaverAutostart = %u\n\n",
+        asWritten(c.secondsBeforeScreensaverAutostart));
     t += "# End of Zentra configuration file\n";
     return t;
 }
@@ -173,8 +180,8 @@ int removeLeftoverTemporaries(const std::string& fileName) {
         if (::fstatat(::dirfd(dir), candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         if (::unlinkat(::dirfd(dir), candidate.c_str(), 0) == 0) {
-            logLine("[PLINTH] Removed >%s/%s<, left by a write of the config file that did not end\r\n",
-                    folder.c_str(), candidate.c_str());
+            logLine("[PLINTH] Removed >%s/%s<, left by a write of the config file that did not end\r\n", folder.c_str(),
+                    candidate.c_str());
             ++removed;
         }
     }

@@ -128,9 +128,7 @@ int Dispatcher::heightStop(const Request& r) { return resultPath(r, handlers_.st
 int Dispatcher::moveDisplay(const Request& r) { return resultPath(r, handlers_.moveDisplay(r.u32())); }
 int Dispatcher::setFilter(const Request& r) { return resultPath(r, handlers_.setFilter(r.u16())); }
 int Dispatcher::calibrate(const Request& r) { return resultPath(r, handlers_.calibrate(r.u16())); }
-int Dispatcher::switchLights(const Request& r) {
-    return resultPath(r, handlers_.switchLights(r.message.payload));
-}
+int Dispatcher::switchLights(const Request& r) { return resultPath(r, handlers_.switchLights(r.message.payload)); }
 int Dispatcher::switchLeds(const Request& r) { return resultPath(r, handlers_.switchLeds(r.message.payload)); }
 
 int Dispatcher::dawnLeds(const Request& r) {
@@ -169,14 +167,9 @@ int Dispatcher::noOperation(const Request& r) { return resultPath(r, handlers_.n
 int Dispatcher::dataTransfer(const Request& r) {
     int result = 0;
     switch (r.source) {
-    case SourceNormal:
-        return kKeepPolling;  // not a relay end: RE_RECEIVED only
-    case SourceTransfer:
-        result = usbForward(r.ends.usb, r.message);
-        break;
-    case SourceUsb:
-        result = dropIfStuck(r.ends.transfer, netForward(r.ends.transfer.socket, r.message));
-        break;
+    case SourceNormal: return kKeepPolling;  // not a relay end: RE_RECEIVED only
+    case SourceTransfer: result = usbForward(r.ends.usb, r.message); break;
+    case SourceUsb: result = dropIfStuck(r.ends.transfer, netForward(r.ends.transfer.socket, r.message)); break;
     }
     return resultPath(r, result);
 }

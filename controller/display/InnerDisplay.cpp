@@ -30,8 +30,7 @@ constexpr int kFrameStride = InnerDisplay::kWidth * 3;
 
 struct InnerDisplay::Impl {
     Impl(std::unique_ptr<platform::DisplaySurface> s, std::string r)
-        : surface(std::move(s)), root(std::move(r)),
-          frame(static_cast<std::size_t>(kFrameStride) * kHeight, 0xFF) {}
+        : surface(std::move(s)), root(std::move(r)), frame(static_cast<std::size_t>(kFrameStride) * kHeight, 0xFF) {}
 
     // --- display thread ---------------------------------------------------
     void displayThread() {
@@ -112,8 +111,7 @@ struct InnerDisplay::Impl {
             return -1;
         }
         std::unique_lock<std::mutex> lock(stateMutex);
-        stateChanged.wait_for(lock, std::chrono::milliseconds(kInitWaitMs),
-                              [this] { return ready || ended; });
+        stateChanged.wait_for(lock, std::chrono::milliseconds(kInitWaitMs), [this] { return ready || ended; });
         return ready && !ended ? 0 : -1;
     }
 
@@ -130,8 +128,7 @@ struct InnerDisplay::Impl {
         if (isRunning()) {
             surface->requestRepaint(/*pictureChanged=*/true);
             std::unique_lock<std::mutex> lock(stateMutex);
-            stateChanged.wait_for(lock, kPaintWait,
-                                  [&] { return paintedGeneration >= generation || ended; });
+            stateChanged.wait_for(lock, kPaintWait, [&] { return paintedGeneration >= generation || ended; });
         }
         return 0;
     }
@@ -221,9 +218,7 @@ int InnerDisplay::displayImage(const char* payload, std::size_t length) {
     return impl_ ? impl_->displayImage(payload, length) : -1;
 }
 
-int InnerDisplay::displayPngFile(const std::string& path) {
-    return impl_ ? impl_->displayPngFile(path) : -1;
-}
+int InnerDisplay::displayPngFile(const std::string& path) { return impl_ ? impl_->displayPngFile(path) : -1; }
 
 int InnerDisplay::startScreensaver() {
     logLine("[PLINTH] Start Screensaver Mode --> \r\n");

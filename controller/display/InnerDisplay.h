@@ -55,9 +55,9 @@ public:
     int showStartImage();
     void shutdown(int waitMs = 5000);
 
-    bool running() const;                   // the display thread is alive
+    bool running() const;                        // the display thread is alive
     std::vector<std::uint8_t> frameRgb() const;  // as displayFrameRgb
-    std::uint64_t paintCount() const;       // frames presented so far
+    std::uint64_t paintCount() const;            // frames presented so far
 
 private:
     struct Impl;

@@ -40,8 +40,7 @@ void repeatLastColumn(PaddedBitmap& bitmap, int pictureWidth) {
     }
 }
 
-void tileBitmap(const PaddedBitmap& bitmap, std::uint8_t* frame, int frameWidth, int frameHeight,
-                int frameStride) {
+void tileBitmap(const PaddedBitmap& bitmap, std::uint8_t* frame, int frameWidth, int frameHeight, int frameStride) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return;
     for (int y = 0; y < frameHeight; ++y) {
         const std::uint8_t* src = bitmap.row(y % bitmap.height);

@@ -10,8 +10,8 @@ namespace plinth {
 struct RgbaImage;
 
 struct PaddedBitmap {
-    int width = 0;   // W: the picture width raised to a multiple of 4
-    int height = 0;  // H
+    int width = 0;                  // W: the picture width raised to a multiple of 4
+    int height = 0;                 // H
     std::vector<std::uint8_t> bgr;  // H rows of W * 3 bytes
 
     int stride() const { return width * 3; }
@@ -30,7 +30,6 @@ void repeatLastColumn(PaddedBitmap& bitmap, int pictureWidth);
 // Copies the bitmap to every position (x, y) with x = 0, W, 2W, ... below
 // frameWidth and y = 0, H, 2H, ... below frameHeight, cut at the edges.
 // frame: frameHeight rows of frameStride bytes, 3 bytes (B, G, R) a pixel.
-void tileBitmap(const PaddedBitmap& bitmap, std::uint8_t* frame, int frameWidth, int frameHeight,
-                int frameStride);
+void tileBitmap(const PaddedBitmap& bitmap, std::uint8_t* frame, int frameWidth, int frameHeight, int frameStride);
 
 }  // namespace plinth

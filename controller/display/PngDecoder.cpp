@@ -85,8 +85,7 @@ enum class Layout {
 };
 
 // Reads the header and sets up the conversion to 8 bits a sample in layout.
-bool readHeader(png_structp png, png_infop info, FILE* file, Layout layout, png_uint_32* width,
-                png_uint_32* height) {
+bool readHeader(png_structp png, png_infop info, FILE* file, Layout layout, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
@@ -96,8 +95,7 @@ bool readHeader(png_structp png, png_infop info, FILE* file, Layout layout, png_
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (*width > static_cast<png_uint_32>(kMaxPngSide) ||
-        *height > static_cast<png_uint_32>(kMaxPngSide)) {
+    if (*width > static_cast<png_uint_32>(kMaxPngSide) || *height > static_cast<png_uint_32>(kMaxPngSide)) {
         png_error(png, "picture larger than 8192 x 8192");
     }
 
@@ -108,8 +106,7 @@ bool readHeader(png_structp png, png_infop info, FILE* file, Layout layout, png_
     if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
     if (layout == Layout::Rgba) {
         if (hasTransparency) png_set_tRNS_to_alpha(png);
-        if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency)
-            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     } else {
         if ((colorType & PNG_COLOR_MASK_ALPHA) || hasTransparency) png_set_strip_alpha(png);
         png_set_bgr(png);
@@ -145,16 +142,15 @@ bool decodeInto(const std::string& path, Layout layout, std::string* error, Rows
 
     ErrorText errorText;
     PngReader reader;
-    reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &errorText, onPngError,
-                                          onPngWarning, nullptr, boundedMalloc, boundedFree);
+    reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &errorText, onPngError, onPngWarning, nullptr,
+                                          boundedMalloc, boundedFree);
     if (!reader.png) return fail("out of memory");
     reader.info = png_create_info_struct(reader.png);
     if (!reader.info) return fail("out of memory");
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    if (!readHeader(reader.png, reader.info, file.get(), layout, &width, &height))
-        return fail(errorText.text);
+    if (!readHeader(reader.png, reader.info, file.get(), layout, &width, &height)) return fail(errorText.text);
 
     std::vector<png_bytep> rows = rowsFor(static_cast<int>(width), static_cast<int>(height));
     if (!readPixels(reader.png, reader.info, rows.data())) return fail(errorText.text);

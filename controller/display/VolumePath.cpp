@@ -67,8 +67,7 @@ std::optional<std::string> canonical(const std::string& path) {
 
 bool liesUnder(const std::string& path, const std::string& root) {
     if (root == "/") return true;
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-           path[root.size()] == '/';
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
 // Names that differ only in letter case can stand side by side ("images/"
@@ -98,8 +97,7 @@ std::optional<std::string_view> pathFromPayload(const char* data, std::size_t le
     const std::string_view payload(data, length);
     const std::size_t nul = payload.find('\0');
     const std::string_view text = payload.substr(0, nul);
-    if (nul != std::string_view::npos &&
-        payload.find_first_not_of('\0', nul) != std::string_view::npos)
+    if (nul != std::string_view::npos && payload.find_first_not_of('\0', nul) != std::string_view::npos)
         return std::nullopt;
     if (text.empty()) return std::nullopt;
     return text;

@@ -10,8 +10,7 @@ namespace plinth {
 
 using linkwire::PacketFramer;
 
-PacketReceiver::PacketReceiver(int incompleteTimeoutMs)
-    : framer_(std::chrono::milliseconds(incompleteTimeoutMs)) {}
+PacketReceiver::PacketReceiver(int incompleteTimeoutMs) : framer_(std::chrono::milliseconds(incompleteTimeoutMs)) {}
 
 std::size_t PacketReceiver::wanted() const {
     if (framer_.size() < linkwire::kHeaderSize) return framer_.wanted();
@@ -60,7 +59,7 @@ int PacketReceiver::receive(LinkStream& stream, LinkMessage& message) {
             framer_.feed(piece, static_cast<std::size_t>(n), now);
             if (wanted() > 0) {
                 if (static_cast<std::size_t>(n) < want) return -1;  // the rest has not arrived yet
-                continue;                                            // header in: go on with the payload
+                continue;                                           // header in: go on with the payload
             }
         }
         // Every header is framed by its length, so an over-long one is

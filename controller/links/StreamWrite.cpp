@@ -34,8 +34,7 @@ long writeWhole(int fd, const std::uint8_t* bytes, std::size_t count, StreamKind
         if (n < 0 && errno == EINTR) continue;
         const bool mustWait = n == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
         if (!mustWait) return done == 0 ? -1 : static_cast<long>(done);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;

@@ -72,10 +72,8 @@ bool acceptFoundNobody(int error) {
     case ENONET:
     case EHOSTUNREACH:
     case EOPNOTSUPP:
-    case ENETUNREACH:
-        return true;
-    default:
-        return false;
+    case ENETUNREACH: return true;
+    default: return false;
     }
 }
 
@@ -171,8 +169,8 @@ bool isLocalPeer(const sockaddr_storage& peer, const sockaddr_storage& local) {
         if (IN6_IS_ADDR_LOOPBACK(&p.sin6_addr)) return true;
         if (IN6_IS_ADDR_V4MAPPED(&p.sin6_addr) && p.sin6_addr.s6_addr[12] == 127) return true;
         return local.ss_family == AF_INET6 &&
-               std::memcmp(&p.sin6_addr, &reinterpret_cast<const sockaddr_in6&>(local).sin6_addr,
-                           sizeof(in6_addr)) == 0;
+               std::memcmp(&p.sin6_addr, &reinterpret_cast<const sockaddr_in6&>(local).sin6_addr, sizeof(in6_addr)) ==
+                   0;
     }
     return false;
 }

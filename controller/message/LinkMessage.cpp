@@ -34,14 +34,11 @@ void narrowCommand(const char16_t* command, std::uint8_t* field) {
         field[i] = command[i] < 0x100 ? static_cast<std::uint8_t>(command[i]) : '?';
 }
 
-std::uint32_t boundedLength(std::uint32_t length) {
-    return std::min<std::uint32_t>(length, linkwire::kMaxPayload);
-}
+std::uint32_t boundedLength(std::uint32_t length) { return std::min<std::uint32_t>(length, linkwire::kMaxPayload); }
 
 // Lead-in, number, command and reserved of the record; the caller sets the
 // length it is about to send.
-void writeHeader(const LinkMessage& message, const char16_t* command, std::uint32_t length,
-                 std::uint8_t* out) {
+void writeHeader(const LinkMessage& message, const char16_t* command, std::uint32_t length, std::uint8_t* out) {
     std::memcpy(out + linkwire::kOffsetLeadIn, message.leadIn, linkwire::kLeadInSize);
     linkwire::writeU16(out + linkwire::kOffsetNumber, message.number);
     narrowCommand(command, out + linkwire::kOffsetCommand);
@@ -69,8 +66,8 @@ bool usbCheckMessage(const std::uint8_t* header) {
         return false;
     }
     if (!linkwire::hasLeadIn(header)) {
-        logLine("[PLINTH] Received a USB message with wrong lead-in: 0x%X 0x%X 0x%X 0x%X 0x%X 0x%X \r\n",
-                header[0], header[1], header[2], header[3], header[4], header[5]);
+        logLine("[PLINTH] Received a USB message with wrong lead-in: 0x%X 0x%X 0x%X 0x%X 0x%X 0x%X \r\n", header[0],
+                header[1], header[2], header[3], header[4], header[5]);
         logLine("[PLINTH] Received a USB message with wrong lead-in: >%s<\r\n", usbLeadInHexText(header));
         return false;
     }

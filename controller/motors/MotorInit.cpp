@@ -8,9 +8,7 @@ namespace plinth {
 namespace {
 
 // The module takes currents as one byte: mA x 0.17, truncated.
-std::int32_t currentByte(int milliamps) {
-    return static_cast<std::uint8_t>(static_cast<int>(milliamps * 0.17));
-}
+std::int32_t currentByte(int milliamps) { return static_cast<std::uint8_t>(static_cast<int>(milliamps * 0.17)); }
 
 struct AxisSetting {
     bool set;  // false: read the parameter back (its value is not used)

@@ -26,24 +26,19 @@ std::int32_t wrapTimes64(std::int32_t a) {
 int offsetOf(std::uint8_t motor) {
     const ControllerConfig& c = controllerConfig();
     switch (motor) {
-        case MotorHeight: return c.motorHeightPositionOffset;
-        case MotorDisplay: return c.motorDisplayPositionOffset;
-        default: return c.motorFilterPositionOffset;
+    case MotorHeight: return c.motorHeightPositionOffset;
+    case MotorDisplay: return c.motorDisplayPositionOffset;
+    default: return c.motorFilterPositionOffset;
     }
 }
 
 // Target in microsteps, offset included; false for an unknown motor.
 bool targetOf(std::uint8_t motor, std::uint32_t target, std::int32_t& microsteps) {
     switch (motor) {
-        case MotorDisplay:
-            displayDistanceToSteps(target, microsteps);
-            break;
-        case MotorFilter:
-        case MotorHeight:
-            microsteps = wrapTimes64(static_cast<std::int32_t>(target));
-            break;
-        default:
-            return false;
+    case MotorDisplay: displayDistanceToSteps(target, microsteps); break;
+    case MotorFilter:
+    case MotorHeight: microsteps = wrapTimes64(static_cast<std::int32_t>(target)); break;
+    default: return false;
     }
     microsteps = wrapAdd(microsteps, wrapTimes64(offsetOf(motor)));
     if (motor == MotorFilter && microsteps > 0) microsteps -= kFilterTurn;
@@ -62,8 +57,8 @@ void MotorUnit::haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t
 
 // Polls the moving motor until it arrives, runs onto its limit switch or
 // the move timer fires. position is in full steps, offset not yet removed.
-bool MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition,
-                           std::int32_t targetSteps, std::int32_t& position) {
+bool MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
+                           std::int32_t& position) {
     motortimers::arm(motortimers::kMoveTimer, kMoveTimeoutMs);
     bool arrived = false;
     for (;;) {
@@ -193,9 +188,9 @@ int MotorUnit::haltAndRemember(ComHandle port, std::uint8_t motor) {
     if (rc < 0) return rc;
     const std::int32_t steps = wrapAdd(actual / kMicrosteps, -offsetOf(motor));
     switch (motor) {
-        case MotorDisplay: display_ = steps; break;
-        case MotorFilter: filter_ = steps % 200; break;
-        default: height_ = steps; break;
+    case MotorDisplay: display_ = steps; break;
+    case MotorFilter: filter_ = steps % 200; break;
+    default: height_ = steps; break;
     }
     return 0;
 }

@@ -7,9 +7,9 @@ namespace {
 
 TimerCallback callbackOf(std::uint8_t id) {
     switch (id) {
-        case 2: return onTimer2;
-        case 3: return onTimer3;
-        default: return onTimer5;
+    case 2: return onTimer2;
+    case 3: return onTimer3;
+    default: return onTimer5;
     }
 }
 

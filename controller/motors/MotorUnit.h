@@ -58,8 +58,8 @@ public:
 
 private:
     int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes);
-    int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor,
-                 std::int32_t value, std::int32_t* answer = nullptr);
+    int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
+                 std::int32_t* answer = nullptr);
     void haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t& position);
     bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
                     std::int32_t& position);

@@ -76,13 +76,11 @@ int MotorUnit::calibrate(ComHandle port, std::uint16_t mask) {
     // An unanswered rotation may still have started its motor.
     if (display) {
         displayRunning = true;
-        if (startSearch(port, MotorDisplay, kDisplaySearchSpeed, motortimers::kDisplaySearchTimer) < 0)
-            return fail(-1);
+        if (startSearch(port, MotorDisplay, kDisplaySearchSpeed, motortimers::kDisplaySearchTimer) < 0) return fail(-1);
     }
     if (filter) {
         filterRunning = true;
-        if (startSearch(port, MotorFilter, kFilterSearchSpeed, motortimers::kFilterSearchTimer) < 0)
-            return fail(-1);
+        if (startSearch(port, MotorFilter, kFilterSearchSpeed, motortimers::kFilterSearchTimer) < 0) return fail(-1);
     }
 
     int result = 0;

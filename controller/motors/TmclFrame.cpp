@@ -20,8 +20,9 @@ Frame encodeRequest(std::uint8_t instruction, std::uint8_t type, std::uint8_t mo
 }
 
 std::int32_t replyValue(const Frame& reply) {
-    const std::uint32_t v = (static_cast<std::uint32_t>(reply[4]) << 24) | (static_cast<std::uint32_t>(reply[5]) << 16) |
-                            (static_cast<std::uint32_t>(reply[6]) << 8) | reply[7];
+    const std::uint32_t v = (static_cast<std::uint32_t>(reply[4]) << 24) |
+                            (static_cast<std::uint32_t>(reply[5]) << 16) | (static_cast<std::uint32_t>(reply[6]) << 8) |
+                            reply[7];
     return static_cast<std::int32_t>(v);
 }
 

@@ -19,8 +19,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // Holds no object with a destructor, so libpng's longjmp leaves nothing behind.
 bool encode(FILE* file, png_bytep* rows, int width, int height, std::vector<png_text>& texts) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -32,9 +31,8 @@ bool encode(FILE* file, png_bytep* rows, int width, int height, std::vector<png_
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The pictures written here are flat charts and frame dumps read back by
     // tests: libpng's adaptive row filtering tries every filter on every row
     // and costs three times the rest of the encode, for no smaller file.

@@ -47,15 +47,12 @@ int openPort(ComHandle& handle, const std::string& devicePath, unsigned baud, co
         return -1;
     }
     switch (serialline::configureRaw(fd, baud, error)) {
-        case serialline::ConfigureResult::Done:
-            break;
-        case serialline::ConfigureResult::ReadFailed:
-            serialline::closeLine(fd, error);
-            return -2;
-        case serialline::ConfigureResult::ApplyFailed:
-            logLine("[PLINTH] SetCommState failed (0x%X)\r\n", static_cast<unsigned>(error));
-            serialline::closeLine(fd, error);
-            return -2;
+    case serialline::ConfigureResult::Done: break;
+    case serialline::ConfigureResult::ReadFailed: serialline::closeLine(fd, error); return -2;
+    case serialline::ConfigureResult::ApplyFailed:
+        logLine("[PLINTH] SetCommState failed (0x%X)\r\n", static_cast<unsigned>(error));
+        serialline::closeLine(fd, error);
+        return -2;
     }
     {
         std::lock_guard<std::mutex> lock(tableMutex());

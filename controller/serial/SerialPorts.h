@@ -8,7 +8,7 @@
 
 namespace plinth {
 
-using ComHandle = int;            // a file descriptor
+using ComHandle = int;             // a file descriptor
 constexpr ComHandle kNoPort = -1;  // never 0: nothing may ever go to stdin
 
 // Console and USB link: 38400 baud; a one-byte read with nothing arriving
@@ -19,7 +19,7 @@ int openComPort(ComHandle& handle, const std::string& devicePath);
 int openMotorComPort(ComHandle& handle, const std::string& devicePath);
 constexpr int kMotorReplyTimeoutMs = 500;
 
-int closeComPort(ComHandle& handle);  // -7 close failed; kNoPort is skipped; handle := kNoPort
+int closeComPort(ComHandle& handle);   // -7 close failed; kNoPort is skipped; handle := kNoPort
 int comBytesQueued(ComHandle handle);  // bytes in the input queue; 0 when it cannot be asked
 int purgeComPort(ComHandle handle);    // -6
 int writeComPort(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count);  // -5

@@ -52,9 +52,8 @@ std::uint64_t pack(const TimerState& s) {
 }
 
 TimerState unpack(std::uint64_t word) {
-    return TimerState{static_cast<std::uint32_t>(word), ((word >> 32) & 1u) != 0,
-                      static_cast<std::uint8_t>(word >> 34), ((word >> 33) & 1u) != 0,
-                      static_cast<std::uint32_t>(word >> 42) & (kStampRange - 1)};
+    return TimerState{static_cast<std::uint32_t>(word), ((word >> 32) & 1u) != 0, static_cast<std::uint8_t>(word >> 34),
+                      ((word >> 33) & 1u) != 0, static_cast<std::uint32_t>(word >> 42) & (kStampRange - 1)};
 }
 
 // Whether the tick of millisecond ms may count a fresh timer of this stamp:
@@ -125,8 +124,8 @@ void tickTable(bool checkStamps, std::uint64_t ms) {
             // Counting up from 0 never reaches a period of 0; the count
             // wrapping round must not make it fire either.
             const bool expired = period != 0 && count >= period;
-            const TimerState next = expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode}
-                                            : TimerState{count, true, s.mode};
+            const TimerState next =
+                expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode} : TimerState{count, true, s.mode};
             if (slot.state.compare_exchange_weak(old, pack(next))) {
                 if (expired) {
                     if (TimerCallback cb = slot.callback.load()) cb();
@@ -295,8 +294,7 @@ void timerSetManualTick(bool manual) {
     if (c.started && changed) {
         // The stamps of the timers still waiting for their first tick were
         // read on the other clock; they count from the next tick on.
-        for (Slot& slot : slots)
-            updateState(slot, [](TimerState s) { return TimerState{s.count, s.running, s.mode}; });
+        for (Slot& slot : slots) updateState(slot, [](TimerState s) { return TimerState{s.count, s.running, s.mode}; });
         tickedMs = clockNowMs();
     }
     if (c.started && !manual && !c.thread.running()) c.thread.start();

@@ -16,9 +16,9 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
 // -1 not defined; restarts from 0. A timer fires no sooner than its period
 // after its start, even when the tick thread is running late.
 std::int16_t timerStart(std::uint8_t id);
-std::int16_t timerStop(std::uint8_t id);   // -1 not defined; -2 not running
+std::int16_t timerStop(std::uint8_t id);  // -1 not defined; -2 not running
 std::int16_t timerSetPeriod(std::uint8_t id, std::uint32_t period, std::uint8_t mode);  // -1; stops the timer
-void timerReset();  // frees every slot and stops the tick; the next timerCreate starts a new one
+void timerReset();             // frees every slot and stops the tick; the next timerCreate starts a new one
 std::int16_t timerShutdown();  // -1 when no tick runs
 // One millisecond. A timer fires when its count, going up from 0, reaches
 // its period; a period of 0 is never reached, so such a timer never fires.

@@ -5,39 +5,32 @@
 using namespace ValueText;
 
 namespace {
-const QString &indexName()
-{
+const QString& indexName() {
     static const QString name = QStringLiteral("Index");
     return name;
 }
 
-const QString &okName()
-{
+const QString& okName() {
     static const QString name = QStringLiteral("ok");
     return name;
 }
 
-const QString &visName()
-{
+const QString& visName() {
     static const QString name = QStringLiteral("Vis");
     return name;
 }
 
-const QString &konName()
-{
+const QString& konName() {
     static const QString name = QStringLiteral("Kon");
     return name;
 }
-} // namespace
+}  // namespace
 
 // ---- PictureGroupsData ----
 
 PictureGroupsData::PictureGroupsData() { registerAttributes(attributes); }
 
-void PictureGroupsData::registerAttributes(AttributeMap &map)
-{
-    map.insert(indexName(), &indexText);
-}
+void PictureGroupsData::registerAttributes(AttributeMap& map) { map.insert(indexName(), &indexText); }
 
 int PictureGroupsData::index() const { return readInteger(indexText); }
 void PictureGroupsData::setIndex(int index) { indexText = writeInteger(index); }
@@ -46,8 +39,7 @@ void PictureGroupsData::setIndex(int index) { indexText = writeInteger(index); }
 
 PictureGroupData::PictureGroupData() { registerAttributes(attributes); }
 
-void PictureGroupData::registerAttributes(AttributeMap &map)
-{
+void PictureGroupData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Auswahlmenge"), &auswahlmenge);
     map.insert(indexName(), &indexText);
     map.insert(QStringLiteral("Sortiert"), &sortiert);
@@ -67,15 +59,14 @@ void PictureGroupData::setOk(bool ok) { okText = writeFlag(ok); }
 
 PictureData::PictureData() { registerAttributes(attributes); }
 
-void PictureData::registerAttributes(AttributeMap &map)
-{
+void PictureData::registerAttributes(AttributeMap& map) {
     // ok and nok are run-time state of the program, not attributes of the
     // tag: a template cannot preset them.
     map.insert(QStringLiteral("Id"), &idText);
 }
 
-const QString &PictureData::id() const { return idText; }
-void PictureData::setId(const QString &id) { idText = id; }
+const QString& PictureData::id() const { return idText; }
+void PictureData::setId(const QString& id) { idText = id; }
 bool PictureData::isOk() const { return readFlag(okText); }
 void PictureData::setOk(bool ok) { okText = writeFlag(ok); }
 bool PictureData::isNok() const { return readFlag(nokText); }
@@ -87,8 +78,7 @@ void PictureData::setMarked(bool value) { marked = value; }
 
 QuotasData::QuotasData() { registerAttributes(attributes); }
 
-void QuotasData::registerAttributes(AttributeMap &map)
-{
+void QuotasData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("SLim"), &sLimText);
     map.insert(QStringLiteral("VLim"), &vLimText);
     map.insert(QStringLiteral("KLim"), &kLimText);
@@ -105,8 +95,7 @@ void QuotasData::setKLim(double limit) { kLimText = writeDecimal(limit); }
 
 QuotaData::QuotaData() { registerAttributes(attributes); }
 
-void QuotaData::registerAttributes(AttributeMap &map)
-{
+void QuotaData::registerAttributes(AttributeMap& map) {
     map.insert(visName(), &visText);
     map.insert(konName(), &konText);
     map.insert(QStringLiteral("Quo"), &quoText);
@@ -122,17 +111,16 @@ void QuotaData::setQuo(int percent) { quoText = writeInteger(percent); }
 // ---- SymbolsData, LevelsData ----
 
 SymbolsData::SymbolsData() { registerAttributes(attributes); }
-void SymbolsData::registerAttributes(AttributeMap &) {}
+void SymbolsData::registerAttributes(AttributeMap&) {}
 
 LevelsData::LevelsData() { registerAttributes(attributes); }
-void LevelsData::registerAttributes(AttributeMap &) {}
+void LevelsData::registerAttributes(AttributeMap&) {}
 
 // ---- SymbolData ----
 
 SymbolData::SymbolData() { registerAttributes(attributes); }
 
-void SymbolData::registerAttributes(AttributeMap &map)
-{
+void SymbolData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Pos"), &posText);
     map.insert(QStringLiteral("Typ"), &typText);
     map.insert(QStringLiteral("Var"), &varText);
@@ -146,10 +134,10 @@ void SymbolData::registerAttributes(AttributeMap &map)
 int SymbolData::posX() const { return readPositionX(posText); }
 int SymbolData::posY() const { return readPositionY(posText); }
 void SymbolData::setPos(int x, int y) { posText = writePosition(x, y); }
-const QString &SymbolData::typ() const { return typText; }
-void SymbolData::setTyp(const QString &typ) { typText = typ; }
-const QString &SymbolData::var() const { return varText; }
-void SymbolData::setVar(const QString &variant) { varText = variant; }
+const QString& SymbolData::typ() const { return typText; }
+void SymbolData::setTyp(const QString& typ) { typText = typ; }
+const QString& SymbolData::var() const { return varText; }
+void SymbolData::setVar(const QString& variant) { varText = variant; }
 double SymbolData::vis() const { return readDecimal(visText); }
 void SymbolData::setVis(double visus) { visText = writeDecimal(visus); }
 int SymbolData::deg() const { return readInteger(degText); }
@@ -165,8 +153,7 @@ void SymbolData::setNok(bool nok) { nokText = writeFlag(nok); }
 
 LevelData::LevelData() { registerAttributes(attributes); }
 
-void LevelData::registerAttributes(AttributeMap &map)
-{
+void LevelData::registerAttributes(AttributeMap& map) {
     map.insert(visName(), &visText);
     map.insert(okName(), &okText);
 }
@@ -180,10 +167,7 @@ void LevelData::setOk(bool ok) { okText = writeFlag(ok); }
 
 HyperopiaStepsData::HyperopiaStepsData() { registerAttributes(attributes); }
 
-void HyperopiaStepsData::registerAttributes(AttributeMap &map)
-{
-    map.insert(indexName(), &indexText);
-}
+void HyperopiaStepsData::registerAttributes(AttributeMap& map) { map.insert(indexName(), &indexText); }
 
 int HyperopiaStepsData::index() const { return readInteger(indexText); }
 void HyperopiaStepsData::setIndex(int index) { indexText = writeInteger(index); }
@@ -192,8 +176,7 @@ void HyperopiaStepsData::setIndex(int index) { indexText = writeInteger(index); 
 
 HyperopiaData::HyperopiaData() { registerAttributes(attributes); }
 
-void HyperopiaData::registerAttributes(AttributeMap &map)
-{
+void HyperopiaData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Dpt"), &dptText);
     map.insert(QStringLiteral("besser"), &besser);
     map.insert(QStringLiteral("schlechter"), &schlechter);
@@ -210,8 +193,7 @@ void HyperopiaData::setWorse(bool worse) { schlechter = writeFlag(worse); }
 
 PhoriaData::PhoriaData() { registerAttributes(attributes); }
 
-void PhoriaData::registerAttributes(AttributeMap &map)
-{
+void PhoriaData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Exo"), &exo);
     map.insert(QStringLiteral("Eso"), &eso);
     map.insert(QStringLiteral("Hypo"), &hypo);
@@ -232,10 +214,7 @@ void PhoriaData::setOrtho(bool value) { ortho = writeFlag(value); }
 
 // ---- answer marks ----
 
-void AnswerMarkData::registerAttributes(AttributeMap &map)
-{
-    map.insert(okName(), &okText);
-}
+void AnswerMarkData::registerAttributes(AttributeMap& map) { map.insert(okName(), &okText); }
 
 int AnswerMarkData::ok() const { return readMark(okText); }
 void AnswerMarkData::setOk(int mark) { okText = writeResult(mark); }

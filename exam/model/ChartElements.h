@@ -7,13 +7,12 @@
 // steps, phoria findings and the three-state answer marks.
 
 // "Bildgruppen": the chart pages of a test; children "Bildgruppe".
-class PictureGroupsData : public StructureElement
-{
+class PictureGroupsData : public StructureElement {
 public:
     PictureGroupsData();
     static QString tag() { return QStringLiteral("Bildgruppen"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int index() const;
     void setIndex(int index);
@@ -23,13 +22,12 @@ private:
 };
 
 // "Bildgruppe": one group of test pictures; children "Bild".
-class PictureGroupData : public StructureElement
-{
+class PictureGroupData : public StructureElement {
 public:
     PictureGroupData();
     static QString tag() { return QStringLiteral("Bildgruppe"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int selectionCount() const;
     void setSelectionCount(int count);
@@ -49,16 +47,15 @@ private:
 
 // "Bild": one test picture, named by its symbol file. Its ok, nok and
 // marked flags live only in memory and are never read from a template.
-class PictureData : public StructureElement
-{
+class PictureData : public StructureElement {
 public:
     PictureData();
     static QString tag() { return QStringLiteral("Bild"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
-    const QString &id() const;
-    void setId(const QString &id);
+    const QString& id() const;
+    void setId(const QString& id);
 
     bool isOk() const;
     void setOk(bool ok);
@@ -75,13 +72,12 @@ private:
 };
 
 // "Quoten": the grading limits of a chart test; children "Quote".
-class QuotasData : public StructureElement
-{
+class QuotasData : public StructureElement {
 public:
     QuotasData();
     static QString tag() { return QStringLiteral("Quoten"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int sLim() const;
     void setSLim(int limit);
@@ -97,13 +93,12 @@ private:
 };
 
 // "Quote": one quota entry.
-class QuotaData : public StructureElement
-{
+class QuotaData : public StructureElement {
 public:
     QuotaData();
     static QString tag() { return QStringLiteral("Quote"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     double vis() const;
     void setVis(double visus);
@@ -119,31 +114,29 @@ private:
 };
 
 // "Symbols": the symbols of a chart picture; children "Symbol".
-class SymbolsData : public StructureElement
-{
+class SymbolsData : public StructureElement {
 public:
     SymbolsData();
     static QString tag() { return QStringLiteral("Symbols"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 };
 
 // "Symbol": one symbol on a chart picture.
-class SymbolData : public StructureElement
-{
+class SymbolData : public StructureElement {
 public:
     SymbolData();
     static QString tag() { return QStringLiteral("Symbol"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int posX() const;
     int posY() const;
     void setPos(int x, int y);
-    const QString &typ() const;
-    void setTyp(const QString &typ);
-    const QString &var() const;
-    void setVar(const QString &variant);
+    const QString& typ() const;
+    void setTyp(const QString& typ);
+    const QString& var() const;
+    void setVar(const QString& variant);
     double vis() const;
     void setVis(double visus);
     int deg() const;
@@ -167,23 +160,21 @@ private:
 };
 
 // "Levels": the acuity levels of a chart; children "Level".
-class LevelsData : public StructureElement
-{
+class LevelsData : public StructureElement {
 public:
     LevelsData();
     static QString tag() { return QStringLiteral("Levels"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 };
 
 // "Level": one acuity level of a chart.
-class LevelData : public StructureElement
-{
+class LevelData : public StructureElement {
 public:
     LevelData();
     static QString tag() { return QStringLiteral("Level"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     double vis() const;
     void setVis(double visus);
@@ -196,13 +187,12 @@ private:
 };
 
 // "HyperopieSchritte": the dioptre steps; children "Hyperopie".
-class HyperopiaStepsData : public StructureElement
-{
+class HyperopiaStepsData : public StructureElement {
 public:
     HyperopiaStepsData();
     static QString tag() { return QStringLiteral("HyperopieSchritte"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int index() const;
     void setIndex(int index);
@@ -212,13 +202,12 @@ private:
 };
 
 // "Hyperopie": one dioptre step with its answer.
-class HyperopiaData : public StructureElement
-{
+class HyperopiaData : public StructureElement {
 public:
     HyperopiaData();
     static QString tag() { return QStringLiteral("Hyperopie"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     double dpt() const;
     void setDpt(double dioptres);
@@ -234,13 +223,12 @@ private:
 };
 
 // "Phorie": one flag per phoria finding.
-class PhoriaData : public StructureElement
-{
+class PhoriaData : public StructureElement {
 public:
     PhoriaData();
     static QString tag() { return QStringLiteral("Phorie"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     bool isExo() const;
     void setExo(bool exo);
@@ -263,13 +251,12 @@ private:
 
 // Base of the answer marks: the single attribute "ok", three-state
 // (empty -1, otherwise its integer reading).
-class AnswerMarkData : public StructureElement
-{
+class AnswerMarkData : public StructureElement {
 public:
     int ok() const;
     void setOk(int mark);
 
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 protected:
     AnswerMarkData() = default;
@@ -279,8 +266,7 @@ private:
 };
 
 // "Parallel": Amsler grid answer.
-class ParallelData : public AnswerMarkData
-{
+class ParallelData : public AnswerMarkData {
 public:
     ParallelData();
     static QString tag() { return QStringLiteral("Parallel"); }
@@ -288,8 +274,7 @@ public:
 };
 
 // "Spot": Amsler grid answer.
-class SpotData : public AnswerMarkData
-{
+class SpotData : public AnswerMarkData {
 public:
     SpotData();
     static QString tag() { return QStringLiteral("Spot"); }
@@ -297,8 +282,7 @@ public:
 };
 
 // "Square": Amsler grid answer.
-class SquareData : public AnswerMarkData
-{
+class SquareData : public AnswerMarkData {
 public:
     SquareData();
     static QString tag() { return QStringLiteral("Square"); }
@@ -306,8 +290,7 @@ public:
 };
 
 // "ObereReihe": stereo picture, upper row recognised.
-class StereoUpperData : public AnswerMarkData
-{
+class StereoUpperData : public AnswerMarkData {
 public:
     StereoUpperData();
     static QString tag() { return QStringLiteral("ObereReihe"); }
@@ -315,8 +298,7 @@ public:
 };
 
 // "UntereReihe": stereo picture, lower row recognised.
-class StereoLowerData : public AnswerMarkData
-{
+class StereoLowerData : public AnswerMarkData {
 public:
     StereoLowerData();
     static QString tag() { return QStringLiteral("UntereReihe"); }

@@ -8,19 +8,17 @@
 
 // A builder creates one empty element of its class; the parser keeps one
 // builder per registered tag.
-class DataElementBuilder
-{
+class DataElementBuilder {
 public:
     virtual ~DataElementBuilder() = default;
     // A new element owned by the caller; null when no memory can be had.
-    virtual StructureElement *create() = 0;
+    virtual StructureElement* create() = 0;
 };
 
 template <typename Element>
-class ElementBuilder : public DataElementBuilder
-{
+class ElementBuilder : public DataElementBuilder {
 public:
-    StructureElement *create() override { return new (std::nothrow) Element; }
+    StructureElement* create() override { return new (std::nothrow) Element; }
 };
 
 // Sequence and step elements.

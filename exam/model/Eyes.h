@@ -8,8 +8,7 @@
 // translated names and the six orders in which the eyes can be visited.
 // All operations are static; the class only owns the translation context
 // "Eyes".
-class Eyes
-{
+class Eyes {
     Q_GADGET
     Q_DECLARE_TR_FUNCTIONS(Eyes)
 
@@ -21,7 +20,7 @@ public:
     static constexpr int EyeCount = 3;
 
     // "r" 0, "l" 1, "b" 2, every other text 3 (exact, case-sensitive).
-    static int modeFromText(const QString &text);
+    static int modeFromText(const QString& text);
     // 0 "r", 1 "l", 2 "b", every other value "none".
     static QString modeText(int eye);
 
@@ -34,7 +33,7 @@ public:
 
     // Translated name of the eye code; codes outside 0 to 3 get the name of
     // code 3. The names are translated once, at the first call.
-    static const QString &eyeName(int eye);
+    static const QString& eyeName(int eye);
 
     Eyes() = delete;
 };

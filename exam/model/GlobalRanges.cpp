@@ -4,43 +4,33 @@
 #include <array>
 #include <cmath>
 
-void DistanceRange::build(const QList<double> &distances, double lower, double upper, int defaultDistance)
-{
+void DistanceRange::build(const QList<double>& distances, double lower, double upper, int defaultDistance) {
     values.clear();
     for (double value : distances) {
-        if (lower <= value && value <= upper)
-            values.append(value);
+        if (lower <= value && value <= upper) values.append(value);
     }
     std::sort(values.begin(), values.end());
 
     defaultIndex = values.indexOf(double(defaultDistance));
-    if (defaultIndex < 0)
-        defaultIndex = count() - 1;
+    if (defaultIndex < 0) defaultIndex = count() - 1;
     currentIndex = defaultIndex;
 }
 
-int DistanceRange::count() const
-{
-    return values.size();
-}
+int DistanceRange::count() const { return values.size(); }
 
-bool DistanceRange::setCurrentIndex(int index)
-{
-    if (index < 0 || index >= count())
-        return false;
+bool DistanceRange::setCurrentIndex(int index) {
+    if (index < 0 || index >= count()) return false;
     currentIndex = index;
     return true;
 }
 
-bool DistanceRange::selectNearest(double distance)
-{
+bool DistanceRange::selectNearest(double distance) {
     const int exact = values.indexOf(distance);
     if (exact >= 0) {
         currentIndex = exact;
         return true;
     }
-    if (values.isEmpty())
-        return false;
+    if (values.isEmpty()) return false;
 
     int best = 0;
     double bestGap = std::fabs(values.at(0) - distance);
@@ -55,17 +45,14 @@ bool DistanceRange::selectNearest(double distance)
     return false;
 }
 
-double DistanceRange::currentValue() const
-{
-    if (currentIndex < 0 || currentIndex >= count())
-        return -1.0;
+double DistanceRange::currentValue() const {
+    if (currentIndex < 0 || currentIndex >= count()) return -1.0;
     return values.at(currentIndex);
 }
 
 namespace {
-struct RangeBounds
-{
-    const char *name;
+struct RangeBounds {
+    const char* name;
     double lower;
     double upper;
 };
@@ -84,31 +71,25 @@ const RangeBounds rangeBounds[GlobalRanges::RangeCount] = {
 // largest distance.
 constexpr int NoDefaultDistance = -1;
 
-std::array<DistanceRange, GlobalRanges::RangeCount> buildRanges()
-{
+std::array<DistanceRange, GlobalRanges::RangeCount> buildRanges() {
     std::array<DistanceRange, GlobalRanges::RangeCount> ranges;
     const QList<double> master = GlobalRanges::masterDistances();
     for (int r = 0; r < GlobalRanges::RangeCount; ++r) {
-        const RangeBounds &bounds = rangeBounds[r];
+        const RangeBounds& bounds = rangeBounds[r];
         ranges[r].build(master, bounds.lower, bounds.upper, NoDefaultDistance);
         ranges[r].name = GlobalRanges::tr(bounds.name);
     }
     return ranges;
 }
-} // namespace
+}  // namespace
 
-DistanceRange *GlobalRanges::range(int number)
-{
+DistanceRange* GlobalRanges::range(int number) {
     static std::array<DistanceRange, RangeCount> ranges = buildRanges();
     return &ranges[validRange(number)];
 }
 
-QList<double> GlobalRanges::masterDistances()
-{
+QList<double> GlobalRanges::masterDistances() {
     return {0.33, 0.36, 0.4, 0.44, 0.5, 0.55, 0.67, 0.8, 1, 1.5, 2, 3, 4, 5, 6, 20};
 }
 
-int GlobalRanges::validRange(int number)
-{
-    return number >= 0 && number < RangeCount ? number : NoRange;
-}
+int GlobalRanges::validRange(int number) { return number >= 0 && number < RangeCount ? number : NoRange; }

@@ -7,8 +7,7 @@
 
 // One distance range: its name and its ascending list of selectable
 // distances in metres, with a default and a current choice.
-class DistanceRange
-{
+class DistanceRange {
 public:
     QString name;
     QList<double> values;
@@ -19,7 +18,7 @@ public:
     // sorted ascending. The default index is that of the first value equal to
     // the default distance; without one, default and current index are the
     // last index (-1 for an empty list).
-    void build(const QList<double> &distances, double lower, double upper, int defaultDistance);
+    void build(const QList<double>& distances, double lower, double upper, int defaultDistance);
 
     int count() const;
 
@@ -37,8 +36,7 @@ public:
 // The six distance ranges of the program, built at the first use and shared
 // by every caller. The class only owns the translation context
 // "GlobalRanges" and the range numbers.
-class GlobalRanges
-{
+class GlobalRanges {
     Q_GADGET
     Q_DECLARE_TR_FUNCTIONS(GlobalRanges)
 
@@ -49,7 +47,7 @@ public:
     static constexpr int RangeCount = 6;
 
     // The shared range of the number; a number outside 0 to 5 gives range 0.
-    static DistanceRange *range(int number);
+    static DistanceRange* range(int number);
 
     // The 16 selectable distances from 0.33 m to 20 m.
     static QList<double> masterDistances();

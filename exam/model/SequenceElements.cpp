@@ -4,35 +4,20 @@
 
 using namespace ValueText;
 
-SequenceData::SequenceData()
-{
-    registerAttributes(attributes);
-}
+SequenceData::SequenceData() { registerAttributes(attributes); }
 
-void SequenceData::registerAttributes(AttributeMap &)
-{
-}
+void SequenceData::registerAttributes(AttributeMap&) {}
 
-SettingsData::SettingsData()
-{
-    registerAttributes(attributes);
-}
+SettingsData::SettingsData() { registerAttributes(attributes); }
 
-void SettingsData::registerAttributes(AttributeMap &map)
-{
-    map.insert(QStringLiteral("Sehhilfe"), &sehhilfe);
-}
+void SettingsData::registerAttributes(AttributeMap& map) { map.insert(QStringLiteral("Sehhilfe"), &sehhilfe); }
 
 int SettingsData::visualAid() const { return readInteger(sehhilfe); }
 void SettingsData::setVisualAid(int glasses) { sehhilfe = writeInteger(glasses); }
 
-SettingData::SettingData()
-{
-    registerAttributes(attributes);
-}
+SettingData::SettingData() { registerAttributes(attributes); }
 
-void SettingData::registerAttributes(AttributeMap &map)
-{
+void SettingData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Bereich"), &bereich);
     map.insert(QStringLiteral("Distanz"), &distanz);
 }
@@ -40,19 +25,14 @@ void SettingData::registerAttributes(AttributeMap &map)
 int SettingData::range() const { return readInteger(bereich); }
 double SettingData::distance() const { return readDistance(distanz); }
 
-void SettingData::setValues(int range, double distance)
-{
+void SettingData::setValues(int range, double distance) {
     bereich = writeInteger(range);
     distanz = writeDecimal(distance);
 }
 
-TestStepData::TestStepData()
-{
-    registerAttributes(attributes);
-}
+TestStepData::TestStepData() { registerAttributes(attributes); }
 
-void TestStepData::registerAttributes(AttributeMap &map)
-{
+void TestStepData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Distanz"), &distanz);
     map.insert(QStringLiteral("Sehhilfe"), &sehhilfe);
     map.insert(QStringLiteral("Bereich"), &bereich);
@@ -66,18 +46,14 @@ int TestStepData::visualAid() const { return readInteger(sehhilfe); }
 void TestStepData::setVisualAid(int glasses) { sehhilfe = writeInteger(glasses); }
 int TestStepData::range() const { return readInteger(bereich); }
 void TestStepData::setRange(int range) { bereich = writeInteger(range); }
-const QString &TestStepData::typ() const { return typText; }
-void TestStepData::setTyp(const QString &typ) { typText = typ; }
+const QString& TestStepData::typ() const { return typText; }
+void TestStepData::setTyp(const QString& typ) { typText = typ; }
 bool TestStepData::isMod() const { return readFlag(mod); }
 void TestStepData::setMod(bool value) { mod = writeFlag(value); }
 
-ExamConfigData::ExamConfigData()
-{
-    registerAttributes(attributes);
-}
+ExamConfigData::ExamConfigData() { registerAttributes(attributes); }
 
-void ExamConfigData::registerAttributes(AttributeMap &map)
-{
+void ExamConfigData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("NEAR"), &nearText);
     map.insert(QStringLiteral("MIDDLE"), &middleText);
     map.insert(QStringLiteral("FAR"), &farText);
@@ -87,26 +63,18 @@ double ExamConfigData::nearDistance() const { return readPresetDistance(nearText
 double ExamConfigData::middleDistance() const { return readPresetDistance(middleText); }
 double ExamConfigData::farDistance() const { return readPresetDistance(farText); }
 
-DeviceData::DeviceData()
-{
-    registerAttributes(attributes);
-}
+DeviceData::DeviceData() { registerAttributes(attributes); }
 
-void DeviceData::registerAttributes(AttributeMap &map)
-{
+void DeviceData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Devicename"), &deviceName);
     map.insert(QStringLiteral("Deviceversion"), &deviceVersion);
     map.insert(QStringLiteral("Softwarename"), &softwareName);
     map.insert(QStringLiteral("Softwareversion"), &softwareVersion);
 }
 
-DistanceData::DistanceData()
-{
-    registerAttributes(attributes);
-}
+DistanceData::DistanceData() { registerAttributes(attributes); }
 
-void DistanceData::registerAttributes(AttributeMap &map)
-{
+void DistanceData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Nahbereich_Min"), &nearMin);
     map.insert(QStringLiteral("Nahbereich_Default"), &nearDefault);
     map.insert(QStringLiteral("Nahbereich_Max"), &nearMax);
@@ -118,25 +86,17 @@ void DistanceData::registerAttributes(AttributeMap &map)
     map.insert(QStringLiteral("Fernbereich_Max"), &farMax);
 }
 
-ExaminationData::ExaminationData()
-{
-    registerAttributes(attributes);
-}
+ExaminationData::ExaminationData() { registerAttributes(attributes); }
 
-void ExaminationData::registerAttributes(AttributeMap &map)
-{
+void ExaminationData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("Name"), &name);
     map.insert(QStringLiteral("Zeitstempel"), &timeStamp);
     map.insert(QStringLiteral("Untersucher"), &examiner);
 }
 
-IdentityData::IdentityData()
-{
-    registerAttributes(attributes);
-}
+IdentityData::IdentityData() { registerAttributes(attributes); }
 
-void IdentityData::registerAttributes(AttributeMap &map)
-{
+void IdentityData::registerAttributes(AttributeMap& map) {
     map.insert(QStringLiteral("IdNr"), &idNr);
     map.insert(QStringLiteral("Name"), &name);
     map.insert(QStringLiteral("Vorname"), &firstName);
@@ -151,11 +111,6 @@ void IdentityData::registerAttributes(AttributeMap &map)
     map.insert(QStringLiteral("gdtid"), &gdtId);
 }
 
-NotesData::NotesData()
-{
-    registerAttributes(attributes);
-}
+NotesData::NotesData() { registerAttributes(attributes); }
 
-void NotesData::registerAttributes(AttributeMap &)
-{
-}
+void NotesData::registerAttributes(AttributeMap&) {}

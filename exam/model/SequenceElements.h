@@ -7,23 +7,21 @@
 // presets the range distances, and the elements that are kept but not read.
 
 // "Sequenz": the root; its children are the settings and the steps.
-class SequenceData : public StructureElement
-{
+class SequenceData : public StructureElement {
 public:
     SequenceData();
     static QString tag() { return QStringLiteral("Sequenz"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 };
 
 // "Einstellungen": presets of the sequence settings page.
-class SettingsData : public StructureElement
-{
+class SettingsData : public StructureElement {
 public:
     SettingsData();
     static QString tag() { return QStringLiteral("Einstellungen"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int visualAid() const;
     void setVisualAid(int glasses);
@@ -33,13 +31,12 @@ private:
 };
 
 // "Einstellung": the preset distance of one range.
-class SettingData : public StructureElement
-{
+class SettingData : public StructureElement {
 public:
     SettingData();
     static QString tag() { return QStringLiteral("Einstellung"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int range() const;
     double distance() const;
@@ -51,13 +48,12 @@ private:
 };
 
 // "Testschritt": one page of the examination.
-class TestStepData : public StructureElement
-{
+class TestStepData : public StructureElement {
 public:
     TestStepData();
     static QString tag() { return QStringLiteral("Testschritt"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     double distance() const;
     void setDistance(double metres);
@@ -65,8 +61,8 @@ public:
     void setVisualAid(int glasses);
     int range() const;
     void setRange(int range);
-    const QString &typ() const;
-    void setTyp(const QString &typ);
+    const QString& typ() const;
+    void setTyp(const QString& typ);
     bool isMod() const;
     void setMod(bool mod);
 
@@ -79,13 +75,12 @@ private:
 };
 
 // "ExamK": presets the distances of the near, intermediate and far ranges.
-class ExamConfigData : public StructureElement
-{
+class ExamConfigData : public StructureElement {
 public:
     ExamConfigData();
     static QString tag() { return QStringLiteral("ExamK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     double nearDistance() const;
     double middleDistance() const;
@@ -98,13 +93,12 @@ private:
 };
 
 // "Device": kept in the tree, read by nothing.
-class DeviceData : public StructureElement
-{
+class DeviceData : public StructureElement {
 public:
     DeviceData();
     static QString tag() { return QStringLiteral("Device"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString deviceName;
@@ -114,13 +108,12 @@ private:
 };
 
 // "Entfernungsbereiche": kept in the tree, read by nothing.
-class DistanceData : public StructureElement
-{
+class DistanceData : public StructureElement {
 public:
     DistanceData();
     static QString tag() { return QStringLiteral("Entfernungsbereiche"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString nearMin, nearDefault, nearMax;
@@ -129,13 +122,12 @@ private:
 };
 
 // "Untersuchung": kept in the tree, read by nothing.
-class ExaminationData : public StructureElement
-{
+class ExaminationData : public StructureElement {
 public:
     ExaminationData();
     static QString tag() { return QStringLiteral("Untersuchung"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString name;
@@ -144,24 +136,22 @@ private:
 };
 
 // "Identitaet": kept in the tree, read by nothing.
-class IdentityData : public StructureElement
-{
+class IdentityData : public StructureElement {
 public:
     IdentityData();
     static QString tag() { return QStringLiteral("Identitaet"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString idNr, name, firstName, birthday, sex, town, postCode, street, state, country, comment, gdtId;
 };
 
 // "NotesK": kept in the tree, read by nothing; no attributes.
-class NotesData : public StructureElement
-{
+class NotesData : public StructureElement {
 public:
     NotesData();
     static QString tag() { return QStringLiteral("NotesK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 };

@@ -3,9 +3,8 @@
 #include <QDomElement>
 
 
-void AttributeMap::insert(const QString &name, QString *member)
-{
-    for (Entry &entry : entries) {
+void AttributeMap::insert(const QString& name, QString* member) {
+    for (Entry& entry : entries) {
         if (entry.first == name) {
             entry.second = member;
             return;
@@ -14,77 +13,54 @@ void AttributeMap::insert(const QString &name, QString *member)
     entries.append({name, member});
 }
 
-QString *AttributeMap::value(const QString &name) const
-{
-    for (const Entry &entry : entries) {
-        if (entry.first == name)
-            return entry.second;
+QString* AttributeMap::value(const QString& name) const {
+    for (const Entry& entry : entries) {
+        if (entry.first == name) return entry.second;
     }
     return nullptr;
 }
 
-QStringList AttributeMap::keys() const
-{
+QStringList AttributeMap::keys() const {
     QStringList names;
     names.reserve(entries.size());
-    for (const Entry &entry : entries)
-        names.append(entry.first);
+    for (const Entry& entry : entries) names.append(entry.first);
     names.sort();
     return names;
 }
 
-StructureElement::~StructureElement()
-{
-    for (StructureElement *element : children)
-        delete element;
+StructureElement::~StructureElement() {
+    for (StructureElement* element : children) delete element;
     children.clear();
 }
 
-int StructureElement::childCount() const
-{
-    return children.size();
-}
+int StructureElement::childCount() const { return children.size(); }
 
-StructureElement *StructureElement::child(int index) const
-{
-    if (index < 0 || index >= children.size())
-        return nullptr;
+StructureElement* StructureElement::child(int index) const {
+    if (index < 0 || index >= children.size()) return nullptr;
     return children.at(index);
 }
 
-StructureElement *StructureElement::findElement(const QString &tag)
-{
-    if (tagName() == tag)
-        return this;
-    for (StructureElement *element : children) {
-        if (!element)
-            continue;
-        if (StructureElement *hit = element->findElement(tag))
-            return hit;
+StructureElement* StructureElement::findElement(const QString& tag) {
+    if (tagName() == tag) return this;
+    for (StructureElement* element : children) {
+        if (!element) continue;
+        if (StructureElement* hit = element->findElement(tag)) return hit;
     }
     return nullptr;
 }
 
-void StructureElement::addChild(StructureElement *child)
-{
-    if (child)
-        children.append(child);
+void StructureElement::addChild(StructureElement* child) {
+    if (child) children.append(child);
 }
 
-void StructureElement::readAttributes(const QDomElement &element)
-{
-    for (const AttributeMap::Entry &entry : attributes)
-        *entry.second = element.attribute(entry.first, QString());
+void StructureElement::readAttributes(const QDomElement& element) {
+    for (const AttributeMap::Entry& entry : attributes) *entry.second = element.attribute(entry.first, QString());
     elementText = element.text();
 }
 
-QString StructureElement::attributeText(const QString &name) const
-{
-    const QString *member = attributes.value(name);
+QString StructureElement::attributeText(const QString& name) const {
+    const QString* member = attributes.value(name);
     return member ? *member : QString();
 }
 
-QStringList StructureElement::attributeNames() const
-{
-    return attributes.keys();
-}
+QStringList StructureElement::attributeNames() const { return attributes.keys(); }

@@ -9,16 +9,13 @@ namespace {
 // True when no element below the node, which stands at the given depth, lies
 // deeper than the limit. Iterative, so that an unregistered subtree of any
 // depth is measured without recursion.
-bool subtreeWithin(const QDomNode &top, int depth, int limit)
-{
-    if (depth > limit)
-        return false;
+bool subtreeWithin(const QDomNode& top, int depth, int limit) {
+    if (depth > limit) return false;
     QDomNode node = top.firstChild();
     int level = depth + 1;
     while (!node.isNull()) {
         if (node.isElement()) {
-            if (level > limit)
-                return false;
+            if (level > limit) return false;
             if (node.hasChildNodes()) {
                 node = node.firstChild();
                 ++level;
@@ -27,24 +24,19 @@ bool subtreeWithin(const QDomNode &top, int depth, int limit)
         }
         while (node.nextSibling().isNull()) {
             node = node.parentNode();
-            if (--level == depth)
-                return true;
+            if (--level == depth) return true;
         }
         node = node.nextSibling();
     }
     return true;
 }
-} // namespace
+}  // namespace
 
-StructureParser::StructureParser()
-{
-    registerBuilders();
-}
+StructureParser::StructureParser() { registerBuilders(); }
 
 StructureParser::~StructureParser() = default;
 
-void StructureParser::registerBuilders()
-{
+void StructureParser::registerBuilders() {
     registerBuilder(std::make_unique<SequenceBuilder>());
     registerBuilder(std::make_unique<SettingsBuilder>());
     registerBuilder(std::make_unique<SettingBuilder>());
@@ -99,43 +91,36 @@ void StructureParser::registerBuilders()
     registerBuilder(std::make_unique<StereoLowerDataBuilder>());
 }
 
-void StructureParser::registerBuilder(std::unique_ptr<DataElementBuilder> builder)
-{
+void StructureParser::registerBuilder(std::unique_ptr<DataElementBuilder> builder) {
     // The tag comes from the class itself, so registry and tagName cannot
     // disagree.
     const std::unique_ptr<StructureElement> probe(builder->create());
-    if (!probe)
-        return;
+    if (!probe) return;
     registry.insert(probe->tagName(), builder.get());
     builders.push_back(std::move(builder));
 }
 
-QStringList StructureParser::registeredTags() const
-{
+QStringList StructureParser::registeredTags() const {
     QStringList tags = registry.keys();
     tags.sort();
     return tags;
 }
 
-StructureElement *StructureParser::createElement(const QDomElement &element) const
-{
+StructureElement* StructureParser::createElement(const QDomElement& element) const {
     // A node that is no element has an empty tag, which is never registered.
-    DataElementBuilder *builder = registry.value(element.tagName());
+    DataElementBuilder* builder = registry.value(element.tagName());
     return builder ? builder->create() : nullptr;
 }
 
-StructureElement *StructureParser::parse(const QDomNode &document)
-{
-    if (!document.hasChildNodes())
-        return nullptr;
+StructureElement* StructureParser::parse(const QDomNode& document) {
+    if (!document.hasChildNodes()) return nullptr;
 
     // The root must be the document's very first node: a template that
     // starts with a declaration, a processing instruction or a comment has
     // no element there.
     const QDomElement rootElement = document.firstChild().toElement();
-    StructureElement *root = createElement(rootElement);
-    if (!root)
-        return nullptr;
+    StructureElement* root = createElement(rootElement);
+    if (!root) return nullptr;
 
     if (!buildChildren(rootElement, root, 1)) {
         delete root;
@@ -145,18 +130,14 @@ StructureElement *StructureParser::parse(const QDomNode &document)
     return root;
 }
 
-void StructureParser::buildElement(const QDomElement &element, StructureElement *parent)
-{
-    if (!parent)
-        return;
+void StructureParser::buildElement(const QDomElement& element, StructureElement* parent) {
+    if (!parent) return;
     buildSubtree(element, parent, 1);
 }
 
-bool StructureParser::buildChildren(const QDomElement &element, StructureElement *parent, int depth)
-{
+bool StructureParser::buildChildren(const QDomElement& element, StructureElement* parent, int depth) {
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && !buildSubtree(node.toElement(), parent, depth + 1))
-            return false;
+        if (node.isElement() && !buildSubtree(node.toElement(), parent, depth + 1)) return false;
     }
     return true;
 }
@@ -164,18 +145,15 @@ bool StructureParser::buildChildren(const QDomElement &element, StructureElement
 // Builds the element standing at the given depth and, when its whole
 // subtree is within the depth limit, attaches it to the parent. False when
 // the template nests too deep; nothing of the subtree is attached then.
-bool StructureParser::buildSubtree(const QDomElement &element, StructureElement *parent, int depth)
-{
-    if (depth > MaxDepth)
-        return false;
+bool StructureParser::buildSubtree(const QDomElement& element, StructureElement* parent, int depth) {
+    if (depth > MaxDepth) return false;
 
     std::unique_ptr<StructureElement> created(createElement(element));
     if (!created) {
         // Left out with everything below it, but its depth still counts.
         return subtreeWithin(element, depth, MaxDepth);
     }
-    if (!buildChildren(element, created.get(), depth))
-        return false;
+    if (!buildChildren(element, created.get(), depth)) return false;
     // Only once the subtree is known to be within the limit: an element's
     // text gathers that of its whole subtree, which a hostile template makes
     // as long as it likes.

@@ -15,8 +15,7 @@ class StructureElement;
 // Turns a parsed exam template into the tree of element objects: one object
 // per XML element whose tag is registered and whose ancestors all are.
 // Unregistered elements are left out with their whole subtree.
-class StructureParser
-{
+class StructureParser {
 public:
     // Elements nested deeper than this refuse the whole template, so that a
     // hostile file cannot exhaust the stack of the tree's recursive walks.
@@ -25,17 +24,17 @@ public:
     StructureParser();
     ~StructureParser();
 
-    StructureParser(const StructureParser &) = delete;
-    StructureParser &operator=(const StructureParser &) = delete;
+    StructureParser(const StructureParser&) = delete;
+    StructureParser& operator=(const StructureParser&) = delete;
 
     // The root of the new tree, owned by the caller; null when the document
     // is empty, its first node is no element of a registered tag, or the
     // document nests deeper than MaxDepth.
-    StructureElement *parse(const QDomNode &document);
+    StructureElement* parse(const QDomNode& document);
 
     // Builds the element's subtree below the parent. A subtree nested deeper
     // than MaxDepth below the parent is not attached.
-    void buildElement(const QDomElement &element, StructureElement *parent);
+    void buildElement(const QDomElement& element, StructureElement* parent);
 
     // The registered tags, sorted.
     QStringList registeredTags() const;
@@ -43,10 +42,10 @@ public:
 private:
     void registerBuilders();
     void registerBuilder(std::unique_ptr<DataElementBuilder> builder);
-    StructureElement *createElement(const QDomElement &element) const;
-    bool buildChildren(const QDomElement &element, StructureElement *parent, int depth);
-    bool buildSubtree(const QDomElement &element, StructureElement *parent, int depth);
+    StructureElement* createElement(const QDomElement& element) const;
+    bool buildChildren(const QDomElement& element, StructureElement* parent, int depth);
+    bool buildSubtree(const QDomElement& element, StructureElement* parent, int depth);
 
     std::vector<std::unique_ptr<DataElementBuilder>> builders;
-    QHash<QString, DataElementBuilder *> registry;
+    QHash<QString, DataElementBuilder*> registry;
 };

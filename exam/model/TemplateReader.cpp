@@ -7,8 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 
-TemplateReader::Result TemplateReader::read(const QByteArray &bytes)
-{
+TemplateReader::Result TemplateReader::read(const QByteArray& bytes) {
     Result result;
     if (bytes.size() > MaxBytes) {
         result.outcome = Outcome::TooLarge;
@@ -38,8 +37,7 @@ TemplateReader::Result TemplateReader::read(const QByteArray &bytes)
     return result;
 }
 
-TemplateReader::Result TemplateReader::readFile(const QString &path)
-{
+TemplateReader::Result TemplateReader::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Result result;

@@ -11,35 +11,33 @@ class StructureElement;
 // parses them into a DOM document and builds the tree from it. These are
 // the only ways from a template's bytes to a tree, and both check the
 // nesting on the text before a DOM is built (see TemplateText).
-class TemplateReader
-{
+class TemplateReader {
 public:
     enum class Outcome {
-        Loaded,      // the tree is there (its root may still be of any class)
-        NotOpened,   // the file could not be opened for reading
-        NotReadable, // the bytes are no well-formed XML
-        NoRoot,      // well-formed, but no usable root: the first node is no
-                     // registered element
-        TooDeep,     // an element nests deeper than StructureParser::MaxDepth
-        TooLarge,    // more than MaxBytes: refused before it is read
+        Loaded,       // the tree is there (its root may still be of any class)
+        NotOpened,    // the file could not be opened for reading
+        NotReadable,  // the bytes are no well-formed XML
+        NoRoot,       // well-formed, but no usable root: the first node is no
+                      // registered element
+        TooDeep,      // an element nests deeper than StructureParser::MaxDepth
+        TooLarge,     // more than MaxBytes: refused before it is read
     };
 
     // Far beyond any real exam (the full sample is a few KiB); a larger file
     // would only grow the program until the system ends it.
     static constexpr qint64 MaxBytes = 8 * 1024 * 1024;
 
-    struct Result
-    {
+    struct Result {
         Outcome outcome = Outcome::NoRoot;
         std::unique_ptr<StructureElement> root;
-        QString error; // the XML reader's message when not readable
+        QString error;  // the XML reader's message when not readable
     };
 
     TemplateReader() = delete;
 
     // The whole way from bytes to tree.
-    static Result read(const QByteArray &bytes);
+    static Result read(const QByteArray& bytes);
     // Reads the file read-only and then as read(bytes); a file of more than
     // MaxBytes is refused before its contents are read.
-    static Result readFile(const QString &path);
+    static Result readFile(const QString& path);
 };

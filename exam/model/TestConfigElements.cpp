@@ -8,28 +8,24 @@
 using namespace ValueText;
 
 namespace {
-const QString &okName()
-{
+const QString& okName() {
     static const QString name = QStringLiteral("Ok");
     return name;
 }
 
-const QString &testOkName()
-{
+const QString& testOkName() {
     static const QString name = QStringLiteral("TestOK");
     return name;
 }
 
-const QString &indexName()
-{
+const QString& indexName() {
     static const QString name = QStringLiteral("Index");
     return name;
 }
 
 // "LED1" to "LED28", built once: the visual-field classes register them for
 // every element.
-const QStringList &ledNames()
-{
+const QStringList& ledNames() {
     static const QStringList names = [] {
         QStringList list;
         for (int led = 1; led <= PeriLedConfigData::LedCount; ++led)
@@ -38,17 +34,14 @@ const QStringList &ledNames()
     }();
     return names;
 }
-} // namespace
+}  // namespace
 
 // ---- ConfigData ----
 
 int ConfigData::eyeMode() const { return Eyes::modeFromText(augenmodus); }
 void ConfigData::setEyeMode(int eye) { augenmodus = Eyes::modeText(eye); }
 
-void ConfigData::registerAttributes(AttributeMap &map)
-{
-    map.insert(QStringLiteral("Augenmodus"), &augenmodus);
-}
+void ConfigData::registerAttributes(AttributeMap& map) { map.insert(QStringLiteral("Augenmodus"), &augenmodus); }
 
 // ---- classes without further attributes ----
 
@@ -59,14 +52,9 @@ StereopsisConfigData::StereopsisConfigData() { registerAttributes(attributes); }
 
 // ---- AkkomoConfigData ----
 
-AkkomoConfigData::AkkomoConfigData()
-    : guiRangeText(QStringLiteral("0"))
-{
-    registerAttributes(attributes);
-}
+AkkomoConfigData::AkkomoConfigData() : guiRangeText(QStringLiteral("0")) { registerAttributes(attributes); }
 
-void AkkomoConfigData::registerAttributes(AttributeMap &map)
-{
+void AkkomoConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(QStringLiteral("GuiRange"), &guiRangeText);
 }
@@ -77,14 +65,11 @@ void AkkomoConfigData::setGuiRange(int centimetres) { guiRangeText = writeIntege
 // ---- AstigmatismConfigData ----
 
 AstigmatismConfigData::AstigmatismConfigData()
-    : testOkText(QStringLiteral("-1"))
-    , testAngleText(QStringLiteral("none"))
-{
+    : testOkText(QStringLiteral("-1")), testAngleText(QStringLiteral("none")) {
     registerAttributes(attributes);
 }
 
-void AstigmatismConfigData::registerAttributes(AttributeMap &map)
-{
+void AstigmatismConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(testOkName(), &testOkText);
@@ -94,14 +79,13 @@ void AstigmatismConfigData::registerAttributes(AttributeMap &map)
 int AstigmatismConfigData::testOK() const { return readResult(testOkText); }
 void AstigmatismConfigData::setTestOK(int result) { testOkText = writeResult(result); }
 QString AstigmatismConfigData::testAngle() const { return testAngleText; }
-void AstigmatismConfigData::setTestAngle(const QString &angle) { testAngleText = angle; }
+void AstigmatismConfigData::setTestAngle(const QString& angle) { testAngleText = angle; }
 
 // ---- ColorConfigData ----
 
 ColorConfigData::ColorConfigData() { registerAttributes(attributes); }
 
-void ColorConfigData::registerAttributes(AttributeMap &map)
-{
+void ColorConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
 }
@@ -110,38 +94,30 @@ void ColorConfigData::registerAttributes(AttributeMap &map)
 
 ContrastConfigData::ContrastConfigData() { registerAttributes(attributes); }
 
-void ContrastConfigData::registerAttributes(AttributeMap &map)
-{
+void ContrastConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(indexName(), &index);
 }
 
 GlareConfigData::GlareConfigData() { registerAttributes(attributes); }
 
-void GlareConfigData::registerAttributes(AttributeMap &map)
-{
+void GlareConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(indexName(), &index);
 }
 
 HyperopiaConfigData::HyperopiaConfigData() { registerAttributes(attributes); }
 
-void HyperopiaConfigData::registerAttributes(AttributeMap &map)
-{
+void HyperopiaConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(indexName(), &index);
 }
 
 // ---- DogConfigData ----
 
-DogConfigData::DogConfigData()
-    : testOkText(QStringLiteral("0"))
-{
-    registerAttributes(attributes);
-}
+DogConfigData::DogConfigData() : testOkText(QStringLiteral("0")) { registerAttributes(attributes); }
 
-void DogConfigData::registerAttributes(AttributeMap &map)
-{
+void DogConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(testOkName(), &testOkText);
@@ -152,14 +128,9 @@ void DogConfigData::setTestOK(int answer) { testOkText = writeInteger(answer); }
 
 // ---- DuochromeConfigData ----
 
-DuochromeConfigData::DuochromeConfigData()
-    : testOkText(QStringLiteral("-1"))
-{
-    registerAttributes(attributes);
-}
+DuochromeConfigData::DuochromeConfigData() : testOkText(QStringLiteral("-1")) { registerAttributes(attributes); }
 
-void DuochromeConfigData::registerAttributes(AttributeMap &map)
-{
+void DuochromeConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(testOkName(), &testOkText);
@@ -170,14 +141,9 @@ void DuochromeConfigData::setTestOK(int result) { testOkText = writeResult(resul
 
 // ---- FusionsConfigData ----
 
-FusionsConfigData::FusionsConfigData()
-    : testOkText(QStringLiteral("-1"))
-{
-    registerAttributes(attributes);
-}
+FusionsConfigData::FusionsConfigData() : testOkText(QStringLiteral("-1")) { registerAttributes(attributes); }
 
-void FusionsConfigData::registerAttributes(AttributeMap &map)
-{
+void FusionsConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(testOkName(), &testOkText);
@@ -188,8 +154,7 @@ void FusionsConfigData::setTestOK(int result) { testOkText = writeResult(result)
 
 // ---- PlateSetConfigData: Ishihara and Velhagen ----
 
-void PlateSetConfigData::registerAttributes(AttributeMap &map)
-{
+void PlateSetConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &okText);
     map.insert(QStringLiteral("Nok"), &nokText);
@@ -205,32 +170,26 @@ VelhagenConfigData::VelhagenConfigData() { registerAttributes(attributes); }
 
 // ---- PeriLedConfigData: the visual-field classes ----
 
-void PeriLedConfigData::registerAttributes(AttributeMap &map)
-{
+void PeriLedConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &okText);
-    const QStringList &names = ledNames();
-    for (int led = 0; led < LedCount; ++led)
-        map.insert(names.at(led), &leds[led]);
+    const QStringList& names = ledNames();
+    for (int led = 0; led < LedCount; ++led) map.insert(names.at(led), &leds[led]);
 }
 
 int PeriLedConfigData::ok() const { return readInteger(okText); }
 void PeriLedConfigData::setOk(int led) { okText = writeInteger(led); }
 
-QList<int> PeriLedConfigData::ledStates() const
-{
+QList<int> PeriLedConfigData::ledStates() const {
     QList<int> states;
     states.reserve(LedCount);
-    for (const QString &led : leds)
-        states.append(readInteger(led));
+    for (const QString& led : leds) states.append(readInteger(led));
     return states;
 }
 
-void PeriLedConfigData::setLedStates(const QList<int> &states)
-{
+void PeriLedConfigData::setLedStates(const QList<int>& states) {
     const int written = qMin<int>(states.size(), LedCount);
-    for (int led = 0; led < written; ++led)
-        leds[led] = writeInteger(states.at(led));
+    for (int led = 0; led < written; ++led) leds[led] = writeInteger(states.at(led));
 }
 
 PeriConfigData::PeriConfigData() { registerAttributes(attributes); }
@@ -240,13 +199,9 @@ PeriMonoRConfigData::PeriMonoRConfigData() { registerAttributes(attributes); }
 // ---- PhoriaChartConfigData: the four phoria chart classes ----
 
 PhoriaChartConfigData::PhoriaChartConfigData()
-    : testOkText(QStringLiteral("-1"))
-    , testNoteText(QStringLiteral("none"))
-{
-}
+    : testOkText(QStringLiteral("-1")), testNoteText(QStringLiteral("none")) {}
 
-void PhoriaChartConfigData::registerAttributes(AttributeMap &map)
-{
+void PhoriaChartConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(testOkName(), &testOkText);
@@ -254,7 +209,7 @@ void PhoriaChartConfigData::registerAttributes(AttributeMap &map)
 }
 
 void PhoriaChartConfigData::setTestOK(int result) { testOkText = writeResult(result); }
-void PhoriaChartConfigData::setTestNote(const QString &note) { testNoteText = note; }
+void PhoriaChartConfigData::setTestNote(const QString& note) { testNoteText = note; }
 
 PhorieHorizontalConfigData::PhorieHorizontalConfigData() { registerAttributes(attributes); }
 PhorieHorizontalConfigDataT2::PhorieHorizontalConfigDataT2() { registerAttributes(attributes); }
@@ -263,15 +218,11 @@ PhorieVertikalConfigDataT2::PhorieVertikalConfigDataT2() { registerAttributes(at
 
 // ---- RecoveryConfigData ----
 
-RecoveryConfigData::RecoveryConfigData()
-    : testTimeText(QStringLiteral("-1"))
-    , testAgeText(QStringLiteral("none"))
-{
+RecoveryConfigData::RecoveryConfigData() : testTimeText(QStringLiteral("-1")), testAgeText(QStringLiteral("none")) {
     registerAttributes(attributes);
 }
 
-void RecoveryConfigData::registerAttributes(AttributeMap &map)
-{
+void RecoveryConfigData::registerAttributes(AttributeMap& map) {
     ConfigData::registerAttributes(map);
     map.insert(okName(), &ok);
     map.insert(QStringLiteral("TestTime"), &testTimeText);
@@ -279,6 +230,6 @@ void RecoveryConfigData::registerAttributes(AttributeMap &map)
 }
 
 QString RecoveryConfigData::testTime() const { return testTimeText; }
-void RecoveryConfigData::setTestTime(const QString &time) { testTimeText = time; }
+void RecoveryConfigData::setTestTime(const QString& time) { testTimeText = time; }
 QString RecoveryConfigData::testAge() const { return testAgeText; }
-void RecoveryConfigData::setTestAge(const QString &age) { testAgeText = age; }
+void RecoveryConfigData::setTestAge(const QString& age) { testAgeText = age; }

@@ -10,13 +10,12 @@
 // start with an initial text.
 
 // Base of every configuration class: the first attribute "Augenmodus".
-class ConfigData : public StructureElement
-{
+class ConfigData : public StructureElement {
 public:
     int eyeMode() const;
     void setEyeMode(int eye);
 
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 protected:
     ConfigData() = default;
@@ -26,8 +25,7 @@ private:
 };
 
 // "SehschaerfeK"
-class AcuityConfigData : public ConfigData
-{
+class AcuityConfigData : public ConfigData {
 public:
     AcuityConfigData();
     static QString tag() { return QStringLiteral("SehschaerfeK"); }
@@ -35,13 +33,12 @@ public:
 };
 
 // "Akkommodation": GuiRange is the starting free distance in centimetres.
-class AkkomoConfigData : public ConfigData
-{
+class AkkomoConfigData : public ConfigData {
 public:
     AkkomoConfigData();
     static QString tag() { return QStringLiteral("Akkommodation"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int guiRange() const;
     void setGuiRange(int centimetres);
@@ -51,8 +48,7 @@ private:
 };
 
 // "AmslerK"
-class AmslerConfigData : public ConfigData
-{
+class AmslerConfigData : public ConfigData {
 public:
     AmslerConfigData();
     static QString tag() { return QStringLiteral("AmslerK"); }
@@ -60,18 +56,17 @@ public:
 };
 
 // "Astigmatism"
-class AstigmatismConfigData : public ConfigData
-{
+class AstigmatismConfigData : public ConfigData {
 public:
     AstigmatismConfigData();
     static QString tag() { return QStringLiteral("Astigmatism"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int testOK() const;
     void setTestOK(int result);
     QString testAngle() const;
-    void setTestAngle(const QString &angle);
+    void setTestAngle(const QString& angle);
 
 private:
     QString ok;
@@ -80,39 +75,36 @@ private:
 };
 
 // "ColorK"
-class ColorConfigData : public ConfigData
-{
+class ColorConfigData : public ConfigData {
 public:
     ColorConfigData();
     static QString tag() { return QStringLiteral("ColorK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString ok;
 };
 
 // "KontrastK"
-class ContrastConfigData : public ConfigData
-{
+class ContrastConfigData : public ConfigData {
 public:
     ContrastConfigData();
     static QString tag() { return QStringLiteral("KontrastK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString index;
 };
 
 // "Dog": TestOK holds the panel's answer number.
-class DogConfigData : public ConfigData
-{
+class DogConfigData : public ConfigData {
 public:
     DogConfigData();
     static QString tag() { return QStringLiteral("Dog"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int testOK() const;
     void setTestOK(int answer);
@@ -123,13 +115,12 @@ private:
 };
 
 // "Duochrom"
-class DuochromeConfigData : public ConfigData
-{
+class DuochromeConfigData : public ConfigData {
 public:
     DuochromeConfigData();
     static QString tag() { return QStringLiteral("Duochrom"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int testOK() const;
     void setTestOK(int result);
@@ -140,13 +131,12 @@ private:
 };
 
 // "Fusions"
-class FusionsConfigData : public ConfigData
-{
+class FusionsConfigData : public ConfigData {
 public:
     FusionsConfigData();
     static QString tag() { return QStringLiteral("Fusions"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     int testOK() const;
     void setTestOK(int result);
@@ -157,26 +147,24 @@ private:
 };
 
 // "BlendungK": kept, but the glare step reads "KontrastK" elements.
-class GlareConfigData : public ConfigData
-{
+class GlareConfigData : public ConfigData {
 public:
     GlareConfigData();
     static QString tag() { return QStringLiteral("BlendungK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString index;
 };
 
 // "HyperopieK"
-class HyperopiaConfigData : public ConfigData
-{
+class HyperopiaConfigData : public ConfigData {
 public:
     HyperopiaConfigData();
     static QString tag() { return QStringLiteral("HyperopieK"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 private:
     QString index;
@@ -184,15 +172,14 @@ private:
 
 // Common part of the two colour plate sets read by the operator: whether the
 // set was read correctly (Ok) or wrongly (Nok).
-class PlateSetConfigData : public ConfigData
-{
+class PlateSetConfigData : public ConfigData {
 public:
     bool isOk() const;
     void setOk(bool ok);
     bool isNok() const;
     void setNok(bool nok);
 
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 protected:
     PlateSetConfigData() = default;
@@ -203,8 +190,7 @@ private:
 };
 
 // "IshiharaK"
-class IshiharaConfigData : public PlateSetConfigData
-{
+class IshiharaConfigData : public PlateSetConfigData {
 public:
     IshiharaConfigData();
     static QString tag() { return QStringLiteral("IshiharaK"); }
@@ -212,8 +198,7 @@ public:
 };
 
 // "VelhagenK"
-class VelhagenConfigData : public PlateSetConfigData
-{
+class VelhagenConfigData : public PlateSetConfigData {
 public:
     VelhagenConfigData();
     static QString tag() { return QStringLiteral("VelhagenK"); }
@@ -222,8 +207,7 @@ public:
 
 // Common part of the three visual-field classes: Ok (index of the checked
 // LED, or -1) and LED1 to LED28 (1 seen, 0 not seen, -1 not tested).
-class PeriLedConfigData : public ConfigData
-{
+class PeriLedConfigData : public ConfigData {
 public:
     static constexpr int LedCount = 28;
 
@@ -235,9 +219,9 @@ public:
     // Writes LED1 onwards from the list; with fewer than 28 entries only
     // those LEDs are written and the others keep their text, extra entries
     // are ignored.
-    void setLedStates(const QList<int> &states);
+    void setLedStates(const QList<int>& states);
 
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 protected:
     PeriLedConfigData() = default;
@@ -248,8 +232,7 @@ private:
 };
 
 // "PeriK": all 28 LEDs, both eyes.
-class PeriConfigData : public PeriLedConfigData
-{
+class PeriConfigData : public PeriLedConfigData {
 public:
     PeriConfigData();
     static QString tag() { return QStringLiteral("PeriK"); }
@@ -257,8 +240,7 @@ public:
 };
 
 // "PeriMonoL": left eye.
-class PeriMonoLConfigData : public PeriLedConfigData
-{
+class PeriMonoLConfigData : public PeriLedConfigData {
 public:
     PeriMonoLConfigData();
     static QString tag() { return QStringLiteral("PeriMonoL"); }
@@ -266,8 +248,7 @@ public:
 };
 
 // "PeriMonoR": right eye.
-class PeriMonoRConfigData : public PeriLedConfigData
-{
+class PeriMonoRConfigData : public PeriLedConfigData {
 public:
     PeriMonoRConfigData();
     static QString tag() { return QStringLiteral("PeriMonoR"); }
@@ -275,8 +256,7 @@ public:
 };
 
 // "PhorieK"
-class PhoriaConfigData : public ConfigData
-{
+class PhoriaConfigData : public ConfigData {
 public:
     PhoriaConfigData();
     static QString tag() { return QStringLiteral("PhorieK"); }
@@ -285,13 +265,12 @@ public:
 
 // Common part of the four phoria chart classes, written only, as answer
 // records.
-class PhoriaChartConfigData : public ConfigData
-{
+class PhoriaChartConfigData : public ConfigData {
 public:
     void setTestOK(int result);
-    void setTestNote(const QString &note);
+    void setTestNote(const QString& note);
 
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
 protected:
     PhoriaChartConfigData();
@@ -303,8 +282,7 @@ private:
 };
 
 // "PhorieHorizontal"
-class PhorieHorizontalConfigData : public PhoriaChartConfigData
-{
+class PhorieHorizontalConfigData : public PhoriaChartConfigData {
 public:
     PhorieHorizontalConfigData();
     static QString tag() { return QStringLiteral("PhorieHorizontal"); }
@@ -312,8 +290,7 @@ public:
 };
 
 // "PhorieHorizontalT2"
-class PhorieHorizontalConfigDataT2 : public PhoriaChartConfigData
-{
+class PhorieHorizontalConfigDataT2 : public PhoriaChartConfigData {
 public:
     PhorieHorizontalConfigDataT2();
     static QString tag() { return QStringLiteral("PhorieHorizontalT2"); }
@@ -321,8 +298,7 @@ public:
 };
 
 // "PhorieVertikal"
-class PhorieVertikalConfigData : public PhoriaChartConfigData
-{
+class PhorieVertikalConfigData : public PhoriaChartConfigData {
 public:
     PhorieVertikalConfigData();
     static QString tag() { return QStringLiteral("PhorieVertikal"); }
@@ -330,8 +306,7 @@ public:
 };
 
 // "PhorieVertikalT2"
-class PhorieVertikalConfigDataT2 : public PhoriaChartConfigData
-{
+class PhorieVertikalConfigDataT2 : public PhoriaChartConfigData {
 public:
     PhorieVertikalConfigDataT2();
     static QString tag() { return QStringLiteral("PhorieVertikalT2"); }
@@ -339,18 +314,17 @@ public:
 };
 
 // "Recovery"
-class RecoveryConfigData : public ConfigData
-{
+class RecoveryConfigData : public ConfigData {
 public:
     RecoveryConfigData();
     static QString tag() { return QStringLiteral("Recovery"); }
     QString tagName() const override { return tag(); }
-    void registerAttributes(AttributeMap &map) override;
+    void registerAttributes(AttributeMap& map) override;
 
     QString testTime() const;
-    void setTestTime(const QString &time);
+    void setTestTime(const QString& time);
     QString testAge() const;
-    void setTestAge(const QString &age);
+    void setTestAge(const QString& age);
 
 private:
     QString ok;
@@ -359,8 +333,7 @@ private:
 };
 
 // "StereoK"
-class StereopsisConfigData : public ConfigData
-{
+class StereopsisConfigData : public ConfigData {
 public:
     StereopsisConfigData();
     static QString tag() { return QStringLiteral("StereoK"); }

@@ -11,4 +11,3 @@ QVariant NativeSettingsStore::value(const QString& key, const QVariant& defaultV
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_);
     return settings.value(key, defaultValue);
 }
-

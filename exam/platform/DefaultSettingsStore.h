@@ -29,4 +29,3 @@ private:
     QString organisation_;
     QString application_;
 };
-

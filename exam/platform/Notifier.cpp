@@ -15,4 +15,3 @@ void MessageBoxNotifier::warning(QWidget* parent, const QString& title, const QS
 void MessageBoxNotifier::information(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox::information(parent, title, text);
 }
-

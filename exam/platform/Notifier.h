@@ -24,4 +24,3 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text, const QString& buttonText) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
 };
-

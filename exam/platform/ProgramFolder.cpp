@@ -20,4 +20,3 @@ QString ApplicationProgramFolder::path() const {
     if (!override.isEmpty()) return QDir::cleanPath(override);
     return QCoreApplication::applicationDirPath();
 }
-

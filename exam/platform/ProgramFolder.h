@@ -29,4 +29,3 @@ class ApplicationProgramFolder final : public ProgramFolder {
 public:
     QString path() const override;
 };
-

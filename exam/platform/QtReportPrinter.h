@@ -17,8 +17,8 @@ class QPainter;
 class QPrinter;
 
 struct PrinterChoice {
-    QString pdfPath; // empty: print to a queue
-    QString queue;   // empty: the default queue
+    QString pdfPath;  // empty: print to a queue
+    QString queue;    // empty: the default queue
 
     static PrinterChoice fromSettings(const ProgramFolder& folder);
 };

@@ -36,14 +36,14 @@ bool SingleInstance::askRunningInstance() {
         // busy to answer in time, still counts as running: two programs
         // must never drive the device at once.
         const QLocalSocket::LocalSocketError error = socket.error();
-        if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError)
-            return false;
+        if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError) return false;
         qWarning().noquote() << "SingleInstance: the running instance does not answer:" << socket.errorString();
         return true;
     }
     socket.write(kActivationRequest);
     if (!socket.waitForBytesWritten(kWriteTimeoutMs))
-        qWarning().noquote() << "SingleInstance: the running instance did not take the request:" << socket.errorString();
+        qWarning().noquote() << "SingleInstance: the running instance did not take the request:"
+                             << socket.errorString();
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWriteTimeoutMs);
     return true;

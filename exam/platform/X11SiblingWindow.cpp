@@ -173,8 +173,7 @@ private:
     // takes an iconic window out of its icon state.
     void restore(Window window) const {
         XWindowAttributes attributes{};
-        const bool unmapped =
-            XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsUnmapped;
+        const bool unmapped = XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsUnmapped;
         bool iconic = false;
         const Property state = readProperty(display_, window, wmState_, wmState_);
         if (state.format == 32 && state.count >= 1 && state.data)

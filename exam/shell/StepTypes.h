@@ -13,11 +13,11 @@ enum class AfterWiring { Nothing, SetMainWindow, ResetStep };
 
 // The control groups beside a step, by the kind of step.
 enum class ControlGroups {
-    StepOnly,      // step controls; no visus group, no picture counter
-    Pictures,      // step controls and the picture counter with its buttons
-    Visus,         // visus group with the fixed icons, picture buttons by count
-    VisusLanguage, // the same with the language's contrast icons
-    Dioptres,      // as Visus, and the dioptre group
+    StepOnly,       // step controls; no visus group, no picture counter
+    Pictures,       // step controls and the picture counter with its buttons
+    Visus,          // visus group with the fixed icons, picture buttons by count
+    VisusLanguage,  // the same with the language's contrast icons
+    Dioptres,       // as Visus, and the dioptre group
 };
 
 struct StepType {

@@ -47,12 +47,8 @@ QTableWidgetItem* resultItem(int state, const QString& text, const QFont& font) 
     case 1:
         if (!plainText) item->setForeground(QColor(Qt::red));
         break;
-    case 2:
-        item->setBackground(QColor(239, 237, 146));
-        break;
-    default:
-        item->setBackground(QColor(197, 197, 197));
-        break;
+    case 2: item->setBackground(QColor(239, 237, 146)); break;
+    default: item->setBackground(QColor(197, 197, 197)); break;
     }
     return item;
 }
@@ -176,12 +172,12 @@ void ZentraLocal::setPicButtonsVisible(bool visible) {
 }
 
 void ZentraLocal::setStepControlsVisible(bool visible) {
-    for (QWidget* widget : {static_cast<QWidget*>(ui.lbTest_TopInfo), static_cast<QWidget*>(ui.label),
-                            static_cast<QWidget*>(ui.lbTestDistanceArea), static_cast<QWidget*>(ui.label_7),
-                            static_cast<QWidget*>(ui.lbEyeMode), static_cast<QWidget*>(ui.label_3),
-                            static_cast<QWidget*>(ui.qfGlassBox), static_cast<QWidget*>(ui.label_2),
-                            static_cast<QWidget*>(ui.qfDistanceBox), static_cast<QWidget*>(ui.label_5),
-                            static_cast<QWidget*>(ui.qfDistanceSlider), static_cast<QWidget*>(ui.pbTeststeptReset)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.lbTest_TopInfo), static_cast<QWidget*>(ui.label),
+          static_cast<QWidget*>(ui.lbTestDistanceArea), static_cast<QWidget*>(ui.label_7),
+          static_cast<QWidget*>(ui.lbEyeMode), static_cast<QWidget*>(ui.label_3), static_cast<QWidget*>(ui.qfGlassBox),
+          static_cast<QWidget*>(ui.label_2), static_cast<QWidget*>(ui.qfDistanceBox), static_cast<QWidget*>(ui.label_5),
+          static_cast<QWidget*>(ui.qfDistanceSlider), static_cast<QWidget*>(ui.pbTeststeptReset)})
         widget->setVisible(visible);
 }
 
@@ -214,7 +210,8 @@ void ZentraLocal::slotDptPlus() {
     HyperopiaTestGUI* panel = hyperopiaPanel(currentStep);
     if (!panel) return;
     panel->dptPlus();
-    qDebug().noquote() << QStringLiteral("idx: %1 -i: %2\r").arg(panel->getTestVisusCount()).arg(panel->currentDptIndex());
+    qDebug().noquote()
+        << QStringLiteral("idx: %1 -i: %2\r").arg(panel->getTestVisusCount()).arg(panel->currentDptIndex());
     updateDptButtons();
 }
 
@@ -233,8 +230,7 @@ void ZentraLocal::printExamResult() {
     content.date = QDate::currentDate();
     for (int index = 1; index < steps.size(); ++index) content.rows.append(summaryRow(*steps.at(index)));
 
-    const ReportOutcome outcome =
-        reportPrinter ? printExamReport(content, *reportPrinter) : ReportOutcome::NoPrinter;
+    const ReportOutcome outcome = reportPrinter ? printExamReport(content, *reportPrinter) : ReportOutcome::NoPrinter;
     if (outcome == ReportOutcome::Printed) return;
     if (outcome == ReportOutcome::NoPrinter) qDebug().noquote() << "Error creating DC";
     InfoWindow message;

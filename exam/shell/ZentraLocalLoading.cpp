@@ -176,8 +176,7 @@ bool ZentraLocal::loadStructure(SequenceData* root) {
     // The presets of the exam configuration come after every
     // "Einstellungen" child.
     if (examConfig)
-        settingsStep->setDistances(examConfig->nearDistance(), examConfig->middleDistance(),
-                                   examConfig->farDistance());
+        settingsStep->setDistances(examConfig->nearDistance(), examConfig->middleDistance(), examConfig->farDistance());
     // The template's presets replace the store's, but they reached the
     // settings page before the steps were connected to it (or found its
     // selectors already there and reported nothing): every step hears them
@@ -201,8 +200,7 @@ bool ZentraLocal::loadStructure(SequenceData* root) {
     waitDialog->hide();
     setSplashProgress(100);
 
-    for (int round = 0; link && round < linkSetup.connectWaitRounds && !link->connected; ++round)
-        QThread::msleep(100);
+    for (int round = 0; link && round < linkSetup.connectWaitRounds && !link->connected; ++round) QThread::msleep(100);
     slotAddLogEntry(QStringLiteral("loadstruc - erste commands"));
 
     if (link) {

@@ -35,8 +35,7 @@ constexpr const char* kProgramName = "Mirelta_Exam";
 
 // The platform with message boxes written to a file, when asked for.
 struct LoggedPlatform {
-    explicit LoggedPlatform(const QString& logPath)
-        : notifier(logPath), platform(folder, defaults, notifier, random) {}
+    explicit LoggedPlatform(const QString& logPath) : notifier(logPath), platform(folder, defaults, notifier, random) {}
     ApplicationProgramFolder folder;
     NativeSettingsStore defaults;
     NoticeLogNotifier notifier;

@@ -84,7 +84,8 @@ bool Device::prepareProgramFolder(const std::vector<std::string>& settingsLines)
     std::filesystem::create_directories(program, error);
     for (const char* folder : {"Languages", "Images"}) {
         if (!std::filesystem::exists(program + "/" + folder))
-            std::filesystem::create_directory_symlink(places_.programFolder + "/" + folder, program + "/" + folder, error);
+            std::filesystem::create_directory_symlink(places_.programFolder + "/" + folder, program + "/" + folder,
+                                                      error);
         if (error) return false;
     }
     {
@@ -189,7 +190,8 @@ std::string Device::frameAgainst(const std::string& picture) {
     } else if (frame.rgb.size() == expected.size()) {
         std::size_t differ = 0;
         for (std::size_t i = 0; i < expected.size(); i += 3)
-            if (frame.rgb[i] != expected[i] || frame.rgb[i + 1] != expected[i + 1] || frame.rgb[i + 2] != expected[i + 2])
+            if (frame.rgb[i] != expected[i] || frame.rgb[i + 1] != expected[i + 1] ||
+                frame.rgb[i + 2] != expected[i + 2])
                 ++differ;
         text << ": " << differ << " of " << expected.size() / 3 << " pixels differ";
     }

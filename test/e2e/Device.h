@@ -19,9 +19,9 @@ namespace e2e {
 
 // The places of the build this rig runs from.
 struct BuildPlaces {
-    std::string examProgram;  // Mirelta_Exam
+    std::string examProgram;    // Mirelta_Exam
     std::string programFolder;  // its folder: the sample Settings.ini, Languages/, Images/
-    std::string pictures;     // the device's pictures as the build drew them
+    std::string pictures;       // the device's pictures as the build drew them
 };
 
 class Device {

@@ -17,9 +17,9 @@ namespace {
 // either eye and leave the display where it is.
 enum class Shows { TemplatePictures, FixedPicture, ScreensaverOnEntering, ScreensaverAtEveryEye };
 enum class Panels {
-    PerEye,              // one per element with an eye; an element without one describes the charts after it
-    OneForBothEyes,      // child 0 alone, shown for both eyes whatever it says
-    PerEyeUnsetIsBoth,   // one per element; one without an eye is shown for both eyes
+    PerEye,             // one per element with an eye; an element without one describes the charts after it
+    OneForBothEyes,     // child 0 alone, shown for both eyes whatever it says
+    PerEyeUnsetIsBoth,  // one per element; one without an eye is shown for both eyes
 };
 
 struct StepKind {
@@ -33,30 +33,35 @@ struct StepKind {
 
 const std::vector<StepKind>& stepKinds() {
     static const std::vector<StepKind> kinds = {
-        // Typ                 shows                         picture(s)                       panels                    filter moves
-        {"SehschaerfeK",       Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"Akkommodation",      Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"HyperopieK",         Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"KontrastK",          Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"BlendungK",          Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"StereoK",            Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"AmslerK",            Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
-        {"Astigmatism",        Shows::FixedPicture,          {"Astigmatism_test.png"},        Panels::PerEye,           true,  true},
-        {"ColorK",             Shows::TemplatePictures,      {},                              Panels::PerEye,           true,  true},
-        {"IshiharaK",          Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
-        {"VelhagenK",          Shows::ScreensaverOnEntering, {},                              Panels::PerEye,           false, false},
-        {"Dog",                Shows::FixedPicture,          {"DOG_test.png"},                Panels::OneForBothEyes,   true,  true},
-        {"Duochrom",           Shows::FixedPicture,          {"Duochrome_test.png"},          Panels::OneForBothEyes,   true,  true},
-        {"Fusions",            Shows::FixedPicture,          {"Fusions_test.png"},            Panels::OneForBothEyes,   true,  true},
-        {"PeriK",              Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
-        {"PeriMonoL",          Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
-        {"PeriMonoR",          Shows::FixedPicture,          {"PerimetrieTest.png"},          Panels::OneForBothEyes,   true,  true},
-        {"PhorieK",            Shows::FixedPicture,          {"PhorieTest.png"},              Panels::OneForBothEyes,   true,  true},
-        {"PhorieHorizontal",   Shows::FixedPicture,          {"Phorie_Horizontal_test.png"},  Panels::OneForBothEyes,   true,  true},
-        {"PhorieHorizontalT2", Shows::FixedPicture,          {"Phorie_Horizontal_testT2.png"}, Panels::OneForBothEyes,  true,  true},
-        {"PhorieVertikal",     Shows::FixedPicture,          {"Phorie Vertikal_test.png"},    Panels::OneForBothEyes,   true,  true},
-        {"PhorieVertikalT2",   Shows::FixedPicture,          {"Phorie Vertikal_testT2.png"},  Panels::OneForBothEyes,   true,  true},
-        {"Recovery",           Shows::ScreensaverAtEveryEye, {},                              Panels::PerEyeUnsetIsBoth, true, true},
+        // Typ                 shows                         picture(s)                       panels filter moves
+        {"SehschaerfeK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"Akkommodation", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"HyperopieK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"KontrastK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"BlendungK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"StereoK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"AmslerK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
+        {"Astigmatism", Shows::FixedPicture, {"Astigmatism_test.png"}, Panels::PerEye, true, true},
+        {"ColorK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
+        {"IshiharaK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
+        {"VelhagenK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
+        {"Dog", Shows::FixedPicture, {"DOG_test.png"}, Panels::OneForBothEyes, true, true},
+        {"Duochrom", Shows::FixedPicture, {"Duochrome_test.png"}, Panels::OneForBothEyes, true, true},
+        {"Fusions", Shows::FixedPicture, {"Fusions_test.png"}, Panels::OneForBothEyes, true, true},
+        {"PeriK", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
+        {"PeriMonoL", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
+        {"PeriMonoR", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
+        {"PhorieK", Shows::FixedPicture, {"PhorieTest.png"}, Panels::OneForBothEyes, true, true},
+        {"PhorieHorizontal", Shows::FixedPicture, {"Phorie_Horizontal_test.png"}, Panels::OneForBothEyes, true, true},
+        {"PhorieHorizontalT2",
+         Shows::FixedPicture,
+         {"Phorie_Horizontal_testT2.png"},
+         Panels::OneForBothEyes,
+         true,
+         true},
+        {"PhorieVertikal", Shows::FixedPicture, {"Phorie Vertikal_test.png"}, Panels::OneForBothEyes, true, true},
+        {"PhorieVertikalT2", Shows::FixedPicture, {"Phorie Vertikal_testT2.png"}, Panels::OneForBothEyes, true, true},
+        {"Recovery", Shows::ScreensaverAtEveryEye, {}, Panels::PerEyeUnsetIsBoth, true, true},
     };
     return kinds;
 }
@@ -124,7 +129,8 @@ double displayDistanceOf(const QDomElement& step, const PlannedStep& planned, co
                          double before) {
     if (!planned.movesDisplay || planned.range < 1 || planned.range > 5) return 0;
     if (planned.typ == "Akkommodation") {
-        const int start = step.firstChildElement(QStringLiteral("Akkommodation")).attribute(QStringLiteral("GuiRange")).toInt();
+        const int start =
+            step.firstChildElement(QStringLiteral("Akkommodation")).attribute(QStringLiteral("GuiRange")).toInt();
         if (start > 0) return start * 0.01;
     }
     if (planned.range == 5 && before > 0) return before;
@@ -149,8 +155,8 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
         return plan;
     }
     const std::map<int, double> presets = templatePresets(document.documentElement());
-    for (QDomElement step = document.documentElement().firstChildElement(QStringLiteral("Testschritt"));
-         !step.isNull(); step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
+    for (QDomElement step = document.documentElement().firstChildElement(QStringLiteral("Testschritt")); !step.isNull();
+         step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
         const std::string typ = step.attribute(QStringLiteral("Typ")).toStdString();
         if (typ == "ExamK") continue;  // the exam's distances, no step of its own
         const StepKind* kind = stepKind(typ);
@@ -202,13 +208,15 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
             // is not known here, an answer-panel step only what its step does.
             PlannedPanel panel;
             panel.eye = 'b';
-            if (kind->shows == Shows::ScreensaverOnEntering) panel.pictures = {kScreensaverPicture};
-            else panel.showsPicture = kind->shows == Shows::TemplatePictures;
+            if (kind->shows == Shows::ScreensaverOnEntering)
+                panel.pictures = {kScreensaverPicture};
+            else
+                panel.showsPicture = kind->shows == Shows::TemplatePictures;
             planned.panels.push_back(panel);
         }
-        std::stable_sort(planned.panels.begin(), planned.panels.end(), [](const PlannedPanel& a, const PlannedPanel& b) {
-            return walkPosition(a.eye) < walkPosition(b.eye);
-        });
+        std::stable_sort(
+            planned.panels.begin(), planned.panels.end(),
+            [](const PlannedPanel& a, const PlannedPanel& b) { return walkPosition(a.eye) < walkPosition(b.eye); });
         if (kind->shows == Shows::ScreensaverOnEntering)
             for (std::size_t p = 1; p < planned.panels.size(); ++p) planned.panels[p].showsPicture = false;
         plan.steps.push_back(planned);

@@ -16,9 +16,9 @@ struct PlannedPanel {
 
 struct PlannedStep {
     std::string typ;
-    double distance = 0;  // metres; 0 when the template gives none
-    int range = 0;        // 0 none, 1 near ... 4 infinity, 5 all
-    bool glare = false;   // the glare ring is on while it runs
+    double distance = 0;           // metres; 0 when the template gives none
+    int range = 0;                 // 0 none, 1 near ... 4 infinity, 5 all
+    bool glare = false;            // the glare ring is on while it runs
     bool filterFollowsEye = true;  // the occluder moves between a right and a left panel
     bool movesDisplay = true;      // entering it moves the display to its distance (with a range)
     // Where the display stands while it runs, in metres; 0 where it is not
@@ -31,7 +31,7 @@ struct PlannedStep {
 };
 
 struct ExamPlan {
-    std::vector<PlannedStep> steps;  // the test steps, without the settings and results steps
+    std::vector<PlannedStep> steps;    // the test steps, without the settings and results steps
     std::vector<std::string> skipped;  // Typ of every step this build does not build
     std::string error;                 // why the template could not be read
 };

@@ -135,8 +135,10 @@ std::int64_t ledMask(const std::vector<plinthtest::BusLine>& bus) {
         int reg;
         int shift;
         std::uint8_t pins;
-    } ports[] = {{0xE8, kOutputPort0, 0, 0xFF}, {0xE8, kOutputPort0 + 1, 8, 0xFF},
-                 {0xEA, kOutputPort0, 16, 0xFF}, {0xEA, kOutputPort0 + 1, 24, 0x0F}};
+    } ports[] = {{0xE8, kOutputPort0, 0, 0xFF},
+                 {0xE8, kOutputPort0 + 1, 8, 0xFF},
+                 {0xEA, kOutputPort0, 16, 0xFF},
+                 {0xEA, kOutputPort0 + 1, 24, 0x0F}};
     std::int64_t mask = 0;
     for (const auto& port : ports) {
         auto line = std::find_if(bus.rbegin(), bus.rend(), [&](const plinthtest::BusLine& l) {
@@ -233,13 +235,15 @@ protected:
         plan_ = planExam(kTemplate, isBuilt);
         ASSERT_TRUE(plan_.error.empty()) << plan_.error;
         ASSERT_FALSE(plan_.steps.empty());
-        for (const std::string& typ : plan_.skipped) std::printf("not in this build, skipped by the program: %s\n", typ.c_str());
+        for (const std::string& typ : plan_.skipped)
+            std::printf("not in this build, skipped by the program: %s\n", typ.c_str());
         titles_ = stepTitles(kTemplate, plan_);
         ASSERT_EQ(titles_.size(), plan_.steps.size());
         for (std::size_t i = 0; i < plan_.steps.size(); ++i) {
             std::string eyes;
             for (const PlannedPanel& panel : plan_.steps[i].panels) eyes += std::string(" ") + panel.eye;
-            std::printf("step %zu: %s \"%s\", eyes%s\n", i + 1, plan_.steps[i].typ.c_str(), titles_[i].c_str(), eyes.c_str());
+            std::printf("step %zu: %s \"%s\", eyes%s\n", i + 1, plan_.steps[i].typ.c_str(), titles_[i].c_str(),
+                        eyes.c_str());
         }
         ASSERT_TRUE(device_.startScreen()) << "no Xvfb";
         ASSERT_TRUE(device_.startPlinth()) << device_.plinth().log();
@@ -352,7 +356,8 @@ TEST_F(FullExam, WalksEveryStepAndEyeAndPrintsEveryRow) {
             }
             const auto frames = plinth.sim().requests();
             if (step.filterFollowsEye)
-                if (const auto target = lastTarget(frames, framesBefore, kFilterMotor)) filterTargetOf[panel.eye] = *target;
+                if (const auto target = lastTarget(frames, framesBefore, kFilterMotor))
+                    filterTargetOf[panel.eye] = *target;
             if (p > 0 && step.filterFollowsEye) {
                 const char before = step.panels[p - 1].eye;
                 if ((before == 'r' && panel.eye == 'l') || (before == 'l' && panel.eye == 'r')) {

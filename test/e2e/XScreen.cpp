@@ -71,12 +71,12 @@ int XScreen::runClient(const std::vector<std::string>& argv, int timeoutMs, std:
 bool XScreen::click(int x, int y) const {
     // No --sync: it waits for a motion, and there is none when the pointer is
     // there already; the server takes the move and the press in order anyway.
-    return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
-                     5000) == 0;
+    return runClient({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, 5000) == 0;
 }
 
 bool XScreen::click(int x, int y, Clock::time_point& released) const {
-    std::vector<std::string> args = {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"};
+    std::vector<std::string> args = {"/usr/bin/xdotool", "mousemove", std::to_string(x),
+                                     std::to_string(y),  "click",     "1"};
     std::vector<std::string> env = environmentWith({"DISPLAY=" + display_});
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());

@@ -60,7 +60,8 @@ void checkStereo(const QByteArray& bytes) {
     QTextStream in(bytes);
     preview.readSymbols(in);
     for (const auto& row : preview.disparities)
-        for (int v : row) FUZZ_CHECK(v <= preview.maxDisparity, "disparity %d above the largest %d", v, preview.maxDisparity);
+        for (int v : row)
+            FUZZ_CHECK(v <= preview.maxDisparity, "disparity %d above the largest %d", v, preview.maxDisparity);
     draw(preview);
 }
 

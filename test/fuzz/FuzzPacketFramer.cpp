@@ -14,9 +14,9 @@ using linkwire::PacketFramer;
 
 namespace {
 
-constexpr std::chrono::milliseconds kTimeouts[] = {
-    std::chrono::milliseconds(0), std::chrono::milliseconds(1), std::chrono::milliseconds(50),
-    std::chrono::milliseconds(linkwire::kIncompleteTimeoutMs)};
+constexpr std::chrono::milliseconds kTimeouts[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(1),
+                                                   std::chrono::milliseconds(50),
+                                                   std::chrono::milliseconds(linkwire::kIncompleteTimeoutMs)};
 
 // A read of 0 to 239 bytes, or of a few hundred up to 4 kB, so that reads of
 // many packets at once come up as often as reads of single bytes.
@@ -59,8 +59,8 @@ struct Receiver {
                 FUZZ_CHECK(linkwire::hasLeadIn(framer.data()), "packet without the lead-in");
                 const std::uint32_t length = linkwire::payloadLength(framer.data());
                 FUZZ_CHECK(length <= linkwire::kMaxPayload, "packet with payload %u", length);
-                FUZZ_CHECK(frame.size == linkwire::kHeaderSize + length, "packet size %zu for payload %u",
-                           frame.size, length);
+                FUZZ_CHECK(frame.size == linkwire::kHeaderSize + length, "packet size %zu for payload %u", frame.size,
+                           length);
                 FUZZ_CHECK(frame.size <= held, "packet of %zu bytes, %zu held", frame.size, held);
                 FUZZ_CHECK(framer.wanted() == 0, "complete packet still wants %zu", framer.wanted());
                 dropFront(frame.size, now);
@@ -72,16 +72,15 @@ struct Receiver {
                 FUZZ_CHECK(frame.size >= 1 && frame.size <= held, "drop of %zu of %zu", frame.size, held);
                 FUZZ_CHECK(noLeadInBefore(stream, frame.size), "drop of %zu passes a lead-in", frame.size);
                 FUZZ_CHECK(frame.size == held || std::memcmp(stream.data() + frame.size, linkwire::kLeadIn,
-                                                             std::min(linkwire::kLeadInSize,
-                                                                      held - frame.size)) == 0,
+                                                             std::min(linkwire::kLeadInSize, held - frame.size)) == 0,
                            "drop of %zu stops short of a lead-in", frame.size);
                 dropFront(frame.size, now);
                 continue;
             case PacketFramer::Outcome::TooLong:
                 FUZZ_CHECK(held >= linkwire::kHeaderSize && linkwire::hasLeadIn(framer.data()),
                            "length judged without a header");
-                FUZZ_CHECK(linkwire::payloadLength(framer.data()) > linkwire::kMaxPayload,
-                           "payload %u refused", linkwire::payloadLength(framer.data()));
+                FUZZ_CHECK(linkwire::payloadLength(framer.data()) > linkwire::kMaxPayload, "payload %u refused",
+                           linkwire::payloadLength(framer.data()));
                 FUZZ_CHECK(frame.size == linkwire::kHeaderSize, "too long with size %zu", frame.size);
                 if (clearOnTooLong) {
                     framer.clear();
@@ -99,14 +98,12 @@ struct Receiver {
                 return;
             case PacketFramer::Outcome::NeedMore: {
                 const std::size_t wanted = framer.wanted();
-                FUZZ_CHECK(frame.size == wanted && wanted > 0, "need more: size %zu, wanted %zu", frame.size,
-                           wanted);
+                FUZZ_CHECK(frame.size == wanted && wanted > 0, "need more: size %zu, wanted %zu", frame.size, wanted);
                 if (held >= linkwire::kHeaderSize) {
                     const std::uint32_t length = linkwire::payloadLength(framer.data());
                     FUZZ_CHECK(linkwire::hasLeadIn(framer.data()) && length <= linkwire::kMaxPayload,
                                "waiting on a header that is refused");
-                    FUZZ_CHECK(held + wanted == linkwire::kHeaderSize + length, "wanted %zu of %u", wanted,
-                               length);
+                    FUZZ_CHECK(held + wanted == linkwire::kHeaderSize + length, "wanted %zu of %u", wanted, length);
                 } else {
                     FUZZ_CHECK(held + wanted == linkwire::kHeaderSize, "wanted %zu of a header", wanted);
                 }

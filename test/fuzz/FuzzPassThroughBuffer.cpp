@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 cursor = at + 1;
             }
         }
-        FUZZ_CHECK(buffer.pendingBytes() < static_cast<qsizetype>(linkwire::kMaxPacket),
-                   "%lld bytes kept", static_cast<long long>(buffer.pendingBytes()));
+        FUZZ_CHECK(buffer.pendingBytes() < static_cast<qsizetype>(linkwire::kMaxPacket), "%lld bytes kept",
+                   static_cast<long long>(buffer.pendingBytes()));
         FUZZ_CHECK(buffer.pendingBytes() <= stream.size() - cursor, "keeps bytes it handed on");
         FUZZ_CHECK(buffer.lacksHeader() == (buffer.pendingBytes() < static_cast<qsizetype>(linkwire::kHeaderSize)),
                    "lacksHeader disagrees with pendingBytes");

@@ -65,8 +65,8 @@ public:
     }
     ReadResult waitReadable(std::chrono::milliseconds) override {
         ReadResult result;
-        result.status = !events_.empty() && events_.front().status == ReadStatus::Data ? ReadStatus::Data
-                                                                                       : ReadStatus::TimedOut;
+        result.status =
+            !events_.empty() && events_.front().status == ReadStatus::Data ? ReadStatus::Data : ReadStatus::TimedOut;
         return result;
     }
     std::size_t write(const std::uint8_t*, std::size_t count, std::chrono::milliseconds, int& error) override {

@@ -71,15 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plinth::PaddedBitmap bitmap;
     std::string bitmapError;
     const bool bitmapOk = plinth::decodePngBitmap(path, bitmap, &bitmapError);
-    FUZZ_CHECK(rgbaOk == bitmapOk, "the two decoders disagree: RGBA %s (%s), bitmap %s (%s)",
-               rgbaOk ? "ok" : "refused", rgbaError.c_str(), bitmapOk ? "ok" : "refused", bitmapError.c_str());
+    FUZZ_CHECK(rgbaOk == bitmapOk, "the two decoders disagree: RGBA %s (%s), bitmap %s (%s)", rgbaOk ? "ok" : "refused",
+               rgbaError.c_str(), bitmapOk ? "ok" : "refused", bitmapError.c_str());
     if (!rgbaOk) return 0;
 
-    FUZZ_CHECK(rgba.width > 0 && rgba.height > 0 && rgba.width <= plinth::kMaxPngSide &&
-                   rgba.height <= plinth::kMaxPngSide,
-               "decoded %d x %d", rgba.width, rgba.height);
-    FUZZ_CHECK(rgba.pixels.size() == static_cast<std::size_t>(rgba.width) * rgba.height * 4,
-               "%zu bytes for %d x %d", rgba.pixels.size(), rgba.width, rgba.height);
+    FUZZ_CHECK(
+        rgba.width > 0 && rgba.height > 0 && rgba.width <= plinth::kMaxPngSide && rgba.height <= plinth::kMaxPngSide,
+        "decoded %d x %d", rgba.width, rgba.height);
+    FUZZ_CHECK(rgba.pixels.size() == static_cast<std::size_t>(rgba.width) * rgba.height * 4, "%zu bytes for %d x %d",
+               rgba.pixels.size(), rgba.width, rgba.height);
     const plinth::PaddedBitmap expected = plinth::toPaddedBitmap(rgba);
     FUZZ_CHECK(bitmap.width == expected.width && bitmap.height == expected.height && bitmap.bgr == expected.bgr,
                "the bitmap decoded directly differs from the RGBA picture (%d x %d against %d x %d)", bitmap.width,

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The link hands a null payload on as such.
     FUZZ_CHECK(!sub.setData(nullptr, n), "took a null buffer");
     const bool accepted = sub.setData(size == 0 ? nullptr : bytes, n);
-    const bool fits = size >= linkwire::kHeaderSize &&
-                      linkwire::payloadLength(data) <= size - linkwire::kHeaderSize;
+    const bool fits = size >= linkwire::kHeaderSize && linkwire::payloadLength(data) <= size - linkwire::kHeaderSize;
     FUZZ_CHECK(accepted == fits, "setData %d for %zu bytes", accepted, size);
     const int command = sub.getCommand();
     FUZZ_CHECK(pcupdater::SubCommand::word(command) != nullptr || command == pcupdater::SubCommand::GET_DB,
@@ -31,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const quint32 length = sub.getDataLength();
     FUZZ_CHECK(length == linkwire::payloadLength(data), "length %u", length);
-    FUZZ_CHECK(sub.getReceivedLength() == static_cast<int>(length), "received %d of %u", sub.getReceivedLength(), length);
+    FUZZ_CHECK(sub.getReceivedLength() == static_cast<int>(length), "received %d of %u", sub.getReceivedLength(),
+               length);
     FUZZ_CHECK((sub.getData() == nullptr) == (length == 0), "payload pointer for %u bytes", length);
     const int whole = static_cast<int>(linkwire::kHeaderSize + length);
     FUZZ_CHECK(sub.getPacketSize() == whole, "size %d for %d", sub.getPacketSize(), whole);

@@ -237,18 +237,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case TemplateReader::Outcome::NotReadable:
         FUZZ_CHECK(!result.root && !wellFormed && !tooDeep, "refused a readable template as not readable");
         break;
-    case TemplateReader::Outcome::NoRoot:
-        FUZZ_CHECK(!result.root && !tooDeep, "a tree without its outcome");
-        break;
+    case TemplateReader::Outcome::NoRoot: FUZZ_CHECK(!result.root && !tooDeep, "a tree without its outcome"); break;
     case TemplateReader::Outcome::TooDeep:
         FUZZ_CHECK(!result.root && tooDeep, "refused as too deep a template within the limit");
         break;
     case TemplateReader::Outcome::TooLarge:
         FUZZ_CHECK(!result.root && bytes.size() > TemplateReader::MaxBytes, "refused as too large a small template");
         break;
-    case TemplateReader::Outcome::NotOpened:
-        FUZZ_CHECK(false, "bytes in memory not opened");
-        break;
+    case TemplateReader::Outcome::NotOpened: FUZZ_CHECK(false, "bytes in memory not opened"); break;
     }
 
     const std::string path = dir.write("template.vax", data, size);
@@ -259,7 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The parser straight from the document, as the reader uses it.
         StructureParser parser;
         const std::unique_ptr<StructureElement> parsed(parser.parse(document));
-        if (startsWithElement) FUZZ_CHECK((parsed != nullptr) == (result.root != nullptr), "parser and reader disagree");
+        if (startsWithElement)
+            FUZZ_CHECK((parsed != nullptr) == (result.root != nullptr), "parser and reader disagree");
     }
 
     if (result.root) {

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(plinth::writeParameters(again, second) == 0, "cannot write %s", second.c_str());
     const std::string firstText = fileText(first);
     const std::string secondText = fileText(second);
-    FUZZ_CHECK(firstText == secondText, "the file changed when read and written again:\n%s\n---\n%s",
-               firstText.c_str(), secondText.c_str());
+    FUZZ_CHECK(firstText == secondText, "the file changed when read and written again:\n%s\n---\n%s", firstText.c_str(),
+               secondText.c_str());
 
     // The start-up sequence over the same bytes: whatever it keeps is a
     // record that the file it leaves behind reads back as.
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(plinth::loadControllerConfig(loaded, startup) == 0, "start-up could not load or write");
     ControllerConfig reread;
     plinth::setDefaultParameters(reread);
-    if (plinth::readParameters(reread, startup) == 0 && fileText(startup) != std::string(
-            reinterpret_cast<const char*>(data), size)) {
+    if (plinth::readParameters(reread, startup) == 0 &&
+        fileText(startup) != std::string(reinterpret_cast<const char*>(data), size)) {
         FUZZ_CHECK(sameWrittenIntegers(loaded, reread), "start-up wrote a file that reads back otherwise");
     }
     return 0;

@@ -12,10 +12,10 @@ namespace subcommand = linkwire::subcommand;
 namespace {
 
 TEST(SubCommandWords, NumbersAndWordsOfDataTransfers) {
-    const char* const words[] = {"GET_DB",       "SET_DB",       "SET_IMG",       "SET_IMGLIST",  "GET_IMGLIST",
-                                 "SET_MIREEXAM", "SET_MIREMAIN", "SET_DEVLCTRL",  "GET_TEMPLIST", "SET_TEMPLIST",
+    const char* const words[] = {"GET_DB",        "SET_DB",       "SET_IMG",      "SET_IMGLIST",   "GET_IMGLIST",
+                                 "SET_MIREEXAM",  "SET_MIREMAIN", "SET_DEVLCTRL", "GET_TEMPLIST",  "SET_TEMPLIST",
                                  "SET_EXAMTEMPL", "SET_HIGHDOWN", "SET_AUTOUPDT", "SET_UPDTSTATE", "GET_DEVINFO",
-                                 "SET_DEVINFO",  "SET_ABORT"};
+                                 "SET_DEVINFO",   "SET_ABORT"};
     ASSERT_EQ(std::size(words), static_cast<std::size_t>(subcommand::kCount));
     for (int i = 0; i < subcommand::kCount; ++i) {
         SCOPED_TRACE(words[i]);

@@ -108,8 +108,9 @@ const char* projectFrameIn(void* report) {
         int tid = 0, size = 0, write = 0, atomic = 0;
         void* addr = nullptr;
         for (void*& pc : trace) pc = nullptr;
-        libraryAllocationsOnly = __tsan_get_report_mop(report, i, &tid, &addr, &size, &write, &atomic, trace, kDepth) != 0 &&
-                                 isLibraryAllocation(trace);
+        libraryAllocationsOnly =
+            __tsan_get_report_mop(report, i, &tid, &addr, &size, &write, &atomic, trace, kDepth) != 0 &&
+            isLibraryAllocation(trace);
     }
     if (libraryAllocationsOnly) return nullptr;
     for (int i = 0; i < mops; ++i) {

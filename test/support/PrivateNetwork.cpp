@@ -61,9 +61,7 @@ bool loopbackUp(std::string& why) {
 
 }  // namespace
 
-bool enterPrivateNetwork(std::string& why) {
-    return unshareAsNeeded(CLONE_NEWNET, "network", why) && loopbackUp(why);
-}
+bool enterPrivateNetwork(std::string& why) { return unshareAsNeeded(CLONE_NEWNET, "network", why) && loopbackUp(why); }
 
 bool enterPrivateTerminals(std::string& why) {
     if (!unshareAsNeeded(CLONE_NEWNS, "mounts", why)) return false;

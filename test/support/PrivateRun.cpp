@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
     if (!testsupport::enterPrivateTerminals(why)) {
         if (terminalsOrSkip && !listsTests(programArgc, program)) {
             // The form ctest's skip expression for Google Test matches.
-            std::printf("[  SKIPPED ] no pseudo-terminals of its own here (%s): a terminal another test "
-                        "reopens by path could be one of this test's\n",
-                        why.c_str());
+            std::printf(
+                "[  SKIPPED ] no pseudo-terminals of its own here (%s): a terminal another test "
+                "reopens by path could be one of this test's\n",
+                why.c_str());
             return 0;
         }
         ::setenv(testsupport::kSharedTerminalsVariable, why.c_str(), 1);

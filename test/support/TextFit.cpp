@@ -43,9 +43,7 @@ QString visiblePart(const QString& line, Qt::Alignment alignment) {
 
 // Heights count what is inked: the lines above the last at their spacing,
 // the last down to its baseline (the room below it holds only descenders).
-int inkHeight(const QFontMetrics& metrics, int lines) {
-    return (lines - 1) * metrics.lineSpacing() + metrics.ascent();
-}
+int inkHeight(const QFontMetrics& metrics, int lines) { return (lines - 1) * metrics.lineSpacing() + metrics.ascent(); }
 
 // Width and height of a plain text of one or more lines, as drawn.
 QSize plainSize(const QFontMetrics& metrics, const QString& text, Qt::Alignment alignment, int flags = 0) {
@@ -64,7 +62,9 @@ struct PushButtonOption : QPushButton {
     }
 };
 struct CheckBoxOption : QCheckBox {
-    static void fill(const QCheckBox* box, QStyleOptionButton* option) { (box->*(&CheckBoxOption::initStyleOption))(option); }
+    static void fill(const QCheckBox* box, QStyleOptionButton* option) {
+        (box->*(&CheckBoxOption::initStyleOption))(option);
+    }
 };
 struct RadioButtonOption : QRadioButton {
     static void fill(const QRadioButton* radio, QStyleOptionButton* option) {
@@ -143,7 +143,8 @@ void checkPushButton(QList<Misfit>& found, QPushButton* button) {
     PushButtonOption::fill(button, &option);
     QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
-    const QSize needed = plainSize(QFontMetrics(button->font()), button->text(), Qt::AlignHCenter, Qt::TextShowMnemonic);
+    const QSize needed =
+        plainSize(QFontMetrics(button->font()), button->text(), Qt::AlignHCenter, Qt::TextShowMnemonic);
     add(found, button, button->text(), needed, room);
 }
 
@@ -159,7 +160,8 @@ void checkIndicatorButton(QList<Misfit>& found, QAbstractButton* button, const Q
 void checkComboBox(QList<Misfit>& found, QComboBox* combo) {
     QStyleOptionComboBox option;
     ComboBoxOption::fill(combo, &option);
-    const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     const QFontMetrics metrics(combo->font());
     for (int i = 0; i < combo->count(); ++i) {
         const QString text = combo->itemText(i);
@@ -214,7 +216,8 @@ void checkItemView(QList<Misfit>& found, QAbstractItemView* view) {
             if (wrap) {
                 int lines = 0;
                 for (const QString& line : text.split(QLatin1Char('\n'))) {
-                    const QRect wrapped = metrics.boundingRect(QRect(0, 0, rect.width(), 100000), Qt::TextWordWrap, line);
+                    const QRect wrapped =
+                        metrics.boundingRect(QRect(0, 0, rect.width(), 100000), Qt::TextWordWrap, line);
                     lines += qMax(1, (wrapped.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
                     for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                         needed.setWidth(qMax(needed.width(), metrics.horizontalAdvance(word)));

@@ -19,8 +19,15 @@ using LoggedFrame = std::array<std::uint8_t, 9>;
 // motor, the value big-endian, and the checksum.
 inline LoggedFrame tmclFrame(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
-    LoggedFrame f{1, instruction, type, motor, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
-                  std::uint8_t(v), 0};
+    LoggedFrame f{1,
+                  instruction,
+                  type,
+                  motor,
+                  std::uint8_t(v >> 24),
+                  std::uint8_t(v >> 16),
+                  std::uint8_t(v >> 8),
+                  std::uint8_t(v),
+                  0};
     unsigned sum = 0;
     for (int i = 0; i < 8; ++i) sum += f[static_cast<std::size_t>(i)];
     f[8] = static_cast<std::uint8_t>(sum);

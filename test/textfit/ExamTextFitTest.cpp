@@ -69,7 +69,9 @@ protected:
     // The program's default font, as main installs it.
     void SetUp() override { appfont::install(); }
 
-    QString screen(const QString& what) const { return QLatin1String(GetParam().setting) + QStringLiteral(": ") + what; }
+    QString screen(const QString& what) const {
+        return QLatin1String(GetParam().setting) + QStringLiteral(": ") + what;
+    }
 
     void settle() {
         QApplication::processEvents();
@@ -85,7 +87,8 @@ protected:
         found.check(&window, screen(name));
         // TEXTFIT_SHOTS=FOLDER keeps a picture of each screen, to look at.
         if (const QString shots = qEnvironmentVariable("TEXTFIT_SHOTS"); !shots.isEmpty()) {
-            const QString file = screen(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+            const QString file =
+                screen(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
             window.grab().save(shots + QLatin1Char('/') + file + QStringLiteral(".png"));
         }
         if (!panel) return;
@@ -179,7 +182,8 @@ TEST_P(ExamTextFit, EveryTextFitsItsWidget) {
         const struct {
             int eye;
             void (ZentraLocal::*press)();
-        } eyes[] = {{0, &ZentraLocal::setEyeModeLeftBt}, {1, &ZentraLocal::setEyeModeMiddleBt},
+        } eyes[] = {{0, &ZentraLocal::setEyeModeLeftBt},
+                    {1, &ZentraLocal::setEyeModeMiddleBt},
                     {2, &ZentraLocal::setEyeModeRightBt}};
         for (const auto& eye : eyes) {
             if (!step->panels.contains(eye.eye)) continue;

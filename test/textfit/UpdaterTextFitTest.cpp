@@ -126,7 +126,8 @@ protected:
 
 // The end of an update, in the language shown.
 bool finished(const StatusLog& status) {
-    for (const char* end : {"Update erfolgreich abgeschlossen.", "Update fehlgeschlagen! Nicht alle Teile wurden übertragen."})
+    for (const char* end :
+         {"Update erfolgreich abgeschlossen.", "Update fehlgeschlagen! Nicht alle Teile wurden übertragen."})
         if (status.contains(QCoreApplication::translate("pcupdater::PcUpdater", end))) return true;
     return false;
 }
@@ -152,8 +153,8 @@ TEST_P(UpdaterTextFit, ACableUpdateFitsFromStartToEnd) {
 
     // The start frame, then the manual selection (cancelled).
     window.form().pbUSBStick_2->click();
-    ASSERT_TRUE(watch(window, QStringLiteral("connecting"),
-                      [&] { return window.form().qfUpdtCable->isVisibleTo(&window); }));
+    ASSERT_TRUE(
+        watch(window, QStringLiteral("connecting"), [&] { return window.form().qfUpdtCable->isVisibleTo(&window); }));
     checkDialogs(folder, false);
     window.form().pbManualSett->setEnabled(true);
     window.form().pbManualSett->click();

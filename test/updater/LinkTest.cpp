@@ -72,7 +72,8 @@ TEST_P(PcLinkAnswers, EachPacketIsFinishedAndTheNextSent) {
     for (int i = 0; i < 3; ++i) h.link().sendDataAbort();
     ASSERT_TRUE(device.waitForPackets(3));
     EXPECT_TRUE(eventually([&] {
-        return h.log().count(QStringLiteral("Befehl ausgeführt ---")) == 3 && h.link().state() == ZentraCom::State::idle;
+        return h.log().count(QStringLiteral("Befehl ausgeführt ---")) == 3 &&
+               h.link().state() == ZentraCom::State::idle;
     }));
     EXPECT_TRUE(device.staysQuiet(200));
     EXPECT_EQ(device.count(), 3u);
@@ -82,19 +83,20 @@ TEST_P(PcLinkAnswers, EachPacketIsFinishedAndTheNextSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PcLinkAnswers,
-    ::testing::Values(
-        AnswerCase{"ReceivedAndSuccessInOneWrite", receivedThenSuccess},
-        AnswerCase{"ReceivedAndSuccessInTwoWrites", receivedThenSuccessApart},
-        AnswerCase{"SuccessHeaderSplit8And24", headerSplit},
-        AnswerCase{"ReceivedCarryingSuccess",
-                   [](const Received& r) {
-                       return Reply{{linkPacket(command::RE_RECEIVED, r.number, linkPacket(command::RE_SUCCESS, r.number))}};
-                   }},
-        AnswerCase{"NoiseBeforeTheAnswers",
-                   [](const Received& r) {
-                       return Reply{{concat({text("garbage"), linkPacket(command::RE_RECEIVED, r.number)})},
-                                    {linkPacket(command::RE_SUCCESS, r.number), 10}};
-                   }}),
+    ::testing::Values(AnswerCase{"ReceivedAndSuccessInOneWrite", receivedThenSuccess},
+                      AnswerCase{"ReceivedAndSuccessInTwoWrites", receivedThenSuccessApart},
+                      AnswerCase{"SuccessHeaderSplit8And24", headerSplit},
+                      AnswerCase{"ReceivedCarryingSuccess",
+                                 [](const Received& r) {
+                                     return Reply{{linkPacket(command::RE_RECEIVED, r.number,
+                                                              linkPacket(command::RE_SUCCESS, r.number))}};
+                                 }},
+                      AnswerCase{"NoiseBeforeTheAnswers",
+                                 [](const Received& r) {
+                                     return Reply{
+                                         {concat({text("garbage"), linkPacket(command::RE_RECEIVED, r.number)})},
+                                         {linkPacket(command::RE_SUCCESS, r.number), 10}};
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PcLink, OneSyntaxErrorIsAnsweredByExactlyOneResend) {
@@ -169,8 +171,9 @@ TEST(PcLink, SilencePastTheReadTimeOutReopensThenGivesUp) {
     ASSERT_TRUE(h.link().wait(10000));
     EXPECT_GE(h.log().count(QStringLiteral("=======> USB - TimeOut <========")), 2);
     EXPECT_TRUE(h.log().contains(QStringLiteral("===> Keine Daten Empfangen <===")));
-    EXPECT_EQ(h.recorder().infoToMainTexts().last(),
-              QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen!\nGerät neustarten und nochmal versuchen..."));
+    EXPECT_EQ(
+        h.recorder().infoToMainTexts().last(),
+        QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen!\nGerät neustarten und nochmal versuchen..."));
     EXPECT_EQ(device.count(), 1u);
 }
 
@@ -185,8 +188,9 @@ TEST(PcLink, PulledCableEndsTheLoopWithTheFailureText) {
     ASSERT_TRUE(h.link().wait(10000));
     EXPECT_FALSE(h.link().isLoopRunning());
     const QStringList texts = h.recorder().infoToMainTexts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen!\n"
-                                              "Gerät wurde nicht gefunden, bitte Gerät neustarten...")))
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen!\n"
+                                      "Gerät wurde nicht gefunden, bitte Gerät neustarten...")))
         << texts.join(" | ").toStdString();
     EXPECT_EQ(texts.last(), QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen!\n"
                                            "Gerät neustarten und nochmal versuchen..."));
@@ -200,7 +204,8 @@ TEST(PcLink, DeviceNotFoundIsReportedAndChecked) {
     EXPECT_FALSE(h.open());
     // Once for the open, once for the connection check's own reopen, which
     // does not start another check.
-    EXPECT_EQ(h.recorder().reconnectTexts(), QStringList(2, QStringLiteral("Das Sehtestgerät wurde nicht gefunden!\n")));
+    EXPECT_EQ(h.recorder().reconnectTexts(),
+              QStringList(2, QStringLiteral("Das Sehtestgerät wurde nicht gefunden!\n")));
     EXPECT_EQ(h.recorder().infoToMain().size(), 1);
     EXPECT_EQ(h.link().state(), ZentraCom::State::start);
 }
@@ -224,8 +229,8 @@ TEST(PcLink, DataFromTheDeviceWithoutATransferIsIgnored) {
     LinkHarness h(device.path());
     ASSERT_TRUE(h.connect());
     device.setScript([](const Received& r, int) {
-        return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number),
-                              dataTransfer(sub::SET_DEVINFO, 0, text("v~w~x~y~z~"))})}};
+        return Reply{{concat(
+            {linkPacket(command::RE_RECEIVED, r.number), dataTransfer(sub::SET_DEVINFO, 0, text("v~w~x~y~z~"))})}};
     });
     h.link().sendDataAbort();
     EXPECT_TRUE(eventually([&] { return h.log().contains(QStringLiteral("DATA_TRANSFER ignored")); }));
@@ -257,30 +262,32 @@ TEST_P(PcLinkRefusedSubPacket, IsRefusedAndTheValidOneAfterItIsTaken) {
     LinkHarness h(device.path());
     ASSERT_TRUE(h.open());
     h.link().getDeviceVersion();
-    ASSERT_TRUE(eventually([&] { return h.recorder().devicesFound() == 1; })) << h.log().lines().join("\n").toStdString();
+    ASSERT_TRUE(eventually([&] { return h.recorder().devicesFound() == 1; }))
+        << h.log().lines().join("\n").toStdString();
     EXPECT_EQ(h.log().count(QStringLiteral("DATA_TRANSFER refused: no sub-packet in")), 1);
     EXPECT_EQ(h.link().getDeviceInfoList(), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(countSub(device.received(), sub::GET_DEVINFO), 1);
     EXPECT_FALSE(h.log().contains(QStringLiteral("USB - TimeOut")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PcLinkRefusedSubPacket,
-    ::testing::Values(RefusedCase{"ShorterThanAHeader", Bytes(20, 'x')}, RefusedCase{"Empty", Bytes()},
-                      RefusedCase{"LongerThanItsPayload",
-                                  [] {
-                                      Bytes s = subPacket(sub::SET_DEVINFO, 0, text("a~b~c~d~"));
-                                      linkwire::writeU32(s.data() + 28, 1000000);
-                                      return s;
-                                  }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PcLinkRefusedSubPacket,
+                         ::testing::Values(RefusedCase{"ShorterThanAHeader", Bytes(20, 'x')},
+                                           RefusedCase{"Empty", Bytes()},
+                                           RefusedCase{"LongerThanItsPayload",
+                                                       [] {
+                                                           Bytes s = subPacket(sub::SET_DEVINFO, 0, text("a~b~c~d~"));
+                                                           linkwire::writeU32(s.data() + 28, 1000000);
+                                                           return s;
+                                                       }()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // RE_RECEIVED before every RE_SYNTAX_ERROR (a word the controller does not
 // know): each packet is repeated twice at most, then given up, and the
 // queue moves on.
 TEST(PcLink, ReceivedThenSyntaxErrorGivesEachPacketUpAfterTwoRepeats) {
     ScriptedDevice device([](const Received& r, int) {
-        return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+        return Reply{
+            {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
     });
     LinkHarness h(device.path());
     ASSERT_TRUE(h.open());
@@ -309,8 +316,9 @@ TEST(PcLink, UnknownDataPacketIsReportedAndTheLinkReset) {
     ASSERT_TRUE(h.open());
     h.link().getDeviceVersion();
     EXPECT_TRUE(eventually([&] { return !h.recorder().devInfoTexts().isEmpty(); }));
-    EXPECT_EQ(h.recorder().devInfoTexts().first(),
-              QStringLiteral("Bei der Kommunikation mit dem Sehtestgerät wurde ein\n unbekanntes Datenpaket empfangen!"));
+    EXPECT_EQ(
+        h.recorder().devInfoTexts().first(),
+        QStringLiteral("Bei der Kommunikation mit dem Sehtestgerät wurde ein\n unbekanntes Datenpaket empfangen!"));
     EXPECT_TRUE(h.log().contains(QStringLiteral("Command: 4")));
     EXPECT_TRUE(h.log().contains(QStringLiteral("Size: 1")));
     EXPECT_TRUE(eventually([&] { return h.link().isLinkEnabled() && h.link().state() == ZentraCom::State::idle; }));

@@ -44,7 +44,8 @@ public:
         write(QStringLiteral("dSettings.ini"), "[VersionInfo]\nUpdate=0.9.000\nDevice=200\n[usb]\ndevice=" +
                                                    QByteArray::fromStdString(tty) + "\n" + usbSettings);
         int seed = 0;
-        for (const auto& [file, size] : files) write(QStringLiteral("updates/device/") + file, patternBytes(size, ++seed));
+        for (const auto& [file, size] : files)
+            write(QStringLiteral("updates/device/") + file, patternBytes(size, ++seed));
     }
     std::string path() const { return folder_.path(); }
 
@@ -149,8 +150,9 @@ TEST(ToolProcess, AutostartCableSendsEveryDuePartAndExitsWithSuccess) {
     EndToEndRig rig;
     ASSERT_TRUE(rig.start()) << rig.plinth().log();
     const std::vector<std::pair<QString, qint64>> files = {
-        {"Images/chart.png", 54321}, {"Images/chart.png-info", 120}, {"Images/empty.png", 0},
-        {"Templates/Screening.vax", 4000}, {"Mirelta_Exam.exe", 200000}, {"Mirelta_Main.exe", 7000},
+        {"Images/chart.png", 54321},  {"Images/chart.png-info", 120},
+        {"Images/empty.png", 0},      {"Templates/Screening.vax", 4000},
+        {"Mirelta_Exam.exe", 200000}, {"Mirelta_Main.exe", 7000},
         {"PLINTH.exe", 90001}};
     ToolFolder folder(rig.toolPath(), files);
     ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
@@ -176,8 +178,10 @@ TEST(ToolProcess, AutostartCableSendsEveryDuePartAndExitsWithSuccess) {
 TEST(ToolProcess, PlinthStoppedMidwayEndsWithTheFailureTextAndCode0) {
     EndToEndRig rig;
     ASSERT_TRUE(rig.start()) << rig.plinth().log();
-    ToolFolder folder(rig.toolPath(), {{"Images/chart.png", 3000}, {"Templates/Screening.vax", 4000},
-                                       {"Mirelta_Exam.exe", 3000000}, {"PLINTH.exe", 5000}});
+    ToolFolder folder(rig.toolPath(), {{"Images/chart.png", 3000},
+                                       {"Templates/Screening.vax", 4000},
+                                       {"Mirelta_Exam.exe", 3000000},
+                                       {"PLINTH.exe", 5000}});
     ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
     ASSERT_TRUE(tool.started());
     // The exam program is under way when the device's controller stops:
@@ -256,7 +260,8 @@ TEST(ToolProcess, ThroughTheDemosBridgesTheUpdateChangesTheDevicesPictures) {
     ASSERT_GE(exam, 0);
     EXPECT_EQ(plinthtest::exchange(exam, linktest::packet("DISPLAY_IMAGE", linktest::text("images/quadrants.png")), 2),
               (std::vector<std::string>{"RE_RECEIVED", "RE_SUCCESS"}));
-    EXPECT_TRUE(plinthtest::waitForFramePixel(plinth.framePath(), 100, 100, plinthtest::quadrantColour(100, 100, 800, 600)));
+    EXPECT_TRUE(
+        plinthtest::waitForFramePixel(plinth.framePath(), 100, 100, plinthtest::quadrantColour(100, 100, 800, 600)));
     ::close(exam);
 }
 
@@ -321,8 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
                             return Reply{{text("\x1a\x2b garbage \x1a\x2b\x3c\x4d\x5e\x6f not a header at all")}};
                         }},
         UnhelpfulDevice{"ShortDeviceInformation", plinthLike("a~b~c~")},
-        UnhelpfulDevice{"ReceivedThenSyntaxError",
-                        [](const Received& r, int) { return both(command::RE_RECEIVED, command::RE_SYNTAX_ERROR, r); }}),
+        UnhelpfulDevice{
+            "ReceivedThenSyntaxError",
+            [](const Received& r, int) { return both(command::RE_RECEIVED, command::RE_SYNTAX_ERROR, r); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // SIGTERM while stick mode's information box is open (no update stick

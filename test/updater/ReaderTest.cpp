@@ -32,7 +32,8 @@ LinkOptions shortOptions() {
 struct ReaderRig {
     explicit ReaderRig(const LinkOptions& options = shortOptions()) : reader(options, log.sink()) {
         int error = 0;
-        std::shared_ptr<pcupdater::platform::UsbPort> port = pcupdater::platform::TtyUsbPort::open(device.path(), error);
+        std::shared_ptr<pcupdater::platform::UsbPort> port =
+            pcupdater::platform::TtyUsbPort::open(device.path(), error);
         if (port) reader.setPort(port);
     }
     void send(const Bytes& bytes) { device.send(bytes); }
@@ -48,9 +49,7 @@ struct ReaderRig {
     ZentraComUsbRead reader;
 };
 
-std::string word(const Bytes& packet) {
-    return std::string(reinterpret_cast<const char*>(packet.data()) + 8);
-}
+std::string word(const Bytes& packet) { return std::string(reinterpret_cast<const char*>(packet.data()) + 8); }
 
 TEST(Reader, TwoAnswersInOneWriteAreTwoPackets) {
     ReaderRig rig;
@@ -94,8 +93,7 @@ TEST_P(ReaderPieces, APacketInPiecesIsOnePacket) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderPieces,
-                         ::testing::Values(PiecesCase{"header8and24", {8}, 0},
-                                           PiecesCase{"header1then31", {1}, 0},
+                         ::testing::Values(PiecesCase{"header8and24", {8}, 0}, PiecesCase{"header1then31", {1}, 0},
                                            PiecesCase{"pieces256and76", {256}, 300},
                                            PiecesCase{"headerThenPayload", {32}, 1000},
                                            PiecesCase{"manySmall", {5, 5, 5, 5, 5, 5, 5, 100, 3}, 200}),

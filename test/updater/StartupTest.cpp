@@ -86,11 +86,11 @@ int runAndClose(const WindowFolder& folder, const QStringList& arguments, Seen& 
 struct LanguageCase {
     const char* name;
     QStringList arguments;
-    bool translations;          // the built .qm files lie in Languages/
-    const char* dialogChoice;   // the language dialog: chosen entry; nullptr: cancelled
+    bool translations;         // the built .qm files lie in Languages/
+    const char* dialogChoice;  // the language dialog: chosen entry; nullptr: cancelled
     bool dialogRun;
     int exitCode;
-    const char* title;          // nullptr: no window
+    const char* title;  // nullptr: no window
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
@@ -124,13 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"DialogOkInAnEmptyFolder", {}, false, "Deutsch", true, 0, "Mirelta Geräte Update"},
         LanguageCase{"DialogChoosesEnglish", {}, true, "English", true, 0, "Mirelta Device Update"},
         LanguageCase{"ArgumentEnglish", {"lang_English"}, true, nullptr, false, 0, "Mirelta Device Update"},
-        LanguageCase{"ArgumentFrenchSecond", {"x", "lang_Francais"}, true, nullptr, false, 0,
+        LanguageCase{"ArgumentFrenchSecond",
+                     {"x", "lang_Francais"},
+                     true,
+                     nullptr,
+                     false,
+                     0,
                      "Mise à jour de l'appareil Mirelta"},
         LanguageCase{"ArgumentDeutschNeedsNoFile", {"lang_Deutsch"}, false, nullptr, false, 0, "Mirelta Geräte Update"},
         LanguageCase{"MissingTranslationFile", {"lang_Klingon"}, true, nullptr, false, 0, nullptr},
         // A name that could reach outside the folder is no language: the
         // built-in one is used, and no file is looked for.
-        LanguageCase{"PathIsNoLanguage", {"lang_../Languages/mireDevUpdt_English"}, true, nullptr, false, 0,
+        LanguageCase{"PathIsNoLanguage",
+                     {"lang_../Languages/mireDevUpdt_English"},
+                     true,
+                     nullptr,
+                     false,
+                     0,
                      "Mirelta Geräte Update"},
         LanguageCase{"EmptyNameIsNoLanguage", {"lang_"}, true, nullptr, false, 0, "Mirelta Geräte Update"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -188,7 +198,8 @@ TEST_P(CableFromCommandLine, EndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CableFromCommandLine,
-    ::testing::Values(CableEndCase{"NothingDue", true, 1, "Update beendet.\nDas Gerät ist bereits auf dem aktuellen Stand."},
+    ::testing::Values(CableEndCase{"NothingDue", true, 1,
+                                   "Update beendet.\nDas Gerät ist bereits auf dem aktuellen Stand."},
                       CableEndCase{"NoDeviceAndNoRetry", false, 0, "Sehtestgerät nicht gefunden, erneut versuchen?\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

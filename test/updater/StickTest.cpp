@@ -37,10 +37,12 @@ struct StickRig {
                                  "Templates/t2.vax", "Mirelta_Exam.exe", ".git/config"})
             folder.writeFile(QStringLiteral("updates/device/") + file, QByteArray(file));
     }
-    QString volume(const QString& name, const QByteArray& autorun = kLabel, const QString& autorunName = "Autorun.inf") {
+    QString volume(const QString& name, const QByteArray& autorun = kLabel,
+                   const QString& autorunName = "Autorun.inf") {
         const QString root = folder.path() + QStringLiteral("/volumes/") + name;
         QDir().mkpath(root);
-        if (!autorun.isEmpty()) folder.writeFile(QStringLiteral("volumes/") + name + QLatin1Char('/') + autorunName, autorun);
+        if (!autorun.isEmpty())
+            folder.writeFile(QStringLiteral("volumes/") + name + QLatin1Char('/') + autorunName, autorun);
         roots << root;
         folder.volumes->setFolders(roots);
         return root;
@@ -65,8 +67,8 @@ struct StickRig {
 QStringList treeOf(const QString& root) {
     QStringList files;
     QDir dir(root);
-    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Name)) {
+    for (const QFileInfo& e :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         if (e.isDir() && !e.isSymLink())
             for (const QString& f : treeOf(e.filePath())) files << e.fileName() + QLatin1Char('/') + f;
         else
@@ -75,8 +77,8 @@ QStringList treeOf(const QString& root) {
     return files;
 }
 
-const QStringList kCopied = {"Images/a.png", "Images/b.png", "Images/b.png-info", "Mirelta_Exam.exe",
-                             "Templates/t1.vax", "Templates/t2.vax"};
+const QStringList kCopied = {"Images/a.png",     "Images/b.png",     "Images/b.png-info",
+                             "Mirelta_Exam.exe", "Templates/t1.vax", "Templates/t2.vax"};
 
 TEST(StickMode, TheLaterOfTwoSticksIsFilledWithProgressPerFile) {
     StickRig rig;
@@ -148,7 +150,8 @@ TEST(StickMode, AnOldUpdateFolderIsReplacedItsDotFolderKept) {
         rig.folder.writeFile(QStringLiteral("volumes/G/Mirelta_Updates/") + file);
     rig.run();
     QStringList expected = kCopied;
-    expected << ".hidden" << ".keep/y";
+    expected << ".hidden"
+             << ".keep/y";
     expected.sort();
     QStringList tree = treeOf(g + QStringLiteral("/Mirelta_Updates"));
     tree.sort();
@@ -248,16 +251,14 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileAutorun,
     ::testing::Values(
-        HostileAutorunCase{"Fifo",
-                           [](const QString& file, const QString&) {
-                               ASSERT_EQ(::mkfifo(file.toLocal8Bit().constData(), 0600), 0);
-                           },
-                           false},
-        HostileAutorunCase{"LinkToDevZero",
-                           [](const QString& file, const QString&) {
-                               ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
-                           },
-                           false},
+        HostileAutorunCase{
+            "Fifo",
+            [](const QString& file, const QString&) { ASSERT_EQ(::mkfifo(file.toLocal8Bit().constData(), 0600), 0); },
+            false},
+        HostileAutorunCase{
+            "LinkToDevZero",
+            [](const QString& file, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); },
+            false},
         HostileAutorunCase{"LinkToALabelledFile",
                            [](const QString& file, const QString& elsewhere) {
                                writeBytes(elsewhere + QStringLiteral("/autorun"), kLabel);

@@ -121,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"unknown word reads as GET_DB", header("NONSENSE", 1) + "x", true, SubCommand::GET_DB, "x"},
         // The peer's length is not believed: nothing is allocated for it.
         ParseCase{"longer than the bytes that carry it", header("SET_DB", 10), false, SubCommand::SET_DB, {}},
-        ParseCase{"announces far more than a link payload", header("SET_DB", 0x7FFFFFFF) + "12", false,
-                  SubCommand::SET_DB, {}},
+        ParseCase{"announces far more than a link payload",
+                  header("SET_DB", 0x7FFFFFFF) + "12",
+                  false,
+                  SubCommand::SET_DB,
+                  {}},
         ParseCase{"shorter than a header", QByteArray("\x1A\x2B\x3C\x4D\x5E\x6F", 6), false, SubCommand::GET_DB, {}}),
     [](const auto& info) {
         std::string n = info.param.name;

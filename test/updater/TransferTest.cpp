@@ -47,8 +47,8 @@ std::vector<ArrivedFile> filesOf(const std::vector<Received>& packets) {
     for (const Received& r : packets) {
         if (!r.hasSub || isSub(r, sub::SET_ABORT) || isSub(r, sub::GET_DEVINFO)) continue;
         if (r.number == ZentraCom::kAnnounceNumber && r.subReserved > 0) {
-            files.push_back(ArrivedFile{r.sub, r.subReserved, std::string(r.subPayload.begin(), r.subPayload.end()),
-                                        {}, {}, {}});
+            files.push_back(
+                ArrivedFile{r.sub, r.subReserved, std::string(r.subPayload.begin(), r.subPayload.end()), {}, {}, {}});
             continue;
         }
         if (files.empty()) continue;
@@ -107,8 +107,7 @@ TEST_P(FileTransfer, IsAnnouncedThenSentInPiecesAndAcknowledged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTransfer,
     ::testing::Values(FileCase{"Bytes12345", 12345, 5, {1380, 1380, 1380, 1380, 1380, 1380, 1380, 1380, 1305}, true},
-                      FileCase{"Bytes1380", 1380, 4, {1380}, false},
-                      FileCase{"Bytes0", 0, 1, {}, false}),
+                      FileCase{"Bytes1380", 1380, 4, {1380}, false}, FileCase{"Bytes0", 0, 1, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileTransfer, ProgressCountsEveryAcknowledgedPacket) {
@@ -253,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
     ScriptedDevice device([](const Received& r, int index) {
         if (index == 3)
-            return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_FAIL, r.number)})}};
+            return Reply{
+                {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_FAIL, r.number)})}};
         return receivedThenSuccess(r);
     });
     LinkHarness h(device.path());
@@ -287,8 +287,8 @@ TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
 TEST(UpdateParts, AFilePacketRefusedOverAndOverFailsThePart) {
     ScriptedDevice device([](const Received& r, int) {
         if (r.hasSub && r.number == 2)
-            return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number),
-                                  linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+            return Reply{
+                {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
         return receivedThenSuccess(r);
     });
     LinkHarness h(device.path());
@@ -387,7 +387,8 @@ TEST(UpdateParts, FilesQueuedWhileTheLinkRunsAreCountedWhole) {
     ScriptedDevice device;
     LinkHarness h(device.path());
     QStringList paths;
-    for (int i = 0; i < 12; ++i) paths << h.writeFile(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), 2900, i);
+    for (int i = 0; i < 12; ++i)
+        paths << h.writeFile(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), 2900, i);
     ASSERT_TRUE(h.open());
     std::thread gui([&] {
         for (const QString& p : paths) {
@@ -459,13 +460,13 @@ TEST_P(Database, IsReceivedIntoItsFile) {
     EXPECT_EQ(h.recorder().progressValues(), c.progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Database,
-    ::testing::Values(DatabaseCase{"Bytes2000", "2000", {1900, 100}, {95, 100, 100}, 2000},
-                      DatabaseCase{"MoreThanAnnounced", "2000", {1900, 1900}, {95, 100, 100}, 2000},
-                      DatabaseCase{"OnePacket", "10", {10}, {100, 100}, 10},
-                      DatabaseCase{"AboveTheConfiguredSize", "3001", {1900}, {}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Database,
+                         ::testing::Values(DatabaseCase{"Bytes2000", "2000", {1900, 100}, {95, 100, 100}, 2000},
+                                           DatabaseCase{
+                                               "MoreThanAnnounced", "2000", {1900, 1900}, {95, 100, 100}, 2000},
+                                           DatabaseCase{"OnePacket", "10", {10}, {100, 100}, 10},
+                                           DatabaseCase{"AboveTheConfiguredSize", "3001", {1900}, {}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The device's image list: the pictures it lacks are sent, each followed by
 // its info file; a list naming them all ends the part at once.

@@ -27,7 +27,13 @@ T at(const std::vector<char>& bytes, std::size_t offset) {
 // The section names of a 64-bit little-endian ELF file; empty when it is none.
 std::vector<std::string> sectionNames(const std::vector<char>& elf) {
     std::vector<std::string> names;
-    if (elf.size() < 64 || std::memcmp(elf.data(), "\x7f" "ELF", 4) != 0 || elf[4] != 2 || elf[5] != 1) return names;
+    if (elf.size() < 64 ||
+        std::memcmp(elf.data(),
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        elf[4] != 2 || elf[5] != 1)
+        return names;
     const auto shoff = at<std::uint64_t>(elf, 0x28);
     const auto shentsize = at<std::uint16_t>(elf, 0x3A);
     const auto shnum = at<std::uint16_t>(elf, 0x3C);

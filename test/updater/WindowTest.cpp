@@ -56,14 +56,15 @@ struct CableRig {
     }
     Ui::Mirelta_PCUpdaterClass& ui() { return window->form(); }
     bool shown(QWidget* w) { return w->isVisibleTo(window.get()); }
-    bool finished() { return status.texts().contains(QStringLiteral("Update erfolgreich abgeschlossen.")) ||
-                             status.texts().contains(QStringLiteral("Update fehlgeschlagen! Nicht alle Teile wurden übertragen.")); }
+    bool finished() {
+        return status.texts().contains(QStringLiteral("Update erfolgreich abgeschlossen.")) ||
+               status.texts().contains(QStringLiteral("Update fehlgeschlagen! Nicht alle Teile wurden übertragen."));
+    }
     // The status texts of the sequence: parts, pauses and the end.
     QStringList sequence() {
         QStringList result;
         for (const QString& t : status.texts())
-            if (t.startsWith(QStringLiteral("Software")) || t.startsWith(QStringLiteral("Update")) )
-                result << t;
+            if (t.startsWith(QStringLiteral("Software")) || t.startsWith(QStringLiteral("Update"))) result << t;
         return result;
     }
     // The file words the device received, in order (one per announce).
@@ -155,9 +156,8 @@ TEST(CableUpdate, AllFivePartsWithTheirPausesInOrder) {
     QStringList timeline = clock.events();
     timeline.removeAll(QStringLiteral("tick 500"));
     EXPECT_EQ(timeline, (QStringList{"sleep 500", "sleep 500", "sleep 1000", "wait 3000", "wait 18000", "wait 15000"}));
-    EXPECT_EQ(rig.announced(),
-              (std::vector<std::string>{"SET_IMG", "SET_IMG", "SET_EXAMTEMPL", "SET_MIREEXAM", "SET_MIREMAIN",
-                                        "SET_DEVLCTRL"}));
+    EXPECT_EQ(rig.announced(), (std::vector<std::string>{"SET_IMG", "SET_IMG", "SET_EXAMTEMPL", "SET_MIREEXAM",
+                                                         "SET_MIREMAIN", "SET_DEVLCTRL"}));
     EXPECT_EQ(rig.window->resultCode(), 1);
 }
 
@@ -195,12 +195,22 @@ TEST_P(DueParts, DecideTheTextsAndPauses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DueParts,
     ::testing::Values(
-        DueCase{"OnlyTheExamProgram", "1.0.005", "311", {"Mirelta_Exam.exe"},
-                {part(1, 1), "Update erfolgreich abgeschlossen."}, {"sleep 500", "sleep 500", "sleep 1000"}},
-        DueCase{"OnlyTheControllerProgram", "1.0.005", "200", {"PLINTH.exe", "Mirelta_Main.exe"},
+        DueCase{"OnlyTheExamProgram",
+                "1.0.005",
+                "311",
+                {"Mirelta_Exam.exe"},
+                {part(1, 1), "Update erfolgreich abgeschlossen."},
+                {"sleep 500", "sleep 500", "sleep 1000"}},
+        DueCase{"OnlyTheControllerProgram",
+                "1.0.005",
+                "200",
+                {"PLINTH.exe", "Mirelta_Main.exe"},
                 {part(1, 1), "Updateprozess wird abgeschlossen, bitte warten...", "Update erfolgreich abgeschlossen."},
                 {"sleep 500", "sleep 500", "wait 15000"}},
-        DueCase{"MainAndControllerWithoutTheExamProgram", "0.1", "200", {"PLINTH.exe", "Mirelta_Main.exe"},
+        DueCase{"MainAndControllerWithoutTheExamProgram",
+                "0.1",
+                "200",
+                {"PLINTH.exe", "Mirelta_Main.exe"},
                 {part(1, 2), "Software wird neugestartet, bitte warten...", part(2, 2),
                  "Updateprozess wird abgeschlossen, bitte warten...", "Update erfolgreich abgeschlossen."},
                 {"sleep 500", "sleep 500", "wait 18000", "wait 15000"}},
@@ -259,34 +269,34 @@ TEST_P(FailedPart, EndsWithTheFailureTextAndResultCode0) {
     EXPECT_FALSE(rig.window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedPart,
-    ::testing::Values(
-        // The device refuses the picture's second packet; the templates
-        // still arrive.
-        FailureCase{"RefusedPacket",
-                    [](CableRig& rig) {
-                        rig.device.setScript([](const Received& r, int) {
-                            if (r.hasSub && r.sub == "SET_IMG" && r.number == 2) return answerWith(command::RE_FAIL, r);
-                            return plinthLike(kDeviceInfo)(r, 0);
-                        });
-                    },
-                    [](CableRig&) {}},
-        // The cable is pulled during the picture, before its second packet
-        // is answered: nothing more can arrive. The device pulls it itself,
-        // so the picture can never be answered whole first.
-        FailureCase{"PulledCable",
-                    [](CableRig& rig) {
-                        rig.device.setScript([&rig](const Received& r, int) -> Reply {
-                            if (r.hasSub && r.sub == "SET_IMG" && r.number == 2) {
-                                rig.device.hangUp();
-                                return {};
-                            }
-                            return plinthLike(kDeviceInfo)(r, 0);
-                        });
-                    },
-                    [](CableRig&) {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedPart,
+                         ::testing::Values(
+                             // The device refuses the picture's second packet; the templates
+                             // still arrive.
+                             FailureCase{"RefusedPacket",
+                                         [](CableRig& rig) {
+                                             rig.device.setScript([](const Received& r, int) {
+                                                 if (r.hasSub && r.sub == "SET_IMG" && r.number == 2)
+                                                     return answerWith(command::RE_FAIL, r);
+                                                 return plinthLike(kDeviceInfo)(r, 0);
+                                             });
+                                         },
+                                         [](CableRig&) {}},
+                             // The cable is pulled during the picture, before its second packet
+                             // is answered: nothing more can arrive. The device pulls it itself,
+                             // so the picture can never be answered whole first.
+                             FailureCase{"PulledCable",
+                                         [](CableRig& rig) {
+                                             rig.device.setScript([&rig](const Received& r, int) -> Reply {
+                                                 if (r.hasSub && r.sub == "SET_IMG" && r.number == 2) {
+                                                     rig.device.hangUp();
+                                                     return {};
+                                                 }
+                                                 return plinthLike(kDeviceInfo)(r, 0);
+                                             });
+                                         },
+                                         [](CableRig&) {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The cable is pulled the moment a part has arrived whole, before the
 // line is opened again for the next: the device cannot be found, the window
@@ -361,7 +371,8 @@ TEST_P(DeviceNotFound, AsksToRetryAndNeinReturnsToTheStartScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceNotFound,
-                         ::testing::Values(NotFoundCase{"Nein", {false}, 1}, NotFoundCase{"JaThenNein", {true, false}, 2},
+                         ::testing::Values(NotFoundCase{"Nein", {false}, 1},
+                                           NotFoundCase{"JaThenNein", {true, false}, 2},
                                            NotFoundCase{"NoAnswerIsNein", {}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -507,7 +518,8 @@ TEST(CableUpdate, MainButtonDuringAPauseStopsTheUpdate) {
     rig.ui().pbUSBStick_2->click();
     ASSERT_TRUE(waitFor([&] { return rig.shown(rig.ui().qfUpdtCable); }));
     rig.ui().pbClose->click();
-    ASSERT_TRUE(waitFor([&] { return rig.status.contains(QStringLiteral("Software wird überprüft, bitte warten...")); }));
+    ASSERT_TRUE(
+        waitFor([&] { return rig.status.contains(QStringLiteral("Software wird überprüft, bitte warten...")); }));
     EXPECT_TRUE(rig.shown(rig.ui().qfUSBCable));
     EXPECT_FALSE(rig.folder.clock->isTicking());
     EXPECT_TRUE(rig.device.staysQuiet(300));
@@ -553,7 +565,8 @@ TEST(CableUpdate, ACancelledManualSelectionEndsWithNoPartChosen) {
     EXPECT_EQ(rig.window->partCount(), 0);
     rig.ui().pbClose->click();
     ASSERT_EQ(rig.folder.dialogs->asked.size(), 2);
-    EXPECT_EQ(rig.folder.dialogs->asked[1].text, QStringLiteral("Update beendet.\nEs wurde kein Updatebereich ausgewählt."));
+    EXPECT_EQ(rig.folder.dialogs->asked[1].text,
+              QStringLiteral("Update beendet.\nEs wurde kein Updatebereich ausgewählt."));
     rig.ui().rbAuto->click();
     EXPECT_FALSE(rig.window->isManualMode());
     EXPECT_FALSE(rig.ui().pbManualSett->isEnabled());
@@ -594,10 +607,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ManualSelection,
     ::testing::Values(
         ManualCase{"NoProgramOnlyImages", {}, true, false, false, false, {true, false, false, false, false}},
-        ManualCase{"OnlyTheExamProgram", {"Mirelta_Exam.exe"}, false, false, true, true, {false, false, true, false, false}},
-        ManualCase{"Everything", {"Mirelta_Exam.exe", "Mirelta_Main.exe", "PLINTH.exe"}, true, true, true, true,
+        ManualCase{
+            "OnlyTheExamProgram", {"Mirelta_Exam.exe"}, false, false, true, true, {false, false, true, false, false}},
+        ManualCase{"Everything",
+                   {"Mirelta_Exam.exe", "Mirelta_Main.exe", "PLINTH.exe"},
+                   true,
+                   true,
+                   true,
+                   true,
                    {true, true, true, true, true}},
-        ManualCase{"TemplatesAndController", {"PLINTH.exe"}, false, true, true, true, {false, true, false, false, true}}),
+        ManualCase{
+            "TemplatesAndController", {"PLINTH.exe"}, false, true, true, true, {false, true, false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ManualSelection, UncheckingTheLastBoxDisablesOk) {
@@ -637,7 +657,8 @@ TEST_P(WindowSettings, GiveTheVersionLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowSettings,
                          ::testing::Values(SettingsCase{"NoFile", nullptr, "Geräte Update..."},
-                                           SettingsCase{"WithVersion", "[VersionInfo]\nUpdate=1.2.3\n", "Geräte Update 1.2.3"},
+                                           SettingsCase{"WithVersion", "[VersionInfo]\nUpdate=1.2.3\n",
+                                                        "Geräte Update 1.2.3"},
                                            SettingsCase{"WithoutTheKey", "[usb]\nvendor=0525\n", "Geräte Update "}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -300,28 +300,17 @@ void ZentraCom::update() {
     }
     switch (state()) {
     case State::offline:
-    case State::connecting:
-        break;
+    case State::connecting: break;
     case State::start:
         setState(State::idle);
         interval = options_.startPauseMs;
         break;
-    case State::idle:
-        stepIdle();
-        break;
-    case State::send:
-        stepSend(false);
-        break;
-    case State::send_repeat:
-        stepSend(true);
-        break;
+    case State::idle: stepIdle(); break;
+    case State::send: stepSend(false); break;
+    case State::send_repeat: stepSend(true); break;
     case State::receive:
-    case State::receive_repeat:
-        stepReceive();
-        break;
-    case State::failure:
-        emit stateChanged(State::failure);
-        break;
+    case State::receive_repeat: stepReceive(); break;
+    case State::failure: emit stateChanged(State::failure); break;
     }
 }
 
@@ -357,7 +346,8 @@ void ZentraCom::stepSend(bool repeat) {
         }
         // A failed write is not retried: the missing answer leads to the
         // time-out handling.
-        if (written != size) log(QStringLiteral("USB: wrote %1 of %2 bytes (%3)").arg(written).arg(size).arg(writeError));
+        if (written != size)
+            log(QStringLiteral("USB: wrote %1 of %2 bytes (%3)").arg(written).arg(size).arg(writeError));
         log(QStringLiteral("Paket gesendet...."));
     }
     setState(repeat ? State::receive_repeat : State::receive);
@@ -509,7 +499,7 @@ void ZentraCom::reportFail() {
         emit devInfoRecv(failed + QLatin1Char('\n') + tr("Befehl:") + QLatin1Char(' ') + description +
                          QStringLiteral("\n\n") +
                          tr("Bitte nochmal versuchen, sollte der Fehler erneut auftretten, das Gerät aus und "
-                              "wieder einschalten und den Vorgang wiederholen."));
+                            "wieder einschalten und den Vorgang wiederholen."));
         return;
     }
     if (receiving) {

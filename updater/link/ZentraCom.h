@@ -223,7 +223,7 @@ private:
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
-    int syntaxRepeats_ = 0;  // of the current packet (link thread)
+    int syntaxRepeats_ = 0;              // of the current packet (link thread)
     std::atomic<int> stalledResends{0};  // reset with the connection and every acknowledgement
     std::atomic<bool> linkEnabled;
     std::atomic<bool> reopening{false};

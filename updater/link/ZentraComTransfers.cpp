@@ -21,7 +21,8 @@ const QString kDatabaseFile = QStringLiteral("/OOOO.vdb");
 qint64 announcedSize(const ComSubPacket& sub) {
     if (sub.getData() == nullptr) return 0;
     bool ok = false;
-    const qint64 size = QByteArray(sub.getData(), static_cast<qsizetype>(sub.getDataLength())).trimmed().toLongLong(&ok);
+    const qint64 size =
+        QByteArray(sub.getData(), static_cast<qsizetype>(sub.getDataLength())).trimmed().toLongLong(&ok);
     return ok ? size : 0;
 }
 
@@ -326,21 +327,11 @@ void ZentraCom::handleDataTransfer(const ComPacket& packet) {
         return;
     }
     switch (sub.getCommand()) {
-    case SubCommand::SET_DEVINFO:
-        onDeviceInfo(sub);
-        return;
-    case SubCommand::SET_DB:
-        onDatabase(sub);
-        return;
-    case SubCommand::SET_IMGLIST:
-        onList(sub, ListKind::Images);
-        return;
-    case SubCommand::SET_TEMPLIST:
-        onList(sub, ListKind::Templates);
-        return;
-    default:
-        onUnknownData(sub);
-        return;
+    case SubCommand::SET_DEVINFO: onDeviceInfo(sub); return;
+    case SubCommand::SET_DB: onDatabase(sub); return;
+    case SubCommand::SET_IMGLIST: onList(sub, ListKind::Images); return;
+    case SubCommand::SET_TEMPLIST: onList(sub, ListKind::Templates); return;
+    default: onUnknownData(sub); return;
     }
 }
 
@@ -367,8 +358,9 @@ void ZentraCom::onDeviceInfo(const ComSubPacket& sub) {
     if (found) emit deviceFound();
     if (retry) getDeviceVersion();
     if (disabled)
-        emit devInfoRecv(tr("Der Status des Gerätes kann nur ermittelt werden, wenn Mirelta mit dem Sehtestgerät "
-                              "verbunden ist"));
+        emit devInfoRecv(
+            tr("Der Status des Gerätes kann nur ermittelt werden, wenn Mirelta mit dem Sehtestgerät "
+               "verbunden ist"));
 }
 
 // The first packet of a database or list: the size as decimal digits.
@@ -391,8 +383,7 @@ bool ZentraCom::takeAnnounce(const ComSubPacket& sub, ListKind kind) {
 void ZentraCom::storeData(const ComSubPacket& sub) {
     const qint64 room = rxSize - rxTotal;
     const qint64 stored = std::clamp<qint64>(static_cast<qint64>(sub.getDataLength()), 0, room);
-    if (stored > 0 && sub.getData() != nullptr)
-        std::copy_n(sub.getData(), stored, rxBuffer.data() + rxTotal);
+    if (stored > 0 && sub.getData() != nullptr) std::copy_n(sub.getData(), stored, rxBuffer.data() + rxTotal);
     rxTotal += stored;
     rxRemaining -= 1;
 }

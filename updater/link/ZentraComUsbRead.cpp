@@ -156,8 +156,7 @@ bool ZentraComUsbRead::readOnePacket(bool backgroundThread) {
             log_(QStringLiteral("USB: incomplete packet of %1 bytes dropped").arg(frame.size));
             framer_.drop(frame.size, now);
             continue;
-        case linkwire::PacketFramer::Outcome::NeedMore:
-            break;
+        case linkwire::PacketFramer::Outcome::NeedMore: break;
         }
         if (backgroundThread && exitRequested()) return false;
         // A packet under way may take its own time-out to complete; past
@@ -203,8 +202,8 @@ bool ZentraComUsbRead::receivePacket() {
 
 bool ZentraComUsbRead::waitForInput(int ms) {
     if (dataMutex.try_lock()) {
-        const bool held = backgroundPacket_ ||
-                          framer_.next(Clock::now()).outcome != linkwire::PacketFramer::Outcome::NeedMore;
+        const bool held =
+            backgroundPacket_ || framer_.next(Clock::now()).outcome != linkwire::PacketFramer::Outcome::NeedMore;
         dataMutex.unlock();
         if (held) return true;
     }

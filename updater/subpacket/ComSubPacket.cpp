@@ -40,8 +40,8 @@ bool ComSubPacket::setData(const char* buffer, int n) {
 }
 
 int ComSubPacket::getCommand() const {
-    const int found =
-        SubCommand::find(reinterpret_cast<const char*>(header_.data() + linkwire::kOffsetCommand), linkwire::kCommandSize);
+    const int found = SubCommand::find(reinterpret_cast<const char*>(header_.data() + linkwire::kOffsetCommand),
+                                       linkwire::kCommandSize);
     return found < 0 ? SubCommand::GET_DB : found;
 }
 

@@ -16,7 +16,8 @@ namespace {
 void logShown(const char* kind, const QString& title, const QString& text) {
     QString line = text.trimmed();
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    qInfo().noquote() << "[PcUpdater] " + QLatin1String(kind) + ": " + title + (line.isEmpty() ? QString() : ": " + line);
+    qInfo().noquote() << "[PcUpdater] " + QLatin1String(kind) + ": " + title +
+                             (line.isEmpty() ? QString() : ": " + line);
 }
 
 }  // namespace

@@ -97,13 +97,16 @@ void PcUpdater::connectLink() {
     connect(link_, &ZentraCom::setStatusValue, this, &PcUpdater::setStatusbarValue);
     // The link's own view of the status text and progress (the connection
     // check's countdown, a database received).
-    connect(link_, &ZentraCom::middleInfoChanged, this, [this](const QString& text) { ui->lbMiddleInfo->setText(text); });
+    connect(link_, &ZentraCom::middleInfoChanged, this,
+            [this](const QString& text) { ui->lbMiddleInfo->setText(text); });
     connect(link_, &ZentraCom::progressChanged, this, &PcUpdater::setStatusbarValue);
     connect(link_, &ZentraCom::updatePartFailed, this, &PcUpdater::onPartFailed);
     connect(link_, &QThread::finished, this, &PcUpdater::onLinkStopped);
 }
 
-bool PcUpdater::hasSibling() const { return QFileInfo::exists(services_.programFolder + QStringLiteral("/Mirelta.exe")); }
+bool PcUpdater::hasSibling() const {
+    return QFileInfo::exists(services_.programFolder + QStringLiteral("/Mirelta.exe"));
+}
 
 void PcUpdater::setMiddleInfo(const QString& text) {
     ui->lbMiddleInfo->setText(text);
@@ -175,9 +178,8 @@ void PcUpdater::slotUSBCable() {
 
 void PcUpdater::onConnectBoundPassed() {
     const QStringList info = link_->getDeviceInfoList();
-    const QString what = info.isEmpty()
-                             ? QStringLiteral("no device information")
-                             : QStringLiteral("device information of %1 items, 4 needed").arg(info.size());
+    const QString what = info.isEmpty() ? QStringLiteral("no device information")
+                                        : QStringLiteral("device information of %1 items, 4 needed").arg(info.size());
     connectionFailed(QStringLiteral("%1 after %2 s").arg(what).arg(connectBoundMs_ / 1000.0));
 }
 

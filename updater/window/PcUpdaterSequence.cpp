@@ -62,11 +62,10 @@ void PcUpdater::startUpdate(int count, const PartFlags& flags) {
         updateDeviceMireSW();
         return;
     }
-    services_.dialogs->information(this, tr("Mirelta"),
-                                   manualMode ? tr("Update beendet.") + QLatin1Char('\n') +
-                                                    tr("Es wurde kein Updatebereich ausgewählt.")
-                                              : tr("Update beendet.") + QLatin1Char('\n') +
-                                                    tr("Das Gerät ist bereits auf dem aktuellen Stand."));
+    services_.dialogs->information(
+        this, tr("Mirelta"),
+        manualMode ? tr("Update beendet.") + QLatin1Char('\n') + tr("Es wurde kein Updatebereich ausgewählt.")
+                   : tr("Update beendet.") + QLatin1Char('\n') + tr("Das Gerät ist bereits auf dem aktuellen Stand."));
     setButton(tr("OK"));
     resultCode_ = 1;
     slotCloseButton();

@@ -87,8 +87,7 @@ int runUpdater(QApplication& app, const QStringList& arguments, const UpdaterSer
             qWarning().noquote() << "No translation for" << language + ":" << file;
             return 0;
         }
-        translator.install(languagesFolder(services.programFolder) + QLatin1Char('/'),
-                           QFileInfo(file).fileName());
+        translator.install(languagesFolder(services.programFolder) + QLatin1Char('/'), QFileInfo(file).fileName());
     }
 
     PcUpdater window(services);

@@ -169,7 +169,9 @@ bool StickMode::copyFolder(const QString& relativePath) {
     }
     for (const QFileInfo& entry : entriesOf(from))
         if (isRealFolder(entry))
-            ok = copyFolder(relativePath.isEmpty() ? entry.fileName() : relativePath + QLatin1Char('/') + entry.fileName()) && ok;
+            ok = copyFolder(relativePath.isEmpty() ? entry.fileName()
+                                                   : relativePath + QLatin1Char('/') + entry.fileName()) &&
+                 ok;
     for (const QFileInfo& entry : entriesOf(from)) {
         if (entry.isSymLink() || !entry.isFile()) continue;
         const QString destination = to + QLatin1Char('/') + entry.fileName();

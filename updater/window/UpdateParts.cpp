@@ -8,14 +8,10 @@ const QString kDataFolder = QStringLiteral("/updates/device");
 
 QString programFile(Part part) {
     switch (part) {
-    case ExamProgram:
-        return QStringLiteral("/Mirelta_Exam.exe");
-    case MainProgram:
-        return QStringLiteral("/Mirelta_Main.exe");
-    case ControllerProgram:
-        return QStringLiteral("/PLINTH.exe");
-    default:
-        return {};
+    case ExamProgram: return QStringLiteral("/Mirelta_Exam.exe");
+    case MainProgram: return QStringLiteral("/Mirelta_Main.exe");
+    case ControllerProgram: return QStringLiteral("/PLINTH.exe");
+    default: return {};
     }
 }
 

@@ -58,8 +58,7 @@ public:
         dir_ = pattern;
         const auto chart = chartPicture();
         const auto photo = photoPicture();
-        if (!plinth::writePngRgb(path(0), chart.data(), kW, kH) ||
-            !plinth::writePngRgb(path(1), photo.data(), kW, kH))
+        if (!plinth::writePngRgb(path(0), chart.data(), kW, kH) || !plinth::writePngRgb(path(1), photo.data(), kW, kH))
             std::abort();
     }
     ~Pictures() {
@@ -113,8 +112,7 @@ void BM_LibpngImageDecode(benchmark::State& state) {
         if (!png_image_begin_read_from_file(&image, path.c_str())) state.SkipWithError("begin failed");
         image.format = PNG_FORMAT_RGBA;
         std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-            state.SkipWithError("finish failed");
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) state.SkipWithError("finish failed");
         benchmark::DoNotOptimize(pixels.data());
     }
     label(state);

@@ -29,8 +29,7 @@ void BM_MoveDisplay(benchmark::State& state) {
         ++moves;
     }
     if (moves > 0)
-        state.counters["exchanges_per_move"] =
-            static_cast<double>(motors.exchangeCount()) / static_cast<double>(moves);
+        state.counters["exchanges_per_move"] = static_cast<double>(motors.exchangeCount()) / static_cast<double>(moves);
     plinth::closeComPort(port);
     plinth::timerShutdown();
 }

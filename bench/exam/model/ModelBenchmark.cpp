@@ -20,19 +20,16 @@ constexpr int StepCount = 200;
 constexpr int GroupsPerStep = 9;
 
 // About 200 steps of about 100 elements each, shaped like an acuity step.
-QByteArray largeTemplate()
-{
+QByteArray largeTemplate() {
     QString xml;
     QTextStream out(&xml);
     out << "<Sequenz>\n  <Einstellungen Sehhilfe=\"0\">\n";
-    for (int r = 1; r <= 3; ++r)
-        out << "    <Einstellung Bereich=\"" << r << "\" Distanz=\"0.67\"/>\n";
+    for (int r = 1; r <= 3; ++r) out << "    <Einstellung Bereich=\"" << r << "\" Distanz=\"0.67\"/>\n";
     out << "  </Einstellungen>\n";
     for (int s = 0; s < StepCount; ++s) {
         out << "  <Testschritt Typ=\"SehschaerfeK\" Distanz=\"6\" Bereich=\"3\" Sehhilfe=\"0\" Mod=\"0\">\n";
         out << "    <Quoten VLim=\"0.7\">\n";
-        for (int q = 0; q < 4; ++q)
-            out << "      <Quote Vis=\"0." << (q + 5) << "\" Quo=\"60\"/>\n";
+        for (int q = 0; q < 4; ++q) out << "      <Quote Vis=\"0." << (q + 5) << "\" Quo=\"60\"/>\n";
         out << "    </Quoten>\n    <SehschaerfeK Augenmodus=\"r\">\n      <Bildgruppen Index=\"0\">\n";
         for (int g = 0; g < GroupsPerStep; ++g) {
             out << "        <Bildgruppe Auswahlmenge=\"1\" Sortiert=\"1\" Index=\"0\">\n"
@@ -51,22 +48,18 @@ QByteArray largeTemplate()
     return xml.toUtf8();
 }
 
-const QByteArray &templateBytes()
-{
+const QByteArray& templateBytes() {
     static const QByteArray bytes = largeTemplate();
     return bytes;
 }
 
-int countElements(const StructureElement *element)
-{
+int countElements(const StructureElement* element) {
     int count = 1;
-    for (int i = 0; i < element->childCount(); ++i)
-        count += countElements(element->child(i));
+    for (int i = 0; i < element->childCount(); ++i) count += countElements(element->child(i));
     return count;
 }
 
-void setCounters(benchmark::State &state)
-{
+void setCounters(benchmark::State& state) {
     static const int elements = [] {
         const TemplateReader::Result result = TemplateReader::read(templateBytes());
         return result.root ? countElements(result.root.get()) : 0;
@@ -75,9 +68,8 @@ void setCounters(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * templateBytes().size());
 }
 
-void BM_DomSetContent(benchmark::State &state)
-{
-    const QByteArray &bytes = templateBytes();
+void BM_DomSetContent(benchmark::State& state) {
+    const QByteArray& bytes = templateBytes();
     for (auto _ : state) {
         auto document = std::make_unique<QDomDocument>();
         benchmark::DoNotOptimize(document->setContent(bytes));
@@ -89,8 +81,7 @@ void BM_DomSetContent(benchmark::State &state)
 }
 BENCHMARK(BM_DomSetContent)->Unit(benchmark::kMillisecond);
 
-void BM_ModelBuild(benchmark::State &state)
-{
+void BM_ModelBuild(benchmark::State& state) {
     QDomDocument document;
     if (!document.setContent(templateBytes())) {
         state.SkipWithError("template not well-formed");
@@ -108,8 +99,7 @@ void BM_ModelBuild(benchmark::State &state)
 }
 BENCHMARK(BM_ModelBuild)->Unit(benchmark::kMillisecond);
 
-void BM_ModelDestroy(benchmark::State &state)
-{
+void BM_ModelDestroy(benchmark::State& state) {
     QDomDocument document;
     document.setContent(templateBytes());
     StructureParser parser;
@@ -123,19 +113,16 @@ void BM_ModelDestroy(benchmark::State &state)
 }
 BENCHMARK(BM_ModelDestroy)->Unit(benchmark::kMillisecond);
 
-void BM_NestingScan(benchmark::State &state)
-{
+void BM_NestingScan(benchmark::State& state) {
     const QString text = TemplateText::decode(templateBytes());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth));
+    for (auto _ : state) benchmark::DoNotOptimize(TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth));
     setCounters(state);
 }
 BENCHMARK(BM_NestingScan)->Unit(benchmark::kMillisecond);
 
 // Bytes to tree and back to nothing: decode, nesting guard, DOM, tree.
-void BM_TemplateRead(benchmark::State &state)
-{
-    const QByteArray &bytes = templateBytes();
+void BM_TemplateRead(benchmark::State& state) {
+    const QByteArray& bytes = templateBytes();
     for (auto _ : state) {
         TemplateReader::Result result = TemplateReader::read(bytes);
         benchmark::DoNotOptimize(result.root.get());
@@ -146,11 +133,10 @@ BENCHMARK(BM_TemplateRead)->Unit(benchmark::kMillisecond);
 
 // A hostile template 100,000 levels deep: refused on its text, before any
 // DOM is built (a DOM of it would take minutes).
-void BM_DeepTemplateRefused(benchmark::State &state)
-{
+void BM_DeepTemplateRefused(benchmark::State& state) {
     const int depth = 100000;
-    const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth)
-                             + QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
+    const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth) +
+                             QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
     for (auto _ : state) {
         TemplateReader::Result result = TemplateReader::read(bytes);
         benchmark::DoNotOptimize(result.root.get());
@@ -159,6 +145,6 @@ void BM_DeepTemplateRefused(benchmark::State &state)
 }
 BENCHMARK(BM_DeepTemplateRefused)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -10,10 +10,10 @@
 namespace plinth::platform {
 
 enum class SurfaceEvent {
-    Repaint,        // the surface must be painted again (exposed, or asked for)
-    PictureChanged, // a new picture was handed over: paint, clip the pointer, raise
-    Pointer,        // the pointer moved or entered the surface
-    Quit,           // requestQuit, or the window system closed the surface
+    Repaint,         // the surface must be painted again (exposed, or asked for)
+    PictureChanged,  // a new picture was handed over: paint, clip the pointer, raise
+    Pointer,         // the pointer moved or entered the surface
+    Quit,            // requestQuit, or the window system closed the surface
 };
 
 struct PointerRect {

@@ -39,8 +39,8 @@ public:
         if (dumpPath_.empty()) return;
         // The moment of the frame, not of its file: encoding takes longer
         // than presenting, and a reader timing the display wants the latter.
-        const auto presented = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
+        const auto presented =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
         rgb_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
         std::uint8_t* out = rgb_.data();
         for (int y = 0; y < height_; ++y) {

@@ -125,8 +125,8 @@ public:
     void present(const std::uint8_t* bgr, int stride) override {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(bgr), width_, height_, 24, stride, SDL_PIXELFORMAT_BGR24);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bgr), width_, height_, 24,
+                                                                stride, SDL_PIXELFORMAT_BGR24);
         if (!frame) return;
         SDL_BlitSurface(frame, nullptr, target, nullptr);
         SDL_FreeSurface(frame);
@@ -149,8 +149,7 @@ public:
     // system's invalidations.
     void requestRepaint(bool pictureChanged) override {
         std::atomic<bool>& pending = pictureChanged ? changePending_ : repaintPending_;
-        if (!pending.exchange(true) && !push(pictureChanged ? kPictureChanged : kRepaint))
-            pending = false;
+        if (!pending.exchange(true) && !push(pictureChanged ? kPictureChanged : kRepaint)) pending = false;
     }
     void requestQuit() override {
         quitRequested_ = true;

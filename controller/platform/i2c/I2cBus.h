@@ -19,9 +19,7 @@ public:
     virtual bool writeBytes(std::uint8_t address, const std::uint8_t* bytes, std::size_t count) = 0;
 };
 
-constexpr std::uint8_t toSevenBitAddress(std::uint8_t busAddress) {
-    return static_cast<std::uint8_t>(busAddress >> 1);
-}
+constexpr std::uint8_t toSevenBitAddress(std::uint8_t busAddress) { return static_cast<std::uint8_t>(busAddress >> 1); }
 
 // "sim" gives the process's simulated board (simulatedBoard()); "sim:FILE"
 // the same with a transcript of every transfer written to FILE

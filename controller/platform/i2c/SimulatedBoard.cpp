@@ -17,9 +17,7 @@ const SimulatedBoard::Expander* SimulatedBoard::expander(std::uint8_t address) c
     return const_cast<SimulatedBoard*>(this)->expander(address);
 }
 
-void SimulatedBoard::resetRegisters(Expander& e) {
-    e.registers = {0, 0, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF};
-}
+void SimulatedBoard::resetRegisters(Expander& e) { e.registers = {0, 0, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF}; }
 
 std::uint16_t SimulatedBoard::levelsOf(const Expander& e) {
     const std::uint16_t outputs = static_cast<std::uint16_t>(e.registers[kOutput0] | (e.registers[kOutput0 + 1] << 8));
@@ -56,9 +54,8 @@ bool SimulatedBoard::readRegister(std::uint8_t address, std::uint8_t reg, std::u
             value = e->registers[reg];
         }
     }
-    record(I2cTransaction::Kind::ReadRegister, address, reg, ack ? std::vector<std::uint8_t>{value}
-                                                                 : std::vector<std::uint8_t>{},
-           ack);
+    record(I2cTransaction::Kind::ReadRegister, address, reg,
+           ack ? std::vector<std::uint8_t>{value} : std::vector<std::uint8_t>{}, ack);
     return ack;
 }
 

@@ -73,8 +73,8 @@ private:
     const Expander* expander(std::uint8_t address) const;
     static void resetRegisters(Expander& e);
     static std::uint16_t levelsOf(const Expander& e);
-    void record(I2cTransaction::Kind kind, std::uint8_t address, std::uint8_t reg,
-                std::vector<std::uint8_t> bytes, bool acknowledged);
+    void record(I2cTransaction::Kind kind, std::uint8_t address, std::uint8_t reg, std::vector<std::uint8_t> bytes,
+                bool acknowledged);
 
     mutable std::mutex mutex_;
     Expander low_, high_;

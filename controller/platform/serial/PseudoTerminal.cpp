@@ -55,9 +55,7 @@ bool PseudoTerminal::send(const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-bool PseudoTerminal::send(const std::string& text) {
-    return send(std::vector<std::uint8_t>(text.begin(), text.end()));
-}
+bool PseudoTerminal::send(const std::string& text) { return send(std::vector<std::uint8_t>(text.begin(), text.end())); }
 
 std::vector<std::uint8_t> PseudoTerminal::receive(std::size_t count, int timeoutMs) {
     using Clock = std::chrono::steady_clock;

@@ -16,12 +16,12 @@ using Clock = std::chrono::steady_clock;
 
 speed_t speedFor(unsigned baud) {
     switch (baud) {
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return B0;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
     }
 }
 
@@ -88,8 +88,7 @@ ConfigureResult configureRaw(int fd, unsigned baud, int& error) {
     return ConfigureResult::Done;
 }
 
-std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int totalMs, int intervalMs,
-                        bool& failed) {
+std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int totalMs, int intervalMs, bool& failed) {
     failed = false;
     std::size_t got = 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(totalMs);

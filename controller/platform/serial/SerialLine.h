@@ -21,8 +21,7 @@ ConfigureResult configureRaw(int fd, unsigned baud, int& error);
 // Reads up to count bytes. totalMs bounds the whole read (must be > 0);
 // intervalMs > 0 also ends it when that long passes between two bytes once
 // the first has come. failed is set when the line reported an error.
-std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int totalMs, int intervalMs,
-                        bool& failed);
+std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int totalMs, int intervalMs, bool& failed);
 
 // Writes up to count bytes within totalMs; failed is set on a write error.
 std::size_t writeBounded(int fd, const std::uint8_t* bytes, std::size_t count, int totalMs, bool& failed);

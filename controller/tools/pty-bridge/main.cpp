@@ -35,7 +35,7 @@ struct Options {
     std::string pathFile;
     std::string tcpAddress;  // empty: relay to this terminal
     int tcpPort = 0;
-    bool connect = false;    // connect to the address instead of listening
+    bool connect = false;  // connect to the address instead of listening
 };
 
 bool parseAddress(const std::string& spec, Options& o) {
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     std::uint8_t buffer[4096];
     auto lastAttempt = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     while (!stopRequested) {
-        if (options.connect && client < 0 && std::chrono::steady_clock::now() - lastAttempt > std::chrono::milliseconds(300)) {
+        if (options.connect && client < 0 &&
+            std::chrono::steady_clock::now() - lastAttempt > std::chrono::milliseconds(300)) {
             lastAttempt = std::chrono::steady_clock::now();
             client = connectTo(options.tcpAddress, options.tcpPort);
         }
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(pty.masterFd(), buffer, sizeof(buffer));
             if (n > 0) {
-                if (console) writeAll(peerOut, buffer, static_cast<std::size_t>(n));
+                if (console)
+                    writeAll(peerOut, buffer, static_cast<std::size_t>(n));
                 else if (client >= 0 && !writeAll(client, buffer, static_cast<std::size_t>(n))) {
                     ::close(client);
                     client = -1;

@@ -127,13 +127,13 @@ std::uint8_t SimModule::setParameter(Motor& m, std::uint8_t type, std::int32_t v
 std::uint8_t SimModule::getParameter(int motor, std::uint8_t type, std::int32_t& value) const {
     const Motor& m = motors_[static_cast<std::size_t>(motor)];
     switch (type) {
-        case TargetPosition: value = wrap32(m.target - m.origin); return kOk;
-        case ActualPosition: value = wrap32(m.physical - m.origin); return kOk;
-        case ActualSpeed: value = m.motion == Motion::Idle ? 0 : static_cast<std::int32_t>(options_.speed); return kOk;
-        case PositionReached: value = m.physical == m.target ? 1 : 0; return kOk;
-        case RightSwitchState: value = switchActive(motor) ? 1 : 0; return kOk;
-        case LeftSwitchState: value = 0; return kOk;
-        default: break;
+    case TargetPosition: value = wrap32(m.target - m.origin); return kOk;
+    case ActualPosition: value = wrap32(m.physical - m.origin); return kOk;
+    case ActualSpeed: value = m.motion == Motion::Idle ? 0 : static_cast<std::int32_t>(options_.speed); return kOk;
+    case PositionReached: value = m.physical == m.target ? 1 : 0; return kOk;
+    case RightSwitchState: value = switchActive(motor) ? 1 : 0; return kOk;
+    case LeftSwitchState: value = 0; return kOk;
+    default: break;
     }
     const auto it = m.params.find(type);
     if (it == m.params.end()) return kWrongType;
@@ -144,35 +144,33 @@ std::uint8_t SimModule::getParameter(int motor, std::uint8_t type, std::int32_t&
 std::uint8_t SimModule::execute(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
                                 std::int32_t& reply) {
     reply = value;
-    if (instruction != ROR && instruction != ROL && instruction != MST && instruction != MVP &&
-        instruction != SAP && instruction != GAP)
+    if (instruction != ROR && instruction != ROL && instruction != MST && instruction != MVP && instruction != SAP &&
+        instruction != GAP)
         return kInvalidCommand;
     if (motor >= kMotorCount) return kInvalidValue;
     Motor& m = motors_[motor];
     switch (instruction) {
-        case ROR:
-        case ROL:
-            m.motion = value == 0 ? Motion::Idle : Motion::Rotate;
-            m.direction = instruction == ROR ? 1 : -1;
-            return kOk;
-        case MST:
-            m.motion = Motion::Idle;
-            m.target = m.physical;
-            return kOk;
-        case MVP:
-            if (type == 0)
-                m.target = m.origin + value;
-            else if (type == 1)
-                m.target = m.physical + value;
-            else
-                return kWrongType;
-            m.motion = m.target == m.physical ? Motion::Idle : Motion::ToTarget;
-            reply = wrap32(m.target - m.origin);
-            return kOk;
-        case SAP:
-            return setParameter(m, type, value);
-        default:
-            return getParameter(motor, type, reply);
+    case ROR:
+    case ROL:
+        m.motion = value == 0 ? Motion::Idle : Motion::Rotate;
+        m.direction = instruction == ROR ? 1 : -1;
+        return kOk;
+    case MST:
+        m.motion = Motion::Idle;
+        m.target = m.physical;
+        return kOk;
+    case MVP:
+        if (type == 0)
+            m.target = m.origin + value;
+        else if (type == 1)
+            m.target = m.physical + value;
+        else
+            return kWrongType;
+        m.motion = m.target == m.physical ? Motion::Idle : Motion::ToTarget;
+        reply = wrap32(m.target - m.origin);
+        return kOk;
+    case SAP: return setParameter(m, type, value);
+    default: return getParameter(motor, type, reply);
     }
 }
 

@@ -32,8 +32,7 @@ enum class Changed { Nothing, StartPosition, Other };
 // Applies one option ("--name=value"; the leading "--" may be left out).
 // Returns an error text, or "" on success; motor is set for --start. At run
 // time (runTime true) the options that only make sense at start are refused.
-std::string applyOption(SimOptions& options, const std::string& option, Changed& changed, int& motor,
-                        bool runTime);
+std::string applyOption(SimOptions& options, const std::string& option, Changed& changed, int& motor, bool runTime);
 std::string parseCommandLine(int argc, char** argv, SimOptions& options);
 std::string usageText();
 const char* faultName(Fault fault);

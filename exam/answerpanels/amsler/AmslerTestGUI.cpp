@@ -115,8 +115,10 @@ void AmslerTestGUI::restore(StructureElement* config) {
         bool number = false;
         const int answer = mark->attributeText(QStringLiteral("ok")).toInt(&number);
         if (!number) return;
-        if (answer == 1) yes->setChecked(true);
-        else if (answer == 0) no->setChecked(true);
+        if (answer == 1)
+            yes->setChecked(true);
+        else if (answer == 0)
+            no->setChecked(true);
     };
     tick(dynamic_cast<ParallelData*>(config->findElement(ParallelData::tag())), parallelYes, parallelNo);
     tick(dynamic_cast<SpotData*>(config->findElement(SpotData::tag())), spotYes, spotNo);

@@ -29,7 +29,8 @@ void AmslerTestStep::createInstructionPanel() {
 }
 
 const QIcon& AmslerTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/amsler.png"), QStringLiteral(":/guiImages/amsler_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/amsler.png"),
+                                    QStringLiteral(":/guiImages/amsler_ok.png"));
     return icons.icon(done);
 }
 

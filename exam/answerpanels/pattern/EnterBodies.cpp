@@ -9,19 +9,19 @@ namespace pattern {
 
 void prepareEnter(TestStep& step, EnterBody body) {
     switch (body) {
-        case EnterBody::A:
-            if (ZentraCom) ZentraCom->switchLights(false);
-            break;
-        case EnterBody::B:
-            if (ZentraCom) {
-                ZentraCom->showScreensaver();
-                ZentraCom->switchLights(false);
-            }
-            break;
-        case EnterBody::C:
-            if (ZentraCom) ZentraCom->switchLights(false);
-            step.keepOccluder = true;
-            break;
+    case EnterBody::A:
+        if (ZentraCom) ZentraCom->switchLights(false);
+        break;
+    case EnterBody::B:
+        if (ZentraCom) {
+            ZentraCom->showScreensaver();
+            ZentraCom->switchLights(false);
+        }
+        break;
+    case EnterBody::C:
+        if (ZentraCom) ZentraCom->switchLights(false);
+        step.keepOccluder = true;
+        break;
     }
 }
 

@@ -10,8 +10,7 @@ namespace {
 
 // Chart button number of each LED, by LED number.
 constexpr std::array<int, LedCount> kChartButton = {
-    18, 6, 5, 1, 2, 3, 4, 23, 7, 8, 9, 10, 19, 17,
-    24, 25, 13, 21, 12, 11, 22, 20, 27, 26, 14, 15, 16, 28,
+    18, 6, 5, 1, 2, 3, 4, 23, 7, 8, 9, 10, 19, 17, 24, 25, 13, 21, 12, 11, 22, 20, 27, 26, 14, 15, 16, 28,
 };
 
 bool isLed(int led) { return led >= 0 && led < LedCount; }
@@ -29,8 +28,7 @@ Shade shadeOf(Field field, int led) {
         if ((led >= 16 && led <= 22) || led >= 24) return Shade::InSet;
         if (led == 0 || (led >= 12 && led <= 15) || led == 23) return Shade::Transparent;
         return Shade::Grey;
-    case Field::BothEyes:
-        break;
+    case Field::BothEyes: break;
     }
     return Shade::InSet;
 }
@@ -101,12 +99,8 @@ void PeriLedModel::resetLeds(const QPalette& panelPalette) {
             led.button->setPalette(panelPalette);
             led.palette = panelPalette;
             break;
-        case peri::Shade::Transparent:
-            colourButton(led, peri::transparentShade());
-            break;
-        case peri::Shade::Grey:
-            colourButton(led, peri::greyShade());
-            break;
+        case peri::Shade::Transparent: colourButton(led, peri::transparentShade()); break;
+        case peri::Shade::Grey: colourButton(led, peri::greyShade()); break;
         }
     }
     setLedsCheckable(false);

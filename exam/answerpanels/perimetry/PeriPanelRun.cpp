@@ -103,15 +103,9 @@ int PanelRun::grade() const {
 
 void PanelRun::showGrade() {
     switch (grade()) {
-    case TestGUI::Passed:
-        panel.setResult(texts.passed, TestGUI::Passed);
-        break;
-    case TestGUI::Failed:
-        panel.setResult(texts.failed, TestGUI::Failed);
-        break;
-    default:
-        panel.setResult(texts.incomplete, TestGUI::Incomplete);
-        break;
+    case TestGUI::Passed: panel.setResult(texts.passed, TestGUI::Passed); break;
+    case TestGUI::Failed: panel.setResult(texts.failed, TestGUI::Failed); break;
+    default: panel.setResult(texts.incomplete, TestGUI::Incomplete); break;
     }
 }
 

@@ -28,14 +28,16 @@ Config* periConfig(StructureElement* stepData, int eye) {
 // step class: one instance of this function per class.
 template <class Step>
 const QIcon& periIcon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"), QStringLiteral(":/guiImages/periIcon_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"),
+                                    QStringLiteral(":/guiImages/periIcon_ok.png"));
     return icons.icon(done);
 }
 
 }  // namespace
 
 PeriMonoLTestStep::PeriMonoLTestStep(StructureElement* stepData) : AnswerStep(stepData, periShape("PeriMonoL")) {
-    if (auto* config = periConfig<PeriMonoLConfigData>(stepData, Eyes::Left)) addGUI(new PeriMonoLTestGUI(config), Eyes::Left);
+    if (auto* config = periConfig<PeriMonoLConfigData>(stepData, Eyes::Left))
+        addGUI(new PeriMonoLTestGUI(config), Eyes::Left);
 }
 
 const QIcon& PeriMonoLTestStep::icon(bool done) { return periIcon<PeriMonoLTestStep>(done); }
@@ -43,7 +45,8 @@ const QIcon& PeriMonoLTestStep::icon(bool done) { return periIcon<PeriMonoLTestS
 QString PeriMonoLTestStep::name() { return tr("Gesichtsfeld Monokular Links"); }
 
 PeriMonoRTestStep::PeriMonoRTestStep(StructureElement* stepData) : AnswerStep(stepData, periShape("PeriMonoR")) {
-    if (auto* config = periConfig<PeriMonoRConfigData>(stepData, Eyes::Right)) addGUI(new PeriMonoRTestGUI(config), Eyes::Right);
+    if (auto* config = periConfig<PeriMonoRConfigData>(stepData, Eyes::Right))
+        addGUI(new PeriMonoRTestGUI(config), Eyes::Right);
 }
 
 const QIcon& PeriMonoRTestStep::icon(bool done) { return periIcon<PeriMonoRTestStep>(done); }

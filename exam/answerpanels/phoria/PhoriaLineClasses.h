@@ -17,7 +17,8 @@ class PhorieHorizontalTestGUI : public phoria::PhoriaLineTestGUI {
 public:
     // The element is not read: the panel always starts without an answer.
     explicit PhorieHorizontalTestGUI(StructureElement*)
-        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::HorizontalNotes), [] { return new PhorieHorizontalWidget; }) {}
+        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::HorizontalNotes),
+                            [] { return new PhorieHorizontalWidget; }) {}
 };
 
 class PhorieHorizontalTestStep : public phoria::PhoriaLineTestStep {
@@ -44,7 +45,8 @@ class PhorieHorizontalTestGUIT2 : public phoria::PhoriaLineTestGUI {
 public:
     // The element is not read: the panel always starts without an answer.
     explicit PhorieHorizontalTestGUIT2(StructureElement*)
-        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::HorizontalLetters), [] { return new PhorieHorizontalWidgetT2; }) {}
+        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::HorizontalLetters),
+                            [] { return new PhorieHorizontalWidgetT2; }) {}
 };
 
 class PhorieHorizontalTestStepT2 : public phoria::PhoriaLineTestStep {
@@ -71,7 +73,8 @@ class PhorieVertikalTestGUI : public phoria::PhoriaLineTestGUI {
 public:
     // The element is not read: the panel always starts without an answer.
     explicit PhorieVertikalTestGUI(StructureElement*)
-        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::VerticalNotes), [] { return new PhorieVertikalWidget; }) {}
+        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::VerticalNotes),
+                            [] { return new PhorieVertikalWidget; }) {}
 };
 
 class PhorieVertikalTestStep : public phoria::PhoriaLineTestStep {
@@ -98,7 +101,8 @@ class PhorieVertikalTestGUIT2 : public phoria::PhoriaLineTestGUI {
 public:
     // The element is not read: the panel always starts without an answer.
     explicit PhorieVertikalTestGUIT2(StructureElement*)
-        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::VerticalNumbers), [] { return new PhorieVertikalWidgetT2; }) {}
+        : PhoriaLineTestGUI(phoria::lineVariant(phoria::LineVariant::VerticalNumbers),
+                            [] { return new PhorieVertikalWidgetT2; }) {}
 };
 
 class PhorieVertikalTestStepT2 : public phoria::PhoriaLineTestStep {

@@ -19,8 +19,8 @@ namespace phoria {
 PhoriaLinePreview::PhoriaLinePreview(const LineVariantData& data) : QWidget(nullptr), pictureLabel(new QLabel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pictureLabel->setPixmap(QPixmap(QStringLiteral(":/ZentraLocal/Resources/guiImages/") +
-                                    QString::fromLatin1(data.picture)));
+    pictureLabel->setPixmap(
+        QPixmap(QStringLiteral(":/ZentraLocal/Resources/guiImages/") + QString::fromLatin1(data.picture)));
     pictureLabel->setScaledContents(true);
     pictureLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(pictureLabel);
@@ -94,15 +94,9 @@ void PhoriaLineTestGUI::createGui(const std::function<QWidget*()>& makePreview) 
 void PhoriaLineTestGUI::updateResult() {
     answer = answerBox->currentIndex();
     switch (gradeAnswer(data, answer)) {
-    case Passed:
-        setResult(translatePanel(data, "regelrecht"), Passed);
-        break;
-    case Incomplete:
-        setResult(translatePanel(data, "unvollständig"), Incomplete);
-        break;
-    default:
-        setResult(translatePanel(data, "nicht regelrecht"), Failed);
-        break;
+    case Passed: setResult(translatePanel(data, "regelrecht"), Passed); break;
+    case Incomplete: setResult(translatePanel(data, "unvollständig"), Incomplete); break;
+    default: setResult(translatePanel(data, "nicht regelrecht"), Failed); break;
     }
     TestGUI::updateResult();
 }

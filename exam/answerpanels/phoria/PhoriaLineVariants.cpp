@@ -65,9 +65,8 @@ constexpr int countOf(const char* const (&)[N]) {
 
 const LineVariantData kVariants[] = {
     {LineVariant::HorizontalNotes, "PhorieHorizontal", "PhorieHorizontalTestStep", "PhorieHorizontalTestGUI",
-     QT_TRANSLATE_NOOP("PhorieHorizontalTestStep", "Phorie Horizontal Noten"),
-     ":/guiImages/Icon_PhorieHorizontal.png", ":/guiImages/Icon_PhorieHorizontal_ok.png",
-     "Phorie_Horizontal_test.png",
+     QT_TRANSLATE_NOOP("PhorieHorizontalTestStep", "Phorie Horizontal Noten"), ":/guiImages/Icon_PhorieHorizontal.png",
+     ":/guiImages/Icon_PhorieHorizontal_ok.png", "Phorie_Horizontal_test.png",
      QT_TRANSLATE_NOOP("PhorieHorizontalTestGUI", "Auf welche Musiknote zeigt der Pfeil?"), kHorizontalNotes,
      countOf(kHorizontalNotes), 10, true, 50, 60, false},
     {LineVariant::HorizontalLetters, "PhorieHorizontalT2", "PhorieHorizontalTestStepT2", "PhorieHorizontalTestGUIT2",
@@ -111,28 +110,20 @@ QStringList translatedEntries(const LineVariantData& data) {
 
 bool isVariantConfig(const LineVariantData& data, StructureElement* element) {
     switch (data.variant) {
-    case LineVariant::HorizontalNotes:
-        return dynamic_cast<PhorieHorizontalConfigData*>(element) != nullptr;
-    case LineVariant::HorizontalLetters:
-        return dynamic_cast<PhorieHorizontalConfigDataT2*>(element) != nullptr;
-    case LineVariant::VerticalNotes:
-        return dynamic_cast<PhorieVertikalConfigData*>(element) != nullptr;
-    case LineVariant::VerticalNumbers:
-        return dynamic_cast<PhorieVertikalConfigDataT2*>(element) != nullptr;
+    case LineVariant::HorizontalNotes: return dynamic_cast<PhorieHorizontalConfigData*>(element) != nullptr;
+    case LineVariant::HorizontalLetters: return dynamic_cast<PhorieHorizontalConfigDataT2*>(element) != nullptr;
+    case LineVariant::VerticalNotes: return dynamic_cast<PhorieVertikalConfigData*>(element) != nullptr;
+    case LineVariant::VerticalNumbers: return dynamic_cast<PhorieVertikalConfigDataT2*>(element) != nullptr;
     }
     return false;
 }
 
 PhoriaChartConfigData* newVariantConfig(const LineVariantData& data) {
     switch (data.variant) {
-    case LineVariant::HorizontalNotes:
-        return new PhorieHorizontalConfigData;
-    case LineVariant::HorizontalLetters:
-        return new PhorieHorizontalConfigDataT2;
-    case LineVariant::VerticalNotes:
-        return new PhorieVertikalConfigData;
-    case LineVariant::VerticalNumbers:
-        return new PhorieVertikalConfigDataT2;
+    case LineVariant::HorizontalNotes: return new PhorieHorizontalConfigData;
+    case LineVariant::HorizontalLetters: return new PhorieHorizontalConfigDataT2;
+    case LineVariant::VerticalNotes: return new PhorieVertikalConfigData;
+    case LineVariant::VerticalNumbers: return new PhorieVertikalConfigDataT2;
     }
     return nullptr;
 }

@@ -21,7 +21,8 @@ PhoriaTestStep::PhoriaTestStep(StructureElement* element) : AnswerStep(element, 
 }
 
 const QIcon& PhoriaTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/phoria.png"), QStringLiteral(":/guiImages/phoria_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/phoria.png"),
+                                    QStringLiteral(":/guiImages/phoria_ok.png"));
     return icons.icon(done);
 }
 

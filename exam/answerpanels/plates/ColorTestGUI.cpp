@@ -199,8 +199,8 @@ void ColorTestGUI::updateResult() {
         setResult(tr("unvollständig"), Incomplete);
     if (picCountLabel && pictureCount > 1) {
         currentPicture = currentPlate + 1;
-        picCountLabel->setText(tr("Bild") + QLatin1Char(' ') + QString::number(currentPicture) +
-                               QStringLiteral(" / ") + QString::number(pictureCount));
+        picCountLabel->setText(tr("Bild") + QLatin1Char(' ') + QString::number(currentPicture) + QStringLiteral(" / ") +
+                               QString::number(pictureCount));
     }
     TestGUI::updateResult();
 }

@@ -11,8 +11,7 @@
 
 #include <QLabel>
 
-ColorTestStep::ColorTestStep(StructureElement* stepData)
-    : AnswerStep(stepData, {"ColorK", 9, pattern::EnterBody::C}) {
+ColorTestStep::ColorTestStep(StructureElement* stepData) : AnswerStep(stepData, {"ColorK", 9, pattern::EnterBody::C}) {
     if (!dynamic_cast<TestStepData*>(stepData)) return;
     // An element without an eye is the template of the eye elements after
     // it: their panels show its plates, drawn for their own eyes.
@@ -21,7 +20,8 @@ ColorTestStep::ColorTestStep(StructureElement* stepData)
 }
 
 const QIcon& ColorTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"), QStringLiteral(":/guiImages/farbe_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"),
+                                    QStringLiteral(":/guiImages/farbe_ok.png"));
     return icons.icon(done);
 }
 

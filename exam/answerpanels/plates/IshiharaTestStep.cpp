@@ -21,10 +21,7 @@ IshiharaTestStep::IshiharaTestStep(StructureElement* stepData) : PlateSetTestSte
 PlateSetStepDesign IshiharaTestStep::design() {
     return {tr("Ishihara"),
             // 15 blanks, a hyphen, 3 blanks
-            QStringLiteral("               -   "),
-            "IshiharaK",
-            8,
-            tr("Anweisung für manuellen Test"),
+            QStringLiteral("               -   "), "IshiharaK", 8, tr("Anweisung für manuellen Test"),
             tr("Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der \nIshihara-Farbtafeln.\n"),
             [](StructureElement* element) -> TestGUI* {
                 return dynamic_cast<IshiharaConfigData*>(element) ? new IshiharaTestGUI(element) : nullptr;
@@ -32,6 +29,7 @@ PlateSetStepDesign IshiharaTestStep::design() {
 }
 
 const QIcon& IshiharaTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"), QStringLiteral(":/guiImages/farbe_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"),
+                                    QStringLiteral(":/guiImages/farbe_ok.png"));
     return icons.icon(done);
 }

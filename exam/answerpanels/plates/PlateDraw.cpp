@@ -19,8 +19,8 @@ QList<PictureData*> draw(StructureElement* group, int firstPick, RandomSource& r
 
     const bool eyeKnown = firstPick == Eyes::Right || firstPick == Eyes::Left || firstPick == Eyes::Both;
     for (int k = 0; k < pool->selectionCount() && !left.isEmpty(); ++k) {
-        const int i = k == 0 && eyeKnown ? std::min<int>(firstPick, left.size() - 1)
-                                         : randomIndex(random.next(), left.size());
+        const int i =
+            k == 0 && eyeKnown ? std::min<int>(firstPick, left.size() - 1) : randomIndex(random.next(), left.size());
         plates.append(left.takeAt(i));
     }
     return plates;

@@ -21,10 +21,7 @@ VelhagenTestStep::VelhagenTestStep(StructureElement* stepData) : PlateSetTestSte
 PlateSetStepDesign VelhagenTestStep::design() {
     return {tr("Velhagen"),
             // 14 blanks, a hyphen, 3 blanks
-            QStringLiteral("              -   "),
-            "VelhagenK",
-            7,
-            tr("Anweisung für manuellen Test"),
+            QStringLiteral("              -   "), "VelhagenK", 7, tr("Anweisung für manuellen Test"),
             tr("Bitte prüfen Sie die Farbsehfähigkeit des Probanden mit Hilfe der \nVelhagen-Farbtafeln.\n"),
             [](StructureElement* element) -> TestGUI* {
                 return dynamic_cast<VelhagenConfigData*>(element) ? new VelhagenTestGUI(element) : nullptr;
@@ -32,6 +29,7 @@ PlateSetStepDesign VelhagenTestStep::design() {
 }
 
 const QIcon& VelhagenTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"), QStringLiteral(":/guiImages/farbe_ok.png"));
+    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"),
+                                    QStringLiteral(":/guiImages/farbe_ok.png"));
     return icons.icon(done);
 }

@@ -13,7 +13,9 @@
 #include <QHBoxLayout>
 
 AcuityTestGUI::AcuityTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), tabsLayout(new QHBoxLayout), quotas(quotas),
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)),
+      tabsLayout(new QHBoxLayout),
+      quotas(quotas),
       visusLimit(visusLimit) {
     tabsLayout->addWidget(tabs);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -9,8 +9,7 @@
 #include "model/GlobalRanges.h"
 #include "model/TestConfigElements.h"
 
-AcuityTestStep::AcuityTestStep(StructureElement* stepData)
-    : ChartStep({"SehschaerfeK", 1, "          -   "}) {
+AcuityTestStep::AcuityTestStep(StructureElement* stepData) : ChartStep({"SehschaerfeK", 1, "          -   "}) {
     loadStepData(stepData);
     visusButtons = true;
     if (!stepData) return;

@@ -29,8 +29,11 @@ void setEnteredDistance(DistanceWidget* widget, double distance) {
 }
 
 AkkomoTestGUI::AkkomoTestGUI(StructureElement* config, QMap<double, int>* quotas, double visusLimit)
-    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)), accommodationLabel(new QLabel),
-      grid(new QGridLayout), quotas(quotas), visusLimit(visusLimit) {
+    : VisusPagesPanel(new SymbolTabWidget(true, true, 0, quotas)),
+      accommodationLabel(new QLabel),
+      grid(new QGridLayout),
+      quotas(quotas),
+      visusLimit(visusLimit) {
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: 25px }"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -53,8 +56,7 @@ AkkomoTestGUI::AkkomoTestGUI(StructureElement* config, QMap<double, int>* quotas
     ownDistance = freeDistance > 0;
     const auto* eyeData = dynamic_cast<const ConfigData*>(config);
     if (config)
-        tabs->loadPagesSmall(config->findElement(PictureGroupsData::tag()),
-                             eyeData ? eyeData->eyeMode() : Eyes::NoEye);
+        tabs->loadPagesSmall(config->findElement(PictureGroupsData::tag()), eyeData ? eyeData->eyeMode() : Eyes::NoEye);
     updateResult();
 }
 

@@ -70,7 +70,8 @@ QString AkkomoTestStep::name() { return trStep(QT_TRANSLATE_NOOP("TestStep", "Ak
 QString AkkomoTestStep::title() {
     const int range = control->range();
     if (range == GlobalRanges::AllRanges) return name();
-    return trStep(QT_TRANSLATE_NOOP("TestStep", "Akkommodation ")) + QStringLiteral("\n") + GlobalRanges::range(range)->name;
+    return trStep(QT_TRANSLATE_NOOP("TestStep", "Akkommodation ")) + QStringLiteral("\n") +
+           GlobalRanges::range(range)->name;
 }
 
 QuotasData* AkkomoTestStep::resultLimits() {

@@ -18,7 +18,9 @@ double combineChartVisus(double current, double level) {
 }
 
 ContrastTestGUI::ContrastTestGUI(StructureElement* config, QMap<double, int>* quotas, double contrastLimit)
-    : tabs(new SymbolTabWidget(true, true, 1, quotas)), layout(new QVBoxLayout), quotas(quotas),
+    : tabs(new SymbolTabWidget(true, true, 1, quotas)),
+      layout(new QVBoxLayout),
+      quotas(quotas),
       contrastLimit(contrastLimit) {
     layout->addSpacing(40);
     QFont font = contrastLabel.font();

@@ -27,8 +27,11 @@
 #include <cmath>
 
 HyperopiaTestGUI::HyperopiaTestGUI(StructureElement* config, TestStep* step)
-    : ownerStep(step), chart(new SymbolTabWidget(true, true, 0, nullptr)), dptTabs(new myTabWidgt),
-      dioptres{0.0, 0.5, 1.0, 1.5}, grid(new QGridLayout) {
+    : ownerStep(step),
+      chart(new SymbolTabWidget(true, true, 0, nullptr)),
+      dptTabs(new myTabWidgt),
+      dioptres{0.0, 0.5, 1.0, 1.5},
+      grid(new QGridLayout) {
     chart->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chart->setFixedHeight(262);
     dptTabs->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -48,8 +51,8 @@ HyperopiaTestGUI::HyperopiaTestGUI(StructureElement* config, TestStep* step)
     auto* farLayout = new QHBoxLayout(far);
     farLayout->setContentsMargins(0, 0, 0, 0);
     farLayout->addItem(new QSpacerItem(40, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    auto* instruction = new QLabel(
-        tr("Bitte prüfen Sie zunächst bei einer Visusstufe,\ndie Ihr Proband noch erkennen kann."), far);
+    auto* instruction =
+        new QLabel(tr("Bitte prüfen Sie zunächst bei einer Visusstufe,\ndie Ihr Proband noch erkennen kann."), far);
     QFont font = instruction->font();
     font.setPointSize(11);
     font.setWeight(QFont::Bold);
@@ -72,8 +75,8 @@ HyperopiaTestGUI::HyperopiaTestGUI(StructureElement* config, TestStep* step)
     if (config)
         chart->loadPagesSmall(config->findElement(PictureGroupsData::tag()),
                               eyeData ? eyeData->eyeMode() : Eyes::NoEye);
-    if (auto* steps = config ? dynamic_cast<HyperopiaStepsData*>(config->findElement(HyperopiaStepsData::tag()))
-                             : nullptr) {
+    if (auto* steps =
+            config ? dynamic_cast<HyperopiaStepsData*>(config->findElement(HyperopiaStepsData::tag())) : nullptr) {
         dptTabs->setCurrentIndex(steps->index());
         for (int i = 0; i < steps->childCount(); ++i) {
             auto* preset = dynamic_cast<HyperopiaData*>(steps->child(i));

@@ -14,9 +14,8 @@ HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData)
     loadStepData(stepData);
     if (!stepData) return;
     stepRange = stepData->attributeText(QStringLiteral("Bereich")).toInt();
-    charts::forEachEyeChart<HyperopiaConfigData>(stepData, [this](HyperopiaConfigData* source, int eye) {
-        addGUI(new HyperopiaTestGUI(source, this), eye);
-    });
+    charts::forEachEyeChart<HyperopiaConfigData>(
+        stepData, [this](HyperopiaConfigData* source, int eye) { addGUI(new HyperopiaTestGUI(source, this), eye); });
 }
 
 const QIcon& HyperopiaTestStep::icon(bool done) {

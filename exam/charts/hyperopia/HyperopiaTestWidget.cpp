@@ -27,8 +27,10 @@ QCheckBox* answerBox(const QString& text, QWidget* parent) {
 }  // namespace
 
 HyperopiaTestWidget::HyperopiaTestWidget(QWidget* parent)
-    : QWidget(parent), betterBox(answerBox(tr("gleich") + QStringLiteral("\n/ ") + tr("besser"), this)),
-      worseBox(answerBox(tr("schlechter"), this)), dioptreLabel(new QLabel(this)) {
+    : QWidget(parent),
+      betterBox(answerBox(tr("gleich") + QStringLiteral("\n/ ") + tr("besser"), this)),
+      worseBox(answerBox(tr("schlechter"), this)),
+      dioptreLabel(new QLabel(this)) {
     betterBox->setLayoutDirection(Qt::RightToLeft);
     QFont font = dioptreLabel->font();
     font.setPointSize(11);

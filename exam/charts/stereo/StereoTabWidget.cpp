@@ -92,7 +92,6 @@ void StereoTabWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         if (currentIndex() > 0) setCurrentIndex(currentIndex() - 1);
         return;
-    default:
-        myTabWidgt::keyPressEvent(event);
+    default: myTabWidgt::keyPressEvent(event);
     }
 }

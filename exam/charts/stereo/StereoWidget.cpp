@@ -25,7 +25,8 @@ QCheckBox* answerBox(const QString& text, QWidget* parent) {
     box->setFixedSize(90, 43);
     box->setStyleSheet(QStringLiteral(
         "QCheckBox::indicator:unchecked {\nimage: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);\n}\n\n"
-        " QCheckBox::indicator:checked {\n     image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);\n }"));
+        " QCheckBox::indicator:checked {\n     image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);\n "
+        "}"));
     return box;
 }
 
@@ -59,10 +60,14 @@ void restore(StructureElement* picture, const QString& tag, QCheckBox* yes, QChe
 
 StereoWidget::StereoWidget(StructureElement* picture)
     : upperYes(answerBox(tr("ja") + QStringLiteral("  "), this)),
-      upperNo(answerBox(tr("nein") + QStringLiteral("  "), this)), upperNone(new QCheckBox(this)),
+      upperNo(answerBox(tr("nein") + QStringLiteral("  "), this)),
+      upperNone(new QCheckBox(this)),
       lowerYes(answerBox(tr("ja") + QStringLiteral("  "), this)),
-      lowerNo(answerBox(tr("nein") + QStringLiteral("  "), this)), lowerNone(new QCheckBox(this)),
-      upperGroup(new QButtonGroup(this)), lowerGroup(new QButtonGroup(this)), preview(new StereopsisTestWidget(picture)) {
+      lowerNo(answerBox(tr("nein") + QStringLiteral("  "), this)),
+      lowerNone(new QCheckBox(this)),
+      upperGroup(new QButtonGroup(this)),
+      lowerGroup(new QButtonGroup(this)),
+      preview(new StereopsisTestWidget(picture)) {
     setStyleSheet(QStringLiteral("QWidget{border: 0px solid white;}"));
     for (QCheckBox* box : {upperYes, upperNo, upperNone}) upperGroup->addButton(box);
     for (QCheckBox* box : {lowerYes, lowerNo, lowerNone}) lowerGroup->addButton(box);

@@ -150,8 +150,8 @@ void StereopsisTestWidget::paintEvent(QPaintEvent*) {
             top.setColorAt(1, QColor(150, 150, 150, 255));
             p.setPen(QPen(QColor(50, 50, 50, 50), 1));
             p.setBrush(top);
-            p.drawPolygon(QPolygon({QPoint(x + d, yTop + h), QPoint(x, yTop), QPoint(x + w, yTop),
-                                    QPoint(x + w + d, yTop + h)}));
+            p.drawPolygon(
+                QPolygon({QPoint(x + d, yTop + h), QPoint(x, yTop), QPoint(x + w, yTop), QPoint(x + w + d, yTop + h)}));
 
             p.setPen(Qt::NoPen);
             p.setBrush(v > 0 ? QColor(80, 74, 59) : QColor(80, 80, 80));

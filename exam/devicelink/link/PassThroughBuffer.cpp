@@ -29,8 +29,7 @@ std::vector<ComPacket> PassThroughBuffer::append(const QByteArray& bytes) {
             framer_.clear();
             break;
         case PacketFramer::Outcome::NeedMore:
-        case PacketFramer::Outcome::Expired:
-            break;
+        case PacketFramer::Outcome::Expired: break;
         }
         break;
     }

@@ -11,7 +11,9 @@
 
 namespace {
 
-QDeadlineTimer earlier(const QDeadlineTimer& a, const QDeadlineTimer& b) { return a.deadline() <= b.deadline() ? a : b; }
+QDeadlineTimer earlier(const QDeadlineTimer& a, const QDeadlineTimer& b) {
+    return a.deadline() <= b.deadline() ? a : b;
+}
 
 QDeadlineTimer after(qint64 ms) { return QDeadlineTimer(std::max<qint64>(ms, 0), Qt::PreciseTimer); }
 
@@ -138,8 +140,8 @@ void ZentraCom::closeSocket(QTcpSocket*& socket) {
     socket = nullptr;
 }
 
-bool ZentraCom::connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort,
-                              const QDeadlineTimer& deadline, QElapsedTimer& lastAttempt) {
+bool ZentraCom::connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort, const QDeadlineTimer& deadline,
+                              QElapsedTimer& lastAttempt) {
     // A refused connect comes back at once on Linux, so the connection is
     // tried again every connectRetryMs until the deadline.
     bool attempted = false;
@@ -165,9 +167,8 @@ bool ZentraCom::connectSocket(QTcpSocket& socket, const QString& toHost, quint16
             socket.abort();
             return false;
         }
-        waiter.waitUntil(deadline, [this, &socket, socketState] {
-            return socket.state() != socketState || isExitRequested();
-        });
+        waiter.waitUntil(deadline,
+                         [this, &socket, socketState] { return socket.state() != socketState || isExitRequested(); });
     }
 }
 
@@ -202,29 +203,15 @@ void ZentraCom::readRecvData() {}
 
 void ZentraCom::update() {
     switch (state()) {
-    case State::offline:
-        waitPeriod = timing_.offlineWaitMs;
-        break;
-    case State::start:
-        stepStart();
-        break;
-    case State::connecting:
-        stepConnecting();
-        break;
-    case State::idle:
-        stepIdle();
-        break;
+    case State::offline: waitPeriod = timing_.offlineWaitMs; break;
+    case State::start: stepStart(); break;
+    case State::connecting: stepConnecting(); break;
+    case State::idle: stepIdle(); break;
     case State::send:
-    case State::send_repeat:
-        stepSend();
-        break;
+    case State::send_repeat: stepSend(); break;
     case State::receive:
-    case State::receive_repeat:
-        stepReceive();
-        break;
-    case State::failure:
-        stepFailure();
-        break;
+    case State::receive_repeat: stepReceive(); break;
+    case State::failure: stepFailure(); break;
     }
 }
 
@@ -317,11 +304,8 @@ void ZentraCom::stepReceive() {
         debugOut(QStringLiteral("ZentraCom - answer with a payload length above the limit dropped \r"));
         answerFramer.clear();
         break;
-    case PacketFramer::Outcome::Expired:
-        dropIncompleteAnswer();
-        break;
-    case PacketFramer::Outcome::NeedMore:
-        break;
+    case PacketFramer::Outcome::Expired: dropIncompleteAnswer(); break;
+    case PacketFramer::Outcome::NeedMore: break;
     }
     if (stateDeadline.hasExpired()) {
         log(QStringLiteral("receive_repeat - error()"));
@@ -398,16 +382,12 @@ void ZentraCom::actOnAnswer() {
         return;
     }
     switch (answerHeader.getCommand()) {
-    case ComCommand::RE_SUCCESS:
-        finishCurrentPacket();
-        break;
+    case ComCommand::RE_SUCCESS: finishCurrentPacket(); break;
     case ComCommand::RE_RECEIVED:
         setState(State::receive);
         stateDeadline = after(finalAnswerTimeoutMs());
         break;
-    case ComCommand::RE_FAIL:
-        giveUpCurrentPacket();
-        break;
+    case ComCommand::RE_FAIL: giveUpCurrentPacket(); break;
     case ComCommand::RE_SYNTAX_ERROR:
         // A word the controller does not know is refused every time; the
         // second refusal gives the packet up so that the queue moves on.
@@ -475,9 +455,8 @@ void ZentraCom::sendRestartRequest(const QDeadlineTimer& deadline) {
     restartSocket.flush();
     while (restartSocket.bytesToWrite() > 0 && restartSocket.state() == QAbstractSocket::ConnectedState &&
            !deadline.hasExpired() && !isExitRequested()) {
-        waiter.waitUntil(deadline, [this, &restartSocket] {
-            return restartSocket.bytesToWrite() == 0 || isExitRequested();
-        });
+        waiter.waitUntil(deadline,
+                         [this, &restartSocket] { return restartSocket.bytesToWrite() == 0 || isExitRequested(); });
     }
     restartSocket.disconnectFromHost();
     restartSocket.close();
@@ -507,7 +486,5 @@ void ZentraCom::waitForWork() {
         until = earlier(until, after(left.count()));
     }
     const qint64 seen = commandSocket->bytesAvailable();
-    waiter.waitUntil(until, [this, seen] {
-        return commandSocket->bytesAvailable() != seen || isExitRequested();
-    });
+    waiter.waitUntil(until, [this, seen] { return commandSocket->bytesAvailable() != seen || isExitRequested(); });
 }

@@ -76,8 +76,8 @@ void ZentraCom::moveDisplay(double position) {
     // value that truncates to 0 (-0.7) is a position of 0.
     const double truncated = std::trunc(position);
     if (!std::isfinite(position) || truncated < 0 || truncated > std::numeric_limits<qint32>::max()) {
-        const QString text = QStringLiteral("ZentraCom::moveDisplay() - position out of range: ") +
-                             QString::number(position, 'g', 17);
+        const QString text =
+            QStringLiteral("ZentraCom::moveDisplay() - position out of range: ") + QString::number(position, 'g', 17);
         debugOut(text + QStringLiteral(" \r"));
         log(text);
         return;
@@ -139,8 +139,8 @@ void ZentraCom::displayImage(const QString& name) {
         for (const QChar c : name) {
             shown += c.isPrint() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         }
-        const QString text = QStringLiteral("ZentraCom::displayImage() - picture name refused: \"") + shown +
-                             QLatin1Char('"');
+        const QString text =
+            QStringLiteral("ZentraCom::displayImage() - picture name refused: \"") + shown + QLatin1Char('"');
         debugOut(text + QStringLiteral(" \r"));
         log(text);
         return;
@@ -200,17 +200,10 @@ void ZentraCom::dropQueued(int command) {
 
 void ZentraCom::forgetRememberedValueOf(const ComPacket& p) {
     switch (p.getCommand()) {
-    case ComCommand::MOVE_DISPLAY:
-        lastDisplay.forget();
-        break;
-    case ComCommand::SET_FILTER:
-        lastFilter = 4;
-        break;
-    case ComCommand::SWITCH_LIGHTS:
-        lastLights.forget();
-        break;
-    default:
-        break;
+    case ComCommand::MOVE_DISPLAY: lastDisplay.forget(); break;
+    case ComCommand::SET_FILTER: lastFilter = 4; break;
+    case ComCommand::SWITCH_LIGHTS: lastLights.forget(); break;
+    default: break;
     }
 }
 

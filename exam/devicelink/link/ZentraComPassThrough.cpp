@@ -42,9 +42,11 @@ void ZentraCom::readRecvDataExam() {
     const QPointer<ZentraCom> self(this);
     for (const ComPacket& p : packets) {
         if (!p.isValid()) {
-            debugOut(QStringLiteral("\n readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket "
-                                    "empfangen wurden \n \r"));
-            log(QStringLiteral("readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen "
+            debugOut(
+                QStringLiteral("\n readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket "
+                               "empfangen wurden \n \r"));
+            log(
+                QStringLiteral("readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen "
                                "wurden"));
         } else if (p.getCommand() == ComCommand::SHUTDOWN_SYSTEM) {
             closeMainWindow();

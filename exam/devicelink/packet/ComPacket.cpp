@@ -148,7 +148,5 @@ bool ComPacket::appendData(const char* buffer, int n) {
     return true;
 }
 
-bool ComPacket::isComplete() const {
-    return isValid() && static_cast<std::uint32_t>(received_) == payloadLength();
-}
+bool ComPacket::isComplete() const { return isValid() && static_cast<std::uint32_t>(received_) == payloadLength(); }
 #endif

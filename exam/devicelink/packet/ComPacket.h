@@ -94,9 +94,9 @@ private:
     std::uint32_t payloadLength() const { return linkwire::payloadLength(header_.data()); }
 
     std::array<std::uint8_t, linkwire::kHeaderSize> header_{};
-    QByteArray payload_;              // empty when the packet has none
-    mutable QByteArray serialised_;   // built on the first getPacket()
-    bool refused_ = false;            // the build was refused
+    QByteArray payload_;             // empty when the packet has none
+    mutable QByteArray serialised_;  // built on the first getPacket()
+    bool refused_ = false;           // the build was refused
 #ifdef COMPACKET_PC_TOOL
     int received_ = 0;
 #endif

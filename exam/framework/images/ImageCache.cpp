@@ -9,21 +9,20 @@ ImageCache* imageCache = nullptr;
 namespace {
 
 const char* const kImages[] = {
-    "landolt0.png",      "landolt45.png",      "landolt90.png",      "landolt135.png",
-    "landolt180.png",    "landolt225.png",     "landolt270.png",     "landolt315.png",
-    "ok.png",
-    "landolt0small.png", "landolt45small.png", "landolt90small.png", "landolt135small.png",
-    "landolt180small.png", "landolt225small.png", "landolt270small.png", "landolt315small.png",
-    "oksmall.png",
-    "phorie_null.png",   "phorie_nok.png",
-    "e-haken0.png",      "e-haken90.png",      "e-haken180.png",     "e-haken270.png",
+    "landolt0.png",        "landolt45.png",       "landolt90.png",
+    "landolt135.png",      "landolt180.png",      "landolt225.png",
+    "landolt270.png",      "landolt315.png",      "ok.png",
+    "landolt0small.png",   "landolt45small.png",  "landolt90small.png",
+    "landolt135small.png", "landolt180small.png", "landolt225small.png",
+    "landolt270small.png", "landolt315small.png", "oksmall.png",
+    "phorie_null.png",     "phorie_nok.png",      "e-haken0.png",
+    "e-haken90.png",       "e-haken180.png",      "e-haken270.png",
 };
 
 const char* const kIcons[] = {
-    "TestGui/Test_OK.png",       "TestGui/Test_NOK.png",       "TestGui/Test_uNOK.png",
-    "TestGui/Test_uOK.png",      "TestGui/Icon_VPlus.png",     "TestGui/Icon_VMinus.png",
-    "TestGui/Icon_VPlusEngl.png", "TestGui/Icon_VMinusEngl.png", "phorie_ok.png",
-    "phorie_ortho.png",          "TestGui/Icon_KPlus.png",     "TestGui/Icon_KMinus.png",
+    "TestGui/Test_OK.png",    "TestGui/Test_NOK.png",    "TestGui/Test_uNOK.png",      "TestGui/Test_uOK.png",
+    "TestGui/Icon_VPlus.png", "TestGui/Icon_VMinus.png", "TestGui/Icon_VPlusEngl.png", "TestGui/Icon_VMinusEngl.png",
+    "phorie_ok.png",          "phorie_ortho.png",        "TestGui/Icon_KPlus.png",     "TestGui/Icon_KMinus.png",
 };
 
 QStringList paths(const char* const* names, int count) {

@@ -31,8 +31,8 @@ int readEyeOrder() {
     const QVariant value = ExamPlatform::current().folder().setting(QStringLiteral("eyeorder"), 0);
     const int order = value.toInt(&ok);
     if (ok && order >= 0 && order < Eyes::OrderCount) return order;
-    qDebug().noquote() << QStringLiteral("TestStep - eyeorder \"%1\" is not 0 to 5, order 0 is used \r")
-                              .arg(value.toString());
+    qDebug().noquote()
+        << QStringLiteral("TestStep - eyeorder \"%1\" is not 0 to 5, order 0 is used \r").arg(value.toString());
     return 0;
 }
 
@@ -164,9 +164,7 @@ void TestStep::resetStep() {
 
 void TestStep::setEyeInfoLabel(QLabel* label) { eyeLabel = label; }
 
-bool TestStep::hasPanelAt(int position) const {
-    return panels.contains(Eyes::eyeAtPosition(eyeOrder, position));
-}
+bool TestStep::hasPanelAt(int position) const { return panels.contains(Eyes::eyeAtPosition(eyeOrder, position)); }
 
 void TestStep::enter() {
     if (currentEye == Eyes::NoEye) {

@@ -26,7 +26,10 @@ SymbolGroupTestbox::SymbolGroupTestbox(StructureElement* group, bool showGroupBo
 
 SymbolGroupTestbox::SymbolGroupTestbox(StructureElement* group, bool showGroupBox, int selection,
                                        QMap<double, int>* quotas, int eye, bool small)
-    : tabs(new myTabWidgt), quotas(quotas), layout(new QHBoxLayout), groupBox(new QCheckBox),
+    : tabs(new myTabWidgt),
+      quotas(quotas),
+      layout(new QHBoxLayout),
+      groupBox(new QCheckBox),
       showGroupBox(showGroupBox) {
     layout->setSpacing(0);
     layout->addWidget(tabs);
@@ -202,7 +205,8 @@ double SymbolGroupTestbox::resultVisus() const {
     for (const SymbolTestbox* picture : pages) {
         const QMap<double, QCheckBox*>& boxes = picture->lineBoxes();
         for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
-            auto found = std::find_if(levels.begin(), levels.end(), [&](const Level& l) { return l.visus == it.key(); });
+            auto found =
+                std::find_if(levels.begin(), levels.end(), [&](const Level& l) { return l.visus == it.key(); });
             if (found == levels.end()) {
                 if (levels.size() >= kMaxLevels) continue;
                 levels.append(Level{it.key()});
@@ -254,8 +258,6 @@ void SymbolGroupTestbox::keyPressEvent(QKeyEvent* event) {
             focusPreviousChild();
         }
         break;
-    default:
-        QWidget::keyPressEvent(event);
-        break;
+    default: QWidget::keyPressEvent(event); break;
     }
 }

@@ -21,11 +21,10 @@ public:
     // `selection` 0 takes every child of the "Bildgruppe"; more than 0
     // takes that many pictures not yet marked (the first one for an eye,
     // a pseudo-random one otherwise) and marks them.
-    SymbolGroupTestbox(StructureElement* group, bool showGroupBox, int selection, QMap<double, int>* quotas,
-                       int eye);
+    SymbolGroupTestbox(StructureElement* group, bool showGroupBox, int selection, QMap<double, int>* quotas, int eye);
     // The same; the chosen pictures (selection above 0) get the small grid.
-    SymbolGroupTestbox(StructureElement* group, bool showGroupBox, int selection, QMap<double, int>* quotas,
-                       int eye, bool small);
+    SymbolGroupTestbox(StructureElement* group, bool showGroupBox, int selection, QMap<double, int>* quotas, int eye,
+                       bool small);
 
     int count() const;
     int currentIndex() const;

@@ -10,7 +10,10 @@
 #include <QTabBar>
 
 SymbolTabWidget::SymbolTabWidget(bool showVisus, bool showLineBoxes, int contrastMode, QMap<double, int>* quotas)
-    : QTabWidget(nullptr), showVisus(showVisus), showLineBoxes(showLineBoxes), contrastMode_(contrastMode),
+    : QTabWidget(nullptr),
+      showVisus(showVisus),
+      showLineBoxes(showLineBoxes),
+      contrastMode_(contrastMode),
       quotas(quotas) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tabBar()->hide();
@@ -55,7 +58,8 @@ void SymbolTabWidget::load(StructureElement* element, int eye, bool small) {
             continue;
         }
         if (group->selectionCount() == 1) {
-            if (SymbolTestbox* picture = singlePicture(group, eye, small)) small ? addPageSmall(picture) : addPage(picture);
+            if (SymbolTestbox* picture = singlePicture(group, eye, small))
+                small ? addPageSmall(picture) : addPage(picture);
             continue;
         }
         const int selection = group->isSorted() ? 0 : group->selectionCount();

@@ -76,9 +76,8 @@ void SymbolTestbox::build(StructureElement* element, bool small) {
                 delete record;
                 continue;
             }
-            record->setText(ImageCache::path(QStringLiteral("landolt%1%2.png")
-                                                 .arg(record->angle)
-                                                 .arg(small ? QStringLiteral("small") : QString())));
+            record->setText(ImageCache::path(
+                QStringLiteral("landolt%1%2.png").arg(record->angle).arg(small ? QStringLiteral("small") : QString())));
             record->small = small ? 1 : 0;
         } else if (record->name == QLatin1String("E-Haken")) {
             record->setText(ImageCache::path(QStringLiteral("e-haken%1.png").arg(record->angle)));
@@ -156,9 +155,8 @@ void SymbolTestbox::rebind(bool small) {
         SymbolWidget* button = buttons_.at(k);
         PngInfoSymbol* record = symbols_.at(k);
         if (!button) {
-            qDebug().noquote() << QStringLiteral("SymbolTestbox - no symbol button %1 for \"%2\" \r")
-                                      .arg(k)
-                                      .arg(pictureName_);
+            qDebug().noquote()
+                << QStringLiteral("SymbolTestbox - no symbol button %1 for \"%2\" \r").arg(k).arg(pictureName_);
             continue;
         }
         if (SymbolTestbox* previous = button->box(); previous && previous != this) previous->releaseButton(button);

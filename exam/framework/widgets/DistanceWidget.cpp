@@ -18,12 +18,9 @@ QString numberText(double distance) { return QString::number(distance, 'g', 15);
 
 double presetDefault(int range) {
     switch (range) {
-    case GlobalRanges::Near:
-        return 0.4;
-    case GlobalRanges::Intermediate:
-        return 0.67;
-    default:
-        return 6.0;
+    case GlobalRanges::Near: return 0.4;
+    case GlobalRanges::Intermediate: return 0.67;
+    default: return 6.0;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "shell/forms/InfoWindow.h"
 
 // No WA_PaintOnScreen: on Qt 6 it blanks the dialog.
-InfoWindow::InfoWindow() : QDialog(nullptr)
-{
+InfoWindow::InfoWindow() : QDialog(nullptr) {
     ui.setupUi(this);
     connect(ui.pbOk, &QPushButton::clicked, this, &InfoWindow::slotButtonOK);
     connect(ui.pbYes, &QPushButton::clicked, this, &InfoWindow::slotButtonYes);
@@ -14,8 +13,7 @@ InfoWindow::InfoWindow() : QDialog(nullptr)
 
 void InfoWindow::setText(const QString& text) { ui.lbMiddleInfo->setText(text); }
 
-void InfoWindow::setButtons(bool ok, bool yes, bool no, bool cancel)
-{
+void InfoWindow::setButtons(bool ok, bool yes, bool no, bool cancel) {
     ui.pbOk->setVisible(ok);
     ui.pbYes->setVisible(yes);
     ui.qlYesNo->setVisible(yes);

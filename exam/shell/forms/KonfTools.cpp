@@ -1,7 +1,6 @@
 #include "shell/forms/KonfTools.h"
 
-KonfTools::KonfTools(QObject* parent) : QThread(parent)
-{
+KonfTools::KonfTools(QObject* parent) : QThread(parent) {
     // Looked up and dropped: lupdate finds the names here, and the templates
     // that carry them are translated through this context.
     tr("G37 Landoltringe");

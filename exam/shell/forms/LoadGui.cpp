@@ -4,8 +4,7 @@
 // (WA_PaintOnScreen); on Qt 6 that attribute blanks the widgets, so it is
 // left out.
 LoadGui::LoadGui(QWidget* parent, Qt::WindowFlags flags, const QString& text)
-    : QDialog(parent, flags), logo(QStringLiteral(":/ZentraLocal/Resources/guiImages/Corlane_logo.png"))
-{
+    : QDialog(parent, flags), logo(QStringLiteral(":/ZentraLocal/Resources/guiImages/Corlane_logo.png")) {
     ui.setupUi(this);
     ui.lbInfo->setText(text);
     ui.label->setPixmap(logo);

@@ -5,8 +5,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-LogWindow::LogWindow(QWidget* parent) : QWidget(parent), textView(new QPlainTextEdit(this))
-{
+LogWindow::LogWindow(QWidget* parent) : QWidget(parent), textView(new QPlainTextEdit(this)) {
     textView->setObjectName(QStringLiteral("logView"));
     textView->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
@@ -16,8 +15,7 @@ LogWindow::LogWindow(QWidget* parent) : QWidget(parent), textView(new QPlainText
 
 QString LogWindow::text() const { return textView->toPlainText(); }
 
-void LogWindow::slotAddLogEntry(QString entry)
-{
+void LogWindow::slotAddLogEntry(QString entry) {
     // The user may have put the cursor elsewhere; entries always go last.
     textView->moveCursor(QTextCursor::End);
     textView->insertPlainText(entry + QLatin1Char('\n'));

@@ -91,7 +91,8 @@ private:
         text(1425, 690, QCoreApplication::translate("ZentraLocal", "Firma:"));
         text(kLeft, 900, content_.examLine);
         text(1425, 900,
-             QCoreApplication::translate("ZentraLocal", "Datum: ") + content_.date.toString(QStringLiteral("dd.MM.yyyy")));
+             QCoreApplication::translate("ZentraLocal", "Datum: ") +
+                 content_.date.toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     // One text, its names spaced to stand over their columns.
@@ -143,7 +144,8 @@ private:
 
             for (int line = 0; line < lines; ++line)
                 for (std::size_t column = 0; column < cells.size(); ++column)
-                    if (line < cells[column].size()) text(columns_[column], y_ + line * kLineHeight, cells[column][line]);
+                    if (line < cells[column].size())
+                        text(columns_[column], y_ + line * kLineHeight, cells[column][line]);
             box(kLeft, y_, right_, y_ + height);
             y_ += height;
             ++rowsOnPage_;

@@ -9,17 +9,17 @@
 #include <QVector>
 
 struct ReportContent {
-    QString examLine;        // the main window's exam line ("Untersuchung: G37")
-    QString practiceName;    // Settings.ini practice/name
-    QString practiceAddress; // Settings.ini practice/address, lines split at "\n"
+    QString examLine;         // the main window's exam line ("Untersuchung: G37")
+    QString practiceName;     // Settings.ini practice/name
+    QString practiceAddress;  // Settings.ini practice/address, lines split at "\n"
     QDate date;
-    QVector<SummaryRow> rows; // every step after the settings step, in order
+    QVector<SummaryRow> rows;  // every step after the settings step, in order
 };
 
 enum class ReportOutcome {
     Printed,
-    NoPrinter, // no printer to print on: nothing was drawn
-    Aborted,   // the printer refused the document, a page or its end
+    NoPrinter,  // no printer to print on: nothing was drawn
+    Aborted,    // the printer refused the document, a page or its end
 };
 
 ReportOutcome printExamReport(const ReportContent& content, ReportPrinter& printer);

@@ -8,9 +8,9 @@
 class TestStep;
 
 struct SummaryRow {
-    QString step;     // TestStep::title (name, line break, range name)
-    QString glasses;  // the spectacle type's name
-    QString distance; // "unendlich" at exactly 20 m, "0.40" above 0, " - " otherwise
+    QString step;                         // TestStep::title (name, line break, range name)
+    QString glasses;                      // the spectacle type's name
+    QString distance;                     // "unendlich" at exactly 20 m, "0.40" above 0, " - " otherwise
     std::array<int, 3> state{{3, 3, 3}};  // TestStep::resultState of eyes 0, 1, 2
     std::array<QString, 3> eyes;          // the result texts shown for eyes 0, 1, 2
 };

@@ -70,9 +70,8 @@ TEST(LoopWake, PauseEndsOnWakeExitOrTime) {
         PauseRun run;
         apply(run, c.before);
         const Clock::time_point start = Clock::now();
-        auto pause = std::async(std::launch::async, [&] {
-            return run.wake.waitFor(c.timeout, [&] { return run.stop(); });
-        });
+        auto pause =
+            std::async(std::launch::async, [&] { return run.wake.waitFor(c.timeout, [&] { return run.stop(); }); });
         if (!c.during.empty()) {
             run.looked.get_future().wait();
             apply(run, c.during);

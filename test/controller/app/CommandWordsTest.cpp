@@ -62,8 +62,7 @@ TEST_F(RunningPlinth, EveryCommandWordGetsItsAnswers) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.word);
-        EXPECT_EQ(exchange(client_, packet(row.word, row.payload), static_cast<int>(row.answers.size())),
-                  row.answers);
+        EXPECT_EQ(exchange(client_, packet(row.word, row.payload), static_cast<int>(row.answers.size())), row.answers);
     }
     // Nothing beyond the answers listed (DATA_TRANSFER on this port included).
     EXPECT_TRUE(staysQuiet(client_, 200));

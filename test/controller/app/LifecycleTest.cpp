@@ -90,25 +90,25 @@ TEST_P(PlinthEnds, WithItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, PlinthEnds,
-    ::testing::Values(
-        EndCase{"QuitKey", {}, Trigger::ConsoleKey, "q", 0, ""},
-        EndCase{"QuitKeyUpperCase", {}, Trigger::ConsoleKey, "Q", 0, ""},
-        EndCase{"ShutdownSystem", {}, Trigger::Command, "SHUTDOWN_SYSTEM", 0, ""},
-        EndCase{"RestartProgram", {}, Trigger::Command, "RESTART_PROGRAM", 4, ""},
-        EndCase{"RebootSystem", {}, Trigger::Command, "REBOOT_SYSTEM", 5, ""},
-        EndCase{"NoConsolePort", with([](RigOptions& o) { o.consolePort = false; }), Trigger::None, "", 1,
-                "[PLINTH] InitCOM1Interface Failed!!"},
-        EndCase{"ConfigCannotBeWritten", with([](RigOptions& o) { o.configWritable = false; }), Trigger::None, "",
-                1, "[PLINTH] Could not write config file >"},
-        EndCase{"NoMotorPort", with([](RigOptions& o) { o.motorPort = false; }), Trigger::None, "", 1,
-                "[PLINTH] InitCOM2Interface Failed!!"},
-        EndCase{"NoStartPicture", with([](RigOptions& o) { o.startPicture = false; }), Trigger::None, "", 1,
-                "[PLINTH] Failed to load File from MountedVolume!!"},
-        EndCase{"MotorModuleSilent", with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
-                Trigger::None, "", 1, "[PLINTH] The motor module did not answer the version query (-4)"},
-        EndCase{"ShortVersionReply", with([](RigOptions& o) { o.simOptions = {"--fault=short"}; }), Trigger::None,
-                "", 1, "[PLINTH] The motor module's version reply was short: 4 of 9 bytes (-4)"},
-        EndCase{"PortTaken", {}, Trigger::TakePort, "", 2, ""}),
+    ::testing::Values(EndCase{"QuitKey", {}, Trigger::ConsoleKey, "q", 0, ""},
+                      EndCase{"QuitKeyUpperCase", {}, Trigger::ConsoleKey, "Q", 0, ""},
+                      EndCase{"ShutdownSystem", {}, Trigger::Command, "SHUTDOWN_SYSTEM", 0, ""},
+                      EndCase{"RestartProgram", {}, Trigger::Command, "RESTART_PROGRAM", 4, ""},
+                      EndCase{"RebootSystem", {}, Trigger::Command, "REBOOT_SYSTEM", 5, ""},
+                      EndCase{"NoConsolePort", with([](RigOptions& o) { o.consolePort = false; }), Trigger::None, "", 1,
+                              "[PLINTH] InitCOM1Interface Failed!!"},
+                      EndCase{"ConfigCannotBeWritten", with([](RigOptions& o) { o.configWritable = false; }),
+                              Trigger::None, "", 1, "[PLINTH] Could not write config file >"},
+                      EndCase{"NoMotorPort", with([](RigOptions& o) { o.motorPort = false; }), Trigger::None, "", 1,
+                              "[PLINTH] InitCOM2Interface Failed!!"},
+                      EndCase{"NoStartPicture", with([](RigOptions& o) { o.startPicture = false; }), Trigger::None, "",
+                              1, "[PLINTH] Failed to load File from MountedVolume!!"},
+                      EndCase{"MotorModuleSilent", with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
+                              Trigger::None, "", 1, "[PLINTH] The motor module did not answer the version query (-4)"},
+                      EndCase{"ShortVersionReply", with([](RigOptions& o) { o.simOptions = {"--fault=short"}; }),
+                              Trigger::None, "", 1,
+                              "[PLINTH] The motor module's version reply was short: 4 of 9 bytes (-4)"},
+                      EndCase{"PortTaken", {}, Trigger::TakePort, "", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a service manager's stop does: SIGTERM shuts PLINTH down cleanly and
@@ -219,15 +219,16 @@ linktest::Bytes truncated(linktest::Bytes bytes, std::size_t keep) {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, RestartPeer,
-    ::testing::Values(
-        PeerCase{"RebootSystem", packet("REBOOT_SYSTEM"), true, "restart-peer: REBOOT_SYSTEM: restarting PLINTH"},
-        PeerCase{"RestartProgram", packet("RESTART_PROGRAM"), true, "restart-peer: RESTART_PROGRAM: restarting PLINTH"},
-        PeerCase{"OtherWord", packet("PING"), false, "restart-peer: ignored PING"},
-        PeerCase{"CutShort", truncated(packet("REBOOT_SYSTEM"), 20), false, "restart-peer: no request"},
-        PeerCase{"NothingSent", {}, false, "restart-peer: no request"}),
-    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, RestartPeer,
+                         ::testing::Values(PeerCase{"RebootSystem", packet("REBOOT_SYSTEM"), true,
+                                                    "restart-peer: REBOOT_SYSTEM: restarting PLINTH"},
+                                           PeerCase{"RestartProgram", packet("RESTART_PROGRAM"), true,
+                                                    "restart-peer: RESTART_PROGRAM: restarting PLINTH"},
+                                           PeerCase{"OtherWord", packet("PING"), false, "restart-peer: ignored PING"},
+                                           PeerCase{"CutShort", truncated(packet("REBOOT_SYSTEM"), 20), false,
+                                                    "restart-peer: no request"},
+                                           PeerCase{"NothingSent", {}, false, "restart-peer: no request"}),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
 
 // PLINTH killed from outside mid-exam stays down until the exam program's
 // link, having failed, sends its restart request; then it runs again, also

@@ -103,7 +103,8 @@ TEST_F(RunningLoop, RefreshesTheExpandersEveryHalfSecond) {
     const long long waitedUs = waitBeforeUs >= 0 && waitAfterUs >= 0 ? waitAfterUs - waitBeforeUs : -1;
     if (waitedUs >= overUs)
         GTEST_SKIP() << "PLINTH waited " << waitedUs / 1000 << " ms for a CPU while the late refreshes ran over by "
-                     << overUs / 1000 << " ms: the machine may have made them late, so their lateness is not judged. Periods (ms):"
+                     << overUs / 1000
+                     << " ms: the machine may have made them late, so their lateness is not judged. Periods (ms):"
                      << shown;
     ADD_FAILURE() << onTime << " of " << periods.size() << " refreshes on time (within " << kOnTimeUs / 1000
                   << " ms); the late ones ran over by " << overUs / 1000 << " ms, PLINTH waited for a CPU "

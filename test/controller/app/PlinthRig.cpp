@@ -86,7 +86,9 @@ bool PlinthRig::start() {
         "PLINTH_STATE_DIR=" + root_.file("state"),
         "PLINTH_COM1=" + (options_.consolePort ? console_->path() : missing),
         "PLINTH_COM2=" + (options_.motorPort ? sim_->devicePath() : missing),
-        "PLINTH_COM3=" + (!options_.usbPort ? missing : options_.usbPath.empty() ? usb_->path() : options_.usbPath),
+        "PLINTH_COM3=" + (!options_.usbPort          ? missing
+                          : options_.usbPath.empty() ? usb_->path()
+                                                     : options_.usbPath),
         "PLINTH_I2C=sim:" + root_.file("i2c.log"),
         "PLINTH_DISPLAY=headless",
         "PLINTH_DISPLAY_DUMP=" + framePath(),
@@ -98,9 +100,9 @@ bool PlinthRig::start() {
     if (options_.supervised)
         run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, PLINTH_BINARY};
     if (options_.restartPeer)
-        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--restart-peer", RESTART_PEER_BINARY,
-                    "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_),
-                    "--tty-release", TTY_RELEASE_BINARY, PLINTH_BINARY};
+        run.argv = {"/bin/bash",         PLINTH_SUPERVISOR,  "--restart-peer",
+                    RESTART_PEER_BINARY, "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_),
+                    "--tty-release",     TTY_RELEASE_BINARY, PLINTH_BINARY};
     if (options_.withoutPrivileges) run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--map-current-user"});
     run.logFile = root_.file("plinth.log");
     run.ownProcessGroup = true;

@@ -19,18 +19,18 @@ namespace plinthtest {
 struct RigOptions {
     int screensaverSeconds = 600;
     bool startPicture = true;
-    bool usbPort = true;                // COM3 exists
-    std::string usbPath;                // COM3 is this tty; empty: a pseudo-terminal of the rig
-    bool consolePort = true;            // COM1 exists
-    bool motorPort = true;              // COM2 exists
-    bool configWritable = true;         // onboard flash folder exists
-    bool writeConfig = true;            // zentra.conf is there at start
-    std::vector<std::string> simOptions;  // tmcl-sim options
+    bool usbPort = true;                   // COM3 exists
+    std::string usbPath;                   // COM3 is this tty; empty: a pseudo-terminal of the rig
+    bool consolePort = true;               // COM1 exists
+    bool motorPort = true;                 // COM2 exists
+    bool configWritable = true;            // onboard flash folder exists
+    bool writeConfig = true;               // zentra.conf is there at start
+    std::vector<std::string> simOptions;   // tmcl-sim options
     std::vector<std::string> configLines;  // further zentra.conf lines (a later line wins)
-    int stateFolderMode = 0;             // the state folder exists with this mode at start (0: it does not)
-    int stateFolderOwner = -1;           // and belongs to this user (-1: the test's own)
-    bool supervised = false;             // run under the demo's supervisor, as run.sh does
-    bool restartPeer = false;            // supervised, with its restart peer on restartPort()
+    int stateFolderMode = 0;               // the state folder exists with this mode at start (0: it does not)
+    int stateFolderOwner = -1;             // and belongs to this user (-1: the test's own)
+    bool supervised = false;               // run under the demo's supervisor, as run.sh does
+    bool restartPeer = false;              // supervised, with its restart peer on restartPort()
     // Supervised as a user without the machine's privileges (a user
     // namespace of its own, the test's ids mapped to themselves), as run.sh
     // runs for a developer: an exclusive terminal is closed to it.
@@ -42,7 +42,7 @@ struct BusLine {
     long long us = 0;  // since the bus was opened
     char kind = '?';   // W register write, R register read, B bytes
     std::uint8_t address = 0;
-    int reg = -1;      // -1 for B
+    int reg = -1;  // -1 for B
     std::vector<std::uint8_t> bytes;
     bool ack = false;
     bool is(char k, std::uint8_t a, int r) const { return kind == k && address == a && reg == r; }

@@ -60,14 +60,12 @@ TEST_F(PlinthStartUp, MotorModuleIsSetUpAndSearchedBeforeThePortsListen) {
     startAndConnect(false);
     const std::vector<LoggedFrame> atListen = rig_.sim().requests();
     const std::vector<LoggedFrame> head = {
-        tmclFrame(VERSION, 0, 0, 0),
-        tmclFrame(SAP, 6, 0, 153),   tmclFrame(SAP, 6, 1, 85),   tmclFrame(SAP, 6, 2, 85),
-        tmclFrame(SAP, 7, 0, 68),    tmclFrame(SAP, 7, 1, 42),   tmclFrame(SAP, 7, 2, 42),
-        tmclFrame(SAP, 193, 0, 1),   tmclFrame(SAP, 193, 1, 2),  tmclFrame(SAP, 193, 2, 2),
-        tmclFrame(GAP, 193, 0, 0),   tmclFrame(GAP, 193, 1, 0),  tmclFrame(GAP, 193, 2, 0),
-        tmclFrame(SAP, 12, 0, 0),    tmclFrame(SAP, 12, 1, 0),   tmclFrame(SAP, 12, 2, 0),
-        tmclFrame(SAP, 13, 0, 0),    tmclFrame(SAP, 13, 1, 1),   tmclFrame(SAP, 13, 2, 1),
-        tmclFrame(ROR, 0, 1, 1535),  tmclFrame(ROR, 0, 2, 511),
+        tmclFrame(VERSION, 0, 0, 0), tmclFrame(SAP, 6, 0, 153), tmclFrame(SAP, 6, 1, 85),  tmclFrame(SAP, 6, 2, 85),
+        tmclFrame(SAP, 7, 0, 68),    tmclFrame(SAP, 7, 1, 42),  tmclFrame(SAP, 7, 2, 42),  tmclFrame(SAP, 193, 0, 1),
+        tmclFrame(SAP, 193, 1, 2),   tmclFrame(SAP, 193, 2, 2), tmclFrame(GAP, 193, 0, 0), tmclFrame(GAP, 193, 1, 0),
+        tmclFrame(GAP, 193, 2, 0),   tmclFrame(SAP, 12, 0, 0),  tmclFrame(SAP, 12, 1, 0),  tmclFrame(SAP, 12, 2, 0),
+        tmclFrame(SAP, 13, 0, 0),    tmclFrame(SAP, 13, 1, 1),  tmclFrame(SAP, 13, 2, 1),  tmclFrame(ROR, 0, 1, 1535),
+        tmclFrame(ROR, 0, 2, 511),
     };
     ASSERT_GT(atListen.size(), head.size());
     EXPECT_EQ(std::vector<LoggedFrame>(atListen.begin(), atListen.begin() + static_cast<long>(head.size())), head);
@@ -90,12 +88,28 @@ TEST_F(PlinthStartUp, BoardIsSetUpAndTheGlareRingCheckedOnce) {
     startAndConnect(false);
     ASSERT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
     const std::vector<std::string> expected = {
-        "W E8 02 00", "W E8 03 00", "W E8 06 00", "W E8 07 00", "W E8 04 00", "W E8 05 00",
-        "W EA 02 00", "W EA 03 00", "W EA 06 00", "W EA 07 80", "W EA 04 00", "W EA 05 00",
+        "W E8 02 00",
+        "W E8 03 00",
+        "W E8 06 00",
+        "W E8 07 00",
+        "W E8 04 00",
+        "W E8 05 00",
+        "W EA 02 00",
+        "W EA 03 00",
+        "W EA 06 00",
+        "W EA 07 80",
+        "W EA 04 00",
+        "W EA 05 00",
         // on: read-modify-write of port 1, then its direction and its output read back
-        "R EA 03 00", "W EA 03 40", "R EA 07 80", "R EA 03 40",
+        "R EA 03 00",
+        "W EA 03 40",
+        "R EA 07 80",
+        "R EA 03 40",
         // off
-        "R EA 03 40", "W EA 03 00", "R EA 07 80", "R EA 03 00",
+        "R EA 03 40",
+        "W EA 03 00",
+        "R EA 07 80",
+        "R EA 03 00",
     };
     const std::vector<std::string> bus = texts(rig_.busRecord());
     ASSERT_GE(bus.size(), expected.size());
@@ -109,29 +123,29 @@ protected:
     PlinthWithSettingsOutOfRange() : PlinthStartUp(options()) {}
     static RigOptions options() {
         RigOptions o;
-        o.configLines = {"displayMaxDistance = 5000000", "displayMarkerDistance = 1e999",
-                         "displayMovingStepsMM = inf", "motorDisplayMaximumCurrent = 2000",
-                         "secondsBeforeScreensaverAutostart = -5"};
+        o.configLines = {"displayMaxDistance = 5000000", "displayMarkerDistance = 1e999", "displayMovingStepsMM = inf",
+                         "motorDisplayMaximumCurrent = 2000", "secondsBeforeScreensaverAutostart = -5"};
         return o;
     }
 };
 
 TEST_F(PlinthWithSettingsOutOfRange, ReadsThemAsTheirDefaults) {
     startAndConnect(false);
-    for (const char* line : {
-             "[PLINTH] Value >5000000< of displayMaxDistance is out of range: the default 286.45 is used",
-             "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used",
-             "[PLINTH] Value >inf< of displayMovingStepsMM is out of range: the default 33.1573 is used",
-             "[PLINTH] Value >2000< of motorDisplayMaximumCurrent is out of range: the default 500 is used",
-             "[PLINTH] Value >-5< of secondsBeforeScreensaverAutostart is out of range: the default 180 is used"})
+    for (const char* line :
+         {"[PLINTH] Value >5000000< of displayMaxDistance is out of range: the default 286.45 is used",
+          "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used",
+          "[PLINTH] Value >inf< of displayMovingStepsMM is out of range: the default 33.1573 is used",
+          "[PLINTH] Value >2000< of motorDisplayMaximumCurrent is out of range: the default 500 is used",
+          "[PLINTH] Value >-5< of secondsBeforeScreensaverAutostart is out of range: the default 180 is used"})
         EXPECT_NE(rig_.log().find(line), std::string::npos) << line;
     const std::vector<LoggedFrame> atStart = rig_.sim().requests();
     EXPECT_NE(std::find(atStart.begin(), atStart.end(), tmclFrame(SAP, 6, 1, 85)), atStart.end());
 
     EXPECT_EQ(exchange(client_, packet("MOVE_DISPLAY", u32(100000)), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
     const std::vector<LoggedFrame> frames = rig_.sim().requests();
-    EXPECT_NE(std::find(frames.begin() + static_cast<long>(atStart.size()), frames.end(), tmclFrame(MVP, 0, 1, -341546)),
-              frames.end());
+    EXPECT_NE(
+        std::find(frames.begin() + static_cast<long>(atStart.size()), frames.end(), tmclFrame(MVP, 0, 1, -341546)),
+        frames.end());
 }
 
 // A port beyond 16 bits is not cut to its low 16 bits (which would be the
@@ -177,8 +191,8 @@ TEST(PlinthPortOutOfRange, IsTheDefaultNotItsLowSixteenBits) {
 struct StateFolderCase {
     const char* name;
     int mode;
-    int owner;          // -1: the test's own user
-    bool dumped;        // the refused packet lands in the folder
+    int owner;    // -1: the test's own user
+    bool dumped;  // the refused packet lands in the folder
     mode_t modeAfter;
     const char* line;
 };

@@ -51,9 +51,8 @@ protected:
 TEST_F(BoardIo, InitConfiguresBothExpandersInOrder) {
     sim().powerOn();
     board.initIoExpanders();
-    const Record expected{W(0xE8, 2, 0), W(0xE8, 3, 0), W(0xE8, 6, 0), W(0xE8, 7, 0),    W(0xE8, 4, 0),
-                          W(0xE8, 5, 0), W(0xEA, 2, 0), W(0xEA, 3, 0), W(0xEA, 6, 0),    W(0xEA, 7, 0x80),
-                          W(0xEA, 4, 0), W(0xEA, 5, 0)};
+    const Record expected{W(0xE8, 2, 0), W(0xE8, 3, 0), W(0xE8, 6, 0), W(0xE8, 7, 0),    W(0xE8, 4, 0), W(0xE8, 5, 0),
+                          W(0xEA, 2, 0), W(0xEA, 3, 0), W(0xEA, 6, 0), W(0xEA, 7, 0x80), W(0xEA, 4, 0), W(0xEA, 5, 0)};
     EXPECT_EQ(sim().transactions(), expected);
     EXPECT_EQ(shadow(), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(sim().pinLevels(0xE8), 0x0000);
@@ -65,9 +64,9 @@ TEST_F(BoardIo, RefreshRewritesOutputsFromTheShadow) {
     lights(1);
     sim().clearTransactions();
     board.refreshIoExpanders();
-    const Record expected{W(0xE8, 2, 0x12), W(0xE8, 3, 0x34), W(0xE8, 6, 0), W(0xE8, 7, 0),    W(0xE8, 4, 0),
-                          W(0xE8, 5, 0),    W(0xEA, 2, 0x56), W(0xEA, 3, 0x47), W(0xEA, 6, 0), W(0xEA, 7, 0x80),
-                          W(0xEA, 4, 0),    W(0xEA, 5, 0)};
+    const Record expected{W(0xE8, 2, 0x12), W(0xE8, 3, 0x34), W(0xE8, 6, 0),    W(0xE8, 7, 0),
+                          W(0xE8, 4, 0),    W(0xE8, 5, 0),    W(0xEA, 2, 0x56), W(0xEA, 3, 0x47),
+                          W(0xEA, 6, 0),    W(0xEA, 7, 0x80), W(0xEA, 4, 0),    W(0xEA, 5, 0)};
     EXPECT_EQ(sim().transactions(), expected);
 }
 
@@ -177,8 +176,8 @@ TEST_F(BoardIo, GetExpanderBitReadsInputsFromTheInputPort) {
 }
 
 TEST_F(BoardIo, BitOperationsRefuseOtherAddressesAndMasksAbove0x8000) {
-    const std::pair<std::uint8_t, std::uint16_t> refused[] = {{0xE8, 0x8001}, {0xEC, 0x0001}, {0x1E, 0x0001},
-                                                              {0xEA, 0xFFFF}};
+    const std::pair<std::uint8_t, std::uint16_t> refused[] = {
+        {0xE8, 0x8001}, {0xEC, 0x0001}, {0x1E, 0x0001}, {0xEA, 0xFFFF}};
     for (const auto& [address, mask] : refused) {
         int bit = 7;
         EXPECT_EQ(board.setExpanderBits(address, mask, 1), 1);
@@ -193,7 +192,8 @@ TEST_F(BoardIo, BitOperationsRefuseOtherAddressesAndMasksAbove0x8000) {
 }
 
 TEST_F(BoardIo, DawnCommandsOnlyTheSixKnownBytesReachTheDevice) {
-    for (std::uint8_t command : {0x0A, 0xF5, 0x0B, 0xF4, 0x0C, 0xF3}) EXPECT_EQ(board.writeDawnCommand(0x1E, command), 0);
+    for (std::uint8_t command : {0x0A, 0xF5, 0x0B, 0xF4, 0x0C, 0xF3})
+        EXPECT_EQ(board.writeDawnCommand(0x1E, command), 0);
     for (std::uint8_t command : {0x00, 0x01, 0x0D, 0xFF}) EXPECT_EQ(board.writeDawnCommand(0x1E, command), 1);
     EXPECT_EQ(board.writeDawnCommand(0x1F, 0x0A), 1);
     EXPECT_EQ(sim().dawnCommands(), (std::vector<std::uint8_t>{0x0A, 0xF5, 0x0B, 0xF4, 0x0C, 0xF3}));

@@ -74,7 +74,7 @@ protected:
 TEST_F(SimulatedExpander, InputPortsReadThePinsThroughThePolarity) {
     std::uint8_t value = 0;
     ASSERT_TRUE(board.readRegister(0xE8, 0, value));
-    EXPECT_EQ(value, 0xFF);  // power-on: all inputs, pulled up
+    EXPECT_EQ(value, 0xFF);              // power-on: all inputs, pulled up
     board.writeRegister(0xE8, 6, 0x0F);  // pins 4-7 outputs
     board.writeRegister(0xE8, 2, 0x50);
     board.setExternalLevels(0xE8, 0x0003);

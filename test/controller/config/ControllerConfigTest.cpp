@@ -74,9 +74,7 @@ protected:
         path = (dir / "zentra.conf").string();
         setLogSink([this](const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-    }
+    void TearDown() override { setLogSink(nullptr); }
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string contents() const {
         std::ifstream in(path, std::ios::binary);
@@ -86,9 +84,7 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
     std::string readLine() const { return "[PLINTH] readParameters(" + path + ")\r\n"; }
-    std::string successLine() const {
-        return "[PLINTH] Configuration file >" + path + "< read succesfully!\r\n";
-    }
+    std::string successLine() const { return "[PLINTH] Configuration file >" + path + "< read succesfully!\r\n"; }
     testsupport::TempDir scratch{"plinth-config"};
     fs::path dir;
     std::string path;
@@ -126,18 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingCases,
     ::testing::Values(
         ReadCase{"EmptyFile", "", 0, nullptr, {}},
-        ReadCase{"NoBlanksAroundEquals", "portnormal=4000\n", 0,
+        ReadCase{"NoBlanksAroundEquals",
+                 "portnormal=4000\n",
+                 0,
                  [](ControllerConfig& c) { c.portnormal = 4000; },
                  {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}},
         ReadCase{"CommentsSectionsBlankLinesAndCrLf",
-                 "# comment = 5\r\n\r\n[TCP/IP]\n\nno equals here\n  porttransfer  =\t3600 \r\n", 0,
+                 "# comment = 5\r\n\r\n[TCP/IP]\n\nno equals here\n  porttransfer  =\t3600 \r\n",
+                 0,
                  [](ControllerConfig& c) { c.porttransfer = 3600; },
                  {"[PLINTH] CONFIG_KEY_porttransfer 3600\r\n"}},
-        ReadCase{"NegativeDistanceBecomesZero", "displayMaxDistance = -5\n", 0,
+        ReadCase{"NegativeDistanceBecomesZero",
+                 "displayMaxDistance = -5\n",
+                 0,
                  [](ControllerConfig& c) { c.displayMaxDistance = 0.0; },
                  {"[PLINTH] CONFIG_KEY_displayMaxDistance 0.00\r\n"}},
         ReadCase{"DistancesTakeTheLeadingDecimal",
-                 "displayMarkerDistance = 12.5mm\ndisplayMovingStepsMM = 0x10\n", 0,
+                 "displayMarkerDistance = 12.5mm\ndisplayMovingStepsMM = 0x10\n",
+                 0,
                  [](ControllerConfig& c) {
                      c.displayMarkerDistance = 12.5;
                      c.displayMovingStepsMM = 0.0;
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PLINTH] CONFIG_KEY_displayMarkerDistance 12.50\r\n",
                   "[PLINTH] CONFIG_KEY_displayMovingStepsMM 0.00000000\r\n"}},
         ReadCase{"DistanceBeyondTheDoubleRangeKeepsItsDefault",
-                 "displayMaxDistance = 5\ndisplayMovingStepsMM = 1e500\ndisplayMarkerDistance = -2e400\n", 0,
+                 "displayMaxDistance = 5\ndisplayMovingStepsMM = 1e500\ndisplayMarkerDistance = -2e400\n",
+                 0,
                  [](ControllerConfig& c) { c.displayMaxDistance = 5.0; },
                  {"[PLINTH] CONFIG_KEY_displayMaxDistance 5.00\r\n",
                   "[PLINTH] Value >1e500< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
@@ -153,35 +156,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "[PLINTH] Value >-2e400< of displayMarkerDistance is out of range: the default 25.5 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMarkerDistance 25.50\r\n"}},
         ReadCase{"UnsignedFormOfNegativeOffsets",
-                 "motorHeightPositionOffset = 4294967286\nmotorFilterPositionOffset = -20\n", 0,
+                 "motorHeightPositionOffset = 4294967286\nmotorFilterPositionOffset = -20\n",
+                 0,
                  [](ControllerConfig& c) {
                      c.motorHeightPositionOffset = -10;
                      c.motorFilterPositionOffset = -20;
                  },
                  {"[PLINTH] CONFIG_KEY_motorHeightPositionOffset -10\r\n",
                   "[PLINTH] CONFIG_KEY_motorFilterPositionOffset -20\r\n"}},
-        ReadCase{"TextThatIsNoNumberGivesZero", "secondsBeforeScreensaverAutostart = soon\n", 0,
+        ReadCase{"TextThatIsNoNumberGivesZero",
+                 "secondsBeforeScreensaverAutostart = soon\n",
+                 0,
                  [](ControllerConfig& c) { c.secondsBeforeScreensaverAutostart = 0; },
                  {"[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 0\r\n"}},
-        ReadCase{"DebugKeysAreReadAndKept", "debugLevel = 7\n", 0,
-                 [](ControllerConfig& c) { c.debugLevel = 7; }, {"[PLINTH] CONFIG_KEY_debugLevel 7\r\n"}},
+        ReadCase{"DebugKeysAreReadAndKept",
+                 "debugLevel = 7\n",
+                 0,
+                 [](ControllerConfig& c) { c.debugLevel = 7; },
+                 {"[PLINTH] CONFIG_KEY_debugLevel 7\r\n"}},
         ReadCase{"LongLinesAreReadWhole",
-                 kLongComment + "displayMovingStepsMM = 33.5" + std::string(600, '0') + "\n", 0,
+                 kLongComment + "displayMovingStepsMM = 33.5" + std::string(600, '0') + "\n",
+                 0,
                  [](ControllerConfig& c) { c.displayMovingStepsMM = 33.5; },
                  {"[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.50000000\r\n"}},
-        ReadCase{"PortBeyondSixteenBitsIsTheDefault", "portnormal = 92026\nporttransfer = -1\n", 0, nullptr,
+        ReadCase{"PortBeyondSixteenBitsIsTheDefault",
+                 "portnormal = 92026\nporttransfer = -1\n",
+                 0,
+                 nullptr,
                  {"[PLINTH] Value >92026< of portnormal is out of range: the default 3490 is used\r\n",
                   "[PLINTH] CONFIG_KEY_portnormal 3490\r\n",
                   "[PLINTH] Value >-1< of porttransfer is out of range: the default 3590 is used\r\n",
                   "[PLINTH] CONFIG_KEY_porttransfer 3590\r\n"}},
         ReadCase{"DistanceBeyondThirtyTwoBitMicrometresIsTheDefault",
-                 "displayMaxDistance = 5000000\ndisplayMarkerDistance = 1e999\n", 0, nullptr,
+                 "displayMaxDistance = 5000000\ndisplayMarkerDistance = 1e999\n",
+                 0,
+                 nullptr,
                  {"[PLINTH] Value >5000000< of displayMaxDistance is out of range: the default 286.45 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMaxDistance 286.45\r\n",
                   "[PLINTH] Value >1e999< of displayMarkerDistance is out of range: the default 25.5 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMarkerDistance 25.50\r\n"}},
         ReadCase{"StepSizeThatIsNoFiniteNumberIsTheDefault",
-                 "displayMovingStepsMM = inf\ndisplayMovingStepsMM = -NaN\n", 0, nullptr,
+                 "displayMovingStepsMM = inf\ndisplayMovingStepsMM = -NaN\n",
+                 0,
+                 nullptr,
                  {"[PLINTH] Value >inf< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
                   "[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.15727981\r\n",
                   "[PLINTH] Value >-NaN< of displayMovingStepsMM is out of range: the default 33.1573 is used\r\n",
@@ -189,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"IntegersTheirUsersCannotHoldAreTheDefault",
                  "motorDisplayMaximumCurrent = 2000\nsecondsBeforeScreensaverAutostart = 5000000\n"
                  "motorHeightPositionOffset = 99999999999\n",
-                 0, nullptr,
+                 0,
+                 nullptr,
                  {"[PLINTH] Value >2000< of motorDisplayMaximumCurrent is out of range: the default 500 is used\r\n",
                   "[PLINTH] CONFIG_KEY_motorDisplayMaximumCurrent 500\r\n",
                   "[PLINTH] Value >5000000< of secondsBeforeScreensaverAutostart is out of range: the default 180 is "
@@ -198,20 +216,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "[PLINTH] Value >99999999999< of motorHeightPositionOffset is out of range: the default 0 is "
                   "used\r\n",
                   "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 0\r\n"}},
-        ReadCase{"LargestValuesTheirUsersHoldAreKept",
-                 "porttransfer = 65535\nmotorFilterStandbyCurrent = 1500\n"
-                 "secondsBeforeScreensaverAutostart = 4294967\n",
-                 0,
-                 [](ControllerConfig& c) {
-                     c.porttransfer = 65535;
-                     c.motorFilterStandbyCurrent = 1500;
-                     c.secondsBeforeScreensaverAutostart = 4294967;
-                 },
-                 {"[PLINTH] CONFIG_KEY_porttransfer 65535\r\n",
-                  "[PLINTH] CONFIG_KEY_motorFilterStandbyCurrent 1500\r\n",
-                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 4294967\r\n"}},
+        ReadCase{
+            "LargestValuesTheirUsersHoldAreKept",
+            "porttransfer = 65535\nmotorFilterStandbyCurrent = 1500\n"
+            "secondsBeforeScreensaverAutostart = 4294967\n",
+            0,
+            [](ControllerConfig& c) {
+                c.porttransfer = 65535;
+                c.motorFilterStandbyCurrent = 1500;
+                c.secondsBeforeScreensaverAutostart = 4294967;
+            },
+            {"[PLINTH] CONFIG_KEY_porttransfer 65535\r\n", "[PLINTH] CONFIG_KEY_motorFilterStandbyCurrent 1500\r\n",
+             "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 4294967\r\n"}},
         ReadCase{"KeyInOtherLetterCaseStopsTheRead", "PortNormal = 4000\nporttransfer = 1\n", -1, nullptr, {}},
-        ReadCase{"HashAfterBlanksIsNoComment", "portnormal = 4000\n   # note = 1\n", -1,
+        ReadCase{"HashAfterBlanksIsNoComment",
+                 "portnormal = 4000\n   # note = 1\n",
+                 -1,
                  [](ControllerConfig& c) { c.portnormal = 4000; },
                  {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -312,12 +332,12 @@ TEST_F(ConfigFile, StartRemovesLeftoverTemporaryFilesOfInterruptedWrites) {
     std::ofstream(dir / "zentra.conf.Ab3dE9") << "portnormal = 40";  // torn: the write ended here
     std::ofstream(dir / "zentra.conf.000000") << "";
     const std::vector<std::string> kept = {
-        "zentra.conf.abc",       // not six characters
-        "zentra.conf.abcdefg",   // seven
-        "zentra.conf.ab-de9",    // not mkostemp's letters
-        "other.conf.Ab3dE9",     // another file's
-        "zentra.conf.LINK00",    // a symbolic link
-        "zentra.conf.DIR000",    // a folder
+        "zentra.conf.abc",      // not six characters
+        "zentra.conf.abcdefg",  // seven
+        "zentra.conf.ab-de9",   // not mkostemp's letters
+        "other.conf.Ab3dE9",    // another file's
+        "zentra.conf.LINK00",   // a symbolic link
+        "zentra.conf.DIR000",   // a folder
     };
     for (const char* name : {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9"})
         std::ofstream(dir / name) << "x";
@@ -329,7 +349,8 @@ TEST_F(ConfigFile, StartRemovesLeftoverTemporaryFilesOfInterruptedWrites) {
     EXPECT_EQ(config.portnormal, 4000);
     EXPECT_FALSE(fs::exists(dir / "zentra.conf.Ab3dE9"));
     EXPECT_FALSE(fs::exists(dir / "zentra.conf.000000"));
-    for (const std::string& name : kept) EXPECT_TRUE(fs::symlink_status(dir / name).type() != fs::file_type::not_found) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::symlink_status(dir / name).type() != fs::file_type::not_found) << name;
     EXPECT_TRUE(fs::exists(outside / "kept"));
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) { return line.find("[PLINTH] Removed >") == 0; }),

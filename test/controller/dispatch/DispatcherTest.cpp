@@ -164,10 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"I2C", {}, 0, "noOperation()", "RE_SUCCESS"},
         WordCase{"RESET_LCD", {}, 0, "noOperation()", "RE_SUCCESS"},
         WordCase{"SCREENSAVER", {}, 0, "startScreensaver()", "RE_SUCCESS"},
-        WordCase{"BLANK", {}, 0, "", "RE_SYNTAX_ERROR"},
-        WordCase{"RE_SUCCESS", {}, 0, "", "RE_SYNTAX_ERROR"},
-        WordCase{"RE_RECEIVED", {}, 0, "", "RE_SYNTAX_ERROR"},
-        WordCase{"ping", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"BLANK", {}, 0, "", "RE_SYNTAX_ERROR"}, WordCase{"RE_SUCCESS", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"RE_RECEIVED", {}, 0, "", "RE_SYNTAX_ERROR"}, WordCase{"ping", {}, 0, "", "RE_SYNTAX_ERROR"},
         WordCase{"NO_SUCH_WORD", {}, 0, "", "RE_SYNTAX_ERROR"}));
 
 TEST_F(DispatcherTest, PingGetsOneAnswerOnly) {
@@ -199,7 +197,7 @@ TEST_F(DispatcherTest, RemountAnswersFromTheLastResult) {
     dispatch(packet("SCREENSAVER"), SourceNormal);  // leaves the last result alone
     dispatch(packet("REMOUNT_RW"), SourceNormal);
     EXPECT_EQ(answerWords(SourceNormal, 6), (std::vector<std::string>{"RE_RECEIVED", "RE_FAIL", "RE_RECEIVED",
-                                                                       "RE_SUCCESS", "RE_RECEIVED", "RE_FAIL"}));
+                                                                      "RE_SUCCESS", "RE_RECEIVED", "RE_FAIL"}));
     EXPECT_EQ(dispatcher_.lastResult(), -1);
 }
 

@@ -93,16 +93,13 @@ TEST_P(HeadlessDisplaySizes, ShowsThePicturePaddedAndTiled) {
     writePattern("images/picture.png", c.width, c.height);
     ASSERT_EQ(display->displayImage("images/picture.png"), 0);
     const int padded = (c.width + 3) / 4 * 4;
-    expectFrame(display->frameRgb(), [&](int x, int y) {
-        return test::patternPixel(std::min(x % padded, c.width - 1), y % c.height);
-    });
+    expectFrame(display->frameRgb(),
+                [&](int x, int y) { return test::patternPixel(std::min(x % padded, c.width - 1), y % c.height); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HeadlessDisplaySizes,
-                         ::testing::Values(SizeCase{"TwoRowsOfTwo", 400, 300},
-                                           SizeCase{"Width798", 798, 600},
-                                           SizeCase{"FillsOnce", 800, 600},
-                                           SizeCase{"CutAtTheEdges", 1024, 768},
+                         ::testing::Values(SizeCase{"TwoRowsOfTwo", 400, 300}, SizeCase{"Width798", 798, 600},
+                                           SizeCase{"FillsOnce", 800, 600}, SizeCase{"CutAtTheEdges", 1024, 768},
                                            SizeCase{"Narrow", 5, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,8 +110,8 @@ TEST_F(HeadlessDisplay, APictureThatCannotBeShownKeepsThePreviousOne) {
     ASSERT_EQ(display->displayImage("images/shown.png"), 0);
     const std::uint64_t paints = display->paintCount();
 
-    for (const char* path : {"images/missing.png", "images/broken.png", "images", "../images/shown.png",
-                             "/images/shown.png"}) {
+    for (const char* path :
+         {"images/missing.png", "images/broken.png", "images", "../images/shown.png", "/images/shown.png"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(display->displayImage(path), -1);
         expectSolidFrame({10, 200, 30});
@@ -138,9 +135,9 @@ TEST_F(HeadlessDisplay, LogsTheFullPathInTheDevicesForm) {
     log.clear();
     EXPECT_EQ(display->displayImage("images/chart.png"), 0);
     EXPECT_EQ(display->displayImage("images/sub/none.png"), -1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "[PLINTH] filename (\\MountedVolume\\images\\chart.png)\r\n",
-                               "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[PLINTH] filename (\\MountedVolume\\images\\chart.png)\r\n",
+                                        "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n"}));
 }
 
 // The controller names its own pictures "Images\..."; the folder on disk

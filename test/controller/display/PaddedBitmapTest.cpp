@@ -51,14 +51,12 @@ TEST_P(BitmapPadding, AddedColumnsRepeatEachRowsLastPixel) {
     EXPECT_EQ(bitmap.stride() % 4, 0);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < c.padded; ++x)
-            ASSERT_EQ(bitmapPixel(bitmap, x, y), test::patternPixel(std::min(x, c.width - 1), y))
-                << x << "," << y;
+            ASSERT_EQ(bitmapPixel(bitmap, x, y), test::patternPixel(std::min(x, c.width - 1), y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BitmapPadding,
                          ::testing::Values(PadCase{1, 4}, PadCase{3, 4}, PadCase{4, 4}, PadCase{5, 8},
-                                           PadCase{797, 800}, PadCase{798, 800}, PadCase{800, 800},
-                                           PadCase{801, 804}));
+                                           PadCase{797, 800}, PadCase{798, 800}, PadCase{800, 800}, PadCase{801, 804}));
 
 TEST(BitmapPadding, StoresBlueGreenRedAndDropsAlpha) {
     RgbaImage image;

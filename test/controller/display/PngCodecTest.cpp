@@ -49,9 +49,7 @@ std::string forgedHeaderPng(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(PngWriter, RoundTripKeepsEveryPixelAndLeavesNoTemporaryFile) {
     TempDir dir;
@@ -175,16 +173,15 @@ TEST_P(PngSizeLimit, RefusesPicturesOver8192BeforeAllocating) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PngSizeLimit,
-    ::testing::Values(SizeCase{"Width8192", 8192, 1, false, true},
-                      SizeCase{"Height8192", 1, 8192, false, true},
-                      SizeCase{"Width8193", 8193, 1, false, false},
-                      SizeCase{"Height8193", 1, 8193, false, false},
-                      SizeCase{"Forged8193Square", 8193, 8193, true, false},
-                      SizeCase{"Forged100000Square", 100000, 100000, true, false},
-                      SizeCase{"ForgedLargestLegal", 0x7FFFFFFF, 0x7FFFFFFF, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PngSizeLimit,
+                         ::testing::Values(SizeCase{"Width8192", 8192, 1, false, true},
+                                           SizeCase{"Height8192", 1, 8192, false, true},
+                                           SizeCase{"Width8193", 8193, 1, false, false},
+                                           SizeCase{"Height8193", 1, 8193, false, false},
+                                           SizeCase{"Forged8193Square", 8193, 8193, true, false},
+                                           SizeCase{"Forged100000Square", 100000, 100000, true, false},
+                                           SizeCase{"ForgedLargestLegal", 0x7FFFFFFF, 0x7FFFFFFF, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngDecoder, RefusesFilesThatAreNoPicture) {
     TempDir dir;

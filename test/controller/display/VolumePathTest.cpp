@@ -129,7 +129,7 @@ TEST_F(PictureLookup, EveryFolderThatMatchesIsSearched) {
     touch("images/lower-only.png");
     touch("images/both.png");
     touch("Images/both.png");
-    dir.makeDir("images/sub");  // no deep.png in it
+    dir.makeDir("images/sub");      // no deep.png in it
     dir.makeDir("Images/sub.png");  // a folder is no picture
     touch("images/SUB.PNG");
     const std::vector<LookupCase> cases = {

@@ -62,8 +62,7 @@ protected:
         ASSERT_EQ(display.init(), 0);
         EXPECT_EQ(display.displayImage("P.PNG"), 0);
         EXPECT_GE(display.paintCount(), 1u);
-        EXPECT_EQ(test::pixelAt(display.frameRgb(), InnerDisplay::kWidth, 799, 599),
-                  (test::Rgb{9, 99, 199}));
+        EXPECT_EQ(test::pixelAt(display.frameRgb(), InnerDisplay::kWidth, 799, 599), (test::Rgb{9, 99, 199}));
         display.shutdown();
         EXPECT_FALSE(display.running());
     }

@@ -111,8 +111,7 @@ TEST_P(TcpReceiveTest, SettlesOnEachStep) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, TcpReceiveTest,
     ::testing::Values(
-        ReceiveCase{"HeaderOnly", {{packet("PING"), 32}}},
-        ReceiveCase{"WithPayload", {{imagePacket(), 44}}},
+        ReceiveCase{"HeaderOnly", {{packet("PING"), 32}}}, ReceiveCase{"WithPayload", {{imagePacket(), 44}}},
         ReceiveCase{"InTwoPieces", {{head(imagePacket(), 20), -1}, {tail(imagePacket(), 20), 44}}},
         ReceiveCase{"HeaderThenPayload", {{head(imagePacket(), 32), -1}, {tail(imagePacket(), 32), 44}}},
         ReceiveCase{"TwoPacketsInOneWrite", {{concat(packet("PING"), imagePacket()), 32}, {{}, 44}}},
@@ -169,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Packets, TcpRefusalTest,
                          ::testing::Values(RefusalCase{"WrongLeadIn", withLeadIn(imagePacket(), 0x99), 44},
                                            RefusalCase{"CommandWithoutNul", packet("ABCDEFGHIJKLMNOP"), 32},
                                            RefusalCase{"LengthAboveLimit",
-                                                       concat(withLength(packet("PING"), 5000), Bytes(64, 1)),
-                                                       32}),
+                                                       concat(withLength(packet("PING"), 5000), Bytes(64, 1)), 32}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TcpLinkTest, IncompletePacketIsDroppedAfterItsTimeOut) {
@@ -347,9 +345,9 @@ struct PeerCase {
 TEST(TcpAccept, OnlyPeersOnThisDeviceAreAccepted) {
     const PeerCase cases[] = {
         {"127.0.0.1", "127.0.0.1", true},
-        {"127.4.5.6", "127.0.0.1", true},            // all of 127/8 is this host
-        {"192.168.1.20", "192.168.1.20", true},      // this host through its own address
-        {"192.168.1.21", "192.168.1.20", false},     // another machine on the network
+        {"127.4.5.6", "127.0.0.1", true},         // all of 127/8 is this host
+        {"192.168.1.20", "192.168.1.20", true},   // this host through its own address
+        {"192.168.1.21", "192.168.1.20", false},  // another machine on the network
         {"10.0.0.7", "127.0.0.1", false},
         {"::1", "::1", true},
         {"::ffff:127.0.0.1", "::ffff:127.0.0.1", true},

@@ -26,9 +26,7 @@ protected:
         stateDir = root / "flash" / "dumps";
         ::setenv("PLINTH_STATE_DIR", stateDir.c_str(), 1);
     }
-    void TearDown() override {
-        ::unsetenv("PLINTH_STATE_DIR");
-    }
+    void TearDown() override { ::unsetenv("PLINTH_STATE_DIR"); }
     static std::string contents(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};

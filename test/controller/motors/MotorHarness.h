@@ -95,9 +95,8 @@ protected:
     }
     static std::size_t countInstruction(const std::vector<LoggedFrame>& frames, std::uint8_t instruction,
                                         std::uint8_t motor) {
-        return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(), [&](const LoggedFrame& f) {
-            return f[1] == instruction && f[3] == motor;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            frames.begin(), frames.end(), [&](const LoggedFrame& f) { return f[1] == instruction && f[3] == motor; }));
     }
 
     std::unique_ptr<tmclsim::TmclSimProcess> sim;

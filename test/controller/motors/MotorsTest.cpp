@@ -29,42 +29,71 @@ TEST_F(MotorFrames, EveryOperationSendsItsTmclFrames) {
     std::int32_t value = 0;
     std::u16string version;
     const FrameCase cases[] = {
-        {"HEIGHT_UP", [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateRight, 8); },
-         {"01 01 00 00 00 00 07 FF 08"}, true},
-        {"HEIGHT_DOWN", [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateLeft, 8); },
-         {"01 02 00 00 00 00 07 FF 09"}, true},
-        {"HEIGHT_STOP", [](MotorUnit& u, ComHandle p) { return u.stop(p, MotorHeight); },
-         {"01 03 00 00 00 00 00 00 04"}, true},
-        {"motorMoveTo", [](MotorUnit& u, ComHandle p) { return u.moveTo(p, MotorDisplay, -1000); },
-         {"01 04 00 01 FF FF FC 18 18"}, true},
-        {"setMotorMaxSpeed", [](MotorUnit& u, ComHandle p) { return u.setMaxSpeed(p, MotorDisplay, 2047); },
-         {"01 05 04 01 00 00 07 FF 11"}, true},
-        {"setMotorMaxAccel", [](MotorUnit& u, ComHandle p) { return u.setMaxAccel(p, MotorFilter, 512); },
-         {"01 05 05 02 00 00 02 00 0F"}, true},
-        {"setMotorRampMode", [](MotorUnit& u, ComHandle p) { return u.setRampMode(p, MotorFilter, 0); },
-         {"01 05 8A 02 00 00 00 00 92"}, true},
-        {"setMotorActualPos", [](MotorUnit& u, ComHandle p) { return u.setActualPos(p, MotorDisplay, 0); },
-         {"01 05 01 01 00 00 00 00 08"}, true},
-        {"getMotorActualPos", [&](MotorUnit& u, ComHandle p) { return u.getActualPos(p, MotorDisplay, value); },
-         {"01 06 01 01 00 00 00 00 09"}, true},
+        {"HEIGHT_UP",
+         [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateRight, 8); },
+         {"01 01 00 00 00 00 07 FF 08"},
+         true},
+        {"HEIGHT_DOWN",
+         [](MotorUnit& u, ComHandle p) { return u.rotate(p, MotorHeight, RotateLeft, 8); },
+         {"01 02 00 00 00 00 07 FF 09"},
+         true},
+        {"HEIGHT_STOP",
+         [](MotorUnit& u, ComHandle p) { return u.stop(p, MotorHeight); },
+         {"01 03 00 00 00 00 00 00 04"},
+         true},
+        {"motorMoveTo",
+         [](MotorUnit& u, ComHandle p) { return u.moveTo(p, MotorDisplay, -1000); },
+         {"01 04 00 01 FF FF FC 18 18"},
+         true},
+        {"setMotorMaxSpeed",
+         [](MotorUnit& u, ComHandle p) { return u.setMaxSpeed(p, MotorDisplay, 2047); },
+         {"01 05 04 01 00 00 07 FF 11"},
+         true},
+        {"setMotorMaxAccel",
+         [](MotorUnit& u, ComHandle p) { return u.setMaxAccel(p, MotorFilter, 512); },
+         {"01 05 05 02 00 00 02 00 0F"},
+         true},
+        {"setMotorRampMode",
+         [](MotorUnit& u, ComHandle p) { return u.setRampMode(p, MotorFilter, 0); },
+         {"01 05 8A 02 00 00 00 00 92"},
+         true},
+        {"setMotorActualPos",
+         [](MotorUnit& u, ComHandle p) { return u.setActualPos(p, MotorDisplay, 0); },
+         {"01 05 01 01 00 00 00 00 08"},
+         true},
+        {"getMotorActualPos",
+         [&](MotorUnit& u, ComHandle p) { return u.getActualPos(p, MotorDisplay, value); },
+         {"01 06 01 01 00 00 00 00 09"},
+         true},
         {"searchMotorRefPosStatus",
          [&](MotorUnit& u, ComHandle p) { return u.searchRefPosStatus(p, MotorFilter, value); },
-         {"01 06 0A 02 00 00 00 00 13"}, true},
-        {"getMotorVersion", [&](MotorUnit& u, ComHandle p) { return u.getVersion(p, version); },
-         {"01 88 00 00 00 00 00 00 89"}, true},
-        {"SET_FILTER 3", [](MotorUnit& u, ComHandle p) { return u.setFilter(p, 3); },
+         {"01 06 0A 02 00 00 00 00 13"},
+         true},
+        {"getMotorVersion",
+         [&](MotorUnit& u, ComHandle p) { return u.getVersion(p, version); },
+         {"01 88 00 00 00 00 00 00 89"},
+         true},
+        {"SET_FILTER 3",
+         [](MotorUnit& u, ComHandle p) { return u.setFilter(p, 3); },
          {"01 05 04 02 00 00 03 FF 0E", "01 05 05 02 00 00 02 00 0F", "01 05 8A 02 00 00 00 00 92",
           "01 06 0A 02 00 00 00 00 13", "01 04 00 02 FF FF DA 80 5F"},
          false},
-        {"MOVE_DISPLAY 100 mm", [](MotorUnit& u, ComHandle p) { return u.moveDisplay(p, 100000, 0); },
-         {"01 05 04 01 00 00 07 FF 11", "01 06 0A 01 00 00 00 00 12", "01 04 00 01 FF FA C9 D6 9E"}, false},
+        {"MOVE_DISPLAY 100 mm",
+         [](MotorUnit& u, ComHandle p) { return u.moveDisplay(p, 100000, 0); },
+         {"01 05 04 01 00 00 07 FF 11", "01 06 0A 01 00 00 00 00 12", "01 04 00 01 FF FA C9 D6 9E"},
+         false},
         {"ADJUST_HEIGHT -100",
          [](MotorUnit& u, ComHandle p) { return u.adjustHeight(p, static_cast<std::uint32_t>(-100), 0); },
-         {"01 05 04 00 00 00 07 FF 10", "01 06 0A 00 00 00 00 00 11", "01 04 00 00 FF FF E7 00 EA"}, false},
-        {"CALIBRATE 2", [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 2); },
-         {"01 01 00 01 00 00 05 FF 07"}, false},
-        {"CALIBRATE 4", [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 4); },
-         {"01 01 00 02 00 00 01 FF 04"}, false},
+         {"01 05 04 00 00 00 07 FF 10", "01 06 0A 00 00 00 00 00 11", "01 04 00 00 FF FF E7 00 EA"},
+         false},
+        {"CALIBRATE 2",
+         [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 2); },
+         {"01 01 00 01 00 00 05 FF 07"},
+         false},
+        {"CALIBRATE 4",
+         [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 4); },
+         {"01 01 00 02 00 00 01 FF 04"},
+         false},
     };
     startSim();
     for (const FrameCase& c : cases) {
@@ -90,12 +119,11 @@ TEST_F(MotorInit, SetsCurrentsSearchModesAndSwitchesInOrder) {
     startSim();
     ASSERT_EQ(0, motors.init(port));
     const std::vector<LoggedFrame> expected = {
-        tmclFrame(SAP, 6, 0, 153), tmclFrame(SAP, 6, 1, 85),  tmclFrame(SAP, 6, 2, 85),
-        tmclFrame(SAP, 7, 0, 68),  tmclFrame(SAP, 7, 1, 42),  tmclFrame(SAP, 7, 2, 42),
-        tmclFrame(SAP, 193, 0, 1), tmclFrame(SAP, 193, 1, 2), tmclFrame(SAP, 193, 2, 2),
-        tmclFrame(GAP, 193, 0, 0), tmclFrame(GAP, 193, 1, 0), tmclFrame(GAP, 193, 2, 0),
-        tmclFrame(SAP, 12, 0, 0),  tmclFrame(SAP, 12, 1, 0),  tmclFrame(SAP, 12, 2, 0),
-        tmclFrame(SAP, 13, 0, 0),  tmclFrame(SAP, 13, 1, 1),  tmclFrame(SAP, 13, 2, 1),
+        tmclFrame(SAP, 6, 0, 153), tmclFrame(SAP, 6, 1, 85),  tmclFrame(SAP, 6, 2, 85),  tmclFrame(SAP, 7, 0, 68),
+        tmclFrame(SAP, 7, 1, 42),  tmclFrame(SAP, 7, 2, 42),  tmclFrame(SAP, 193, 0, 1), tmclFrame(SAP, 193, 1, 2),
+        tmclFrame(SAP, 193, 2, 2), tmclFrame(GAP, 193, 0, 0), tmclFrame(GAP, 193, 1, 0), tmclFrame(GAP, 193, 2, 0),
+        tmclFrame(SAP, 12, 0, 0),  tmclFrame(SAP, 12, 1, 0),  tmclFrame(SAP, 12, 2, 0),  tmclFrame(SAP, 13, 0, 0),
+        tmclFrame(SAP, 13, 1, 1),  tmclFrame(SAP, 13, 2, 1),
     };
     EXPECT_EQ(expected, sent());
 }
@@ -110,13 +138,13 @@ TEST_F(MotorInit, StopsAtTheFirstFailingExchangeWithItsCode) {
 
 struct SwitchCase {
     const char* name;
-    const char* start;       // height motor position in the module, microsteps
-    const char* switchAt;    // its right limit switch
-    std::int32_t previous;   // full steps
-    std::int32_t target;     // full steps
-    bool moves;              // a move to the target is sent
-    bool stopsAtSwitch;      // the motor is stopped on the way
-    std::int32_t position;   // result, full steps
+    const char* start;      // height motor position in the module, microsteps
+    const char* switchAt;   // its right limit switch
+    std::int32_t previous;  // full steps
+    std::int32_t target;    // full steps
+    bool moves;             // a move to the target is sent
+    bool stopsAtSwitch;     // the motor is stopped on the way
+    std::int32_t position;  // result, full steps
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
@@ -242,8 +270,7 @@ TEST_P(MotorDisplayMove, MovesToTheDistanceAndRemembersWhereItArrived) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MotorDisplayMove,
                          ::testing::Values(DisplayCase{"Near100mm", 100000, 0, -341546},
-                                           DisplayCase{"Zero", 0, 0, -553753},
-                                           DisplayCase{"Beyond300mm", 300000, 0, 0},
+                                           DisplayCase{"Zero", 0, 0, -553753}, DisplayCase{"Beyond300mm", 300000, 0, 0},
                                            DisplayCase{"Beyond300mmWithOffset", 300000, 10, 640},
                                            DisplayCase{"LargestRequest", 0xFFFFFFFFu, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -296,8 +323,9 @@ TEST_F(MotorHarness, ASearchThatNeverReachesItsSwitchFailsAndKeepsThePosition) {
     startSim({"--fault=never-arrive", "--fault-motor=1"});
     FastClock clock;
     EXPECT_EQ(kMotorTimedOut, motors.calibrate(port, 6));
-    EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(),
-                                        "[PLINTH] searchMotorRefPosStatus Timeout occurs after 60000 ms (MotNo 1)\r\n"));
+    EXPECT_NE(logLines.end(),
+              std::find(logLines.begin(), logLines.end(),
+                        "[PLINTH] searchMotorRefPosStatus Timeout occurs after 60000 ms (MotNo 1)\r\n"));
     const auto frames = sent();
     EXPECT_FALSE(contains(frames, tmclFrame(SAP, 1, MotorDisplay, 0)));
     EXPECT_EQ(0u, countInstruction(frames, MVP, MotorDisplay));
@@ -356,9 +384,8 @@ TEST_P(MotorCalibrateFailure, StopsEveryMotorItStarted) {
     const auto frames = sent();
     for (std::uint8_t motor : {MotorDisplay, MotorFilter}) {
         SCOPED_TRACE(static_cast<int>(motor));
-        const auto lastStart = std::find_if(frames.rbegin(), frames.rend(), [&](const LoggedFrame& f) {
-            return f[1] == ROR && f[3] == motor;
-        });
+        const auto lastStart = std::find_if(frames.rbegin(), frames.rend(),
+                                            [&](const LoggedFrame& f) { return f[1] == ROR && f[3] == motor; });
         if (lastStart == frames.rend()) continue;
         EXPECT_NE(std::find(frames.rbegin(), lastStart, tmclFrame(MST, 0, motor, 0)), lastStart);
     }
@@ -367,16 +394,16 @@ TEST_P(MotorCalibrateFailure, StopsEveryMotorItStarted) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MotorCalibrateFailure,
     ::testing::Values(
-        CalibrateFailCase{"DisplaySwitchUnreadable",
-                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"}, -1},
-        CalibrateFailCase{"DisplayRotationRefused",
-                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=1"}, -1},
-        CalibrateFailCase{"FilterRotationRefused",
-                          {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=2"}, -1},
-        CalibrateFailCase{"DisplayMoveAfterSearchRefused",
-                          {"--fault=bad-status", "--fault-instruction=4", "--fault-motor=1"}, -2},
-        CalibrateFailCase{"FilterSwitchUnreadable",
-                          {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
+        CalibrateFailCase{
+            "DisplaySwitchUnreadable", {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=1"}, -1},
+        CalibrateFailCase{
+            "DisplayRotationRefused", {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=1"}, -1},
+        CalibrateFailCase{
+            "FilterRotationRefused", {"--fault=bad-status", "--fault-instruction=1", "--fault-motor=2"}, -1},
+        CalibrateFailCase{
+            "DisplayMoveAfterSearchRefused", {"--fault=bad-status", "--fault-instruction=4", "--fault-motor=1"}, -2},
+        CalibrateFailCase{
+            "FilterSwitchUnreadable", {"--fault=bad-status", "--fault-instruction=6", "--fault-motor=2"}, -1},
         CalibrateFailCase{"ModuleFallsSilent", {"--fault=silence", "--fault-after=3"}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 

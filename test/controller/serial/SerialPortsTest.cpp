@@ -142,14 +142,13 @@ TEST_P(SerialPortRead, GivesZeroOnlyWhenEveryAskedByteCame) {
     EXPECT_EQ(c.read, Bytes(buffer.begin(), buffer.begin() + static_cast<long>(c.read.size())));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SerialPortRead,
-    ::testing::Values(ReadCase{"Exact", {1, 2, 3}, 3, 0, {1, 2, 3}},
-                      ReadCase{"Short", {1, 2}, 3, -4, {1, 2}},
-                      ReadCase{"PartOfQueue", {1, 2, 3, 4}, 2, 0, {1, 2}},
-                      ReadCase{"CountZeroTakesTheQueue", {9, 8, 7, 6}, 0, 0, {9, 8, 7, 6}},
-                      ReadCase{"CountZeroWithNothingQueued", {}, 0, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SerialPortRead,
+                         ::testing::Values(ReadCase{"Exact", {1, 2, 3}, 3, 0, {1, 2, 3}},
+                                           ReadCase{"Short", {1, 2}, 3, -4, {1, 2}},
+                                           ReadCase{"PartOfQueue", {1, 2, 3, 4}, 2, 0, {1, 2}},
+                                           ReadCase{"CountZeroTakesTheQueue", {9, 8, 7, 6}, 0, 0, {9, 8, 7, 6}},
+                                           ReadCase{"CountZeroWithNothingQueued", {}, 0, 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPortTest, WriteReachesThePeerAndQueuedBytesCanBePurged) {
     const std::uint8_t out[] = {'o', 'k'};
@@ -206,7 +205,7 @@ TEST(SerialPortClose, ResetsTheHandleAndSkipsNoPort) {
     ASSERT_EQ(0, openComPort(h, pty.path()));
     EXPECT_EQ(0, closeComPort(h));
     EXPECT_EQ(kNoPort, h);
-    EXPECT_EQ(0, closeComPort(h));  // a second close is skipped
+    EXPECT_EQ(0, closeComPort(h));             // a second close is skipped
     ASSERT_EQ(0, openComPort(h, pty.path()));  // closing gave up the exclusive claim
     EXPECT_EQ(0, closeComPort(h));
 

@@ -126,17 +126,17 @@ TEST_P(SoftTimerErrors, AreReportedByTheirCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoftTimerErrors,
-    ::testing::Values(
-        ErrorCase{"CreateIdAbove25", [] { return timerCreate(26, 5, kTimerOneShot, countFiring); }, -3},
-        ErrorCase{"CreatePeriodMinusOne", [] { return timerCreate(2, 0xFFFFFFFFu, kTimerOneShot, countFiring); }, -4},
-        ErrorCase{"CreateModeZero", [] { return timerCreate(2, 5, 0, countFiring); }, -5},
-        ErrorCase{"CreateModeThree", [] { return timerCreate(2, 5, 3, countFiring); }, -5},
-        ErrorCase{"CreateTwice", [] { return timerCreate(1, 9, kTimerPeriodic, countFiring); }, -6},
-        ErrorCase{"StartUndefined", [] { return timerStart(2); }, -1},
-        ErrorCase{"StartIdAbove25", [] { return timerStart(200); }, -1},
-        ErrorCase{"StopUndefined", [] { return timerStop(2); }, -1},
-        ErrorCase{"StopStopped", [] { return timerStop(1); }, -2},
-        ErrorCase{"SetPeriodUndefined", [] { return timerSetPeriod(2, 5, kTimerOneShot); }, -1}),
+    ::testing::Values(ErrorCase{"CreateIdAbove25", [] { return timerCreate(26, 5, kTimerOneShot, countFiring); }, -3},
+                      ErrorCase{"CreatePeriodMinusOne",
+                                [] { return timerCreate(2, 0xFFFFFFFFu, kTimerOneShot, countFiring); }, -4},
+                      ErrorCase{"CreateModeZero", [] { return timerCreate(2, 5, 0, countFiring); }, -5},
+                      ErrorCase{"CreateModeThree", [] { return timerCreate(2, 5, 3, countFiring); }, -5},
+                      ErrorCase{"CreateTwice", [] { return timerCreate(1, 9, kTimerPeriodic, countFiring); }, -6},
+                      ErrorCase{"StartUndefined", [] { return timerStart(2); }, -1},
+                      ErrorCase{"StartIdAbove25", [] { return timerStart(200); }, -1},
+                      ErrorCase{"StopUndefined", [] { return timerStop(2); }, -1},
+                      ErrorCase{"StopStopped", [] { return timerStop(1); }, -2},
+                      ErrorCase{"SetPeriodUndefined", [] { return timerSetPeriod(2, 5, kTimerOneShot); }, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoftTimerTest, ShutdownNeedsARunningTickAndFreesEverySlot) {
@@ -232,22 +232,22 @@ TEST_P(SoftTimerLag, NeverFiresBeforeItsPeriodFromItsStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoftTimerLag,
-    ::testing::Values(
-        // Started while the tick lags 10 ms, as the loop restarts a timer
-        // that fired in the last catch-up: its first 5 ms had passed before it.
-        LagCase{"OneShotStartedDuringTheLag", kTimerOneShot, 20, 1005000, 1000000, 1010000},
-        LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000, 1010000},
-        LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
-        // Started just before the lag: every missed millisecond counts, and
-        // the firings it missed all come in the catch-up.
-        LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
-        LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
-        // No lag at all: a start within a millisecond does not count that
-        // millisecond's tick as a whole one.
-        LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerLag,
+                         ::testing::Values(
+                             // Started while the tick lags 10 ms, as the loop restarts a timer
+                             // that fired in the last catch-up: its first 5 ms had passed before it.
+                             LagCase{"OneShotStartedDuringTheLag", kTimerOneShot, 20, 1005000, 1000000, 1010000},
+                             LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000,
+                                     1010000},
+                             LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
+                             // Started just before the lag: every missed millisecond counts, and
+                             // the firings it missed all come in the catch-up.
+                             LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
+                             LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
+                             // No lag at all: a start within a millisecond does not count that
+                             // millisecond's tick as a whole one.
+                             LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
     timerSetManualTick(false);

@@ -48,15 +48,15 @@ TEST_P(SimFault, GivesTheExchangeItsCode) {
     EXPECT_EQ(GetParam().result, motors.getActualPos(port, plinth::MotorDisplay, value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SimFault,
-                         ::testing::Values(FaultCase{"None", {}, 0},
-                                           FaultCase{"Silence", {"--fault=silence"}, -4},
-                                           FaultCase{"ShortReply", {"--fault=short"}, -4},
-                                           FaultCase{"WrongAddress", {"--fault=wrong-address"}, -1},
-                                           FaultCase{"WrongInstruction", {"--fault=wrong-instruction"}, -2},
-                                           FaultCase{"BadStatus", {"--fault=bad-status"}, -6},
-                                           FaultCase{"BadStatusOnAnotherMotor", {"--fault=bad-status", "--fault-motor=2"}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SimFault,
+    ::testing::Values(FaultCase{"None", {}, 0}, FaultCase{"Silence", {"--fault=silence"}, -4},
+                      FaultCase{"ShortReply", {"--fault=short"}, -4},
+                      FaultCase{"WrongAddress", {"--fault=wrong-address"}, -1},
+                      FaultCase{"WrongInstruction", {"--fault=wrong-instruction"}, -2},
+                      FaultCase{"BadStatus", {"--fault=bad-status"}, -6},
+                      FaultCase{"BadStatusOnAnotherMotor", {"--fault=bad-status", "--fault-motor=2"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase {
     const char* name;
@@ -79,7 +79,8 @@ TEST_P(SimVersion, AnswersTheVersionQueryWithEightCharacters) {
 INSTANTIATE_TEST_SUITE_P(Modes, SimVersion,
                          ::testing::Values(VersionCase{"Default", {}, 0, u"3110V200"},
                                            VersionCase{"Given", {"--version=TMCM0042"}, 0, u"TMCM0042"},
-                                           VersionCase{"StatusFaultDoesNotApply", {"--fault=bad-status"}, 0, u"3110V200"},
+                                           VersionCase{
+                                               "StatusFaultDoesNotApply", {"--fault=bad-status"}, 0, u"3110V200"},
                                            VersionCase{"Silence", {"--fault=silence"}, -4, u""},
                                            VersionCase{"ShortReply", {"--fault=short"}, -4, u""}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -146,8 +147,15 @@ TEST_F(SimOnPort, MovingMotorAdvancesPerFrameUntilItArrives) {
 Bytes request(std::uint8_t address, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor,
               std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
-    Bytes f{address, instruction, type, motor, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
-            std::uint8_t(v), 0};
+    Bytes f{address,
+            instruction,
+            type,
+            motor,
+            std::uint8_t(v >> 24),
+            std::uint8_t(v >> 16),
+            std::uint8_t(v >> 8),
+            std::uint8_t(v),
+            0};
     unsigned sum = 0;
     for (int i = 0; i < 8; ++i) sum += f[static_cast<std::size_t>(i)];
     f[8] = static_cast<std::uint8_t>(sum);
@@ -164,8 +172,9 @@ ModelReply send(tmclsim::SimModule& module, Bytes frame) {
     std::string note;
     const Bytes r = module.handle(frame.data(), note);
     if (r.size() != 9) return {false, 0, 0};
-    return {true, r[2], static_cast<std::int32_t>((std::uint32_t(r[4]) << 24) | (std::uint32_t(r[5]) << 16) |
-                                                  (std::uint32_t(r[6]) << 8) | r[7])};
+    return {true, r[2],
+            static_cast<std::int32_t>((std::uint32_t(r[4]) << 24) | (std::uint32_t(r[5]) << 16) |
+                                      (std::uint32_t(r[6]) << 8) | r[7])};
 }
 
 TEST(SimModel, RefusesMalformedRequestsByTmclStatus) {

@@ -26,15 +26,17 @@ using namespace charttest;
 namespace {
 
 QString quotas(const QString& limit) {
-    return QStringLiteral("<Quoten VLim=\"%1\"><Quote Vis=\"0.5\" Quo=\"60\"/><Quote Vis=\"0.8\" Quo=\"60\"/>"
-                          "<Quote Vis=\"1\" Quo=\"80\"/></Quoten>")
+    return QStringLiteral(
+               "<Quoten VLim=\"%1\"><Quote Vis=\"0.5\" Quo=\"60\"/><Quote Vis=\"0.8\" Quo=\"60\"/>"
+               "<Quote Vis=\"1\" Quo=\"80\"/></Quoten>")
         .arg(limit);
 }
 
 QString chart(const QString& prefix) {
-    return QStringLiteral("<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
-                          "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe>"
-                          "<Bildgruppe Auswahlmenge=\"2\" Sortiert=\"1\">%3%4</Bildgruppe></Bildgruppen>")
+    return QStringLiteral(
+               "<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
+               "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe>"
+               "<Bildgruppe Auswahlmenge=\"2\" Sortiert=\"1\">%3%4</Bildgruppe></Bildgruppen>")
         .arg(pictureXml(prefix + QStringLiteral("_0_5.png-info"), 5, 0.5),
              pictureXml(prefix + QStringLiteral("_0_8.png-info"), 5, 0.8),
              pictureXml(prefix + QStringLiteral("_1_a.png-info"), 5, 1.0),
@@ -42,8 +44,9 @@ QString chart(const QString& prefix) {
 }
 
 QString step(const QString& body, const QString& range = QStringLiteral("3")) {
-    return QStringLiteral("<Testschritt Typ=\"SehschaerfeK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">%2"
-                          "</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"SehschaerfeK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">%2"
+               "</Testschritt>")
         .arg(range, body);
 }
 
@@ -204,7 +207,7 @@ TEST_F(AcuityTest, EnteringShowsThePictureOfTheCurrentPage) {
 
 TEST_F(AcuityTest, APictureNameThatIsNoFileNameIsNotShown) {
     for (const QString& id : {QStringLiteral("../x.png-info"), QStringLiteral("a/b.png-info"),
-                             QStringLiteral("a\\b.png-info"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
+                              QStringLiteral("a\\b.png-info"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
         SCOPED_TRACE(id.toStdString());
         auto config = std::make_unique<AcuityConfigData>();
         config->setEyeMode(0);
@@ -284,7 +287,8 @@ TEST_F(AcuityTest, TheSampleTemplatesAcuityStepGradesItsCharts) {
     s.enter();
     const QStringList shown = shownPictures();
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(QFile::exists(QStringLiteral(EXAM_DEVICE_PICTURES "/") + shown.last().mid(7))) << shown.last().toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral(EXAM_DEVICE_PICTURES "/") + shown.last().mid(7)))
+        << shown.last().toStdString();
 }
 
 }  // namespace

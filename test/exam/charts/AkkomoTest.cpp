@@ -37,18 +37,17 @@ TEST_P(AkkomoTextTest, TextsOfAFreeDistance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, AkkomoTextTest,
-    ::testing::Values(
-        TextCase{0.5, "Max 2.0dpt/0.5m\nGbr 1.0dpt/1m",
-                 "Max.  Akkommodation:   2.0dpt  -  freie Strecke:   0.5m\n"
-                 "Gebr. Akkommodation:   1.0dpt  -  freie Strecke:   1m"},
-        TextCase{0.4, "Max 2.5dpt/0.4m\nGbr 1.3dpt/0.8m", nullptr},  // 1.25 goes up
-        TextCase{0.95, "Max 1.1dpt/0.95m\nGbr 0.6dpt/1.7m", nullptr},
-        TextCase{19, "Max 0.1dpt/19m\nGbr 0.1dpt/10m", nullptr},  // 19 is still a number
-        TextCase{20, "Max 0.1dpt/U\nGbr 0.1dpt/10m",
-                 "Max.  Akkommodation:   0.1dpt  -  freie Strecke:   unendlich\n"
-                 "Gebr. Akkommodation:   0.1dpt  -  freie Strecke:   10m"}));
+INSTANTIATE_TEST_SUITE_P(Distances, AkkomoTextTest,
+                         ::testing::Values(TextCase{0.5, "Max 2.0dpt/0.5m\nGbr 1.0dpt/1m",
+                                                    "Max.  Akkommodation:   2.0dpt  -  freie Strecke:   0.5m\n"
+                                                    "Gebr. Akkommodation:   1.0dpt  -  freie Strecke:   1m"},
+                                           TextCase{0.4, "Max 2.5dpt/0.4m\nGbr 1.3dpt/0.8m", nullptr},  // 1.25 goes up
+                                           TextCase{0.95, "Max 1.1dpt/0.95m\nGbr 0.6dpt/1.7m", nullptr},
+                                           TextCase{19, "Max 0.1dpt/19m\nGbr 0.1dpt/10m",
+                                                    nullptr},  // 19 is still a number
+                                           TextCase{20, "Max 0.1dpt/U\nGbr 0.1dpt/10m",
+                                                    "Max.  Akkommodation:   0.1dpt  -  freie Strecke:   unendlich\n"
+                                                    "Gebr. Akkommodation:   0.1dpt  -  freie Strecke:   10m"}));
 
 TEST(AkkomoRounding, HalvesGoUp) {
     EXPECT_DOUBLE_EQ(AkkomoTestGUI::roundTenth(1.25), 1.3);
@@ -57,15 +56,17 @@ TEST(AkkomoRounding, HalvesGoUp) {
 }
 
 QString chart() {
-    return QStringLiteral("<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
-                          "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe></Bildgruppen>")
+    return QStringLiteral(
+               "<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
+               "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe></Bildgruppen>")
         .arg(pictureXml(QStringLiteral("EHaken_klein_0_5.png-info"), 4, 0.5),
              pictureXml(QStringLiteral("EHaken_klein_0_8.png-info"), 4, 0.8));
 }
 
 QString step(const QString& body) {
-    return QStringLiteral("<Testschritt Typ=\"Akkommodation\" Distanz=\"0.4\" Bereich=\"1\" Sehhilfe=\"0\" Mod=\"0\">"
-                          "<Quoten VLim=\"0.5\"><Quote Vis=\"0.5\" Quo=\"75\"/></Quoten>%1</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"Akkommodation\" Distanz=\"0.4\" Bereich=\"1\" Sehhilfe=\"0\" Mod=\"0\">"
+               "<Quoten VLim=\"0.5\"><Quote Vis=\"0.5\" Quo=\"75\"/></Quoten>%1</Testschritt>")
         .arg(body);
 }
 
@@ -123,7 +124,7 @@ TEST_F(AkkomoTest, EachEyeGradesAndKeepsItsOwnDistance) {
     DistanceWidget* widget = s->control->distanceWidget;
     AkkomoTestGUI* right = panel(*s, 0);
     AkkomoTestGUI* left = panel(*s, 1);
-    link->switchLights(true);  // as the glare step leaves it
+    link->switchLights(true);   // as the glare step leaves it
     link->moveDisplay(176847);  // and at 6 m
     sent();
     s->enter();

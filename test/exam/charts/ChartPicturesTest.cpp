@@ -39,7 +39,8 @@ QMap<QString, Placement> placements(const QString& path) {
     QTextStream stream(&file);
     while (!stream.atEnd()) {
         const QRegularExpressionMatch m = line.match(stream.readLine());
-        if (m.hasMatch()) map.insert(m.captured(1), {m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+        if (m.hasMatch())
+            map.insert(m.captured(1), {m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return map;
 }

@@ -33,8 +33,9 @@ QString contrastChart(double visus = 0.5) {
 }
 
 QString step(const QString& typ, const QString& body, const QString& range = QStringLiteral("3")) {
-    return QStringLiteral("<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">%3"
-                          "</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">%3"
+               "</Testschritt>")
         .arg(typ, range, body);
 }
 
@@ -109,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GradeCase{"24.9", {"50%", "25%"}, "Kontrast 25.0%", 1},
                       GradeCase{"2.4", {"50%", "25%", "2.5%"}, "Kontrast 2.5%", 1},
                       GradeCase{"-1", {"50%"}, "Kontrast 50.0%", 0},  // a negative limit passes all
-                      GradeCase{nullptr, {"50%"}, "Kontrast 50.0%", 0},
-                      GradeCase{"25", {}, "nicht erkannt", 1}));
+                      GradeCase{nullptr, {"50%"}, "Kontrast 50.0%", 0}, GradeCase{"25", {}, "nicht erkannt", 1}));
 
 TEST_F(ContrastTest, QuotasAreKeyedByContrastOrByVisusAndBlendungElementsGiveNoPanel) {
-    const QString limits = QStringLiteral("<Quoten KLim=\"5\"><Quote Vis=\"0.5\" Kon=\"25\" Quo=\"60\"/>"
-                                          "<Quote Vis=\"0.8\" Kon=\"2.5\" Quo=\"80\"/></Quoten>");
+    const QString limits = QStringLiteral(
+        "<Quoten KLim=\"5\"><Quote Vis=\"0.5\" Kon=\"25\" Quo=\"60\"/>"
+        "<Quote Vis=\"0.8\" Kon=\"2.5\" Quo=\"80\"/></Quoten>");
     auto contrast = build<ContrastTestStep>(step(QStringLiteral("KontrastK"), limits + eyeXml("r", contrastChart())));
     EXPECT_DOUBLE_EQ(contrast->contrastLimit, 5.0);
     EXPECT_EQ(contrast->quotas, (QMap<double, int>{{2.5, 80}, {25.0, 60}}));
@@ -122,9 +123,9 @@ TEST_F(ContrastTest, QuotasAreKeyedByContrastOrByVisusAndBlendungElementsGiveNoP
     EXPECT_TRUE(contrast->contrastButtons);
     EXPECT_EQ(contrast->testType(), 3);
 
-    auto glare = build<GlareTestStep>(step(QStringLiteral("BlendungK"),
-                                           limits + eyeXml("r", contrastChart()) +
-                                               eyeXml("l", contrastChart(), QStringLiteral("BlendungK"))));
+    auto glare = build<GlareTestStep>(
+        step(QStringLiteral("BlendungK"),
+             limits + eyeXml("r", contrastChart()) + eyeXml("l", contrastChart(), QStringLiteral("BlendungK"))));
     EXPECT_EQ(glare->quotas, (QMap<double, int>{{0.5, 60}, {0.8, 80}}));
     EXPECT_EQ(glare->panels.keys(), QList<int>{0});
     EXPECT_EQ(glare->resultState(1), 3);
@@ -164,8 +165,10 @@ TEST_P(ContrastTitleTest, TitlesNameTheRangeAndTheChartVisus) {
 INSTANTIATE_TEST_SUITE_P(
     Titles, ContrastTitleTest,
     ::testing::Values(
-        TitleCase{"KontrastK", "3", {0.8, 0.5}, "Kontrast\nFernbereich, 0.5", "Kontrast               -   Fernbereich, 0.5"},
-        TitleCase{"BlendungK", "3", {0.5, 0.8}, "Blendung\nFernbereich, 0.5", "Blendung              -   Fernbereich, 0.5"},
+        TitleCase{
+            "KontrastK", "3", {0.8, 0.5}, "Kontrast\nFernbereich, 0.5", "Kontrast               -   Fernbereich, 0.5"},
+        TitleCase{
+            "BlendungK", "3", {0.5, 0.8}, "Blendung\nFernbereich, 0.5", "Blendung              -   Fernbereich, 0.5"},
         TitleCase{"KontrastK", "5", {0.5}, "Kontrast", "Kontrast"},
         TitleCase{"BlendungK", "5", {0.5}, "Blendung", "Blendung"},
         TitleCase{"KontrastK", "3", {}, "Kontrast\nFernbereich, -1", "Kontrast               -   Fernbereich, -1"}));

@@ -30,8 +30,9 @@ QString moveTo(qint32 position) {
 }
 
 QString chart() {
-    return QStringLiteral("<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
-                          "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe></Bildgruppen>")
+    return QStringLiteral(
+               "<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
+               "<Bildgruppe Auswahlmenge=\"1\">%2</Bildgruppe></Bildgruppen>")
         .arg(pictureXml(QStringLiteral("EHaken_klein_0_5.png-info"), 4, 0.5),
              pictureXml(QStringLiteral("EHaken_klein_0_8.png-info"), 4, 0.8));
 }
@@ -49,8 +50,9 @@ QString presets(const QString& answers, int index) {
 }
 
 QString step(const QString& body, const QString& range = QStringLiteral("3")) {
-    return QStringLiteral("<Testschritt Typ=\"HyperopieK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">%2"
-                          "</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"HyperopieK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">%2"
+               "</Testschritt>")
         .arg(range, body);
 }
 
@@ -109,13 +111,11 @@ TEST_P(HyperopiaGradeTest, AnySameOrBetterIsSuspectWorseAloneIsNormal) {
     EXPECT_EQ(p->currentDptIndex(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, HyperopiaGradeTest,
-                         ::testing::Values(GradeCase{"w--", "normalsichtig", 0},
-                                           GradeCase{"wb-", "Verdacht auf\nHyperopie", 1},
-                                           GradeCase{"www", "normalsichtig", 0},
-                                           GradeCase{"--b", "Verdacht auf\nHyperopie", 1},
-                                           GradeCase{"bw-", "Verdacht auf\nHyperopie", 1},
-                                           GradeCase{"---", "unvollständig", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HyperopiaGradeTest,
+    ::testing::Values(GradeCase{"w--", "normalsichtig", 0}, GradeCase{"wb-", "Verdacht auf\nHyperopie", 1},
+                      GradeCase{"www", "normalsichtig", 0}, GradeCase{"--b", "Verdacht auf\nHyperopie", 1},
+                      GradeCase{"bw-", "Verdacht auf\nHyperopie", 1}, GradeCase{"---", "unvollständig", 2}));
 
 TEST_F(HyperopiaTest, APresetSuspectAnswerOnTabZeroStartsOnTheFirstLensStep) {
     auto s = build(step(eye("r", presets(QStringLiteral("b--"), 0))));

@@ -66,10 +66,11 @@ TEST_P(SampleChartStepsTest, BuildsAndShowsTheGeneratorsPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SampleChartStepsTest,
-    ::testing::Values(SampleCase{"KontrastK", [](StructureElement* e) -> TestStep* { return new ContrastTestStep(e); }, 2},
-                      SampleCase{"BlendungK", [](StructureElement* e) -> TestStep* { return new GlareTestStep(e); }, 2},
-                      SampleCase{"Akkommodation", [](StructureElement* e) -> TestStep* { return new AkkomoTestStep(e); }, 2},
-                      SampleCase{"HyperopieK", [](StructureElement* e) -> TestStep* { return new HyperopiaTestStep(e); }, 2},
-                      SampleCase{"StereoK", [](StructureElement* e) -> TestStep* { return new StereopsisTestStep(e); }, 1}));
+    ::testing::Values(
+        SampleCase{"KontrastK", [](StructureElement* e) -> TestStep* { return new ContrastTestStep(e); }, 2},
+        SampleCase{"BlendungK", [](StructureElement* e) -> TestStep* { return new GlareTestStep(e); }, 2},
+        SampleCase{"Akkommodation", [](StructureElement* e) -> TestStep* { return new AkkomoTestStep(e); }, 2},
+        SampleCase{"HyperopieK", [](StructureElement* e) -> TestStep* { return new HyperopiaTestStep(e); }, 2},
+        SampleCase{"StereoK", [](StructureElement* e) -> TestStep* { return new StereopsisTestStep(e); }, 1}));
 
 }  // namespace

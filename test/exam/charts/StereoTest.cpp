@@ -58,15 +58,17 @@ protected:
 QString pictures(const QStringList& ids) {
     QString groups;
     for (const QString& id : ids)
-        groups += QStringLiteral("<Bildgruppe Sortiert=\"1\"><Bild Id=\"%1\"><ObereReihe ok=\"\"/>"
-                                 "<UntereReihe ok=\"\"/></Bild></Bildgruppe>")
+        groups += QStringLiteral(
+                      "<Bildgruppe Sortiert=\"1\"><Bild Id=\"%1\"><ObereReihe ok=\"\"/>"
+                      "<UntereReihe ok=\"\"/></Bild></Bildgruppe>")
                       .arg(id);
     return QStringLiteral("<Bildgruppen Index=\"0\">") + groups + QStringLiteral("</Bildgruppen>");
 }
 
 QString step(const QString& body, int quota, const QString& range = QStringLiteral("3")) {
-    return QStringLiteral("<Testschritt Typ=\"StereoK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">"
-                          "<Quoten SLim=\"%2\"/>%3</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"StereoK\" Distanz=\"6\" Bereich=\"%1\" Sehhilfe=\"0\" Mod=\"0\">"
+               "<Quoten SLim=\"%2\"/>%3</Testschritt>")
         .arg(range)
         .arg(quota)
         .arg(body);
@@ -107,18 +109,19 @@ TEST_P(StereoParseTest, ReadsTheFigureOfAPositionLine) {
     EXPECT_EQ(value, GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, StereoParseTest,
-    ::testing::Values(ParseCase{"Pos11=Ring o400M", true, 0, 0, 400}, ParseCase{"Pos15=Ring o50Mx", true, 0, 4, 50},
-                      ParseCase{"Pos31=Ring o120M", true, 1, 0, 120}, ParseCase{"Pos35=Ring o7M", true, 1, 4, 7},
-                      ParseCase{"Pos13=Ring oNeutral", false, 0, 0, 0},
-                      ParseCase{"pos11=Ring o400M", false, 0, 0, 0},   // keys are case-sensitive
-                      ParseCase{"POS11=Ring o400M", false, 0, 0, 0},
-                      ParseCase{"Pos21=Ring o400M", false, 0, 0, 0},   // not a row of the test
-                      ParseCase{"Pos12=Ring", false, 0, 1, 0},         // fewer than three parts
-                      ParseCase{"Pos31=Ring o5M Pos11=", true, 0, 0, 5},  // the first key decides
-                      ParseCase{"Pos14=Ring oabcM", true, 0, 3, 0},    // no number: flat
-                      ParseCase{"Pos14=Ring o-20M", true, 0, 3, -20}));
+INSTANTIATE_TEST_SUITE_P(Lines, StereoParseTest,
+                         ::testing::Values(ParseCase{"Pos11=Ring o400M", true, 0, 0, 400},
+                                           ParseCase{"Pos15=Ring o50Mx", true, 0, 4, 50},
+                                           ParseCase{"Pos31=Ring o120M", true, 1, 0, 120},
+                                           ParseCase{"Pos35=Ring o7M", true, 1, 4, 7},
+                                           ParseCase{"Pos13=Ring oNeutral", false, 0, 0, 0},
+                                           ParseCase{"pos11=Ring o400M", false, 0, 0, 0},  // keys are case-sensitive
+                                           ParseCase{"POS11=Ring o400M", false, 0, 0, 0},
+                                           ParseCase{"Pos21=Ring o400M", false, 0, 0, 0},      // not a row of the test
+                                           ParseCase{"Pos12=Ring", false, 0, 1, 0},            // fewer than three parts
+                                           ParseCase{"Pos31=Ring o5M Pos11=", true, 0, 0, 5},  // the first key decides
+                                           ParseCase{"Pos14=Ring oabcM", true, 0, 3, 0},       // no number: flat
+                                           ParseCase{"Pos14=Ring o-20M", true, 0, 3, -20}));
 
 TEST_F(StereoTest, ThePreviewReadsItsFileFromImagesWhateverTheLetterCase) {
     writeSymbolFile(QStringLiteral("stereo_a.PNG-INFO"),
@@ -222,8 +225,8 @@ TEST_P(StereoGradeTest, GradesTheSmallestRecognisedDisparity) {
     writePicture(QStringLiteral("p3.png-info"), 200, 150);
     const GradeCase& c = GetParam();
     const QStringList ids{QStringLiteral("p1.png-info"), QStringLiteral("p2.png-info"), QStringLiteral("p3.png-info")};
-    auto s = build(step(QStringLiteral("<StereoK Augenmodus=\"b\">") + pictures(ids) + QStringLiteral("</StereoK>"),
-                        c.quota));
+    auto s = build(
+        step(QStringLiteral("<StereoK Augenmodus=\"b\">") + pictures(ids) + QStringLiteral("</StereoK>"), c.quota));
     auto* panel = qobject_cast<StereopsisTestGUI*>(s->panels.value(2));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->resultState(), TestGUI::Incomplete);
@@ -282,11 +285,10 @@ TEST_F(StereoTest, StoredAnswersComeBackAndGoOutAgain) {
 TEST_F(StereoTest, APictureNameThatIsNoFileNameIsNeitherReadNorShown) {
     writePicture(QStringLiteral("p1.png-info"), 120, 90);
     for (const QString& id : {QStringLiteral("../Images/p1.png-info"), QStringLiteral("Images/p1.png-info"),
-                             QStringLiteral("Images\\p1.png-info")}) {
+                              QStringLiteral("Images\\p1.png-info")}) {
         SCOPED_TRACE(id.toStdString());
-        auto s = build(step(QStringLiteral("<StereoK Augenmodus=\"b\">") + pictures({id}) +
-                                QStringLiteral("</StereoK>"),
-                            100));
+        auto s = build(
+            step(QStringLiteral("<StereoK Augenmodus=\"b\">") + pictures({id}) + QStringLiteral("</StereoK>"), 100));
         auto* panel = qobject_cast<StereopsisTestGUI*>(s->panels.value(2));
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->tabs->page(0)->preview->upperDisparity, 1000);
@@ -308,10 +310,11 @@ class StereoChoiceTest : public StereoTest, public ::testing::WithParamInterface
 TEST_P(StereoChoiceTest, AnUnsortedGroupChoosesByTheRandomSource) {
     ScriptedRandom random({GetParam().r});
     platform.setRandom(random);
-    tree = parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Sortiert=\"0\"><Bild Id=\"a\"/><Bild Id=\"b\"/>"
-                                   "<Bild Id=\"c\"/><Bild Id=\"d\"/></Bildgruppe><Bildgruppe Sortiert=\"1\">"
-                                   "<Bild Id=\"e\"/><Bild Id=\"f\"/></Bildgruppe><Bildgruppe Sortiert=\"0\"/>"
-                                   "</Bildgruppen>"));
+    tree =
+        parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Sortiert=\"0\"><Bild Id=\"a\"/><Bild Id=\"b\"/>"
+                                "<Bild Id=\"c\"/><Bild Id=\"d\"/></Bildgruppe><Bildgruppe Sortiert=\"1\">"
+                                "<Bild Id=\"e\"/><Bild Id=\"f\"/></Bildgruppe><Bildgruppe Sortiert=\"0\"/>"
+                                "</Bildgruppen>"));
     StereoTabWidget tabs;
     tabs.load(tree.get());
     ASSERT_EQ(tabs.count(), 2);

@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         Assembly{"OverrunRefused", header("DATA_TRANSFER", 10) + bytes(5), {bytes(6)}, false, 5},
         Assembly{"ExactFitAccepted", header("DATA_TRANSFER", 10) + bytes(5), {bytes(5)}, true, 10},
         Assembly{"WrongLeadInNotAssembled", header("DATA_TRANSFER", 10, false) + bytes(3), {bytes(3)}, false, 0},
-        Assembly{"OversizedLengthAllocatesNothing", header("DATA_TRANSFER", 0xFFFFFFF0u) + bytes(20), {bytes(20)},
-                 false, 0},
+        Assembly{
+            "OversizedLengthAllocatesNothing", header("DATA_TRANSFER", 0xFFFFFFF0u) + bytes(20), {bytes(20)}, false, 0},
         Assembly{"ShortFirstPieceReadsNoFurther", QByteArray::fromHex("1A2B3C4D5E6F"), {bytes(4)}, false, 0}),
     [](const ::testing::TestParamInfo<Assembly>& info) { return std::string(info.param.name); });
 

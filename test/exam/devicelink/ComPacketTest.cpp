@@ -42,26 +42,20 @@ TEST_P(CommandTableTest, NumberWordAndDescriptionAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllEntries, CommandTableTest,
-    ::testing::Values(TableRow{0, "PING", ""}, TableRow{1, "IDENTIFY", "Version senden"},
-                      TableRow{2, "DISPLAY_IMAGE", "Bild anzeigen"},
-                      TableRow{3, "MOVE_DISPLAY", "Displayposition einstellen"},
-                      TableRow{4, "ADJUST_HEIGHT", "Höhenverstellung einstellen"},
-                      TableRow{5, "HEIGHT_UP", "Höhenverstellung nach oben"},
-                      TableRow{6, "HEIGHT_DOWN", "Höhenverstellung nach unten"},
-                      TableRow{7, "HEIGHT_STOP", "Höhenverstellung stop"},
-                      TableRow{8, "SET_FILTER", "Blende einstellen"},
-                      TableRow{9, "CALIBRATE", "Sehtestgerät calibrate"},
-                      TableRow{10, "RESTART_PROGRAM", "Programm neustarten"},
-                      TableRow{11, "REBOOT_SYSTEM", "System neustarten"},
-                      TableRow{12, "SHUTDOWN_SYSTEM", "System runterfahren"},
-                      TableRow{13, "SCREENSAVER", "Bildschirmschoner anzeigen"}, TableRow{14, "BLANK", ""},
-                      TableRow{15, "SWITCH_LIGHTS", "Blendring einstellen"},
-                      TableRow{16, "SWITCH_LEDS", "Befehl unbekannt"},
-                      TableRow{17, "RE_SUCCESS", "Befehl ausgeführt"},
-                      TableRow{18, "RE_RECEIVED", "Befehl wird ausgeführt"},
-                      TableRow{19, "RE_FAIL", "Befehl wurde nicht ausgeführt"},
-                      TableRow{20, "RE_SYNTAX_ERROR", "Befehl unbekannt"},
-                      TableRow{21, "DATA_TRANSFER", "Datentransfer"}));
+    ::testing::Values(
+        TableRow{0, "PING", ""}, TableRow{1, "IDENTIFY", "Version senden"},
+        TableRow{2, "DISPLAY_IMAGE", "Bild anzeigen"}, TableRow{3, "MOVE_DISPLAY", "Displayposition einstellen"},
+        TableRow{4, "ADJUST_HEIGHT", "Höhenverstellung einstellen"},
+        TableRow{5, "HEIGHT_UP", "Höhenverstellung nach oben"},
+        TableRow{6, "HEIGHT_DOWN", "Höhenverstellung nach unten"}, TableRow{7, "HEIGHT_STOP", "Höhenverstellung stop"},
+        TableRow{8, "SET_FILTER", "Blende einstellen"}, TableRow{9, "CALIBRATE", "Sehtestgerät calibrate"},
+        TableRow{10, "RESTART_PROGRAM", "Programm neustarten"}, TableRow{11, "REBOOT_SYSTEM", "System neustarten"},
+        TableRow{12, "SHUTDOWN_SYSTEM", "System runterfahren"},
+        TableRow{13, "SCREENSAVER", "Bildschirmschoner anzeigen"}, TableRow{14, "BLANK", ""},
+        TableRow{15, "SWITCH_LIGHTS", "Blendring einstellen"}, TableRow{16, "SWITCH_LEDS", "Befehl unbekannt"},
+        TableRow{17, "RE_SUCCESS", "Befehl ausgeführt"}, TableRow{18, "RE_RECEIVED", "Befehl wird ausgeführt"},
+        TableRow{19, "RE_FAIL", "Befehl wurde nicht ausgeführt"}, TableRow{20, "RE_SYNTAX_ERROR", "Befehl unbekannt"},
+        TableRow{21, "DATA_TRANSFER", "Datentransfer"}));
 
 TEST(CommandTable, NumbersOutsideTheTableAreUnknown) {
     for (const int number : {-1, 22, 1000}) {
@@ -179,8 +173,11 @@ TEST(ComPacket, ReceivedHeaderAnnouncingAPayloadDoesNotSerialise) {
     const struct {
         quint32 length;
         bool wireForm;
-    } cases[] = {{0, true}, {4, false}, {static_cast<quint32>(linkwire::kMaxPayload), false},
-                 {0xFFFFFFF0u, false}, {0xFFFFFFFFu, false}};
+    } cases[] = {{0, true},
+                 {4, false},
+                 {static_cast<quint32>(linkwire::kMaxPayload), false},
+                 {0xFFFFFFF0u, false},
+                 {0xFFFFFFFFu, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         QByteArray header = headerWithWord("RE_SUCCESS", 10);

@@ -51,11 +51,12 @@ bool TextLog::waitFor(const QString& text, int timeoutMs) const {
 }
 
 void LinkReports::attach(ZentraCom& link) {
-    QObject::connect(&link, &ZentraCom::setInfoToLogWindow, &link, [this](const QString& t) { log.add(t); },
-                     Qt::DirectConnection);
-    QObject::connect(&link, &ZentraCom::setInfoToView, &link, [this](const QString& t) { view.add(t); },
-                     Qt::DirectConnection);
-    QObject::connect(&link, &ZentraCom::commandFinished, &link, [this] { ++finished; }, Qt::DirectConnection);
+    QObject::connect(
+        &link, &ZentraCom::setInfoToLogWindow, &link, [this](const QString& t) { log.add(t); }, Qt::DirectConnection);
+    QObject::connect(
+        &link, &ZentraCom::setInfoToView, &link, [this](const QString& t) { view.add(t); }, Qt::DirectConnection);
+    QObject::connect(
+        &link, &ZentraCom::commandFinished, &link, [this] { ++finished; }, Qt::DirectConnection);
 }
 
 TextLog* DebugCapture::current = nullptr;
@@ -127,8 +128,8 @@ void LinkFixture::startLink(const LinkTiming& timing, bool waitOnline,
     LinkEndpoints endpoints;
     endpoints.restartPort = restartPeer->port();
     endpoints.passThroughPort = 0;
-    link = std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), controller->port(), endpoints,
-                                       timing);
+    link =
+        std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), controller->port(), endpoints, timing);
     QObject::connect(link.get(), &ZentraCom::shutdownRequested, &window, &MainWindowStub::closeApp);
     reports.attach(*link);
     link->setStateObserver([this](ZentraCom::State s) {

@@ -30,9 +30,9 @@ bool isReboot(const standin::Bytes& bytes) { return withoutNumber(bytes) == rebo
 struct AnswerCase {
     const char* name;
     std::vector<Reaction> reactions;
-    int sends;       // of the first packet
-    bool failure;    // failure: restart request, reconnection, queue dropped
-    QString view;    // setInfoToView text expected, if any
+    int sends;              // of the first packet
+    bool failure;           // failure: restart request, reconnection, queue dropped
+    QString view;           // setInfoToView text expected, if any
     bool timesOut = false;  // the answer waits are shortened
 };
 
@@ -89,16 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"WrongLeadInTwice", {{Step::badLeadIn()}, {Step::badLeadIn()}}, 2, true, {}},
         AnswerCase{"SyntaxErrorOnce", {{Step::answer("RE_SYNTAX_ERROR")}, kOk}, 2, false, {}},
         AnswerCase{"SyntaxErrorTwiceGivesUp",
-                   {{Step::answer("RE_SYNTAX_ERROR")}, {Step::answer("RE_SYNTAX_ERROR")}}, 2, false, kFailText},
+                   {{Step::answer("RE_SYNTAX_ERROR")}, {Step::answer("RE_SYNTAX_ERROR")}},
+                   2,
+                   false,
+                   kFailText},
         AnswerCase{"UnknownWordGivesUpAfterTwoRefusals",
                    {{Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")},
                     {Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")}},
-                   2, false, kFailText},
+                   2,
+                   false,
+                   kFailText},
         AnswerCase{"ReceivedAfterRepeatReturnsToReceive",
-                   {{Step::badLeadIn()}, {Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")}, kOk}, 3,
-                   false, {}},
-        AnswerCase{"WrongLeadInThenSyntaxError", {{Step::badLeadIn()}, {Step::answer("RE_SYNTAX_ERROR")}}, 2, true,
+                   {{Step::badLeadIn()}, {Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")}, kOk},
+                   3,
+                   false,
                    {}},
+        AnswerCase{"WrongLeadInThenSyntaxError", {{Step::badLeadIn()}, {Step::answer("RE_SYNTAX_ERROR")}}, 2, true, {}},
         // RE_RECEIVED after every repeat brings the link back to receive,
         // where a wrong lead-in would repeat again: bounded at two repeats.
         AnswerCase{"ReceivedAndWrongLeadInAlternatingGivesUp",
@@ -106,19 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()}},
-                   3, false, kFailText},
+                   3,
+                   false,
+                   kFailText},
         AnswerCase{"WrongLeadInAndSyntaxErrorAlternatingGivesUp",
                    {{Step::badLeadIn()},
                     {Step::answer("RE_RECEIVED"), Step::answer("RE_SYNTAX_ERROR")},
                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()}},
-                   3, false, kFailText},
-        AnswerCase{"TwoRepeatsStillSucceed",
-                   {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
-                    {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
-                    kOk},
-                   3, false, {}},
-        AnswerCase{"NonAnswerWordKeepsWaiting", {{Step::answer("HEIGHT_UP"), Step::answer("RE_SUCCESS")}}, 1, false,
+                   3,
+                   false,
+                   kFailText},
+        AnswerCase{
+            "TwoRepeatsStillSucceed",
+            {{Step::answer("RE_RECEIVED"), Step::badLeadIn()}, {Step::answer("RE_RECEIVED"), Step::badLeadIn()}, kOk},
+            3,
+            false,
+            {}},
+        AnswerCase{"NonAnswerWordKeepsWaiting",
+                   {{Step::answer("HEIGHT_UP"), Step::answer("RE_SUCCESS")}},
+                   1,
+                   false,
                    kUndefinedText},
         AnswerCase{"NonAnswerWordThenSilence", {{Step::answer("HEIGHT_UP")}}, 1, true, kUndefinedText, true},
         AnswerCase{"Silence", {kSilence}, 1, true, {}, true},
@@ -126,9 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"AnswerInPieces",
                    {{Step::part("RE_RECEIVED", 0, 20), Step::pause(50), Step::part("RE_RECEIVED", 20, 32),
                      Step::answer("RE_SUCCESS")}},
-                   1, false, {}},
+                   1,
+                   false,
+                   {}},
         AnswerCase{"AnswerWithPayload",
-                   {{Step::withPayload("RE_RECEIVED", {1, 2, 3, 4, 5, 6}), Step::answer("RE_SUCCESS")}}, 1, false,
+                   {{Step::withPayload("RE_RECEIVED", {1, 2, 3, 4, 5, 6}), Step::answer("RE_SUCCESS")}},
+                   1,
+                   false,
                    {}}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
@@ -258,21 +276,21 @@ TEST_P(GivenUpSettingTest, TheSameRequestGoesOutAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, GivenUpSettingTest,
-    ::testing::Combine(
-        ::testing::Values(
-            EndingCase{"Fail", {{Step::answer("RE_RECEIVED"), Step::answer("RE_FAIL")}}},
-            EndingCase{"FailAlone", {{Step::answer("RE_FAIL")}}},
-            EndingCase{"SecondSyntaxError", {{Step::answer("RE_SYNTAX_ERROR")}, {Step::answer("RE_SYNTAX_ERROR")}}},
-            EndingCase{"AlternatingWrongLeadIn",
-                       {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
-                        {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
-                        {Step::answer("RE_RECEIVED"), Step::badLeadIn()}}}),
-        ::testing::Values(
-            SettingCase{"Filter", [](ZentraCom& l) { l.setFilter(1); }, "SET_FILTER", QByteArray::fromHex("01")},
-            SettingCase{"Display", [](ZentraCom& l) { l.moveDisplay(3000.5); }, "MOVE_DISPLAY",
-                        QByteArray::fromHex("B80B0000")},
-            SettingCase{"Lights", [](ZentraCom& l) { l.switchLights(true); }, "SWITCH_LIGHTS",
-                        QByteArray::fromHex("01")})),
+    ::testing::Combine(::testing::Values(EndingCase{"Fail", {{Step::answer("RE_RECEIVED"), Step::answer("RE_FAIL")}}},
+                                         EndingCase{"FailAlone", {{Step::answer("RE_FAIL")}}},
+                                         EndingCase{
+                                             "SecondSyntaxError",
+                                             {{Step::answer("RE_SYNTAX_ERROR")}, {Step::answer("RE_SYNTAX_ERROR")}}},
+                                         EndingCase{"AlternatingWrongLeadIn",
+                                                    {{Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                                                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()},
+                                                     {Step::answer("RE_RECEIVED"), Step::badLeadIn()}}}),
+                       ::testing::Values(SettingCase{"Filter", [](ZentraCom& l) { l.setFilter(1); }, "SET_FILTER",
+                                                     QByteArray::fromHex("01")},
+                                         SettingCase{"Display", [](ZentraCom& l) { l.moveDisplay(3000.5); },
+                                                     "MOVE_DISPLAY", QByteArray::fromHex("B80B0000")},
+                                         SettingCase{"Lights", [](ZentraCom& l) { l.switchLights(true); },
+                                                     "SWITCH_LIGHTS", QByteArray::fromHex("01")})),
     [](const ::testing::TestParamInfo<ForgetParam>& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
@@ -305,14 +323,13 @@ TEST_F(LinkThreadTest, SilenceIsLoggedAndReconnectsOnlyAfterTheRestartPause) {
     const auto sent = controller->requestTimes().at(0);
     const auto reconnected = controller->connectionTimes().at(1);
     // The answer wait is slack for the stand-in noting the request late.
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(reconnected - sent).count(),
-              timing.restartPauseMs);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(reconnected - sent).count(), timing.restartPauseMs);
 
-    EXPECT_TRUE(inOrder(reports.log.lines(),
-                        {QStringLiteral("send - Höhenverstellung nach oben"), QStringLiteral("receive_repeat - error()"),
-                         QStringLiteral("ZENTRACOM::-->ERROR !!!!"), QStringLiteral("update  -  case failure:"),
-                         QStringLiteral("ZentraCom::goOffline()"),
-                         QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet ")}))
+    EXPECT_TRUE(inOrder(
+        reports.log.lines(),
+        {QStringLiteral("send - Höhenverstellung nach oben"), QStringLiteral("receive_repeat - error()"),
+         QStringLiteral("ZENTRACOM::-->ERROR !!!!"), QStringLiteral("update  -  case failure:"),
+         QStringLiteral("ZentraCom::goOffline()"), QStringLiteral("restartDeviceTool() - PLINTH wird neu gestartet ")}))
         << reports.log.lines().join('|').toStdString();
     stopLink();
     EXPECT_TRUE(inOrder(debug.lines().lines(),
@@ -428,10 +445,13 @@ TEST_F(LinkThreadTest, TheConnectionAfterAFailureIsReportedAsAReconnection) {
     std::atomic<int> reconnections{0};
     std::atomic<bool> onlineWhenReported{false};
     startLink(timing, true, [&](ZentraCom& created) {
-        QObject::connect(&created, &ZentraCom::reconnected, &created, [&] {
-            onlineWhenReported = created.online.load();
-            ++reconnections;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &created, &ZentraCom::reconnected, &created,
+            [&] {
+                onlineWhenReported = created.online.load();
+                ++reconnections;
+            },
+            Qt::DirectConnection);
     });
     EXPECT_EQ(reconnections.load(), 0);
     link->heightUp();
@@ -527,11 +547,11 @@ TEST_P(ExitTest, ExitEndsEveryLongWait) {
     EXPECT_FALSE(link->online.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waits, ExitTest,
-    ::testing::Values(ExitCase{"DuringTheRestartPause", true, "restartDeviceTool() - PLINTH wird neu gestartet "},
-                      ExitCase{"DuringTheFirstConnectionTry", false, ""}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, ExitTest,
+                         ::testing::Values(ExitCase{"DuringTheRestartPause", true,
+                                                    "restartDeviceTool() - PLINTH wird neu gestartet "},
+                                           ExitCase{"DuringTheFirstConnectionTry", false, ""}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 // With every wait period a minute long, commands still go out as they are
 // queued and as answers arrive: the link wakes on events, it does not poll.

@@ -54,17 +54,20 @@ const QByteArray kShutdown = packet("SHUTDOWN_SYSTEM", "abcde");
 INSTANTIATE_TEST_SUITE_P(
     Streams, PassThroughSplitTest,
     ::testing::Values(
-        SplitCase{"TwoPacketsInOneRead", {packet("PING") + packet("SHUTDOWN_SYSTEM")},
-                  {{"PING", "SHUTDOWN_SYSTEM"}}, 0},
+        SplitCase{
+            "TwoPacketsInOneRead", {packet("PING") + packet("SHUTDOWN_SYSTEM")}, {{"PING", "SHUTDOWN_SYSTEM"}}, 0},
         SplitCase{"TooFewBytes", {QByteArray(20, 'x')}, {{}}, 20},
         SplitCase{"HeaderSplit", {kShutdown.left(20), kShutdown.mid(20)}, {{}, {"SHUTDOWN_SYSTEM"}}, 0},
         SplitCase{"PayloadSplit", {kShutdown.left(34), kShutdown.mid(34)}, {{}, {"SHUTDOWN_SYSTEM"}}, 0},
-        SplitCase{"RestKeptForTheNextRead", {packet("PING") + kShutdown.left(10), kShutdown.mid(10)},
-                  {{"PING"}, {"SHUTDOWN_SYSTEM"}}, 0},
+        SplitCase{"RestKeptForTheNextRead",
+                  {packet("PING") + kShutdown.left(10), kShutdown.mid(10)},
+                  {{"PING"}, {"SHUTDOWN_SYSTEM"}},
+                  0},
         SplitCase{"WrongLeadInDropsItsHeader", {QByteArray(32, '\0') + packet("PING")}, {{"-", "PING"}}, 0},
         SplitCase{"OversizedLengthDropsTheBuffer",
                   {header(1969) + QByteArray(100, 'x'), packet("SHUTDOWN_SYSTEM")},
-                  {{"-"}, {"SHUTDOWN_SYSTEM"}}, 0},
+                  {{"-"}, {"SHUTDOWN_SYSTEM"}},
+                  0},
         SplitCase{"LargestPayloadAccepted", {header(1968) + QByteArray(1968, 'x')}, {{"PING"}}, 0},
         SplitCase{"LengthNearTheTopCannotWrap", {header(0xFFFFFFFFu) + packet("PING")}, {{"-"}}, 0}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });

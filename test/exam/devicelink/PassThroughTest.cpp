@@ -17,8 +17,8 @@ QByteArray packet(int command, const QByteArray& payload = QByteArray()) {
 
 const QString kFaulty =
     QStringLiteral("readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen wurden");
-const QString kFaultyDebug = QStringLiteral(
-    "\n readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen wurden \n \r");
+const QString kFaultyDebug =
+    QStringLiteral("\n readRecvDataExam: Beim Daten-Empfang vom PC, ist ein Fehlerhaftes Paket empfangen wurden \n \r");
 
 class PassThroughTest : public ::testing::Test {
 protected:
@@ -70,10 +70,10 @@ TEST_F(PassThroughTest, PingAndShutdownInOneWrite) {
 TEST_F(PassThroughTest, TwentyBytesAreNotAPacket) {
     auto peer = connectPeer();
     write(*peer, QByteArray(20, 'x'));
-    ASSERT_TRUE(eventually([this] {
-        return reports.log.count(QStringLiteral("readRecvDataExam - Pakete empfangen: 0")) == 1;
-    }));
-    EXPECT_TRUE(debug.lines().lines().contains(QStringLiteral("ZentraCom::readRecvDataExam()  - - bytes not available \r")));
+    ASSERT_TRUE(eventually(
+        [this] { return reports.log.count(QStringLiteral("readRecvDataExam - Pakete empfangen: 0")) == 1; }));
+    EXPECT_TRUE(
+        debug.lines().lines().contains(QStringLiteral("ZentraCom::readRecvDataExam()  - - bytes not available \r")));
     EXPECT_EQ(reports.log.lines().last(), QStringLiteral("readRecvDataExam - Pakete empfangen: 0"));
     EXPECT_EQ(window.closes, 0);
 }
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"HeaderSplitOverTwoWrites", {kShutdown.left(20), kShutdown.mid(20)}, 0, kKeep, 1, 0, 0},
         StreamCase{"PayloadSplitOverTwoWrites", {kShutdown.left(34), kShutdown.mid(34)}, 0, kKeep, 1, 0, 0},
         StreamCase{"WrongLeadIn", {QByteArray(32, '\0') + packet(ComCommand::PING)}, 0, kKeep, 0, 1, 1},
-        StreamCase{"OversizedLengthDropsTheBuffer", {oversizedHeader() + QByteArray(100, 'x'), kShutdown}, 0, kKeep, 1,
-                   1, 0},
+        StreamCase{
+            "OversizedLengthDropsTheBuffer", {oversizedHeader() + QByteArray(100, 'x'), kShutdown}, 0, kKeep, 1, 1, 0},
         StreamCase{"StaleBytesAreDropped", {kShutdown.left(20), kShutdown}, 400, 100, 1, 0, 0},
         StreamCase{"MoreThanOneReadsWorth", {manyPings(300) + kShutdown}, 0, kKeep, 1, 0, 300}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
@@ -183,9 +183,8 @@ TEST_F(PassThroughTest, ShutdownWithoutCloseSlotIsReported) {
     socket.connectToHost(QHostAddress::LocalHost, orphan.passThroughPort());
     ASSERT_TRUE(socket.waitForConnected(kPatience));
     write(socket, kShutdown);
-    EXPECT_TRUE(eventually([&] {
-        return debug.lines().contains(QStringLiteral("closeApp() of the main window not reachable"));
-    }));
+    EXPECT_TRUE(eventually(
+        [&] { return debug.lines().contains(QStringLiteral("closeApp() of the main window not reachable")); }));
 }
 
 }  // namespace

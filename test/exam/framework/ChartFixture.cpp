@@ -14,7 +14,8 @@ QString symbolXml(int row, int column, double visus, int angle, const QString& k
 
 QString pictureXml(const QString& id, int count, double visus, double contrast) {
     QString symbols;
-    for (int i = 0; i < count; ++i) symbols += symbolXml(0, i, visus, 90 * (i % 4), QStringLiteral("Landoltring"), contrast);
+    for (int i = 0; i < count; ++i)
+        symbols += symbolXml(0, i, visus, 90 * (i % 4), QStringLiteral("Landoltring"), contrast);
     return QStringLiteral("<Bild Id=\"%1\"><Symbols>%2</Symbols><Levels><Level Vis=\"%3\"/></Levels></Bild>")
         .arg(id, symbols)
         .arg(visus);
@@ -53,9 +54,7 @@ ChartFixture::ChartFixture() : cache(std::make_unique<ImageCache>()) {
     cache->preload();
 }
 
-ChartFixture::~ChartFixture() {
-    ::imageCache = nullptr;
-}
+ChartFixture::~ChartFixture() { ::imageCache = nullptr; }
 
 QStringList ChartFixture::shownPictures() { return shownPicturesFrom(sent()); }
 

@@ -50,15 +50,17 @@ TEST_P(DistanceTextTest, EveryEntryHasItsText) {
     EXPECT_EQ(!horizontal.label_2->isHidden(), GetParam().unitShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllDistances, DistanceTextTest,
-    ::testing::Values(TextCase{0, "0.33", true}, TextCase{1, "0.36", true}, TextCase{2, "0.4", true},
-                      TextCase{3, "0.44", true}, TextCase{4, "0.5", true}, TextCase{5, "0.55", true},
-                      TextCase{6, "0.67", true}, TextCase{7, "0.8", true}, TextCase{8, "1", true},
-                      TextCase{9, "1.5", true}, TextCase{10, "2", true}, TextCase{11, "3", true},
-                      TextCase{12, "4", true}, TextCase{13, "5", true}, TextCase{14, "6", true},
-                      TextCase{15, "unendlich", false}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return "Entry" + std::to_string(info.param.index); });
+INSTANTIATE_TEST_SUITE_P(AllDistances, DistanceTextTest,
+                         ::testing::Values(TextCase{0, "0.33", true}, TextCase{1, "0.36", true},
+                                           TextCase{2, "0.4", true}, TextCase{3, "0.44", true},
+                                           TextCase{4, "0.5", true}, TextCase{5, "0.55", true},
+                                           TextCase{6, "0.67", true}, TextCase{7, "0.8", true}, TextCase{8, "1", true},
+                                           TextCase{9, "1.5", true}, TextCase{10, "2", true}, TextCase{11, "3", true},
+                                           TextCase{12, "4", true}, TextCase{13, "5", true}, TextCase{14, "6", true},
+                                           TextCase{15, "unendlich", false}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                             return "Entry" + std::to_string(info.param.index);
+                         });
 
 // ---------------------------------------------------------------- presets
 
@@ -99,7 +101,8 @@ class DefaultStorePresetTest : public FrameworkFixture, public ::testing::WithPa
 
 TEST_P(DefaultStorePresetTest, TheSettingsSelectorTakesItsPresetFromTheDefaultStore) {
     const PresetCase& c = GetParam();
-    if (c.stored) platform.defaults().setValue(QStringLiteral("distance/%1").arg(c.range), QString::fromLatin1(c.stored));
+    if (c.stored)
+        platform.defaults().setValue(QStringLiteral("distance/%1").arg(c.range), QString::fromLatin1(c.stored));
     platform.setSetting(QStringLiteral("distance/%1").arg(c.range), 0.33);
     DistanceWidgetH widget(static_cast<GlobalRanges::Range>(c.range), true);
     EXPECT_DOUBLE_EQ(widget.currentDistance(), c.selected);
@@ -237,7 +240,8 @@ TEST_P(ExactClampTest, TheStepSelectorClampsAndWarns) {
     if (c.warned) {
         EXPECT_EQ(notices[0].kind, Notice::Kind::warning);
         EXPECT_EQ(notices[0].title, QStringLiteral("Zentra"));
-        EXPECT_EQ(notices[0].text, QStringLiteral("Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen"));
+        EXPECT_EQ(notices[0].text,
+                  QStringLiteral("Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen"));
         EXPECT_EQ(notices[0].buttonText, QStringLiteral("Ok"));
     }
 }
@@ -259,21 +263,21 @@ TEST_P(ExactClampTest, TheSettingsSelectorClampsAndWarns) {
     ASSERT_EQ(notices.size(), c.warned ? 1 : 0);
     if (c.warned) {
         EXPECT_EQ(notices[0].title, QStringLiteral("Mirelta"));
-        EXPECT_EQ(notices[0].text, QStringLiteral("Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen."));
+        EXPECT_EQ(notices[0].text,
+                  QStringLiteral("Die eingegebene Entfernung muss im Intervall von 0.33m - 20m liegen."));
         EXPECT_EQ(notices[0].buttonText, QStringLiteral("Ok"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EnteredValues, ExactClampTest,
-    ::testing::Values(ClampCase{"InInterval", 0, "0.7", "0.7", 0.7, false, true},
-                      ClampCase{"Lowest", 0, "0.33", "0.33", 0.33, false, true},
-                      ClampCase{"BelowNearest", 0, "0.2", "0.33", 0.33, true, true},
-                      ClampCase{"NoNumber", 0, "abc", "0.33", 0.33, true, true},
-                      ClampCase{"Twenty", 15, "20", "unendlich", 20.0, false, false},
-                      ClampCase{"AboveTwenty", 0, "25", "unendlich", 20.0, true, false},
-                      ClampCase{"Infinity", 15, "unendlich", "unendlich", 20.0, false, false}),
-    [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EnteredValues, ExactClampTest,
+                         ::testing::Values(ClampCase{"InInterval", 0, "0.7", "0.7", 0.7, false, true},
+                                           ClampCase{"Lowest", 0, "0.33", "0.33", 0.33, false, true},
+                                           ClampCase{"BelowNearest", 0, "0.2", "0.33", 0.33, true, true},
+                                           ClampCase{"NoNumber", 0, "abc", "0.33", 0.33, true, true},
+                                           ClampCase{"Twenty", 15, "20", "unendlich", 20.0, false, false},
+                                           ClampCase{"AboveTwenty", 0, "25", "unendlich", 20.0, true, false},
+                                           ClampCase{"Infinity", 15, "unendlich", "unendlich", 20.0, false, false}),
+                         [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DistanceWidgetTest, CleanupSelectsTheEntryNearestTheShownText) {
     DistanceWidget widget(GlobalRanges::AllRanges, true);
@@ -351,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(Loading, ExactNoDistanceTest,
                          ::testing::Values(NoDistanceCase{"NoneNear", 1, -1.0, "0.5"},
                                            NoDistanceCase{"ZeroIntermediate", 2, 0.0, "3"},
                                            NoDistanceCase{"NoneFar", 3, -1.0, "unendlich"}),
-                         [](const ::testing::TestParamInfo<NoDistanceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NoDistanceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DistanceWidgetHTest, TheInfinityRangeOnlyHoldsTwentyMetres) {
     DistanceWidgetH widget(GlobalRanges::Far, true);

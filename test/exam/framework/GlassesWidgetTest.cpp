@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Types, GlassesNameTest,
                                            NameCase{7, "Fernbrille"}, NameCase{8, ""}, NameCase{-1, ""},
                                            NameCase{1000, ""}),
                          [](const ::testing::TestParamInfo<NameCase>& info) {
-                             return info.param.value < 0 ? std::string("Minus1") : "Value" + std::to_string(info.param.value);
+                             return info.param.value < 0 ? std::string("Minus1")
+                                                         : "Value" + std::to_string(info.param.value);
                          });
 
 TEST(GlassesFrom, NumbersOutsideTheListAreNone) {

@@ -64,45 +64,50 @@ TEST_P(PaintTest, TheGrabShowsTheWidget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widgets, PaintTest,
-    ::testing::Values(
-        PaintCase{"Distance",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<DistanceWidget>(GlobalRanges::Far, true));
-                      return static_cast<QWidget*>(owned.back().get());
-                  },
-                  {154, 62}, 20},
-        PaintCase{"DistanceH",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<DistanceWidgetH>(GlobalRanges::Far, true));
-                      return static_cast<QWidget*>(owned.back().get());
-                  },
-                  {220, 70}, 20},
-        PaintCase{"Glasses",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<GlassesWidget>(true));
-                      return static_cast<QWidget*>(owned.back().get());
-                  },
-                  {200, 30}, 10},
-        PaintCase{"Height",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<HeightWidget>());
-                      return static_cast<QWidget*>(owned.back().get());
-                  },
-                  {110, 240}, 20},
-        PaintCase{"SettingsPage",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<QTextDocument>());
-                      owned.push_back(
-                          std::make_unique<SequenceSettingsWidget>(static_cast<QTextDocument*>(owned[0].get())));
-                      return static_cast<SequenceSettingsWidget*>(owned.back().get())->widget();
-                  },
-                  {554, 420}, 40},
-        PaintCase{"ResultsPage",
-                  [](auto& owned) {
-                      owned.push_back(std::make_unique<SequenceResultWidget>());
-                      return static_cast<QWidget*>(owned.back().get());
-                  },
-                  {554, 349}, 10}),
+    ::testing::Values(PaintCase{"Distance",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<DistanceWidget>(GlobalRanges::Far, true));
+                                    return static_cast<QWidget*>(owned.back().get());
+                                },
+                                {154, 62},
+                                20},
+                      PaintCase{"DistanceH",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<DistanceWidgetH>(GlobalRanges::Far, true));
+                                    return static_cast<QWidget*>(owned.back().get());
+                                },
+                                {220, 70},
+                                20},
+                      PaintCase{"Glasses",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<GlassesWidget>(true));
+                                    return static_cast<QWidget*>(owned.back().get());
+                                },
+                                {200, 30},
+                                10},
+                      PaintCase{"Height",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<HeightWidget>());
+                                    return static_cast<QWidget*>(owned.back().get());
+                                },
+                                {110, 240},
+                                20},
+                      PaintCase{"SettingsPage",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<QTextDocument>());
+                                    owned.push_back(std::make_unique<SequenceSettingsWidget>(
+                                        static_cast<QTextDocument*>(owned[0].get())));
+                                    return static_cast<SequenceSettingsWidget*>(owned.back().get())->widget();
+                                },
+                                {554, 420},
+                                40},
+                      PaintCase{"ResultsPage",
+                                [](auto& owned) {
+                                    owned.push_back(std::make_unique<SequenceResultWidget>());
+                                    return static_cast<QWidget*>(owned.back().get());
+                                },
+                                {554, 349},
+                                10}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaintTest, TheButtonPicturesArePainted) {

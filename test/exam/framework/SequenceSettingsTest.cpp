@@ -28,7 +28,9 @@ protected:
     std::unique_ptr<SequenceSettingsWidget> makeStep() {
         auto step = std::make_unique<SequenceSettingsWidget>(&notes);
         QObject::connect(step.get(), &SequenceSettingsWidget::rangePresetChanged,
-                         [this](double d, GlobalRanges::Range r) { presets.append({d, int(r)}); });
+                         [this](double d, GlobalRanges::Range r) {
+                             presets.append({d, int(r)});
+                         });
         return step;
     }
     QStringList texts(const SequenceSettingsWidget& step) const {

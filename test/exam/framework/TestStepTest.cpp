@@ -33,7 +33,10 @@ QString positionBytes(qint32 position) {
 // Collects the debug lines written while it lives.
 class DebugLines {
 public:
-    DebugLines() { previous = qInstallMessageHandler(&DebugLines::handle); current = this; }
+    DebugLines() {
+        previous = qInstallMessageHandler(&DebugLines::handle);
+        current = this;
+    }
     ~DebugLines() {
         qInstallMessageHandler(previous);
         current = nullptr;
@@ -181,20 +184,20 @@ TEST_P(FilterTest, TheCurrentEyeChoosesTheFilterPosition) {
     EXPECT_EQ(sent(), QStringList{QString::fromLatin1(c.command)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EyesAndFlags, FilterTest,
-    ::testing::Values(FilterCase{"Right", 0, false, false, false, "SET_FILTER 01"},
-                      FilterCase{"Left", 1, false, false, false, "SET_FILTER 03"},
-                      FilterCase{"Both", 2, false, false, false, "SET_FILTER 00"},
-                      FilterCase{"BothBinocular", 2, false, false, true, "SET_FILTER 02"},
-                      FilterCase{"RightBinocular", 0, false, false, true, "SET_FILTER 01"},
-                      FilterCase{"RightManual", 0, true, false, false, "SET_FILTER 00"},
-                      FilterCase{"LeftManual", 1, true, false, false, "SET_FILTER 00"},
-                      FilterCase{"RightManualKeepsOccluder", 0, true, true, false, "SET_FILTER 01"},
-                      FilterCase{"LeftManualKeepsOccluder", 1, true, true, false, "SET_FILTER 03"},
-                      FilterCase{"BothManual", 2, true, true, false, "SET_FILTER 00"},
-                      FilterCase{"BothManualBinocular", 2, true, false, true, "SET_FILTER 02"}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EyesAndFlags, FilterTest,
+                         ::testing::Values(FilterCase{"Right", 0, false, false, false, "SET_FILTER 01"},
+                                           FilterCase{"Left", 1, false, false, false, "SET_FILTER 03"},
+                                           FilterCase{"Both", 2, false, false, false, "SET_FILTER 00"},
+                                           FilterCase{"BothBinocular", 2, false, false, true, "SET_FILTER 02"},
+                                           FilterCase{"RightBinocular", 0, false, false, true, "SET_FILTER 01"},
+                                           FilterCase{"RightManual", 0, true, false, false, "SET_FILTER 00"},
+                                           FilterCase{"LeftManual", 1, true, false, false, "SET_FILTER 00"},
+                                           FilterCase{"RightManualKeepsOccluder", 0, true, true, false,
+                                                      "SET_FILTER 01"},
+                                           FilterCase{"LeftManualKeepsOccluder", 1, true, true, false, "SET_FILTER 03"},
+                                           FilterCase{"BothManual", 2, true, true, false, "SET_FILTER 00"},
+                                           FilterCase{"BothManualBinocular", 2, true, false, true, "SET_FILTER 02"}),
+                         [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TestStepTest, TheSameFilterIsNotSentAgainWhenTheEyeComesBack) {
     PlainStep step;
@@ -259,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, MoveDisplayTest,
 
 TEST_F(TestStepTest, NoDistanceSendsNoMove) {
     PlainStep step;
-    for (double d : {0.0, -1.0, -0.0, std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(), 1e-300})
+    for (double d :
+         {0.0, -1.0, -0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e-300})
         step.distanceChanged(d);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(link->lastDisplay.equals(0));

@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslationSourceTest, ::testing::Values("En
 
 TEST(TranslationSources, BothLanguagesCarryTheSameMessages) {
     auto keys = [](const char* language) {
-        const TsFile ts = readTs(QStringLiteral(EXAM_TS_DIR "/mirelta_") + QLatin1String(language) +
-                                 QStringLiteral(".ts"));
+        const TsFile ts =
+            readTs(QStringLiteral(EXAM_TS_DIR "/mirelta_") + QLatin1String(language) + QStringLiteral(".ts"));
         std::vector<std::string> found;
         for (const Message& m : ts.messages) found.push_back((m.context + QLatin1Char('|') + m.source).toStdString());
         std::sort(found.begin(), found.end());

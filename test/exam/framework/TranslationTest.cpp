@@ -29,27 +29,28 @@ TEST_P(TranslationFileTest, EnglishAndFrenchCarryTheText) {
     for (const auto& [language, expected] : {std::pair{"Englisch", c.english}, std::pair{"Francais", c.french}}) {
         QTranslator translator;
         ASSERT_TRUE(translator.load(QStringLiteral("mirelta_") + QLatin1String(language), languages())) << language;
-        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(expected)) << language << " " << c.source;
+        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(expected))
+            << language << " " << c.source;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TranslationFileTest,
-    ::testing::Values(TextCase{"GlassesWidget", "ohne", "none", "aucune"},
-                      TextCase{"GlassesWidget", "BAP-Brille", "VDU glasses", "lunettes pour écran"},
-                      TextCase{"TestStep", "Zusammenfassung", "Summary", "Résumé"},
-                      TextCase{"TestStep", "Binokular", "Binocular", "Binoculaire"},
-                      TextCase{"TestGUI", "unvollständig", "incomplete", "incomplet"},
-                      TextCase{"DistanceWidget", "unendlich", "infinity", "infini"},
-                      TextCase{"DistanceWidgetH", "Mirelta", "Mirelta", "Mirelta"},
-                      TextCase{"SequenceSettingsWidget", "Voreinstellung der Entfernungen", "Distance presets",
-                               "Préréglage des distances"},
-                      TextCase{"DistanceGuiHClass", "m", "m", "m"},
-                      TextCase{"GlobalRanges", "Nahbereich", "Near range", "Vision de près"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) {
-        std::string name = std::string(info.param.context) + "_" + std::to_string(info.index);
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Texts, TranslationFileTest,
+                         ::testing::Values(TextCase{"GlassesWidget", "ohne", "none", "aucune"},
+                                           TextCase{"GlassesWidget", "BAP-Brille", "VDU glasses",
+                                                    "lunettes pour écran"},
+                                           TextCase{"TestStep", "Zusammenfassung", "Summary", "Résumé"},
+                                           TextCase{"TestStep", "Binokular", "Binocular", "Binoculaire"},
+                                           TextCase{"TestGUI", "unvollständig", "incomplete", "incomplet"},
+                                           TextCase{"DistanceWidget", "unendlich", "infinity", "infini"},
+                                           TextCase{"DistanceWidgetH", "Mirelta", "Mirelta", "Mirelta"},
+                                           TextCase{"SequenceSettingsWidget", "Voreinstellung der Entfernungen",
+                                                    "Distance presets", "Préréglage des distances"},
+                                           TextCase{"DistanceGuiHClass", "m", "m", "m"},
+                                           TextCase{"GlobalRanges", "Nahbereich", "Near range", "Vision de près"}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                             std::string name = std::string(info.param.context) + "_" + std::to_string(info.index);
+                             return name;
+                         });
 
 TEST(GlassesNames, AreTranslatedOnceAndKept) {
     TestPlatform platform;

@@ -92,8 +92,8 @@ TEST_F(WireTest, SettingsStepThenATestStepThenTheHeightButtons) {
     QTest::mousePress(settings.heightWidget->upButton, Qt::LeftButton);
     QTest::mouseRelease(settings.heightWidget->upButton, Qt::LeftButton);
 
-    const QStringList expected{"SCREENSAVER", "SWITCH_LIGHTS 00", "MOVE_DISPLAY 90e40000", "SET_FILTER 03",
-                               "HEIGHT_UP", "HEIGHT_STOP"};
+    const QStringList expected{"SCREENSAVER",   "SWITCH_LIGHTS 00", "MOVE_DISPLAY 90e40000",
+                               "SET_FILTER 03", "HEIGHT_UP",        "HEIGHT_STOP"};
     ASSERT_TRUE(controller.waitForRequests(expected.size(), kPatience));
     EXPECT_EQ(requests(), expected);
 }

@@ -7,25 +7,22 @@ using namespace modeltest;
 
 namespace {
 
-class StoredCharts : public ::testing::Test
-{
+class StoredCharts : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = loadSample(QStringLiteral("stored-answers.vax"));
         ASSERT_TRUE(root);
     }
     std::unique_ptr<StructureElement> root;
 };
 
-TEST_F(StoredCharts, QuotasOfTheAcuityStep)
-{
-    auto *quotas = findAs<QuotasData>(stepOfTyp(root.get(), "SehschaerfeK"), "Quoten");
+TEST_F(StoredCharts, QuotasOfTheAcuityStep) {
+    auto* quotas = findAs<QuotasData>(stepOfTyp(root.get(), "SehschaerfeK"), "Quoten");
     ASSERT_TRUE(quotas);
     EXPECT_EQ(quotas->sLim(), 3);
     EXPECT_DOUBLE_EQ(quotas->vLim(), 0.8);
     EXPECT_DOUBLE_EQ(quotas->kLim(), 0.0);
-    auto *quota = childAs<QuotaData>(quotas, 0);
+    auto* quota = childAs<QuotaData>(quotas, 0);
     ASSERT_TRUE(quota);
     EXPECT_DOUBLE_EQ(quota->vis(), 0.8);
     EXPECT_DOUBLE_EQ(quota->kon(), 0.0);
@@ -45,20 +42,19 @@ TEST_F(StoredCharts, QuotasOfTheAcuityStep)
     EXPECT_EQ(quota->quo(), 75);
 }
 
-TEST_F(StoredCharts, PictureGroupsAndPictures)
-{
-    auto *acuity = findAs<AcuityConfigData>(root.get(), "SehschaerfeK");
+TEST_F(StoredCharts, PictureGroupsAndPictures) {
+    auto* acuity = findAs<AcuityConfigData>(root.get(), "SehschaerfeK");
     ASSERT_TRUE(acuity);
-    auto *groups = findAs<PictureGroupsData>(acuity, "Bildgruppen");
+    auto* groups = findAs<PictureGroupsData>(acuity, "Bildgruppen");
     ASSERT_TRUE(groups);
     EXPECT_EQ(groups->index(), 2);
-    auto *group = childAs<PictureGroupData>(groups, 0);
+    auto* group = childAs<PictureGroupData>(groups, 0);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->selectionCount(), 3);
     EXPECT_EQ(group->index(), 1);
     EXPECT_FALSE(group->isSorted());
     EXPECT_TRUE(group->isOk());
-    auto *picture = childAs<PictureData>(group, 0);
+    auto* picture = childAs<PictureData>(group, 0);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->id(), "Landolt_0_8_1.png-info");
     // ok and nok in the file are no attributes of a picture.
@@ -87,16 +83,15 @@ TEST_F(StoredCharts, PictureGroupsAndPictures)
     EXPECT_TRUE(picture->isMarked());
 }
 
-TEST_F(StoredCharts, SymbolsAndLevelsOfAPicture)
-{
-    auto *picture = findAs<PictureData>(root.get(), "Bild");
+TEST_F(StoredCharts, SymbolsAndLevelsOfAPicture) {
+    auto* picture = findAs<PictureData>(root.get(), "Bild");
     ASSERT_TRUE(picture);
-    auto *symbols = findAs<SymbolsData>(picture, "Symbols");
+    auto* symbols = findAs<SymbolsData>(picture, "Symbols");
     ASSERT_TRUE(symbols);
     ASSERT_EQ(symbols->childCount(), 2);
 
-    auto *ring = childAs<SymbolData>(symbols, 0);
-    auto *odd = childAs<SymbolData>(symbols, 1);
+    auto* ring = childAs<SymbolData>(symbols, 0);
+    auto* odd = childAs<SymbolData>(symbols, 1);
     ASSERT_TRUE(ring && odd);
     EXPECT_EQ(ring->posX(), 120);
     EXPECT_EQ(ring->posY(), 45);
@@ -114,8 +109,8 @@ TEST_F(StoredCharts, SymbolsAndLevelsOfAPicture)
     EXPECT_DOUBLE_EQ(odd->vis(), 0.0);
     EXPECT_EQ(odd->deg(), 0);
     EXPECT_DOUBLE_EQ(odd->kon(), 0.0);
-    EXPECT_TRUE(odd->isOk());  // "-1"
-    EXPECT_TRUE(odd->isNok()); // "2"
+    EXPECT_TRUE(odd->isOk());   // "-1"
+    EXPECT_TRUE(odd->isNok());  // "2"
 
     ring->setPos(3, -2);
     ring->setTyp(QStringLiteral("E-Haken"));
@@ -136,11 +131,11 @@ TEST_F(StoredCharts, SymbolsAndLevelsOfAPicture)
     EXPECT_FALSE(ring->isOk());
     EXPECT_TRUE(ring->isNok());
 
-    auto *levels = findAs<LevelsData>(picture, "Levels");
+    auto* levels = findAs<LevelsData>(picture, "Levels");
     ASSERT_TRUE(levels);
     ASSERT_EQ(levels->childCount(), 2);
-    auto *passed = childAs<LevelData>(levels, 0);
-    auto *failed = childAs<LevelData>(levels, 1);
+    auto* passed = childAs<LevelData>(levels, 0);
+    auto* failed = childAs<LevelData>(levels, 1);
     ASSERT_TRUE(passed && failed);
     EXPECT_DOUBLE_EQ(passed->vis(), 0.8);
     EXPECT_TRUE(passed->isOk());
@@ -152,16 +147,15 @@ TEST_F(StoredCharts, SymbolsAndLevelsOfAPicture)
     EXPECT_TRUE(failed->isOk());
 }
 
-TEST_F(StoredCharts, HyperopiaSteps)
-{
-    auto *config = findAs<HyperopiaConfigData>(root.get(), "HyperopieK");
+TEST_F(StoredCharts, HyperopiaSteps) {
+    auto* config = findAs<HyperopiaConfigData>(root.get(), "HyperopieK");
     ASSERT_TRUE(config);
-    auto *steps = findAs<HyperopiaStepsData>(config, "HyperopieSchritte");
+    auto* steps = findAs<HyperopiaStepsData>(config, "HyperopieSchritte");
     ASSERT_TRUE(steps);
     EXPECT_EQ(steps->index(), 2);
     ASSERT_EQ(steps->childCount(), 2);
-    auto *half = childAs<HyperopiaData>(steps, 0);
-    auto *one = childAs<HyperopiaData>(steps, 1);
+    auto* half = childAs<HyperopiaData>(steps, 0);
+    auto* one = childAs<HyperopiaData>(steps, 1);
     ASSERT_TRUE(half && one);
     EXPECT_DOUBLE_EQ(half->dpt(), 0.5);
     EXPECT_FALSE(half->isBetter());
@@ -180,18 +174,17 @@ TEST_F(StoredCharts, HyperopiaSteps)
     EXPECT_FALSE(half->isWorse());
 }
 
-TEST_F(StoredCharts, PhoriaFindings)
-{
-    auto *config = findAs<PhoriaConfigData>(root.get(), "PhorieK");
+TEST_F(StoredCharts, PhoriaFindings) {
+    auto* config = findAs<PhoriaConfigData>(root.get(), "PhorieK");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->eyeMode(), Eyes::Both);
-    auto *phoria = findAs<PhoriaData>(config, "Phorie");
+    auto* phoria = findAs<PhoriaData>(config, "Phorie");
     ASSERT_TRUE(phoria);
     EXPECT_TRUE(phoria->isExo());
-    EXPECT_TRUE(phoria->isEso()); // "2"
+    EXPECT_TRUE(phoria->isEso());  // "2"
     EXPECT_FALSE(phoria->isHypo());
-    EXPECT_FALSE(phoria->isHyperi()); // empty
-    EXPECT_FALSE(phoria->isOrtho());  // "no"
+    EXPECT_FALSE(phoria->isHyperi());  // empty
+    EXPECT_FALSE(phoria->isOrtho());   // "no"
 
     phoria->setExo(false);
     phoria->setEso(false);
@@ -205,18 +198,17 @@ TEST_F(StoredCharts, PhoriaFindings)
     EXPECT_EQ(phoria->attributeText("Ortho"), "1");
 }
 
-TEST_F(StoredCharts, AmslerAnswerMarks)
-{
-    auto *amsler = findAs<AmslerConfigData>(root.get(), "AmslerK");
+TEST_F(StoredCharts, AmslerAnswerMarks) {
+    auto* amsler = findAs<AmslerConfigData>(root.get(), "AmslerK");
     ASSERT_TRUE(amsler);
     EXPECT_EQ(amsler->eyeMode(), Eyes::Right);
-    auto *spot = findAs<SpotData>(amsler, "Spot");
-    auto *square = findAs<SquareData>(amsler, "Square");
-    auto *parallel = findAs<ParallelData>(amsler, "Parallel");
+    auto* spot = findAs<SpotData>(amsler, "Spot");
+    auto* square = findAs<SquareData>(amsler, "Square");
+    auto* parallel = findAs<ParallelData>(amsler, "Parallel");
     ASSERT_TRUE(spot && square && parallel);
     EXPECT_EQ(spot->ok(), 0);
-    EXPECT_EQ(square->ok(), 0);    // "abc"
-    EXPECT_EQ(parallel->ok(), -1); // absent
+    EXPECT_EQ(square->ok(), 0);     // "abc"
+    EXPECT_EQ(parallel->ok(), -1);  // absent
 
     spot->setOk(2);
     square->setOk(1);
@@ -227,26 +219,25 @@ TEST_F(StoredCharts, AmslerAnswerMarks)
     EXPECT_EQ(parallel->ok(), 0);
 }
 
-TEST_F(StoredCharts, StereoPictureRows)
-{
-    TestStepData *step = stepOfTyp(root.get(), "StereoK");
+TEST_F(StoredCharts, StereoPictureRows) {
+    TestStepData* step = stepOfTyp(root.get(), "StereoK");
     ASSERT_TRUE(step);
-    auto *quotas = findAs<QuotasData>(step, "Quoten");
-    auto *stereo = findAs<StereopsisConfigData>(step, "StereoK");
+    auto* quotas = findAs<QuotasData>(step, "Quoten");
+    auto* stereo = findAs<StereopsisConfigData>(step, "StereoK");
     ASSERT_TRUE(quotas && stereo);
     EXPECT_EQ(quotas->sLim(), 60);
     EXPECT_EQ(stereo->eyeMode(), Eyes::Both);
-    auto *groups = findAs<PictureGroupsData>(stereo, "Bildgruppen");
+    auto* groups = findAs<PictureGroupsData>(stereo, "Bildgruppen");
     ASSERT_TRUE(groups);
     EXPECT_EQ(groups->index(), 1);
-    auto *group = childAs<PictureGroupData>(groups, 0);
+    auto* group = childAs<PictureGroupData>(groups, 0);
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->isSorted());
-    auto *picture = childAs<PictureData>(group, 0);
+    auto* picture = childAs<PictureData>(group, 0);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->id(), "Stereo_100.png-info");
-    auto *upper = findAs<StereoUpperData>(picture, "ObereReihe");
-    auto *lower = findAs<StereoLowerData>(picture, "UntereReihe");
+    auto* upper = findAs<StereoUpperData>(picture, "ObereReihe");
+    auto* lower = findAs<StereoLowerData>(picture, "UntereReihe");
     ASSERT_TRUE(upper && lower);
     EXPECT_EQ(upper->ok(), 1);
     EXPECT_EQ(lower->ok(), 0);
@@ -257,16 +248,15 @@ TEST_F(StoredCharts, StereoPictureRows)
 }
 
 // The colour plate panel reads its plate pool below its element.
-TEST(ColourPlates, PoolOfTheFullExam)
-{
+TEST(ColourPlates, PoolOfTheFullExam) {
     const auto root = loadSample(QStringLiteral("full-exam.vax"));
     ASSERT_TRUE(root);
-    auto *color = childAs<ColorConfigData>(stepOfTyp(root.get(), "ColorK"), 0);
+    auto* color = childAs<ColorConfigData>(stepOfTyp(root.get(), "ColorK"), 0);
     ASSERT_TRUE(color);
     EXPECT_EQ(color->eyeMode(), Eyes::Right);
-    auto *groups = findAs<PictureGroupsData>(color, "Bildgruppen");
+    auto* groups = findAs<PictureGroupsData>(color, "Bildgruppen");
     ASSERT_TRUE(groups);
-    auto *pool = childAs<PictureGroupData>(groups, 0);
+    auto* pool = childAs<PictureGroupData>(groups, 0);
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->selectionCount(), 3);
     EXPECT_FALSE(pool->isSorted());
@@ -277,14 +267,14 @@ TEST(ColourPlates, PoolOfTheFullExam)
                              "Farbtafel-Rotgruen-Nr-3-15.png-info", "Farbtafel-Rotgruen-Nr-4-42.png-info",
                              "Farbtafel-Blaugelb-Nr-1-7.png-info"};
     for (int i = 0; i < pool->childCount(); ++i) {
-        auto *plate = childAs<PictureData>(pool, i);
+        auto* plate = childAs<PictureData>(pool, i);
         ASSERT_TRUE(plate);
         EXPECT_EQ(plate->id(), ids[i]);
-        auto *symbol = findAs<SymbolData>(plate, "Symbol");
+        auto* symbol = findAs<SymbolData>(plate, "Symbol");
         ASSERT_TRUE(symbol);
         EXPECT_FALSE(symbol->isOk());
         EXPECT_FALSE(symbol->isNok());
     }
 }
 
-} // namespace
+}  // namespace

@@ -11,18 +11,15 @@ namespace {
 
 // An element that counts its living instances, to see that a tree frees
 // each of its elements exactly once.
-class CountedElement : public StructureElement
-{
+class CountedElement : public StructureElement {
 public:
-    explicit CountedElement(const QString &tag = QStringLiteral("Zaehler"))
-        : tagText(tag)
-    {
+    explicit CountedElement(const QString& tag = QStringLiteral("Zaehler")) : tagText(tag) {
         ++alive;
         registerAttributes(attributes);
     }
     ~CountedElement() override { --alive; }
     QString tagName() const override { return tagText; }
-    void registerAttributes(AttributeMap &) override {}
+    void registerAttributes(AttributeMap&) override {}
 
     static int alive;
 
@@ -32,18 +29,16 @@ private:
 
 int CountedElement::alive = 0;
 
-QDomElement firstElementOf(QDomDocument &document, const QString &xml)
-{
+QDomElement firstElementOf(QDomDocument& document, const QString& xml) {
     EXPECT_TRUE(document.setContent(xml)) << xml.toStdString();
     return document.documentElement();
 }
 
-TEST(ElementTree, DestroyingTheRootFreesEveryElementOnce)
-{
+TEST(ElementTree, DestroyingTheRootFreesEveryElementOnce) {
     {
-        auto *root = new CountedElement;
+        auto* root = new CountedElement;
         for (int i = 0; i < 3; ++i) {
-            auto *branch = new CountedElement;
+            auto* branch = new CountedElement;
             branch->addChild(new CountedElement);
             branch->addChild(new CountedElement);
             root->addChild(branch);
@@ -54,17 +49,16 @@ TEST(ElementTree, DestroyingTheRootFreesEveryElementOnce)
     EXPECT_EQ(CountedElement::alive, 0);
 }
 
-TEST(ElementTree, ChildIndexOutsideTheListGivesNull)
-{
+TEST(ElementTree, ChildIndexOutsideTheListGivesNull) {
     CountedElement empty;
     EXPECT_EQ(empty.childCount(), 0);
     EXPECT_EQ(empty.child(0), nullptr);
 
     CountedElement parent;
-    auto *first = new CountedElement;
-    auto *second = new CountedElement;
+    auto* first = new CountedElement;
+    auto* second = new CountedElement;
     parent.addChild(first);
-    parent.addChild(nullptr); // ignored
+    parent.addChild(nullptr);  // ignored
     parent.addChild(second);
     EXPECT_EQ(parent.childCount(), 2);
     EXPECT_EQ(parent.child(0), first);
@@ -73,13 +67,12 @@ TEST(ElementTree, ChildIndexOutsideTheListGivesNull)
     EXPECT_EQ(parent.child(2), nullptr);
 }
 
-TEST(ElementTree, FindElementSearchesInPreOrderStartingWithItself)
-{
+TEST(ElementTree, FindElementSearchesInPreOrderStartingWithItself) {
     CountedElement root(QStringLiteral("A"));
-    auto *b = new CountedElement(QStringLiteral("B"));
-    auto *deepC = new CountedElement(QStringLiteral("C"));
-    auto *laterC = new CountedElement(QStringLiteral("C"));
-    auto *innerA = new CountedElement(QStringLiteral("A"));
+    auto* b = new CountedElement(QStringLiteral("B"));
+    auto* deepC = new CountedElement(QStringLiteral("C"));
+    auto* laterC = new CountedElement(QStringLiteral("C"));
+    auto* innerA = new CountedElement(QStringLiteral("A"));
     b->addChild(deepC);
     root.addChild(b);
     root.addChild(laterC);
@@ -92,12 +85,11 @@ TEST(ElementTree, FindElementSearchesInPreOrderStartingWithItself)
     EXPECT_EQ(root.findElement(QStringLiteral("D")), nullptr);
 }
 
-TEST(ElementTree, ReadingOverwritesEveryRegisteredAttribute)
-{
+TEST(ElementTree, ReadingOverwritesEveryRegisteredAttribute) {
     QDomDocument document;
-    const QDomElement xml = firstElementOf(document,
-        QStringLiteral("<Astigmatism Augenmodus=\"l\" testok=\"1\" Fremd=\"x\">"
-                       "eins<Inner>zwei</Inner>drei</Astigmatism>"));
+    const QDomElement xml =
+        firstElementOf(document, QStringLiteral("<Astigmatism Augenmodus=\"l\" testok=\"1\" Fremd=\"x\">"
+                                                "eins<Inner>zwei</Inner>drei</Astigmatism>"));
 
     AstigmatismConfigData element;
     ASSERT_EQ(element.testAngle(), "none");
@@ -113,11 +105,9 @@ TEST(ElementTree, ReadingOverwritesEveryRegisteredAttribute)
     EXPECT_EQ(element.text(), "einszweidrei");
 }
 
-TEST(ElementTree, EmptyAndAbsentAttributesReadAlike)
-{
+TEST(ElementTree, EmptyAndAbsentAttributesReadAlike) {
     QDomDocument document;
-    const QDomElement xml = firstElementOf(document,
-        QStringLiteral("<Symbol Pos=\"\" Vis=\"\" ok=\"\"/>"));
+    const QDomElement xml = firstElementOf(document, QStringLiteral("<Symbol Pos=\"\" Vis=\"\" ok=\"\"/>"));
     SymbolData symbol;
     symbol.readAttributes(xml);
     // Deg, Kon and nok are absent; Pos, Vis and ok are empty.
@@ -136,8 +126,7 @@ TEST(ElementTree, EmptyAndAbsentAttributesReadAlike)
     EXPECT_EQ(absentMark.ok(), -1);
 }
 
-TEST(ElementTree, ReadersLeaveTheStoredTextAlone)
-{
+TEST(ElementTree, ReadersLeaveTheStoredTextAlone) {
     QDomDocument document;
     DuochromeConfigData element;
     element.readAttributes(firstElementOf(document, QStringLiteral("<Duochrom TestOK=\"none\"/>")));
@@ -146,4 +135,4 @@ TEST(ElementTree, ReadersLeaveTheStoredTextAlone)
     EXPECT_EQ(element.attributeText(QStringLiteral("TestOK")), "none");
 }
 
-} // namespace
+}  // namespace

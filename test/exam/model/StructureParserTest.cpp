@@ -15,22 +15,18 @@ using namespace modeltest;
 
 namespace {
 
-struct BuilderCase
-{
-    const char *tag;
-    std::function<DataElementBuilder *()> builder;
-    std::function<bool(StructureElement *)> isClass;
+struct BuilderCase {
+    const char* tag;
+    std::function<DataElementBuilder*()> builder;
+    std::function<bool(StructureElement*)> isClass;
 };
 
 template <typename Builder, typename Element>
-BuilderCase row(const char *tag)
-{
-    return {tag, [] { return new Builder; },
-            [](StructureElement *e) { return dynamic_cast<Element *>(e) != nullptr; }};
+BuilderCase row(const char* tag) {
+    return {tag, [] { return new Builder; }, [](StructureElement* e) { return dynamic_cast<Element*>(e) != nullptr; }};
 }
 
-const std::vector<BuilderCase> &builderTable()
-{
+const std::vector<BuilderCase>& builderTable() {
     static const std::vector<BuilderCase> table = {
         row<SequenceBuilder, SequenceData>("Sequenz"),
         row<SettingsBuilder, SettingsData>("Einstellungen"),
@@ -86,11 +82,10 @@ const std::vector<BuilderCase> &builderTable()
     return table;
 }
 
-TEST(BuilderRegistry, EveryTagBuildsItsClass)
-{
+TEST(BuilderRegistry, EveryTagBuildsItsClass) {
     StructureParser parser;
     QStringList expectedTags;
-    for (const BuilderCase &c : builderTable()) {
+    for (const BuilderCase& c : builderTable()) {
         const QString tag = QString::fromLatin1(c.tag);
         expectedTags.append(tag);
 
@@ -112,8 +107,7 @@ TEST(BuilderRegistry, EveryTagBuildsItsClass)
 
 // Built in code, the classes start with these texts; every other attribute
 // is a null string.
-TEST(BuilderRegistry, NewElementsStartWithTheirInitialTexts)
-{
+TEST(BuilderRegistry, NewElementsStartWithTheirInitialTexts) {
     const QMap<QString, QMap<QString, QString>> initialTexts = {
         {"Akkommodation", {{"GuiRange", "0"}}},
         {"Astigmatism", {{"TestOK", "-1"}, {"TestAngle", "none"}}},
@@ -127,14 +121,14 @@ TEST(BuilderRegistry, NewElementsStartWithTheirInitialTexts)
         {"Recovery", {{"TestTime", "-1"}, {"TestAge", "none"}}},
     };
 
-    for (const BuilderCase &c : builderTable()) {
+    for (const BuilderCase& c : builderTable()) {
         std::unique_ptr<DataElementBuilder> builder(c.builder());
         std::unique_ptr<StructureElement> created(builder->create());
         ASSERT_TRUE(created);
         const QMap<QString, QString> expected = initialTexts.value(created->tagName());
         EXPECT_EQ(created->childCount(), 0);
         EXPECT_TRUE(created->text().isEmpty());
-        for (const QString &name : created->attributeNames()) {
+        for (const QString& name : created->attributeNames()) {
             const QString text = created->attributeText(name);
             if (expected.contains(name))
                 EXPECT_EQ(text, expected.value(name)) << c.tag << " " << name.toStdString();
@@ -146,12 +140,11 @@ TEST(BuilderRegistry, NewElementsStartWithTheirInitialTexts)
     }
 }
 
-TEST(BuilderRegistry, EveryConfigurationClassHasTheEyeModeFirst)
-{
-    for (const BuilderCase &c : builderTable()) {
+TEST(BuilderRegistry, EveryConfigurationClassHasTheEyeModeFirst) {
+    for (const BuilderCase& c : builderTable()) {
         std::unique_ptr<DataElementBuilder> builder(c.builder());
         std::unique_ptr<StructureElement> created(builder->create());
-        if (auto *config = dynamic_cast<ConfigData *>(created.get())) {
+        if (auto* config = dynamic_cast<ConfigData*>(created.get())) {
             EXPECT_TRUE(created->attributeNames().contains("Augenmodus")) << c.tag;
             EXPECT_EQ(config->eyeMode(), Eyes::NoEye) << c.tag;
         }
@@ -160,22 +153,17 @@ TEST(BuilderRegistry, EveryConfigurationClassHasTheEyeModeFirst)
 
 // ---- the first node ----
 
-struct RootCase
-{
-    const char *name;
-    const char *xml;
-    const char *rootTag; // null: no tree
+struct RootCase {
+    const char* name;
+    const char* xml;
+    const char* rootTag;  // null: no tree
 };
 
-std::ostream &operator<<(std::ostream &os, const RootCase &c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const RootCase& c) { return os << c.name; }
 
 class ParserRoot : public ::testing::TestWithParam<RootCase> {};
 
-TEST_P(ParserRoot, RootMustBeTheFirstNodeAndRegistered)
-{
+TEST_P(ParserRoot, RootMustBeTheFirstNodeAndRegistered) {
     const std::unique_ptr<StructureElement> root = parseXml(QString::fromUtf8(GetParam().xml));
     if (!GetParam().rootTag) {
         EXPECT_EQ(root, nullptr);
@@ -185,39 +173,38 @@ TEST_P(ParserRoot, RootMustBeTheFirstNodeAndRegistered)
     EXPECT_EQ(root->tagName(), GetParam().rootTag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, ParserRoot, ::testing::Values(
-    RootCase{"Sequence", "<Sequenz><Testschritt/></Sequenz>", "Sequenz"},
-    RootCase{"LeadingBlanks", "\n  <Sequenz/>", "Sequenz"},
-    RootCase{"TrailingComment", "<Sequenz/><!-- danach -->", "Sequenz"},
-    RootCase{"StepAsRoot", "<Testschritt Typ=\"Dog\"/>", "Testschritt"},
-    RootCase{"LeadingComment", "<!-- vorher --><Sequenz/>", nullptr},
-    RootCase{"LeadingInstruction", "<?mirelta version=\"1\"?><Sequenz/>", nullptr},
-    RootCase{"LeadingDeclaration", "<?xml version=\"1.0\"?><Sequenz/>", nullptr},
-    RootCase{"UnregisteredRoot", "<Untersuchungen><Sequenz/></Untersuchungen>", nullptr},
-    RootCase{"RootInOtherCase", "<sequenz/>", nullptr}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ParserRoot,
+    ::testing::Values(RootCase{"Sequence", "<Sequenz><Testschritt/></Sequenz>", "Sequenz"},
+                      RootCase{"LeadingBlanks", "\n  <Sequenz/>", "Sequenz"},
+                      RootCase{"TrailingComment", "<Sequenz/><!-- danach -->", "Sequenz"},
+                      RootCase{"StepAsRoot", "<Testschritt Typ=\"Dog\"/>", "Testschritt"},
+                      RootCase{"LeadingComment", "<!-- vorher --><Sequenz/>", nullptr},
+                      RootCase{"LeadingInstruction", "<?mirelta version=\"1\"?><Sequenz/>", nullptr},
+                      RootCase{"LeadingDeclaration", "<?xml version=\"1.0\"?><Sequenz/>", nullptr},
+                      RootCase{"UnregisteredRoot", "<Untersuchungen><Sequenz/></Untersuchungen>", nullptr},
+                      RootCase{"RootInOtherCase", "<sequenz/>", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Parser, EmptyDocumentGivesNull)
-{
+TEST(Parser, EmptyDocumentGivesNull) {
     StructureParser parser;
     EXPECT_EQ(parser.parse(QDomDocument()), nullptr);
 }
 
 // ---- what is skipped ----
 
-TEST(Parser, UnregisteredSubtreesAreSkippedAndOrderIsKept)
-{
-    const auto root = parseXml(QStringLiteral(
-        "<Sequenz>"
-        "<Testschritt Typ=\"A\"/>"
-        "<Zusatz><Testschritt Typ=\"versteckt\"/><Bild Id=\"x\"/></Zusatz>"
-        "<testschritt Typ=\"klein\"/>"
-        "<Testschritt Typ=\"B\"><Hülle><Dog/></Hülle><Dog Augenmodus=\"b\"/></Testschritt>"
-        "</Sequenz>"));
+TEST(Parser, UnregisteredSubtreesAreSkippedAndOrderIsKept) {
+    const auto root =
+        parseXml(QStringLiteral("<Sequenz>"
+                                "<Testschritt Typ=\"A\"/>"
+                                "<Zusatz><Testschritt Typ=\"versteckt\"/><Bild Id=\"x\"/></Zusatz>"
+                                "<testschritt Typ=\"klein\"/>"
+                                "<Testschritt Typ=\"B\"><Hülle><Dog/></Hülle><Dog Augenmodus=\"b\"/></Testschritt>"
+                                "</Sequenz>"));
     ASSERT_TRUE(root);
     ASSERT_EQ(root->childCount(), 2);
-    auto *first = childAs<TestStepData>(root.get(), 0);
-    auto *second = childAs<TestStepData>(root.get(), 1);
+    auto* first = childAs<TestStepData>(root.get(), 0);
+    auto* second = childAs<TestStepData>(root.get(), 1);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->typ(), "A");
     EXPECT_EQ(second->typ(), "B");
@@ -226,35 +213,32 @@ TEST(Parser, UnregisteredSubtreesAreSkippedAndOrderIsKept)
     EXPECT_EQ(childAs<DogConfigData>(second, 0)->eyeMode(), Eyes::Both);
 }
 
-TEST(Parser, TextAndCommentsLeaveNoTraceButTextIsKept)
-{
-    const auto root = parseXml(QStringLiteral(
-        "<Sequenz>vorne<!-- Kommentar --><Testschritt Typ=\"Dog\">innen</Testschritt>"
-        "<?pi x?>hinten</Sequenz>"));
+TEST(Parser, TextAndCommentsLeaveNoTraceButTextIsKept) {
+    const auto root =
+        parseXml(QStringLiteral("<Sequenz>vorne<!-- Kommentar --><Testschritt Typ=\"Dog\">innen</Testschritt>"
+                                "<?pi x?>hinten</Sequenz>"));
     ASSERT_TRUE(root);
     ASSERT_EQ(root->childCount(), 1);
     EXPECT_EQ(root->child(0)->text(), "innen");
     EXPECT_EQ(root->text(), "vorneinnenhinten");
 }
 
-TEST(Parser, AnyRegisteredElementIsAcceptedUnderAnyParent)
-{
+TEST(Parser, AnyRegisteredElementIsAcceptedUnderAnyParent) {
     const auto root = parseXml(QStringLiteral("<Symbol><Sequenz><Quoten SLim=\"4\"/></Sequenz></Symbol>"));
     ASSERT_TRUE(root);
-    auto *quotas = findAs<QuotasData>(root.get(), QStringLiteral("Quoten"));
+    auto* quotas = findAs<QuotasData>(root.get(), QStringLiteral("Quoten"));
     ASSERT_TRUE(quotas);
     EXPECT_EQ(quotas->sLim(), 4);
 }
 
 // ---- nesting ----
 
-QString nested(int depth, const QString &tag, int unregisteredFrom = 0)
-{
+QString nested(int depth, const QString& tag, int unregisteredFrom = 0) {
     // Elements 1 to depth; from level unregisteredFrom on (when given) the
     // tag is one that no builder knows.
     QString open, close;
     for (int level = 1; level <= depth; ++level) {
-        const QString name = level == 1 ? QStringLiteral("Sequenz")
+        const QString name = level == 1                                        ? QStringLiteral("Sequenz")
                              : (unregisteredFrom && level >= unregisteredFrom) ? QStringLiteral("Fremd")
                                                                                : tag;
         open += QLatin1Char('<') + name + QLatin1Char('>');
@@ -263,47 +247,40 @@ QString nested(int depth, const QString &tag, int unregisteredFrom = 0)
     return open + close;
 }
 
-struct NestingCase
-{
-    const char *name;
+struct NestingCase {
+    const char* name;
     int depth;
     int unregisteredFrom;
     bool builds;
 };
 
-std::ostream &operator<<(std::ostream &os, const NestingCase &c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const NestingCase& c) { return os << c.name; }
 
 class ParserNesting : public ::testing::TestWithParam<NestingCase> {};
 
-TEST_P(ParserNesting, DeeperThanSixtyFourElementsIsRefused)
-{
-    const NestingCase &c = GetParam();
+TEST_P(ParserNesting, DeeperThanSixtyFourElementsIsRefused) {
+    const NestingCase& c = GetParam();
     const auto root = parseXml(nested(c.depth, QStringLiteral("Bildgruppen"), c.unregisteredFrom));
     EXPECT_EQ(root != nullptr, c.builds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ParserNesting, ::testing::Values(
-    NestingCase{"Registered64", 64, 0, true},
-    NestingCase{"Registered65", 65, 0, false},
-    NestingCase{"UnregisteredBelow64", 64, 10, true},
-    NestingCase{"UnregisteredBelow65", 65, 10, false},
-    NestingCase{"Registered200", 200, 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Depths, ParserNesting,
+                         ::testing::Values(NestingCase{"Registered64", 64, 0, true},
+                                           NestingCase{"Registered65", 65, 0, false},
+                                           NestingCase{"UnregisteredBelow64", 64, 10, true},
+                                           NestingCase{"UnregisteredBelow65", 65, 10, false},
+                                           NestingCase{"Registered200", 200, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParserNesting, ALaterDeepBranchRefusesTheWholeTemplate)
-{
+TEST(ParserNesting, ALaterDeepBranchRefusesTheWholeTemplate) {
     // Sequenz, Testschritt and 63 picture groups: 65 levels in the second step.
-    const QString xml = QStringLiteral("<Sequenz><Testschritt/><Testschritt>")
-                        + QStringLiteral("<Bildgruppe>").repeated(63) + QStringLiteral("</Bildgruppe>").repeated(63)
-                        + QStringLiteral("</Testschritt></Sequenz>");
+    const QString xml = QStringLiteral("<Sequenz><Testschritt/><Testschritt>") +
+                        QStringLiteral("<Bildgruppe>").repeated(63) + QStringLiteral("</Bildgruppe>").repeated(63) +
+                        QStringLiteral("</Testschritt></Sequenz>");
     EXPECT_EQ(parseXml(xml), nullptr);
 }
 
-TEST(ParserNesting, BuildElementAttachesNothingOfATooDeepSubtree)
-{
+TEST(ParserNesting, BuildElementAttachesNothingOfATooDeepSubtree) {
     QDomDocument document;
     ASSERT_TRUE(document.setContent(nested(65, QStringLiteral("Bild")).replace("Sequenz", "Bild")));
     StructureParser parser;
@@ -319,4 +296,4 @@ TEST(ParserNesting, BuildElementAttachesNothingOfATooDeepSubtree)
     parser.buildElement(document.documentElement(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,7 @@ using Outcome = TemplateReader::Outcome;
 
 namespace {
 
-const char *outcomeName(Outcome outcome)
-{
+const char* outcomeName(Outcome outcome) {
     switch (outcome) {
     case Outcome::Loaded: return "Loaded";
     case Outcome::NotOpened: return "NotOpened";
@@ -26,23 +25,18 @@ const char *outcomeName(Outcome outcome)
     return "?";
 }
 
-struct SampleCase
-{
-    const char *file;
+struct SampleCase {
+    const char* file;
     Outcome outcome;
-    const char *rootTag;
+    const char* rootTag;
 };
 
-std::ostream &operator<<(std::ostream &os, const SampleCase &c)
-{
-    return os << c.file;
-}
+std::ostream& operator<<(std::ostream& os, const SampleCase& c) { return os << c.file; }
 
 class SampleTemplates : public ::testing::TestWithParam<SampleCase> {};
 
-TEST_P(SampleTemplates, ReadAsExpected)
-{
-    const SampleCase &c = GetParam();
+TEST_P(SampleTemplates, ReadAsExpected) {
+    const SampleCase& c = GetParam();
     const TemplateReader::Result result = TemplateReader::readFile(templatePath(QString::fromLatin1(c.file)));
     EXPECT_EQ(result.outcome, c.outcome) << outcomeName(result.outcome);
     if (c.rootTag) {
@@ -53,52 +47,44 @@ TEST_P(SampleTemplates, ReadAsExpected)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SampleTemplates, ::testing::Values(
-    SampleCase{"full-exam.vax", Outcome::Loaded, "Sequenz"},
-    SampleCase{"stored-answers.vax", Outcome::Loaded, "Sequenz"},
-    SampleCase{"settings-only.vax", Outcome::Loaded, "Sequenz"},
-    SampleCase{"skipped-elements.vax", Outcome::Loaded, "Sequenz"},
-    SampleCase{"latin1.vax", Outcome::Loaded, "Sequenz"},
-    SampleCase{"root-teststep.vax", Outcome::Loaded, "Testschritt"},
-    SampleCase{"xml-declaration.vax", Outcome::NoRoot, nullptr},
-    SampleCase{"leading-comment.vax", Outcome::NoRoot, nullptr},
-    SampleCase{"too-deep.vax", Outcome::TooDeep, nullptr},
-    SampleCase{"not-well-formed.vax", Outcome::NotReadable, nullptr},
-    SampleCase{"no-such-template.vax", Outcome::NotOpened, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Files, SampleTemplates,
+                         ::testing::Values(SampleCase{"full-exam.vax", Outcome::Loaded, "Sequenz"},
+                                           SampleCase{"stored-answers.vax", Outcome::Loaded, "Sequenz"},
+                                           SampleCase{"settings-only.vax", Outcome::Loaded, "Sequenz"},
+                                           SampleCase{"skipped-elements.vax", Outcome::Loaded, "Sequenz"},
+                                           SampleCase{"latin1.vax", Outcome::Loaded, "Sequenz"},
+                                           SampleCase{"root-teststep.vax", Outcome::Loaded, "Testschritt"},
+                                           SampleCase{"xml-declaration.vax", Outcome::NoRoot, nullptr},
+                                           SampleCase{"leading-comment.vax", Outcome::NoRoot, nullptr},
+                                           SampleCase{"too-deep.vax", Outcome::TooDeep, nullptr},
+                                           SampleCase{"not-well-formed.vax", Outcome::NotReadable, nullptr},
+                                           SampleCase{"no-such-template.vax", Outcome::NotOpened, nullptr}));
 
 // The reader's own check of the first node does not depend on what the DOM
 // reader keeps of a prolog (Qt 6 changed how it treats the declaration).
-struct FirstNodeCase
-{
-    const char *text;
+struct FirstNodeCase {
+    const char* text;
     bool element;
 };
 
-std::ostream &operator<<(std::ostream &os, const FirstNodeCase &c)
-{
-    return os << c.text;
-}
+std::ostream& operator<<(std::ostream& os, const FirstNodeCase& c) { return os << c.text; }
 
 class FirstNode : public ::testing::TestWithParam<FirstNodeCase> {};
 
-TEST_P(FirstNode, OnlyAnElementMayComeFirst)
-{
+TEST_P(FirstNode, OnlyAnElementMayComeFirst) {
     EXPECT_EQ(TemplateText::startsWithElement(QString::fromUtf8(GetParam().text)), GetParam().element);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FirstNode, ::testing::Values(
-    FirstNodeCase{"<Sequenz/>", true},
-    FirstNodeCase{" \r\n\t<Sequenz/>", true},
-    FirstNodeCase{"<!DOCTYPE Sequenz><Sequenz/>", true},
-    FirstNodeCase{"<?xml version=\"1.0\"?><Sequenz/>", false},
-    FirstNodeCase{"  <?xml version=\"1.0\"?><Sequenz/>", false},
-    FirstNodeCase{"<?style x?><Sequenz/>", false},
-    FirstNodeCase{"<!-- c --><Sequenz/>", false},
-    FirstNodeCase{"", false},
-    FirstNodeCase{"Sequenz", false}));
+INSTANTIATE_TEST_SUITE_P(Texts, FirstNode,
+                         ::testing::Values(FirstNodeCase{"<Sequenz/>", true}, FirstNodeCase{" \r\n\t<Sequenz/>", true},
+                                           FirstNodeCase{"<!DOCTYPE Sequenz><Sequenz/>", true},
+                                           FirstNodeCase{"<?xml version=\"1.0\"?><Sequenz/>", false},
+                                           FirstNodeCase{"  <?xml version=\"1.0\"?><Sequenz/>", false},
+                                           FirstNodeCase{"<?style x?><Sequenz/>", false},
+                                           FirstNodeCase{"<!-- c --><Sequenz/>", false}, FirstNodeCase{"", false},
+                                           FirstNodeCase{"Sequenz", false}));
 
-TEST(TemplateReader, DeclarationIsRefusedWhateverTheDomKeeps)
-{
+TEST(TemplateReader, DeclarationIsRefusedWhateverTheDomKeeps) {
     const QByteArray bytes = templateBytes(QStringLiteral("xml-declaration.vax"));
     QDomDocument document;
     ASSERT_TRUE(document.setContent(TemplateText::decode(bytes)));
@@ -114,97 +100,88 @@ TEST(TemplateReader, DeclarationIsRefusedWhateverTheDomKeeps)
 
 // ---- encoding ----
 
-TEST(TemplateReader, Latin1BytesAreDecodedAsLatin1)
-{
+TEST(TemplateReader, Latin1BytesAreDecodedAsLatin1) {
     const auto root = loadSample(QStringLiteral("latin1.vax"));
     ASSERT_TRUE(root);
-    auto *exam = childAs<ExaminationData>(root.get(), 0);
+    auto* exam = childAs<ExaminationData>(root.get(), 0);
     ASSERT_TRUE(exam);
     EXPECT_EQ(exam->attributeText(QStringLiteral("Name")), QStringLiteral("Grüße"));
     EXPECT_EQ(exam->attributeText(QStringLiteral("Untersucher")), QStringLiteral("Köln"));
 }
 
-TEST(TemplateReader, Utf8IsReadAsUtf8)
-{
+TEST(TemplateReader, Utf8IsReadAsUtf8) {
     const auto root = loadSample(QStringLiteral("skipped-elements.vax"));
     ASSERT_TRUE(root);
-    auto *exam = findAs<ExaminationData>(root.get(), QStringLiteral("Untersuchung"));
+    auto* exam = findAs<ExaminationData>(root.get(), QStringLiteral("Untersuchung"));
     ASSERT_TRUE(exam);
     EXPECT_EQ(exam->attributeText(QStringLiteral("Untersucher")), QStringLiteral("Dr. Müller"));
 }
 
-struct DecodeCase
-{
-    const char *name;
+struct DecodeCase {
+    const char* name;
     QByteArray bytes;
     QString text;
 };
 
-std::ostream &operator<<(std::ostream &os, const DecodeCase &c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c.name; }
 
 class Decoding : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Decoding, Utf8UnlessInvalid)
-{
-    EXPECT_EQ(TemplateText::decode(GetParam().bytes), GetParam().text);
-}
+TEST_P(Decoding, Utf8UnlessInvalid) { EXPECT_EQ(TemplateText::decode(GetParam().bytes), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Decoding, ::testing::Values(
-    DecodeCase{"Ascii", QByteArray("<a/>"), QStringLiteral("<a/>")},
-    DecodeCase{"Utf8", QByteArray("M\xc3\xbcller"), QStringLiteral("Müller")},
-    DecodeCase{"Utf8WithMark", QByteArray("\xef\xbb\xbf<a/>"), QStringLiteral("<a/>")},
-    DecodeCase{"Latin1", QByteArray("M\xfcller"), QStringLiteral("Müller")},
-    DecodeCase{"Utf8CutShort", QByteArray("ab\xc3"), QString::fromLatin1("ab\xc3")},
-    DecodeCase{"Empty", QByteArray(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Decoding,
+    ::testing::Values(DecodeCase{"Ascii", QByteArray("<a/>"), QStringLiteral("<a/>")},
+                      DecodeCase{"Utf8", QByteArray("M\xc3\xbcller"), QStringLiteral("Müller")},
+                      DecodeCase{"Utf8WithMark", QByteArray("\xef\xbb\xbf<a/>"), QStringLiteral("<a/>")},
+                      DecodeCase{"Latin1", QByteArray("M\xfcller"), QStringLiteral("Müller")},
+                      DecodeCase{"Utf8CutShort", QByteArray("ab\xc3"), QString::fromLatin1("ab\xc3")},
+                      DecodeCase{"Empty", QByteArray(), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the reader makes of the start of a file: the exam program tells an
 // unreadable file (message to the operator) from one without a usable root.
-struct BytesCase
-{
-    const char *name;
+struct BytesCase {
+    const char* name;
     QByteArray bytes;
     Outcome outcome;
 };
 
-std::ostream &operator<<(std::ostream &os, const BytesCase &c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const BytesCase& c) { return os << c.name; }
 
 class ReadingBytes : public ::testing::TestWithParam<BytesCase> {};
 
-TEST_P(ReadingBytes, OutcomeOfTheFirstBytes)
-{
+TEST_P(ReadingBytes, OutcomeOfTheFirstBytes) {
     const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
     EXPECT_EQ(result.outcome, GetParam().outcome) << outcomeName(result.outcome);
     EXPECT_EQ(result.root != nullptr, GetParam().outcome == Outcome::Loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, ReadingBytes, ::testing::Values(
-    BytesCase{"ByteOrderMark", QByteArray("\xef\xbb\xbf<Sequenz/>"), Outcome::Loaded},
-    // A document type is no node before the root: the root stays first.
-    BytesCase{"DocumentType", QByteArray("<!DOCTYPE Sequenz><Sequenz/>"), Outcome::Loaded},
-    BytesCase{"ByteOrderMarkThenDeclaration", QByteArray("\xef\xbb\xbf<?xml version=\"1.0\"?><Sequenz/>"), Outcome::NoRoot},
-    BytesCase{"UnregisteredRoot", QByteArray("<Fremd><Sequenz/></Fremd>"), Outcome::NoRoot},
-    BytesCase{"Empty", QByteArray(), Outcome::NotReadable},
-    BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ReadingBytes,
+    ::testing::Values(BytesCase{"ByteOrderMark", QByteArray("\xef\xbb\xbf<Sequenz/>"), Outcome::Loaded},
+                      // A document type is no node before the root: the root stays first.
+                      BytesCase{"DocumentType", QByteArray("<!DOCTYPE Sequenz><Sequenz/>"), Outcome::Loaded},
+                      BytesCase{"ByteOrderMarkThenDeclaration",
+                                QByteArray("\xef\xbb\xbf<?xml version=\"1.0\"?><Sequenz/>"), Outcome::NoRoot},
+                      BytesCase{"UnregisteredRoot", QByteArray("<Fremd><Sequenz/></Fremd>"), Outcome::NoRoot},
+                      BytesCase{"Empty", QByteArray(), Outcome::NotReadable},
+                      BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- size ----
 
 // A sparse file: its size claims gigabytes without using the disk.
-TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead)
-{
+TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct SizeCase { qint64 size; Outcome outcome; };
-    for (const SizeCase &c : {SizeCase{TemplateReader::MaxBytes + 1, Outcome::TooLarge},
-                              SizeCase{qint64(3) << 30, Outcome::TooLarge},
-                              SizeCase{TemplateReader::MaxBytes, Outcome::NotReadable}}) {
+    struct SizeCase {
+        qint64 size;
+        Outcome outcome;
+    };
+    for (const SizeCase& c :
+         {SizeCase{TemplateReader::MaxBytes + 1, Outcome::TooLarge}, SizeCase{qint64(3) << 30, Outcome::TooLarge},
+          SizeCase{TemplateReader::MaxBytes, Outcome::NotReadable}}) {
         QFile file(dir.filePath(QStringLiteral("large.vax")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_TRUE(file.resize(c.size));
@@ -216,12 +193,11 @@ TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead)
 
 // ---- nesting ----
 
-TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt)
-{
+TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt) {
     // Deep enough that building and freeing a DOM of it would be ruinous.
     const int depth = 200000;
-    const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth)
-                             + QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
+    const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth) +
+                             QByteArray("</Bild>").repeated(depth) + QByteArray("</Sequenz>");
     const TemplateReader::Result result = TemplateReader::read(bytes);
     EXPECT_EQ(result.outcome, Outcome::TooDeep);
     EXPECT_FALSE(result.root);
@@ -233,15 +209,13 @@ TEST(TemplateReader, HostileNestingIsRefusedBeforeTheDomIsBuilt)
 // cheaply (from the leaf up) and must refuse it without walking it all.
 constexpr int HostileDepth = 100000;
 
-QByteArray deepTemplateBytes(const char *tag)
-{
-    return QByteArray("<Sequenz>") + (QByteArray("<") + tag + ">").repeated(HostileDepth - 1)
-           + (QByteArray("</") + tag + ">").repeated(HostileDepth - 1) + QByteArray("</Sequenz>");
+QByteArray deepTemplateBytes(const char* tag) {
+    return QByteArray("<Sequenz>") + (QByteArray("<") + tag + ">").repeated(HostileDepth - 1) +
+           (QByteArray("</") + tag + ">").repeated(HostileDepth - 1) + QByteArray("</Sequenz>");
 }
 
 // "Sequenz" with a chain of `tag` below it, HostileDepth elements in all.
-QDomDocument deepDocument(const QString &tag)
-{
+QDomDocument deepDocument(const QString& tag) {
     QDomDocument document;
     QDomElement below = document.createElement(tag);
     for (int level = 2; level < HostileDepth - 1; ++level) {
@@ -255,82 +229,84 @@ QDomDocument deepDocument(const QString &tag)
     return document;
 }
 
-struct DeepEntryCase
-{
-    const char *name;
+struct DeepEntryCase {
+    const char* name;
     // True when the entry refused the template: no tree, nothing attached.
-    std::function<bool(const char *tag)> refuses;
+    std::function<bool(const char* tag)> refuses;
 };
 
-std::ostream &operator<<(std::ostream &os, const DeepEntryCase &c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const DeepEntryCase& c) { return os << c.name; }
 
-class DeepTemplate : public ::testing::TestWithParam<std::tuple<DeepEntryCase, const char *>> {};
+class DeepTemplate : public ::testing::TestWithParam<std::tuple<DeepEntryCase, const char*>> {};
 
-TEST_P(DeepTemplate, IsRefusedThroughEveryEntry)
-{
-    const auto &[entry, tag] = GetParam();
+TEST_P(DeepTemplate, IsRefusedThroughEveryEntry) {
+    const auto& [entry, tag] = GetParam();
     EXPECT_TRUE(entry.refuses(tag));
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DeepTemplate, ::testing::Combine(::testing::Values(
-    DeepEntryCase{"Read", [](const char *tag) {
-        const TemplateReader::Result result = TemplateReader::read(deepTemplateBytes(tag));
-        return result.outcome == Outcome::TooDeep && !result.root;
-    }},
-    DeepEntryCase{"ReadFile", [](const char *tag) {
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("deep.vax")));
-        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(deepTemplateBytes(tag)) < 0)
-            return false;
-        file.close();
-        const TemplateReader::Result result = TemplateReader::readFile(file.fileName());
-        return result.outcome == Outcome::TooDeep && !result.root;
-    }},
-    DeepEntryCase{"Parse", [](const char *tag) {
-        const QDomDocument document = deepDocument(QString::fromLatin1(tag));
-        StructureParser parser;
-        const std::unique_ptr<StructureElement> root(parser.parse(document));
-        return root == nullptr;
-    }},
-    DeepEntryCase{"BuildElement", [](const char *tag) {
-        const QDomDocument document = deepDocument(QString::fromLatin1(tag));
-        StructureParser parser;
-        SequenceData parent;
-        parser.buildElement(document.documentElement(), &parent);
-        return parent.childCount() == 0;
-    }}),
-    // Registered elements all the way, and an unregistered chain whose
-    // elements are left out but still count.
-    ::testing::Values("Bild", "Fremd")),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DeepTemplate,
+    ::testing::Combine(::testing::Values(DeepEntryCase{"Read",
+                                                       [](const char* tag) {
+                                                           const TemplateReader::Result result =
+                                                               TemplateReader::read(deepTemplateBytes(tag));
+                                                           return result.outcome == Outcome::TooDeep && !result.root;
+                                                       }},
+                                         DeepEntryCase{"ReadFile",
+                                                       [](const char* tag) {
+                                                           QTemporaryDir dir;
+                                                           QFile file(dir.filePath(QStringLiteral("deep.vax")));
+                                                           if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+                                                               file.write(deepTemplateBytes(tag)) < 0)
+                                                               return false;
+                                                           file.close();
+                                                           const TemplateReader::Result result =
+                                                               TemplateReader::readFile(file.fileName());
+                                                           return result.outcome == Outcome::TooDeep && !result.root;
+                                                       }},
+                                         DeepEntryCase{"Parse",
+                                                       [](const char* tag) {
+                                                           const QDomDocument document =
+                                                               deepDocument(QString::fromLatin1(tag));
+                                                           StructureParser parser;
+                                                           const std::unique_ptr<StructureElement> root(
+                                                               parser.parse(document));
+                                                           return root == nullptr;
+                                                       }},
+                                         DeepEntryCase{"BuildElement",
+                                                       [](const char* tag) {
+                                                           const QDomDocument document =
+                                                               deepDocument(QString::fromLatin1(tag));
+                                                           StructureParser parser;
+                                                           SequenceData parent;
+                                                           parser.buildElement(document.documentElement(), &parent);
+                                                           return parent.childCount() == 0;
+                                                       }}),
+                       // Registered elements all the way, and an unregistered chain whose
+                       // elements are left out but still count.
+                       ::testing::Values("Bild", "Fremd")),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param); });
 
-TEST(TemplateReader, NestingIsMeasuredInElements)
-{
+TEST(TemplateReader, NestingIsMeasuredInElements) {
     const QString sixtyFour = QStringLiteral("<a>").repeated(64) + QStringLiteral("</a>").repeated(64);
     EXPECT_FALSE(TemplateText::nestsDeeperThan(sixtyFour, 64));
     EXPECT_TRUE(TemplateText::nestsDeeperThan(QStringLiteral("<b>") + sixtyFour + QStringLiteral("</b>"), 64));
     // Siblings do not add up.
-    EXPECT_FALSE(TemplateText::nestsDeeperThan(QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
+    EXPECT_FALSE(TemplateText::nestsDeeperThan(
+        QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
 }
 
-TEST(TemplateReader, NotWellFormedReportsTheReadersMessage)
-{
+TEST(TemplateReader, NotWellFormedReportsTheReadersMessage) {
     const TemplateReader::Result result = TemplateReader::read(templateBytes(QStringLiteral("not-well-formed.vax")));
     EXPECT_EQ(result.outcome, Outcome::NotReadable);
     EXPECT_FALSE(result.error.isEmpty());
 }
 
-TEST(TemplateReader, UnreadableFileIsNotOpened)
-{
+TEST(TemplateReader, UnreadableFileIsNotOpened) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // A folder cannot be read as a file.
     EXPECT_EQ(TemplateReader::readFile(dir.path()).outcome, Outcome::NotOpened);
 }
 
-} // namespace
+}  // namespace

@@ -7,30 +7,26 @@ using namespace modeltest;
 
 namespace {
 
-class StoredAnswers : public ::testing::Test
-{
+class StoredAnswers : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = loadSample(QStringLiteral("stored-answers.vax"));
         ASSERT_TRUE(root);
     }
 
     template <typename Config>
-    Config *config(const char *typ, int index = 0)
-    {
+    Config* config(const char* typ, int index = 0) {
         return childAs<Config>(stepOfTyp(root.get(), QString::fromLatin1(typ)), index);
     }
 
     std::unique_ptr<StructureElement> root;
 };
 
-TEST_F(StoredAnswers, EyeModes)
-{
-    auto *acuity = findAs<AcuityConfigData>(root.get(), "SehschaerfeK");
-    auto *akkomo = config<AkkomoConfigData>("Akkommodation");
-    auto *hyperopia = config<HyperopiaConfigData>("HyperopieK");
-    auto *contrast = config<ContrastConfigData>("KontrastK");
+TEST_F(StoredAnswers, EyeModes) {
+    auto* acuity = findAs<AcuityConfigData>(root.get(), "SehschaerfeK");
+    auto* akkomo = config<AkkomoConfigData>("Akkommodation");
+    auto* hyperopia = config<HyperopiaConfigData>("HyperopieK");
+    auto* contrast = config<ContrastConfigData>("KontrastK");
     ASSERT_TRUE(acuity && akkomo && hyperopia && contrast);
     EXPECT_EQ(acuity->eyeMode(), Eyes::Right);
     EXPECT_EQ(akkomo->eyeMode(), Eyes::Left);
@@ -45,13 +41,12 @@ TEST_F(StoredAnswers, EyeModes)
     EXPECT_EQ(contrast->eyeMode(), Eyes::NoEye);
 }
 
-TEST_F(StoredAnswers, AnswerCodesOfTheSingleAnswerTests)
-{
-    auto *akkomo = config<AkkomoConfigData>("Akkommodation");
-    auto *astigmatism = config<AstigmatismConfigData>("Astigmatism");
-    auto *dog = config<DogConfigData>("Dog");
-    auto *duochrome = config<DuochromeConfigData>("Duochrom");
-    auto *fusion = config<FusionsConfigData>("Fusions");
+TEST_F(StoredAnswers, AnswerCodesOfTheSingleAnswerTests) {
+    auto* akkomo = config<AkkomoConfigData>("Akkommodation");
+    auto* astigmatism = config<AstigmatismConfigData>("Astigmatism");
+    auto* dog = config<DogConfigData>("Dog");
+    auto* duochrome = config<DuochromeConfigData>("Duochrom");
+    auto* fusion = config<FusionsConfigData>("Fusions");
     ASSERT_TRUE(akkomo && astigmatism && dog && duochrome && fusion);
 
     EXPECT_EQ(akkomo->guiRange(), 35);
@@ -59,7 +54,7 @@ TEST_F(StoredAnswers, AnswerCodesOfTheSingleAnswerTests)
     EXPECT_EQ(astigmatism->testAngle(), "5");
     EXPECT_EQ(dog->testOK(), 3);
     EXPECT_EQ(duochrome->testOK(), 1);
-    EXPECT_EQ(fusion->testOK(), -1); // "none"
+    EXPECT_EQ(fusion->testOK(), -1);  // "none"
 
     akkomo->setGuiRange(-4);
     astigmatism->setTestOK(1);
@@ -77,12 +72,11 @@ TEST_F(StoredAnswers, AnswerCodesOfTheSingleAnswerTests)
     EXPECT_EQ(fusion->testOK(), 0);
 }
 
-TEST_F(StoredAnswers, PlateSetFlags)
-{
-    auto *ishihara = config<IshiharaConfigData>("IshiharaK");
-    auto *velhagen = config<VelhagenConfigData>("VelhagenK");
+TEST_F(StoredAnswers, PlateSetFlags) {
+    auto* ishihara = config<IshiharaConfigData>("IshiharaK");
+    auto* velhagen = config<VelhagenConfigData>("VelhagenK");
     ASSERT_TRUE(ishihara && velhagen);
-    EXPECT_TRUE(ishihara->isOk()); // "-1"
+    EXPECT_TRUE(ishihara->isOk());  // "-1"
     EXPECT_FALSE(ishihara->isNok());
     EXPECT_FALSE(velhagen->isOk());
     EXPECT_TRUE(velhagen->isNok());
@@ -97,11 +91,10 @@ TEST_F(StoredAnswers, PlateSetFlags)
     EXPECT_FALSE(velhagen->isNok());
 }
 
-TEST_F(StoredAnswers, VisualFieldLedLists)
-{
-    auto *both = config<PeriConfigData>("PeriK");
-    auto *left = config<PeriMonoLConfigData>("PeriMonoL");
-    auto *right = config<PeriMonoRConfigData>("PeriMonoR");
+TEST_F(StoredAnswers, VisualFieldLedLists) {
+    auto* both = config<PeriConfigData>("PeriK");
+    auto* left = config<PeriMonoLConfigData>("PeriMonoL");
+    auto* right = config<PeriMonoRConfigData>("PeriMonoR");
     ASSERT_TRUE(both && left && right);
 
     EXPECT_EQ(both->ok(), 7);
@@ -110,9 +103,9 @@ TEST_F(StoredAnswers, VisualFieldLedLists)
     EXPECT_EQ(states.at(0), 1);
     EXPECT_EQ(states.at(1), 0);
     EXPECT_EQ(states.at(2), -1);
-    EXPECT_EQ(states.at(4), 0); // "x"
+    EXPECT_EQ(states.at(4), 0);  // "x"
     EXPECT_EQ(states.at(26), 0);
-    EXPECT_EQ(states.at(27), 0); // LED28 absent
+    EXPECT_EQ(states.at(27), 0);  // LED28 absent
 
     EXPECT_EQ(left->ok(), -1);
     EXPECT_EQ(left->ledStates().first(), 1);
@@ -121,8 +114,7 @@ TEST_F(StoredAnswers, VisualFieldLedLists)
     EXPECT_EQ(right->ledStates().at(27), 1);
 
     QList<int> written;
-    for (int led = 0; led < 28; ++led)
-        written.append(led % 3 - 1);
+    for (int led = 0; led < 28; ++led) written.append(led % 3 - 1);
     right->setLedStates(written);
     right->setOk(-1);
     EXPECT_EQ(right->ledStates(), written);
@@ -132,8 +124,7 @@ TEST_F(StoredAnswers, VisualFieldLedLists)
     EXPECT_EQ(right->attributeText("Ok"), "-1");
 }
 
-TEST(VisualFieldLedList, ShortListWritesOnlyItsEntries)
-{
+TEST(VisualFieldLedList, ShortListWritesOnlyItsEntries) {
     PeriMonoLConfigData element;
     element.setLedStates(QList<int>(28, 1));
     element.setLedStates({0, -1, 0});
@@ -151,18 +142,16 @@ TEST(VisualFieldLedList, ShortListWritesOnlyItsEntries)
     EXPECT_TRUE(element.attributeText("LED29").isNull());
 }
 
-TEST(VisualFieldLedList, NewElementReadsZeroes)
-{
+TEST(VisualFieldLedList, NewElementReadsZeroes) {
     PeriConfigData element;
     EXPECT_EQ(element.ledStates(), QList<int>(28, 0));
     EXPECT_EQ(element.ok(), 0);
     EXPECT_EQ(element.attributeNames().size(), 30);
 }
 
-TEST_F(StoredAnswers, PhoriaChartAndRecoveryRecords)
-{
-    auto *horizontal = config<PhorieHorizontalConfigData>("PhorieHorizontal");
-    auto *recovery = config<RecoveryConfigData>("Recovery");
+TEST_F(StoredAnswers, PhoriaChartAndRecoveryRecords) {
+    auto* horizontal = config<PhorieHorizontalConfigData>("PhorieHorizontal");
+    auto* recovery = config<RecoveryConfigData>("Recovery");
     ASSERT_TRUE(horizontal && recovery);
     EXPECT_EQ(horizontal->eyeMode(), Eyes::Both);
     EXPECT_EQ(horizontal->attributeText("TestNote"), "3");
@@ -184,12 +173,11 @@ TEST_F(StoredAnswers, PhoriaChartAndRecoveryRecords)
 }
 
 // The chart variants of the phoria test write alike.
-TEST(PhoriaChartRecords, EveryVariantWritesResultAndNote)
-{
+TEST(PhoriaChartRecords, EveryVariantWritesResultAndNote) {
     const auto root = loadSample(QStringLiteral("full-exam.vax"));
     ASSERT_TRUE(root);
-    for (const char *typ : {"PhorieHorizontal", "PhorieHorizontalT2", "PhorieVertikal", "PhorieVertikalT2"}) {
-        auto *record = childAs<PhoriaChartConfigData>(stepOfTyp(root.get(), typ), 0);
+    for (const char* typ : {"PhorieHorizontal", "PhorieHorizontalT2", "PhorieVertikal", "PhorieVertikalT2"}) {
+        auto* record = childAs<PhoriaChartConfigData>(stepOfTyp(root.get(), typ), 0);
         ASSERT_TRUE(record) << typ;
         EXPECT_EQ(record->tagName(), typ);
         EXPECT_EQ(record->eyeMode(), Eyes::Both);
@@ -203,8 +191,7 @@ TEST(PhoriaChartRecords, EveryVariantWritesResultAndNote)
     }
 }
 
-TEST(ConfigRecords, NewRecordsReadTheirInitialValues)
-{
+TEST(ConfigRecords, NewRecordsReadTheirInitialValues) {
     EXPECT_EQ(AstigmatismConfigData().testOK(), -1);
     EXPECT_EQ(AstigmatismConfigData().testAngle(), "none");
     EXPECT_EQ(DogConfigData().testOK(), 0);
@@ -217,17 +204,16 @@ TEST(ConfigRecords, NewRecordsReadTheirInitialValues)
     EXPECT_EQ(AcuityConfigData().eyeMode(), Eyes::NoEye);
 }
 
-TEST(ConfigRecords, RecordBuiltInCodeFindsItsSubElements)
-{
+TEST(ConfigRecords, RecordBuiltInCodeFindsItsSubElements) {
     AmslerConfigData amsler;
     amsler.setEyeMode(Eyes::Right);
-    auto *spot = new SpotData;
+    auto* spot = new SpotData;
     spot->setOk(1);
     amsler.addChild(spot);
     amsler.addChild(new SquareData);
     EXPECT_EQ(amsler.findElement("Spot"), spot);
-    EXPECT_EQ(static_cast<SquareData *>(amsler.findElement("Square"))->ok(), -1);
+    EXPECT_EQ(static_cast<SquareData*>(amsler.findElement("Square"))->ok(), -1);
     EXPECT_EQ(amsler.findElement("Parallel"), nullptr);
 }
 
-} // namespace
+}  // namespace

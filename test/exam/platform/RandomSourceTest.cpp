@@ -55,9 +55,7 @@ struct IndexCase {
 
 class RandomIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
-TEST_P(RandomIndexTest, StaysInTheList) {
-    EXPECT_EQ(randomIndex(GetParam().r, GetParam().n), GetParam().index);
-}
+TEST_P(RandomIndexTest, StaysInTheList) { EXPECT_EQ(randomIndex(GetParam().r, GetParam().n), GetParam().index); }
 
 INSTANTIATE_TEST_SUITE_P(Indices, RandomIndexTest,
                          ::testing::Values(IndexCase{0, 3, 0}, IndexCase{32767, 3, 2}, IndexCase{16384, 3, 1},

@@ -50,7 +50,8 @@ protected:
         if (wmName) XStoreName(display, w, wmName);
         if (netWmName) {
             XChangeProperty(display, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(netWmName), static_cast<int>(std::strlen(netWmName)));
+                            reinterpret_cast<const unsigned char*>(netWmName),
+                            static_cast<int>(std::strlen(netWmName)));
         }
         if (map) XMapWindow(display, w);
         XSync(display, False);
@@ -132,7 +133,8 @@ TEST_F(X11SiblingWindowTest, WithAWindowManagerItsClientListAndActivationAreUsed
     const long clients[] = {static_cast<long>(main)};
     XChangeProperty(display, root, atom("_NET_CLIENT_LIST"), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(clients), 1);
-    const long supported[] = {static_cast<long>(atom("_NET_CLIENT_LIST")), static_cast<long>(atom("_NET_ACTIVE_WINDOW"))};
+    const long supported[] = {static_cast<long>(atom("_NET_CLIENT_LIST")),
+                              static_cast<long>(atom("_NET_ACTIVE_WINDOW"))};
     XChangeProperty(display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(supported), 2);
     XSelectInput(display, root, SubstructureNotifyMask);

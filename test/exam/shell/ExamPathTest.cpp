@@ -22,8 +22,7 @@ TEST_P(PathRebuild, KeepsOnlyTheFileNameExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathRebuild,
-    ::testing::Values(RebuildCase{"\\Templates\\G37.vax", "\\Templates\\G37.vax"},
-                      RebuildCase{"", "."},                   // no argument
+    ::testing::Values(RebuildCase{"\\Templates\\G37.vax", "\\Templates\\G37.vax"}, RebuildCase{"", "."},  // no argument
                       RebuildCase{"\\Exams\\G37.VAX", "\\Exams\\G37.VAX."},  // case-sensitive
                       RebuildCase{"a.vax.bak", "a.vaxbak."}, RebuildCase{"a.b.vax", "a.b.vax"},
                       RebuildCase{"G37.vaxold", "G37.vax"},  // a last part holding "vax" counts as the extension
@@ -49,14 +48,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExamName,
                          ::testing::Values(NameCase{"/Exams/G37.vax", "G37"},
                                            NameCase{"/Exams/Test.neu.vax", "Test.neu"},
                                            NameCase{"/Exams/a.b.c.vax", "a.b"},
-                                           NameCase{"\\Exams\\G37.vax", "\\Exams\\G37"},
-                                           NameCase{"G37", "G37"}, NameCase{".", ""}));
+                                           NameCase{"\\Exams\\G37.vax", "\\Exams\\G37"}, NameCase{"G37", "G37"},
+                                           NameCase{".", ""}));
 
 TEST(ExamArgument, BlanksComeBackAndFurtherArgumentsAreIgnored) {
     QByteArray program("Mirelta_Exam"), path("\\Storage|Card\\Exams\\G37.vax"), extra("more");
     char* withPath[] = {program.data(), path.data(), extra.data(), nullptr};
     EXPECT_EQ(exampath::fromArguments(3, withPath), QStringLiteral("\\Storage Card\\Exams\\G37.vax"));
-    EXPECT_EQ(exampath::rebuild(exampath::fromArguments(3, withPath)), QStringLiteral("\\Storage Card\\Exams\\G37.vax"));
+    EXPECT_EQ(exampath::rebuild(exampath::fromArguments(3, withPath)),
+              QStringLiteral("\\Storage Card\\Exams\\G37.vax"));
     char* without[] = {program.data(), nullptr};
     EXPECT_EQ(exampath::fromArguments(1, without), QString());
 }

@@ -49,11 +49,12 @@ TEST_F(Loading, SplashProgressStepsWithEveryTestStepChild) {
     LoadGui splash(nullptr, Qt::WindowFlags(), QString());
     window->splash = &splash;
     QList<int> progress;
-    QObject::connect(splash.ui.pbStatusbar, &QProgressBar::valueChanged, [&progress](int value) { progress.append(value); });
-    const QString path = writeFile(QStringLiteral("exam.vax"),
-                                   sequence(acuityStep(QStringLiteral("r")) + acuityStep(QStringLiteral("l")) +
-                                            acuityStep(QStringLiteral("rl")))
-                                       .toUtf8());
+    QObject::connect(splash.ui.pbStatusbar, &QProgressBar::valueChanged,
+                     [&progress](int value) { progress.append(value); });
+    const QString path = writeFile(
+        QStringLiteral("exam.vax"),
+        sequence(acuityStep(QStringLiteral("r")) + acuityStep(QStringLiteral("l")) + acuityStep(QStringLiteral("rl")))
+            .toUtf8());
     ASSERT_TRUE(window->openExam(path));
     // The "Einstellungen" child gives no progress.
     EXPECT_EQ(progress, (QList<int>{20, 50, 65, 80, 100}));
@@ -124,7 +125,7 @@ TEST_F(Loading, TheFirstCommandsCalibrateTheFilterThenTheSettingsStepDarkensTheD
     const QStringList commands = sent();
     ASSERT_GE(commands.size(), 3);
     EXPECT_EQ(commands.mid(0, 3), (QStringList{QStringLiteral("CALIBRATE 04"), QStringLiteral("SCREENSAVER"),
-                                              QStringLiteral("SWITCH_LIGHTS 00")}));
+                                               QStringLiteral("SWITCH_LIGHTS 00")}));
     EXPECT_TRUE(window->link->online);
     EXPECT_TRUE(window->link->displayMovesEnabled);
     EXPECT_TRUE(window->link->ledsEnabled);

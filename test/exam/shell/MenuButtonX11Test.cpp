@@ -78,7 +78,8 @@ protected:
         // of exact length with strndup, valid but not NUL-terminated, which
         // strict string checks report.
         const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        if (!asan.isEmpty()) environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":strict_string_checks=0"));
+        if (!asan.isEmpty())
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":strict_string_checks=0"));
         exam.setProcessEnvironment(environment);
         exam.setProcessChannelMode(QProcess::ForwardedChannels);
         exam.setWorkingDirectory(folder.path());
@@ -126,9 +127,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->name()));
         xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("/usr/bin/xdotool"), {QStringLiteral("mousemove"), QString::number(kMenuX),
-                                                           QString::number(kMenuY), QStringLiteral("click"),
-                                                           QStringLiteral("1")});
+        xdotool.start(QStringLiteral("/usr/bin/xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(kMenuX), QString::number(kMenuY),
+                       QStringLiteral("click"), QStringLiteral("1")});
         return xdotool.waitForFinished(kPatience) && xdotool.exitCode() == 0;
     }
 

@@ -145,7 +145,7 @@ TEST_F(Navigation, PressingAnotherEyeEntersIt) {
 
 struct MoveCase {
     const char* name;
-    int from;                          // step index to start on
+    int from;  // step index to start on
     void (*move)(ZentraLocal& window);
     int to;
     bool dropsQueue;
@@ -322,9 +322,10 @@ void PrintTo(const NearPresetCase& c, std::ostream* os) { *os << c.name; }
 class NearPreset : public ShellFixture, public ::testing::WithParamInterface<NearPresetCase> {};
 
 TEST_P(NearPreset, TheFirstNearStepRunsAtIt) {
-    const QString xml = QStringLiteral("<Sequenz>") + QString::fromUtf8(GetParam().presets) +
-                        acuityStep(QStringLiteral("r"), QStringLiteral("1"), QString::fromUtf8(GetParam().stepDistance)) +
-                        QStringLiteral("</Sequenz>");
+    const QString xml =
+        QStringLiteral("<Sequenz>") + QString::fromUtf8(GetParam().presets) +
+        acuityStep(QStringLiteral("r"), QStringLiteral("1"), QString::fromUtf8(GetParam().stepDistance)) +
+        QStringLiteral("</Sequenz>");
     openTemplate(xml);
     ASSERT_EQ(window->steps.size(), 3);
     window->ShowNextTest();

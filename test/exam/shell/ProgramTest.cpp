@@ -121,9 +121,7 @@ TEST_F(ExamProgram, AMissingTemplateRunsWithAnEmptySequence) {
     EXPECT_TRUE(notices().isEmpty());
 }
 
-TEST_F(ExamProgram, WithoutArgumentTheFolderIsNoTemplateAndItRuns) {
-    expectRuns(start({}));
-}
+TEST_F(ExamProgram, WithoutArgumentTheFolderIsNoTemplateAndItRuns) { expectRuns(start({})); }
 
 TEST_F(ExamProgram, AWriteProtectedTemplateRuns) {
     const QString path = writeTemplate(QStringLiteral("locked.vax"), "<Sequenz></Sequenz>");
@@ -139,7 +137,8 @@ TEST_F(ExamProgram, BlanksWrittenAsBarsFindTheTemplate) {
 }
 
 TEST_F(ExamProgram, ATemplateThatIsNotWellFormedSaysSoAndEnds) {
-    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("broken.vax"), "<Sequenz><Testschritt Typ=\"Dog\"></Sequenz>")}));
+    expectEndsAfterOpening(
+        start({writeTemplate(QStringLiteral("broken.vax"), "<Sequenz><Testschritt Typ=\"Dog\"></Sequenz>")}));
     EXPECT_EQ(notices(), QStringList{QStringLiteral("information|Formular öffnen|Formular konnte nicht gelesen "
                                                     "werden.\\n")});
 }
@@ -152,10 +151,9 @@ TEST_F(ExamProgram, ATemplateTooLargeOrTooDeepSaysItCannotBeReadAndEnds) {
         QFile file(large);
         ASSERT_TRUE(file.resize(qint64(3) << 30));
     }
-    const QString deep = writeTemplate(QStringLiteral("deep.vax"), "<Sequenz>" +
-                                                                     QByteArray("<Bildgruppen>").repeated(100000) +
-                                                                     QByteArray("</Bildgruppen>").repeated(100000) +
-                                                                     "</Sequenz>");
+    const QString deep =
+        writeTemplate(QStringLiteral("deep.vax"), "<Sequenz>" + QByteArray("<Bildgruppen>").repeated(100000) +
+                                                      QByteArray("</Bildgruppen>").repeated(100000) + "</Sequenz>");
     for (const QString& path : {large, deep}) {
         QFile::remove(folderPath(QStringLiteral("notices.log")));
         expectEndsAfterOpening(start({path}));
@@ -166,7 +164,8 @@ TEST_F(ExamProgram, ATemplateTooLargeOrTooDeepSaysItCannotBeReadAndEnds) {
 }
 
 TEST_F(ExamProgram, AWrongRootEndsWithoutAMessage) {
-    expectEndsAfterOpening(start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
+    expectEndsAfterOpening(
+        start({writeTemplate(QStringLiteral("step.vax"), "<Testschritt Typ=\"Dog\" Distanz=\"6\"/>")}));
     EXPECT_TRUE(notices().isEmpty());
 }
 

@@ -47,10 +47,8 @@ TEST_P(ResultCell, ShowsTheEyesResultInItsColour) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(), QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(cell->textAlignment(), int(Qt::AlignCenter));
-    EXPECT_EQ(cell->foreground().style() == Qt::NoBrush ? QColor() : cell->foreground().color(),
-              GetParam().foreground);
-    EXPECT_EQ(cell->background().style() == Qt::NoBrush ? QColor() : cell->background().color(),
-              GetParam().background);
+    EXPECT_EQ(cell->foreground().style() == Qt::NoBrush ? QColor() : cell->foreground().color(), GetParam().foreground);
+    EXPECT_EQ(cell->background().style() == Qt::NoBrush ? QColor() : cell->background().color(), GetParam().background);
     EXPECT_EQ(cell->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(cell->font().pointSize(), 9);
     EXPECT_TRUE(cell->font().bold());
@@ -71,15 +69,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultCell, ::testing::ValuesIn(kCells),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTable, OneRowPerTestStepUnderSixHeaders) {
-    openTemplate(sequence(acuityStep(QStringLiteral("rl")) + acuityStep(QStringLiteral("b"), QStringLiteral("1"),
-                                                                           QStringLiteral("0.4"))));
+    openTemplate(sequence(acuityStep(QStringLiteral("rl")) +
+                          acuityStep(QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("0.4"))));
     window->setResultsStep();
     ASSERT_EQ(table().columnCount(), 6);
     QStringList headers;
     for (int column = 0; column < 6; ++column) headers.append(table().horizontalHeaderItem(column)->text());
-    EXPECT_EQ(headers, (QStringList{QStringLiteral("Testschritt"), QStringLiteral("Sehhilfe"),
-                                    QStringLiteral("Entfernung"), QStringLiteral("Rechts"), QStringLiteral("Links"),
-                                    QStringLiteral("Binokular")}));
+    EXPECT_EQ(headers,
+              (QStringList{QStringLiteral("Testschritt"), QStringLiteral("Sehhilfe"), QStringLiteral("Entfernung"),
+                           QStringLiteral("Rechts"), QStringLiteral("Links"), QStringLiteral("Binokular")}));
     ASSERT_EQ(table().rowCount(), 2);
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(table().rowHeight(row), 44);
@@ -178,8 +176,10 @@ TEST_F(ResultTable, WithoutAPrinterTheReportSaysSoAndTheResultsStay) {
 TEST_F(ResultTable, TheReportCarriesThePracticeTheExamLineAndEveryStep) {
     // Written by hand, as on the device: unquoted, a comma makes the INI
     // reader return a list; it is one address all the same.
-    writeFile(QStringLiteral("Settings.ini"), "[practice]\nname=Praxis Dr. Muster\n"
-                                              "address=Hauptstra\xc3\x9f" "e 1, Haus B\\n12345 Musterstadt\n");
+    writeFile(QStringLiteral("Settings.ini"),
+              "[practice]\nname=Praxis Dr. Muster\n"
+              "address=Hauptstra\xc3\x9f"
+              "e 1, Haus B\\n12345 Musterstadt\n");
     openTemplate(sequence(acuityStep(QStringLiteral("r")) + acuityStep(QStringLiteral("l"))));
     FakePrinter printer;
     window->setReportPrinter(&printer);

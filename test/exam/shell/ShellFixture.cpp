@@ -17,8 +17,9 @@ QString acuityStep(const QString& eyes, const QString& range, const QString& dis
                       "</Bildgruppen></SehschaerfeK>")
                       .arg(eye);
     }
-    return QStringLiteral("<Testschritt Typ=\"SehschaerfeK\" Distanz=\"%1\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">"
-                          "<Quoten VLim=\"0.5\"><Quote Vis=\"0.5\" Quo=\"60\"/></Quoten>%3</Testschritt>")
+    return QStringLiteral(
+               "<Testschritt Typ=\"SehschaerfeK\" Distanz=\"%1\" Bereich=\"%2\" Sehhilfe=\"0\" Mod=\"0\">"
+               "<Quoten VLim=\"0.5\"><Quote Vis=\"0.5\" Quo=\"60\"/></Quoten>%3</Testschritt>")
         .arg(distance, range, panels);
 }
 
@@ -27,8 +28,9 @@ QString bareStepOfTyp(const QString& typ) {
 }
 
 QString sequence(const QString& steps, bool withSettings) {
-    const QString settings = withSettings ? QStringLiteral("<Einstellungen Sehhilfe=\"0\">"
-                                                           "<Einstellung Bereich=\"3\" Distanz=\"6\"/></Einstellungen>")
+    const QString settings = withSettings ? QStringLiteral(
+                                                "<Einstellungen Sehhilfe=\"0\">"
+                                                "<Einstellung Bereich=\"3\" Distanz=\"6\"/></Einstellungen>")
                                           : QString();
     return QStringLiteral("<Sequenz>") + settings + steps + QStringLiteral("</Sequenz>");
 }

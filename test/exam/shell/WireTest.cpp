@@ -131,9 +131,10 @@ protected:
             QString text = QString::fromStdString(word(request));
             if (request.size() > linkwire::kHeaderSize)
                 text += QLatin1Char(' ') +
-                        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(request.data()) + linkwire::kHeaderSize,
-                                                       int(request.size() - linkwire::kHeaderSize))
-                                                .toHex());
+                        QString::fromLatin1(
+                            QByteArray(reinterpret_cast<const char*>(request.data()) + linkwire::kHeaderSize,
+                                       int(request.size() - linkwire::kHeaderSize))
+                                .toHex());
             words.append(text);
         }
         return words;
@@ -152,8 +153,9 @@ TEST_F(WireAfterRestart, AChartStepSendsOccluderDisplayRingAndPictureOfTheCurren
 }
 
 TEST_F(WireAfterRestart, AVisualFieldStepLightsItsLedAgain) {
-    openQuickly(sequence(QStringLiteral("<Testschritt Typ=\"PeriMonoL\" Distanz=\"\" Bereich=\"0\">"
-                                        "<PeriMonoL Augenmodus=\"l\"/></Testschritt>")));
+    openQuickly(
+        sequence(QStringLiteral("<Testschritt Typ=\"PeriMonoL\" Distanz=\"\" Bereich=\"0\">"
+                                "<PeriMonoL Augenmodus=\"l\"/></Testschritt>")));
     window->ShowNextTest();
     auto* panel = dynamic_cast<PeriMonoLTestGUI*>(window->currentStep->panels.value(window->currentStep->currentEye));
     ASSERT_TRUE(panel);

@@ -23,7 +23,8 @@ QString FolderVolumes::rootOf(const QString& path) const {
     if (canonical.isEmpty()) return {};
     QString best;
     for (const QString& root : roots()) {
-        const bool inside = canonical == root || canonical.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/'));
+        const bool inside =
+            canonical == root || canonical.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/'));
         if (inside && root.size() > best.size()) best = root;
     }
     return best;

@@ -13,51 +13,83 @@ using pcupdater::ZentraCom;
 
 LinkRecorder::LinkRecorder(ZentraCom& link) {
     const auto direct = Qt::DirectConnection;
-    QObject::connect(&link, &ZentraCom::devInfoRecv, &link, [this](const QString& t) {
-        QMutexLocker lock(&mutex_);
-        devInfo_ << t;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::setInfoForReconnect, &link, [this](const QString& t) {
-        QMutexLocker lock(&mutex_);
-        reconnect_ << t;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::middleInfoChanged, &link, [this](const QString& t) {
-        QMutexLocker lock(&mutex_);
-        middle_ << t;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::setInfoToMain, &link,
-                     [this](const QString& t, int v, bool visible, const QString& b) {
-                         QMutexLocker lock(&mutex_);
-                         infoToMain_ << InfoToMain{t, v, visible, b};
-                     }, direct);
-    QObject::connect(&link, &ZentraCom::setStatusValue, &link, [this](int v) {
-        QMutexLocker lock(&mutex_);
-        status_ << v;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::progressChanged, &link, [this](int v) {
-        QMutexLocker lock(&mutex_);
-        progress_ << v;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::stateChanged, &link, [this](ZentraCom::State s) {
-        QMutexLocker lock(&mutex_);
-        states_ << s;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::setNextUpdatePart, &link, [this] {
-        QMutexLocker lock(&mutex_);
-        ++nextParts_;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::updatePartFailed, &link, [this] {
-        QMutexLocker lock(&mutex_);
-        ++failedParts_;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::deviceFound, &link, [this] {
-        QMutexLocker lock(&mutex_);
-        ++devicesFound_;
-    }, direct);
-    QObject::connect(&link, &ZentraCom::commandFinished, &link, [this] {
-        QMutexLocker lock(&mutex_);
-        ++commandsFinished_;
-    }, direct);
+    QObject::connect(
+        &link, &ZentraCom::devInfoRecv, &link,
+        [this](const QString& t) {
+            QMutexLocker lock(&mutex_);
+            devInfo_ << t;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::setInfoForReconnect, &link,
+        [this](const QString& t) {
+            QMutexLocker lock(&mutex_);
+            reconnect_ << t;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::middleInfoChanged, &link,
+        [this](const QString& t) {
+            QMutexLocker lock(&mutex_);
+            middle_ << t;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::setInfoToMain, &link,
+        [this](const QString& t, int v, bool visible, const QString& b) {
+            QMutexLocker lock(&mutex_);
+            infoToMain_ << InfoToMain{t, v, visible, b};
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::setStatusValue, &link,
+        [this](int v) {
+            QMutexLocker lock(&mutex_);
+            status_ << v;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::progressChanged, &link,
+        [this](int v) {
+            QMutexLocker lock(&mutex_);
+            progress_ << v;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::stateChanged, &link,
+        [this](ZentraCom::State s) {
+            QMutexLocker lock(&mutex_);
+            states_ << s;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::setNextUpdatePart, &link,
+        [this] {
+            QMutexLocker lock(&mutex_);
+            ++nextParts_;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::updatePartFailed, &link,
+        [this] {
+            QMutexLocker lock(&mutex_);
+            ++failedParts_;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::deviceFound, &link,
+        [this] {
+            QMutexLocker lock(&mutex_);
+            ++devicesFound_;
+        },
+        direct);
+    QObject::connect(
+        &link, &ZentraCom::commandFinished, &link,
+        [this] {
+            QMutexLocker lock(&mutex_);
+            ++commandsFinished_;
+        },
+        direct);
 }
 
 namespace {

@@ -53,10 +53,10 @@ Bytes text(const std::string& s);
 Bytes concat(std::initializer_list<Bytes> parts);
 
 // Replies as the controller gives them.
-Reply receivedThenSuccess(const Received& packet);           // one write
-Reply receivedThenSuccessApart(const Received& packet);      // two writes
-Reply headerSplit(const Received& packet);                   // RE_SUCCESS's header as 8 + 24 bytes
-Reply answerWith(int command, const Received& packet);       // one answer word
+Reply receivedThenSuccess(const Received& packet);       // one write
+Reply receivedThenSuccessApart(const Received& packet);  // two writes
+Reply headerSplit(const Received& packet);               // RE_SUCCESS's header as 8 + 24 bytes
+Reply answerWith(int command, const Received& packet);   // one answer word
 // The controller's ordinary answer, and SET_DEVINFO with `deviceInfo` after
 // a GET_DEVINFO.
 Script plinthLike(const std::string& deviceInfo = "a~b~c~d~");

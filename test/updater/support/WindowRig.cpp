@@ -131,7 +131,8 @@ void WindowFolder::writeAllParts() const {
 
 void WindowFolder::copyTranslations() const {
     for (const char* file : {UPDATER_QM_ENGLISH, UPDATER_QM_FRENCH})
-        QFile::copy(QString::fromUtf8(file), path() + QStringLiteral("/Languages/") + QFileInfo(QString::fromUtf8(file)).fileName());
+        QFile::copy(QString::fromUtf8(file),
+                    path() + QStringLiteral("/Languages/") + QFileInfo(QString::fromUtf8(file)).fileName());
 }
 
 pcupdater::UpdaterServices WindowFolder::services() const {

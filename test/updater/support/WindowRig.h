@@ -99,8 +99,7 @@ public:
 
     std::shared_ptr<DrivenClock> clock = std::make_shared<DrivenClock>();
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    std::shared_ptr<updatertest::FolderVolumes> volumes =
-        std::make_shared<updatertest::FolderVolumes>();
+    std::shared_ptr<updatertest::FolderVolumes> volumes = std::make_shared<updatertest::FolderVolumes>();
 
 private:
     testsupport::TempDir folder_{"pcwindow"};

@@ -97,14 +97,9 @@ void TransferPeer::onSubPacket(int linkNumber, const std::uint8_t* sub, std::siz
         note_("abort");
         abortFile();
         return;
-    case sc::GET_IMGLIST:
-        sendList(sc::SET_IMGLIST, "*.png");
-        return;
-    case sc::GET_TEMPLIST:
-        sendList(sc::SET_TEMPLIST, "*.vax");
-        return;
-    default:
-        break;
+    case sc::GET_IMGLIST: sendList(sc::SET_IMGLIST, "*.png"); return;
+    case sc::GET_TEMPLIST: sendList(sc::SET_TEMPLIST, "*.vax"); return;
+    default: break;
     }
     if (!isFileWord(word)) {
         note_("ignored subcommand " + std::to_string(word) + " (link packet " + std::to_string(linkNumber) + ")");
@@ -188,7 +183,8 @@ std::string TransferPeer::folderFor(int subcommand) const {
 }
 
 void TransferPeer::sendSub(int subcommand, std::uint32_t reserved, const Bytes& payload) {
-    send_(linkPacket(linkwire::command::DATA_TRANSFER, linkNumber_++, subPacket(subcommand, subNumber_++, reserved, payload)));
+    send_(linkPacket(linkwire::command::DATA_TRANSFER, linkNumber_++,
+                     subPacket(subcommand, subNumber_++, reserved, payload)));
 }
 
 // The list: an announce with the size in decimal digits and the number of

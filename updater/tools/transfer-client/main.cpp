@@ -110,7 +110,9 @@ bool sendAll(int s, const transferclient::Bytes& bytes) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: transfer-client --port N --store DIR [--host ADDR] [--devinfo TEXT] [--sort] [--exit-on-eof]\n");
+        std::fprintf(
+            stderr,
+            "usage: transfer-client --port N --store DIR [--host ADDR] [--devinfo TEXT] [--sort] [--exit-on-eof]\n");
         return 2;
     }
     struct sigaction action {};

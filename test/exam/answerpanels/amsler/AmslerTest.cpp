@@ -23,7 +23,8 @@ using answertest::parseXml;
 namespace {
 
 QString amslerXml(const QString& eye, const QString& spot, const QString& square, const QString& parallel) {
-    return QStringLiteral("<AmslerK Augenmodus=\"%1\"><Spot ok=\"%2\"/><Square ok=\"%3\"/><Parallel ok=\"%4\"/></AmslerK>")
+    return QStringLiteral(
+               "<AmslerK Augenmodus=\"%1\"><Spot ok=\"%2\"/><Square ok=\"%3\"/><Parallel ok=\"%4\"/></AmslerK>")
         .arg(eye, spot, square, parallel);
 }
 
@@ -33,18 +34,16 @@ QString stepXml(const QString& body, int range = 1) {
 
 // 'y' "ja", 'n' "nein", '-' unanswered, per question in row order.
 QString answers(const AmslerTestGUI& panel) {
-    const QCheckBox* boxes[][2] = {{panel.spotYes, panel.spotNo},
-                                   {panel.squareYes, panel.squareNo},
-                                   {panel.parallelYes, panel.parallelNo}};
+    const QCheckBox* boxes[][2] = {
+        {panel.spotYes, panel.spotNo}, {panel.squareYes, panel.squareNo}, {panel.parallelYes, panel.parallelNo}};
     QString text;
     for (const auto& q : boxes) text += q[0]->isChecked() ? 'y' : q[1]->isChecked() ? 'n' : '-';
     return text;
 }
 
 void click(AmslerTestGUI& panel, const QString& given) {
-    QCheckBox* boxes[][2] = {{panel.spotYes, panel.spotNo},
-                             {panel.squareYes, panel.squareNo},
-                             {panel.parallelYes, panel.parallelNo}};
+    QCheckBox* boxes[][2] = {
+        {panel.spotYes, panel.spotNo}, {panel.squareYes, panel.squareNo}, {panel.parallelYes, panel.parallelNo}};
     for (int q = 0; q < 3; ++q) {
         if (given[q] == 'y') boxes[q][0]->click();
         if (given[q] == 'n') boxes[q][1]->click();
@@ -82,15 +81,13 @@ TEST_P(AmslerGradeTest, GradesTheAnswersGiven) {
     EXPECT_EQ(panel.resultState(), GetParam().state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AmslerGradeTest,
-    ::testing::Values(GradeCase{"y--", "unvollständig", 2},
-                      // No "nein" yet, but one question is still open.
-                      GradeCase{"yy-", "unvollständig", 2},
-                      GradeCase{"yyy", "regelrecht", 0},
-                      GradeCase{"yyn", "Verdacht auf Netz-\nhautschädigung", 1},
-                      GradeCase{"nnn", "Verdacht auf Netz-\nhautschädigung", 1},
-                      GradeCase{"-n-", "unvollständig", 2}));
+INSTANTIATE_TEST_SUITE_P(Answers, AmslerGradeTest,
+                         ::testing::Values(GradeCase{"y--", "unvollständig", 2},
+                                           // No "nein" yet, but one question is still open.
+                                           GradeCase{"yy-", "unvollständig", 2}, GradeCase{"yyy", "regelrecht", 0},
+                                           GradeCase{"yyn", "Verdacht auf Netz-\nhautschädigung", 1},
+                                           GradeCase{"nnn", "Verdacht auf Netz-\nhautschädigung", 1},
+                                           GradeCase{"-n-", "unvollständig", 2}));
 
 TEST_F(AmslerTest, ChangingAnAnswerRegradesAndKeepsOneAnswerPerQuestion) {
     AmslerTestGUI panel(element(amslerXml("r", "", "", "")));
@@ -117,14 +114,15 @@ TEST_P(AmslerRestoreTest, TicksWhatTheElementStores) {
 INSTANTIATE_TEST_SUITE_P(
     Elements, AmslerRestoreTest,
     ::testing::Values(
-        RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"1\"/><Square ok=\"-1\"/><Parallel ok=\"0\"/></AmslerK>", "y-n",
-                    "unvollständig"},
+        RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"1\"/><Square ok=\"-1\"/><Parallel ok=\"0\"/></AmslerK>",
+                    "y-n", "unvollständig"},
         RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"1\"/><Square ok=\"1\"/><Parallel ok=\"1\"/></AmslerK>", "yyy",
                     "regelrecht"},
         RestoreCase{"<AmslerK Augenmodus=\"l\"><Spot ok=\"0\"/><Square ok=\"1\"/><Parallel ok=\"1\"/></AmslerK>", "nyy",
                     "Verdacht auf Netz-\nhautschädigung"},
         // Nothing to restore: the panel keeps its first, empty result.
-        RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"\"/><Square ok=\"\"/><Parallel ok=\"\"/></AmslerK>", "---", ""},
+        RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"\"/><Square ok=\"\"/><Parallel ok=\"\"/></AmslerK>", "---",
+                    ""},
         // Codes outside 0 and 1, and a missing answer, restore nothing.
         RestoreCase{"<AmslerK Augenmodus=\"r\"><Spot ok=\"2\"/><Parallel ok=\"ja\"/></AmslerK>", "---", ""},
         RestoreCase{"<AmslerK Augenmodus=\"r\"><Square ok=\"0\"/></AmslerK>", "-n-", "unvollständig"},
@@ -216,12 +214,12 @@ TEST_P(AmslerTitleTest, NameTheStoredRange) {
     EXPECT_EQ(s->resultTitle(), QString::fromUtf8(GetParam().resultTitle));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, AmslerTitleTest,
-                         ::testing::Values(TitleCase{1, "Amsler\nNahbereich", "Amsler                  -   Nahbereich"},
-                                           TitleCase{3, "Amsler\nFernbereich", "Amsler                  -   Fernbereich"},
-                                           TitleCase{0, "Amsler\nkein Bereich",
-                                                     "Amsler                  -   kein Bereich"},
-                                           TitleCase{5, "Amsler", "Amsler"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, AmslerTitleTest,
+    ::testing::Values(TitleCase{1, "Amsler\nNahbereich", "Amsler                  -   Nahbereich"},
+                      TitleCase{3, "Amsler\nFernbereich", "Amsler                  -   Fernbereich"},
+                      TitleCase{0, "Amsler\nkein Bereich", "Amsler                  -   kein Bereich"},
+                      TitleCase{5, "Amsler", "Amsler"}));
 
 TEST_F(AmslerTest, TheResultRecordIsAStepOfTypAmsler) {
     auto s = step(stepXml(amslerXml("r", "1", "1", "1") + amslerXml("l", "", "", "")));

@@ -33,8 +33,9 @@ QSet<int> range(int from, int to) {
 class Chart {
 public:
     Chart(Field field, QList<int> numbers)
-        : random(std::move(numbers)),
-          model(field, random, [this](const QByteArray& payload) { sent.append(QString::fromLatin1(payload.toHex())); }) {
+        : random(std::move(numbers)), model(field, random, [this](const QByteArray& payload) {
+              sent.append(QString::fromLatin1(payload.toHex()));
+          }) {
         for (int i = 0; i < peri::LedCount; ++i) {
             buttons[i] = new QRadioButton(&parent);
             buttons[i]->setAutoExclusive(false);
@@ -72,11 +73,10 @@ TEST(PeriLedMask, OneBitPerLedByteZeroFirst) {
         int led;
         const char* hex;
     } cases[] = {
-        {27, "00000008"}, {0, "01000000"}, {9, "00020000"}, {7, "80000000"},
+        {27, "00000008"}, {0, "01000000"},  {9, "00020000"},  {7, "80000000"},
         {16, "00000100"}, {24, "00000001"}, {-1, "00000000"}, {28, "00000000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(peri::ledMask(c.led).toHex(), QByteArray(c.hex)) << "LED " << c.led;
+    for (const auto& c : cases) EXPECT_EQ(peri::ledMask(c.led).toHex(), QByteArray(c.hex)) << "LED " << c.led;
 }
 
 // Every LED: its chart button and how the left-eye and the right-eye panel

@@ -78,9 +78,12 @@ protected:
         tree = parseXml(stepXml(QLatin1String(kind.typ), element));
         if (!tree) return nullptr;
         const QString typ = QLatin1String(kind.typ);
-        if (typ == QLatin1String("PeriMonoL")) step.reset(new PeriMonoLTestStep(tree.get()));
-        else if (typ == QLatin1String("PeriMonoR")) step.reset(new PeriMonoRTestStep(tree.get()));
-        else step.reset(new PeriTestStep(tree.get()));
+        if (typ == QLatin1String("PeriMonoL"))
+            step.reset(new PeriMonoLTestStep(tree.get()));
+        else if (typ == QLatin1String("PeriMonoR"))
+            step.reset(new PeriMonoRTestStep(tree.get()));
+        else
+            step.reset(new PeriTestStep(tree.get()));
         if (reset) step->resetStep();
         return step.get();
     }
@@ -103,8 +106,10 @@ protected:
         for (int answers = 0; answers < peri::LedCount + 1 && run().model().current() >= 0; ++answers) {
             const int led = run().model().current();
             lit.append(led);
-            if (led == notSeen) pressSecond();
-            else pressFirst();
+            if (led == notSeen)
+                pressSecond();
+            else
+                pressFirst();
         }
         return lit;
     }
@@ -158,7 +163,8 @@ TEST_F(PeriStepTest, AStepWithoutItsElementHasNoPanelAndShowsNothing) {
     PeriMonoLTestStep withoutPanel(tree.get());
     EXPECT_TRUE(withoutPanel.panels.isEmpty());
     withoutPanel.enter();
-    for (const QString& command : sent()) EXPECT_FALSE(command.startsWith(QStringLiteral("DISPLAY_IMAGE"))) << command.toStdString();
+    for (const QString& command : sent())
+        EXPECT_FALSE(command.startsWith(QStringLiteral("DISPLAY_IMAGE"))) << command.toStdString();
 }
 
 TEST_F(PeriStepTest, NamesIconsAndTheResultElement) {
@@ -191,10 +197,10 @@ TEST_F(PeriStepTest, EnterSwitchesTheRingOffOccludesAndShowsThePictureWithoutLig
         link->lastFilter = 4;
         ringOn();
         step->enter();
-        EXPECT_EQ(sent(), (QStringList{QStringLiteral("SWITCH_LIGHTS 00"),
-                                       QStringLiteral("SET_FILTER 0%1").arg(kind.filter),
-                                       QStringLiteral("DISPLAY_IMAGE ") +
-                                           QString::fromLatin1(QByteArray("images/PerimetrieTest.png").toHex())}));
+        EXPECT_EQ(sent(),
+                  (QStringList{QStringLiteral("SWITCH_LIGHTS 00"), QStringLiteral("SET_FILTER 0%1").arg(kind.filter),
+                               QStringLiteral("DISPLAY_IMAGE ") +
+                                   QString::fromLatin1(QByteArray("images/PerimetrieTest.png").toHex())}));
     }
 }
 
@@ -341,7 +347,8 @@ TEST_F(PeriStepTest, LeavingTheStepSwitchesTheLitLedOffAndReEnteringLightsItAgai
                   peri::notRecognisedColour());
         // Entering while lit lights nothing twice.
         step->enter();
-        for (const QString& command : sent()) EXPECT_FALSE(command.startsWith(QStringLiteral("SWITCH_LEDS"))) << command.toStdString();
+        for (const QString& command : sent())
+            EXPECT_FALSE(command.startsWith(QStringLiteral("SWITCH_LEDS"))) << command.toStdString();
         // Nothing lit: leaving sends nothing.
         answerAll();
         sent();
@@ -458,7 +465,8 @@ TEST_F(PeriStepTest, EveryButtonSitsOverItsLedMarkOnTheChartPicture) {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRectF indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-        const QPointF centre = QPointF(button->mapTo(background, QPoint(0, 0))) + indicator.center() + QPointF(0.5, 0.5);
+        const QPointF centre =
+            QPointF(button->mapTo(background, QPoint(0, 0))) + indicator.center() + QPointF(0.5, 0.5);
         const QPoint onPicture(int(4 + (centre.x() - 4) * sx), int(4 + (centre.y() - 4) * sy));
         const QColor mark = picture.pixelColor(onPicture);
         // The amber middle of a LED mark.

@@ -46,9 +46,7 @@ protected:
         return std::make_unique<PhoriaTestStep>(tree.get());
     }
 
-    bool showsOk(const PhoriaTestGUI& p) {
-        return p.orthoButton->icon().cacheKey() == cache.icon(kOkIcon)->cacheKey();
-    }
+    bool showsOk(const PhoriaTestGUI& p) { return p.orthoButton->icon().cacheKey() == cache.icon(kOkIcon)->cacheKey(); }
     bool showsOrtho(const PhoriaTestGUI& p) {
         return p.orthoButton->icon().cacheKey() == cache.icon(kOrthoIcon)->cacheKey();
     }

@@ -191,25 +191,24 @@ TEST_P(ColorPanelAnswerTest, RecordsEachClickOnThePlateCurrentAtTheClick) {
     EXPECT_TRUE(p->acceptTicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, ColorPanelAnswerTest,
-    ::testing::Values(
-        // An answer moves on to the next plate while that one is open.
-        AnswerCase{"RecognisedMovesOn", "+", "+[.].", "none", 2},
-        AnswerCase{"AllRecognised", "+++", "++[+]", "ok", 0},
-        AnswerCase{"NotRecognisedFailsAtOnce", "x", "x[.].", "none", 1},
-        AnswerCase{"OneNotRecognisedAmongRecognised", "++x", "++[x]", "nok", 1},
-        // Back on an answered plate whose next plate is answered too: the
-        // panel stays.
-        AnswerCase{"ChangingWithTheNextAnswered", "+++<x", "+[x]+", "nok", 1},
-        // Changing an answer toggles both boxes: only the click counts, on
-        // the plate it was given on, and the panel moves on once.
-        AnswerCase{"ChangingMovesOnOnce", "+<x", "x[.].", "none", 1},
-        AnswerCase{"ChangingBackMovesOnOnce", "x<+", "+[.].", "none", 2},
-        // The same answer again is no change.
-        AnswerCase{"SameAnswerAgain", "+<+", "+[.].", "none", 2},
-        AnswerCase{"OnTheLastPlateItStays", ">>+x", "..[x]", "nok", 1}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clicks, ColorPanelAnswerTest,
+                         ::testing::Values(
+                             // An answer moves on to the next plate while that one is open.
+                             AnswerCase{"RecognisedMovesOn", "+", "+[.].", "none", 2},
+                             AnswerCase{"AllRecognised", "+++", "++[+]", "ok", 0},
+                             AnswerCase{"NotRecognisedFailsAtOnce", "x", "x[.].", "none", 1},
+                             AnswerCase{"OneNotRecognisedAmongRecognised", "++x", "++[x]", "nok", 1},
+                             // Back on an answered plate whose next plate is answered too: the
+                             // panel stays.
+                             AnswerCase{"ChangingWithTheNextAnswered", "+++<x", "+[x]+", "nok", 1},
+                             // Changing an answer toggles both boxes: only the click counts, on
+                             // the plate it was given on, and the panel moves on once.
+                             AnswerCase{"ChangingMovesOnOnce", "+<x", "x[.].", "none", 1},
+                             AnswerCase{"ChangingBackMovesOnOnce", "x<+", "+[.].", "none", 2},
+                             // The same answer again is no change.
+                             AnswerCase{"SameAnswerAgain", "+<+", "+[.].", "none", 2},
+                             AnswerCase{"OnTheLastPlateItStays", ">>+x", "..[x]", "nok", 1}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ColorPanelTest, BoxesThePanelSetsItselfAreNoAnswers) {
     auto p = sortedThree();

@@ -74,26 +74,26 @@ TEST_P(ColorStepBuildTest, BuildsOnePanelPerEyeElement) {
     EXPECT_FALSE(s->binocularFilter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elements, ColorStepBuildTest,
-    ::testing::Values(
-        BuildCase{"EachEyeItsOwnPlates",
-                  colorXml("r", pool("R")) + "<Dog Augenmodus=\"l\"/>" + colorXml("l", pool("L")) +
-                      colorXml("b", pool("B")),
-                  {{0, "R"}, {1, "L"}, {2, "B"}}},
-        // The eye-less element serves the eyes after it, not those before.
-        BuildCase{"ATemplateServesTheEyesAfterIt",
-                  colorXml("r", pool("R")) + colorXml("", pool("T")) + colorXml("l", pool("L")) +
-                      colorXml("b", QString()),
-                  {{0, "R"}, {1, "T"}, {2, "T"}}},
-        BuildCase{"ALaterTemplateReplacesTheEarlier",
-                  colorXml("x", pool("T")) + colorXml("r", QString()) + colorXml("", pool("U")) +
-                      colorXml("l", QString()),
-                  {{0, "T"}, {1, "U"}}},
-        BuildCase{"OnlyATemplate", colorXml("", pool("T")), {}},
-        // A second element for an eye replaces the first one's panel.
-        BuildCase{"TheLastElementOfAnEyeWins", colorXml("r", pool("R")) + colorXml("r", pool("S")), {{0, "S"}}}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Elements, ColorStepBuildTest,
+                         ::testing::Values(BuildCase{"EachEyeItsOwnPlates",
+                                                     colorXml("r", pool("R")) + "<Dog Augenmodus=\"l\"/>" +
+                                                         colorXml("l", pool("L")) + colorXml("b", pool("B")),
+                                                     {{0, "R"}, {1, "L"}, {2, "B"}}},
+                                           // The eye-less element serves the eyes after it, not those before.
+                                           BuildCase{"ATemplateServesTheEyesAfterIt",
+                                                     colorXml("r", pool("R")) + colorXml("", pool("T")) +
+                                                         colorXml("l", pool("L")) + colorXml("b", QString()),
+                                                     {{0, "R"}, {1, "T"}, {2, "T"}}},
+                                           BuildCase{"ALaterTemplateReplacesTheEarlier",
+                                                     colorXml("x", pool("T")) + colorXml("r", QString()) +
+                                                         colorXml("", pool("U")) + colorXml("l", QString()),
+                                                     {{0, "T"}, {1, "U"}}},
+                                           BuildCase{"OnlyATemplate", colorXml("", pool("T")), {}},
+                                           // A second element for an eye replaces the first one's panel.
+                                           BuildCase{"TheLastElementOfAnEyeWins",
+                                                     colorXml("r", pool("R")) + colorXml("r", pool("S")),
+                                                     {{0, "S"}}}),
+                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ColorStepTest, ATemplateTakesTheEyeOfEachElementItServes) {
     auto s = build(colorXml("", pool("T")) + colorXml("r", QString()) + colorXml("l", QString()));
@@ -182,8 +182,7 @@ TEST_F(ColorStepTest, ThePictureButtonsPageTheCurrentEyesPlatesAndCountThem) {
     s->setNextCurTestPic();
     EXPECT_EQ(counter.text(), QStringLiteral("Bild 2 / 3"));
     // The superseded plate goes; the move and the filter stay for the step.
-    EXPECT_EQ(queuedCommands(*link),
-              QStringList({entered[0], entered[1], display("images/F-R-Nr-2-14.png")}));
+    EXPECT_EQ(queuedCommands(*link), QStringList({entered[0], entered[1], display("images/F-R-Nr-2-14.png")}));
     s->setNextCurTestPic();
     s->setNextCurTestPic();
     EXPECT_EQ(counter.text(), QStringLiteral("Bild 3 / 3"));

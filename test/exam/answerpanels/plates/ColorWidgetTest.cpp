@@ -31,17 +31,16 @@ TEST_P(ColorWidgetNameTest, ReadsFigureAndCaptionFromThePictureName) {
     EXPECT_EQ(plate.captionLabel->text(), QString::fromLatin1(GetParam().caption));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ColorWidgetNameTest,
-    ::testing::Values(NameCase{"a-b-c-d.png", "a-b-c-d.png", "d", "b Tafel d"},
-                      NameCase{"x.png", "x.png", "x", " Tafel "},
-                      NameCase{"Farbtafel-Rotgruen-Nr-3-15.png-info", "Farbtafel-Rotgruen-Nr-3-15.png", "15",
-                               "Rotgruen Tafel 3"},
-                      // Every symbol-file ending, in any letter case, names the picture.
-                      NameCase{"P-Q-R-S.PNG-INFO.png-Info", "P-Q-R-S.png.png", "S", "Q Tafel S"},
-                      // Blanks of the figure go; the caption's fields stay as written.
-                      NameCase{"a-b c-x-1 2.png", "a-b c-x-1 2.png", "12", "b c Tafel 1 2"},
-                      NameCase{"a-b.png", "a-b.png", "b", "b Tafel "}));
+INSTANTIATE_TEST_SUITE_P(Names, ColorWidgetNameTest,
+                         ::testing::Values(NameCase{"a-b-c-d.png", "a-b-c-d.png", "d", "b Tafel d"},
+                                           NameCase{"x.png", "x.png", "x", " Tafel "},
+                                           NameCase{"Farbtafel-Rotgruen-Nr-3-15.png-info",
+                                                    "Farbtafel-Rotgruen-Nr-3-15.png", "15", "Rotgruen Tafel 3"},
+                                           // Every symbol-file ending, in any letter case, names the picture.
+                                           NameCase{"P-Q-R-S.PNG-INFO.png-Info", "P-Q-R-S.png.png", "S", "Q Tafel S"},
+                                           // Blanks of the figure go; the caption's fields stay as written.
+                                           NameCase{"a-b c-x-1 2.png", "a-b c-x-1 2.png", "12", "b c Tafel 1 2"},
+                                           NameCase{"a-b.png", "a-b.png", "b", "b Tafel "}));
 
 struct AnswerCase {
     const char* ok;
@@ -53,8 +52,8 @@ struct AnswerCase {
 class ColorWidgetAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ColorWidgetAnswerTest, RestoresTheSymbolsAnswer) {
-    const auto tree =
-        parseXml(plateXml(QStringLiteral("a.png"), QString::fromLatin1(GetParam().ok), QString::fromLatin1(GetParam().nok)));
+    const auto tree = parseXml(
+        plateXml(QStringLiteral("a.png"), QString::fromLatin1(GetParam().ok), QString::fromLatin1(GetParam().nok)));
     ColorWidget plate(tree.get());
     EXPECT_EQ(plate.isOK(), GetParam().isOk);
     EXPECT_EQ(plate.isNOK(), GetParam().isNok);

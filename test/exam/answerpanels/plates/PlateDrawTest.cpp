@@ -41,25 +41,25 @@ TEST_P(PlateDrawTest, DrawsThePlatesToShow) {
     EXPECT_EQ(random.calls(), c.randomCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pools, PlateDrawTest,
-    ::testing::Values(
-        // The first plate by the eye, the second from the rest: r = 32767
-        // takes the last one left, r = 0 the first.
-        DrawCase{"RightEyeStartsWithTheFirst", 4, 2, false, 0, {32767}, {0, 3}, 1},
-        DrawCase{"LeftEyeStartsWithTheSecond", 4, 2, false, 1, {0}, {1, 0}, 1},
-        DrawCase{"BothEyesStartWithTheThird", 4, 2, false, 2, {16384}, {2, 1}, 1},
-        DrawCase{"TheEyesPickIsLimitedToTheLast", 2, 2, false, 2, {0}, {1, 0}, 1},
-        DrawCase{"NoEyeDrawsTheFirstAtRandomToo", 4, 2, false, 3, {32767, 0}, {3, 0}, 2},
-        DrawCase{"MoreThanThePoolDrawsEachOnce", 3, 9, false, 0, {0}, {0, 1, 2}, 2},
-        DrawCase{"NoneToDraw", 3, 0, false, 0, {0}, {}, 0},
-        DrawCase{"AnEmptyPoolGivesNothing", 0, 3, false, 0, {0}, {}, 0},
-        DrawCase{"SortedTakesAllInOrder", 4, 2, true, 1, {0}, {0, 1, 2, 3}, 0}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pools, PlateDrawTest,
+                         ::testing::Values(
+                             // The first plate by the eye, the second from the rest: r = 32767
+                             // takes the last one left, r = 0 the first.
+                             DrawCase{"RightEyeStartsWithTheFirst", 4, 2, false, 0, {32767}, {0, 3}, 1},
+                             DrawCase{"LeftEyeStartsWithTheSecond", 4, 2, false, 1, {0}, {1, 0}, 1},
+                             DrawCase{"BothEyesStartWithTheThird", 4, 2, false, 2, {16384}, {2, 1}, 1},
+                             DrawCase{"TheEyesPickIsLimitedToTheLast", 2, 2, false, 2, {0}, {1, 0}, 1},
+                             DrawCase{"NoEyeDrawsTheFirstAtRandomToo", 4, 2, false, 3, {32767, 0}, {3, 0}, 2},
+                             DrawCase{"MoreThanThePoolDrawsEachOnce", 3, 9, false, 0, {0}, {0, 1, 2}, 2},
+                             DrawCase{"NoneToDraw", 3, 0, false, 0, {0}, {}, 0},
+                             DrawCase{"AnEmptyPoolGivesNothing", 0, 3, false, 0, {0}, {}, 0},
+                             DrawCase{"SortedTakesAllInOrder", 4, 2, true, 1, {0}, {0, 1, 2, 3}, 0}),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 TEST(PlateDraw, OnlyPicturesOfAPictureGroupArePlates) {
-    const auto tree = parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Sortiert=\"1\"><Bild Id=\"a\"/><Symbols/>"
-                                              "<Bild Id=\"b\"/></Bildgruppe><Bild Id=\"c\"/></Bildgruppen>"));
+    const auto tree =
+        parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Sortiert=\"1\"><Bild Id=\"a\"/><Symbols/>"
+                                "<Bild Id=\"b\"/></Bildgruppe><Bild Id=\"c\"/></Bildgruppen>"));
     ScriptedRandom random({0});
     const QList<PictureData*> plates = PlateDraw::draw(tree->child(0), 0, random);
     ASSERT_EQ(plates.size(), 2);

@@ -34,10 +34,16 @@ struct PlateSet {
 
 void PrintTo(const PlateSet& c, std::ostream* os) { *os << c.typ; }
 
-const PlateSet kIshihara{"IshiharaK", "Ishihara", 8, "               -   ",
+const PlateSet kIshihara{"IshiharaK",
+                         "Ishihara",
+                         8,
+                         "               -   ",
                          [](StructureElement* e) { return new IshiharaTestStep(e); },
                          [](StructureElement* e) { return new IshiharaTestGUI(e); }};
-const PlateSet kVelhagen{"VelhagenK", "Velhagen", 7, "              -   ",
+const PlateSet kVelhagen{"VelhagenK",
+                         "Velhagen",
+                         7,
+                         "              -   ",
                          [](StructureElement* e) { return new VelhagenTestStep(e); },
                          [](StructureElement* e) { return new VelhagenTestGUI(e); }};
 
@@ -118,8 +124,10 @@ TEST_P(PlateSetTest, AFreshPanelHasNoAnswer) {
     EXPECT_FALSE(p->checkNone->isChecked());
     EXPECT_EQ(p->resultText(), QString::fromUtf8("unvollständig"));
     EXPECT_EQ(p->resultState(), TestGUI::Incomplete);
-    EXPECT_EQ(p->checkCorrect->text(), QString::fromLatin1(GetParam().name) + QStringLiteral("-Testtafeln richtig erkannt"));
-    EXPECT_EQ(p->checkWrong->text(), QString::fromLatin1(GetParam().name) + QStringLiteral("-Testtafeln falsch erkannt"));
+    EXPECT_EQ(p->checkCorrect->text(),
+              QString::fromLatin1(GetParam().name) + QStringLiteral("-Testtafeln richtig erkannt"));
+    EXPECT_EQ(p->checkWrong->text(),
+              QString::fromLatin1(GetParam().name) + QStringLiteral("-Testtafeln falsch erkannt"));
 }
 
 TEST_P(PlateSetTest, TheOtherAnswerReplacesTheFirst) {
@@ -155,10 +163,13 @@ struct RestoreCase {
 class PlateSetRestoreTest : public PlateSetTest {};
 
 TEST_P(PlateSetRestoreTest, RestoresTheStoredAnswer) {
-    const RestoreCase cases[] = {{"1", "0", "correct", 0}, {"0", "1", "wrong", 1},
+    const RestoreCase cases[] = {{"1", "0", "correct", 0},
+                                 {"0", "1", "wrong", 1},
                                  // Both set: the second restore wins.
-                                 {"1", "1", "wrong", 1},   {"", "", "none", 2},
-                                 {"-1", "0", "correct", 0}, {"ja", "x", "none", 2}};
+                                 {"1", "1", "wrong", 1},
+                                 {"", "", "none", 2},
+                                 {"-1", "0", "correct", 0},
+                                 {"ja", "x", "none", 2}};
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(std::string(c.ok) + "/" + c.nok);
         auto p = panel(QString::fromLatin1(c.ok), QString::fromLatin1(c.nok));

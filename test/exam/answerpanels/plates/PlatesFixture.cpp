@@ -5,16 +5,18 @@
 namespace platetest {
 
 QString plateXml(const QString& id, const QString& ok, const QString& nok) {
-    return QStringLiteral("<Bild Id=\"%1\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Zahl\" Var=\"\" Vis=\"0\" Deg=\"0\" "
-                          "Kon=\"100\" ok=\"%2\" nok=\"%3\"/></Symbols></Bild>")
+    return QStringLiteral(
+               "<Bild Id=\"%1\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Zahl\" Var=\"\" Vis=\"0\" Deg=\"0\" "
+               "Kon=\"100\" ok=\"%2\" nok=\"%3\"/></Symbols></Bild>")
         .arg(id, ok, nok);
 }
 
 QString poolXml(const QStringList& ids, int count, bool sorted, int index) {
     QString plates;
     for (const QString& id : ids) plates += plateXml(id);
-    return QStringLiteral("<Bildgruppen Index=\"%1\"><Bildgruppe Auswahlmenge=\"%2\" Sortiert=\"%3\" Index=\"0\">%4"
-                          "</Bildgruppe></Bildgruppen>")
+    return QStringLiteral(
+               "<Bildgruppen Index=\"%1\"><Bildgruppe Auswahlmenge=\"%2\" Sortiert=\"%3\" Index=\"0\">%4"
+               "</Bildgruppe></Bildgruppen>")
         .arg(index)
         .arg(count)
         .arg(sorted ? 1 : 0)

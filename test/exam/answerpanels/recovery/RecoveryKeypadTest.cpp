@@ -64,10 +64,9 @@ TEST(RecoveryKeypad, FormAsLaidOut) {
     EXPECT_FALSE(keypad.pushButton_45->icon().isNull());
     const char* const upper = "12345";
     const char* const lower = "67890";
-    const QPushButton* rows[] = {keypad.pushButton_10, keypad.pushButton_11, keypad.pushButton_12,
-                                 keypad.pushButton_13, keypad.pushButton_14, keypad.pushButton_15,
-                                 keypad.pushButton_16, keypad.pushButton_17, keypad.pushButton_18,
-                                 keypad.pushButton_19};
+    const QPushButton* rows[] = {keypad.pushButton_10, keypad.pushButton_11, keypad.pushButton_12, keypad.pushButton_13,
+                                 keypad.pushButton_14, keypad.pushButton_15, keypad.pushButton_16, keypad.pushButton_17,
+                                 keypad.pushButton_18, keypad.pushButton_19};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i]->text(), QString(QLatin1Char(i < 5 ? upper[i] : lower[i - 5])));
@@ -101,10 +100,10 @@ Shown shown(const RecoveryWidget& display) {
 
 struct DotsCase {
     const char* name;
-    int variant;       // given to the constructor
-    int setVariant;    // -1: not called
-    bool black;        // showBlack() first
-    bool dots;         // then showDots()
+    int variant;     // given to the constructor
+    int setVariant;  // -1: not called
+    bool black;      // showBlack() first
+    bool dots;       // then showDots()
     Shown expected;
 };
 

@@ -124,8 +124,8 @@ protected:
     QList<QPair<qint64, QString>> packets;
 };
 
-const QString kDots = QStringLiteral("DISPLAY_IMAGE ") +
-                      QString::fromLatin1(QByteArray("images/Recovery_6_dots_test.png").toHex());
+const QString kDots =
+    QStringLiteral("DISPLAY_IMAGE ") + QString::fromLatin1(QByteArray("images/Recovery_6_dots_test.png").toHex());
 
 TEST_F(LateClock, EachTickStaysAtItsSecondAfterStartHoweverLateTheTicksBeforeIt) {
     element = std::make_unique<RecoveryConfigData>();
@@ -175,12 +175,21 @@ TEST_F(RecoveryTest, OneMeasurementTickByTick) {
     typeAge(*p, 30);
     sent();
     const TickRow rows[] = {
-        {0, "Gerät wird initialisiert", false, {QStringLiteral("SCREENSAVER"), QStringLiteral("SWITCH_LIGHTS 01")}, false},
+        {0,
+         "Gerät wird initialisiert",
+         false,
+         {QStringLiteral("SCREENSAVER"), QStringLiteral("SWITCH_LIGHTS 01")},
+         false},
         {1, "Blendung 9", false, {}, false},
         {2, "Blendung 8", false, {}, false},
         {5, "Blendung 5", false, {}, false},
         {9, "Blendung 1", false, {}, false},
-        {10, "Blendung 0", false, {QStringLiteral("DISPLAY_IMAGE ") + QString::fromLatin1(QByteArray("images/Recovery_6_dots_test.png").toHex())}, false},
+        {10,
+         "Blendung 0",
+         false,
+         {QStringLiteral("DISPLAY_IMAGE ") +
+          QString::fromLatin1(QByteArray("images/Recovery_6_dots_test.png").toHex())},
+         false},
         {11, "Gerät wird initialisiert", false, {QStringLiteral("SWITCH_LIGHTS 00")}, true},
         {12, "Stop (1)", true, {}, true},
         {13, "Stop (2)", true, {}, true},
@@ -241,8 +250,8 @@ struct AgeCase {
 
 TEST_F(RecoveryTest, TheLimitGrowsWithTheAge) {
     const AgeCase cases[] = {
-        {39, 60, 0}, {39, 61, 1}, {40, 90, 0}, {40, 91, 1}, {50, 90, 0},
-        {50, 91, 1}, {51, 112, 0}, {51, 113, 1}, {0, 60, 0}, {0, 61, 1},
+        {39, 60, 0}, {39, 61, 1},  {40, 90, 0},  {40, 91, 1}, {50, 90, 0},
+        {50, 91, 1}, {51, 112, 0}, {51, 113, 1}, {0, 60, 0},  {0, 61, 1},
     };
     for (const AgeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "age " << c.age << ", " << c.seconds << " s");
@@ -427,10 +436,12 @@ struct StepCase {
 TEST_F(RecoveryTest, PanelsPerElementAndTheTemplateRule) {
     const StepCase cases[] = {
         {"no eye: one both-eyes panel with the preset age", "<Recovery TestAge=\"33\"/>", {{2, "b", "10"}}},
-        {"an element per eye keeps its age", "<Recovery Augenmodus=\"r\" TestAge=\"30\"/><Recovery Augenmodus=\"l\"/>",
+        {"an element per eye keeps its age",
+         "<Recovery Augenmodus=\"r\" TestAge=\"30\"/><Recovery Augenmodus=\"l\"/>",
          {{0, "r", "30"}, {1, "l", "0"}}},
         {"a template for the elements after it",
-         "<Recovery Augenmodus=\"l\" TestAge=\"20\"/><Recovery TestAge=\"33\"/><Recovery Augenmodus=\"r\" TestAge=\"44\"/>",
+         "<Recovery Augenmodus=\"l\" TestAge=\"20\"/><Recovery TestAge=\"33\"/><Recovery Augenmodus=\"r\" "
+         "TestAge=\"44\"/>",
          {{0, "r", "10"}, {1, "l", "20"}, {2, "b", "10"}}},
         {"other elements are skipped", "<Dog Augenmodus=\"r\"/><Recovery Augenmodus=\"r\"/>", {{0, "r", "0"}}},
         {"no element, no panel", "", {}},

@@ -55,7 +55,7 @@ bool RestartPeer::waitForRequests(std::size_t count, std::size_t bytes, int time
 }
 
 void RestartPeer::run() {
-    std::vector<int> clients;      // open connections
+    std::vector<int> clients;       // open connections
     std::vector<std::size_t> slot;  // their index in received_
     for (;;) {
         {

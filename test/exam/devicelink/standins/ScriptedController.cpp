@@ -253,9 +253,7 @@ void ScriptedController::react(const Bytes& request, const Reaction& reaction) {
             ++gatesPassed_;
             break;
         }
-        case Step::Kind::close:
-            closeClient();
-            return;
+        case Step::Kind::close: closeClient(); return;
         }
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;

@@ -22,12 +22,12 @@ using Clock = std::chrono::steady_clock;
 struct Step {
     enum class Kind { send, pause, gate, close };
     Kind kind = Kind::send;
-    std::string word;       // answer word (send)
-    bool leadInOk = true;   // false: the lead-in bytes are zeroed
-    Bytes payload;          // announced and sent after the header
-    std::size_t from = 0;   // part of the answer bytes to send
+    std::string word;      // answer word (send)
+    bool leadInOk = true;  // false: the lead-in bytes are zeroed
+    Bytes payload;         // announced and sent after the header
+    std::size_t from = 0;  // part of the answer bytes to send
     std::size_t to = SIZE_MAX;
-    int ms = 0;             // pause
+    int ms = 0;  // pause
 
     static Step of(Kind kind) {
         Step s;

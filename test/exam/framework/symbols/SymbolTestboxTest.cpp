@@ -190,10 +190,11 @@ TEST_F(SymbolTestboxTest, ClearUnticksTheLinesAndForgetsTheMarks) {
 }
 
 TEST_F(SymbolTestboxTest, ContrastPicturesGradeBySymbolContrast) {
-    tree = parseXml(QStringLiteral("<Bild Id=\"k\"><Symbols>%1%2%3</Symbols><Levels><Level Vis=\"0.5\"/></Levels></Bild>")
-                        .arg(symbolXml(0, 0, 0.5, 0, QStringLiteral("Landoltring"), 25),
-                             symbolXml(0, 1, 0.5, 90, QStringLiteral("Landoltring"), 25),
-                             symbolXml(0, 2, 0.5, 180, QStringLiteral("Landoltring"), 50)));
+    tree =
+        parseXml(QStringLiteral("<Bild Id=\"k\"><Symbols>%1%2%3</Symbols><Levels><Level Vis=\"0.5\"/></Levels></Bild>")
+                     .arg(symbolXml(0, 0, 0.5, 0, QStringLiteral("Landoltring"), 25),
+                          symbolXml(0, 1, 0.5, 90, QStringLiteral("Landoltring"), 25),
+                          symbolXml(0, 2, 0.5, 180, QStringLiteral("Landoltring"), 50)));
     SymbolContrastTestbox box(tree.get(), true, true);
     box.createGui();
     box.buttons().at(0)->click();  // 1 of the two at 25 %
@@ -231,8 +232,9 @@ TEST_F(SymbolTestboxTest, AButtonPaintsItsSymbolAndTheCheckMark) {
 }
 
 TEST_F(SymbolTestboxTest, TextSymbolsShowTheirVariant) {
-    auto box = picture(QStringLiteral("<Bild Id=\"f\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Zahl\" Var=\"5\" Vis=\"0\"/>"
-                                      "</Symbols></Bild>"));
+    auto box =
+        picture(QStringLiteral("<Bild Id=\"f\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Zahl\" Var=\"5\" Vis=\"0\"/>"
+                               "</Symbols></Bild>"));
     SymbolWidget* button = box->buttons().first();
     EXPECT_EQ(button->text(), QStringLiteral("5"));
     EXPECT_EQ(button->image(), nullptr);
@@ -249,7 +251,8 @@ TEST_F(SymbolTestboxTest, BuildsFromASymbolFileOfAtMostTwentySymbols) {
     const QString path = dir.filePath(QStringLiteral("x.png-info"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int k = 0; k < 24; ++k) file.write(QStringLiteral("POS%1%2=E-Haken,0.5,100,%3\n").arg(k / 8 + 1).arg(k % 8 + 1).arg(90 * k).toLatin1());
+    for (int k = 0; k < 24; ++k)
+        file.write(QStringLiteral("POS%1%2=E-Haken,0.5,100,%3\n").arg(k / 8 + 1).arg(k % 8 + 1).arg(90 * k).toLatin1());
     file.close();
     SymbolTestbox box;
     box.loadFromPngInfo(path);

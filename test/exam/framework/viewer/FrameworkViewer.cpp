@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     } else if (screen == QLatin1String("acuity")) {
         // The first acuity step of the template, its right eye, the page of
         // visus 0.5 with two symbols marked.
-        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                      : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
+        const QString path =
+            argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
         exam = TemplateReader::readFile(path);
         StructureElement* stepData = nullptr;
         for (int i = 0; exam.root && i < exam.root->childCount() && !stepData; ++i) {
@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
                                                   {QStringLiteral("stereo"), QStringLiteral("StereoK")}};
                types.contains(screen)) {
         // The first step of that test in the template, entered on its first eye.
-        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                      : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
+        const QString path =
+            argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax");
         exam = TemplateReader::readFile(path);
         StructureElement* stepData = firstStepOfType(exam, types.value(screen));
         if (!stepData) {

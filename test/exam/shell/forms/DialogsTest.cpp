@@ -35,9 +35,8 @@ void expectPlaces(QWidget& dialog, std::initializer_list<Place> places) {
 TEST(LoadGui, Places) {
     LoadGui splash;
     EXPECT_EQ(splash.size(), QSize(800, 480));
-    expectPlaces(splash, {{"lbInfo", {105, 304, 360, 41}},
-                          {"pbStatusbar", {106, 346, 578, 26}},
-                          {"label", {94, 92, 611, 155}}});
+    expectPlaces(
+        splash, {{"lbInfo", {105, 304, 360, 41}}, {"pbStatusbar", {106, 346, 578, 26}}, {"label", {94, 92, 611, 155}}});
 }
 
 TEST(LoadGui, ShowsTheLoadingLineAndTheLogo) {
@@ -100,9 +99,8 @@ TEST(LoadGuiSmall, FormAsGiven) {
     ASSERT_EQ(wait.progressBar(), wait.ui.pBSmall);
     EXPECT_EQ(wait.progressBar()->value(), 24);
     EXPECT_FALSE(wait.progressBar()->isTextVisible());
-    expectPlaces(wait, {{"label_7", {119, 113, 356, 38}},
-                        {"label_8", {205, 91, 174, 26}},
-                        {"pBSmall", {173, 152, 245, 17}}});
+    expectPlaces(wait,
+                 {{"label_7", {119, 113, 356, 38}}, {"label_8", {205, 91, 174, 26}}, {"pBSmall", {173, 152, 245, 17}}});
 }
 
 TEST(KonfTools, CarriesTheStandardsNamesIntoItsContext) {
@@ -110,10 +108,9 @@ TEST(KonfTools, CarriesTheStandardsNamesIntoItsContext) {
     QCoreApplication::installTranslator(&translator);
     KonfTools tools;
     QCoreApplication::removeTranslator(&translator);
-    EXPECT_EQ(translator.asked,
-              (QStringList{"G37 Landoltringe", "G37 Buchstaben", "G37 Zahlen", "G25 Landoltringe", "G25 Buchstaben",
-                           "G25 Zahlen", "FeV Gruppe 1", "FeV Gruppe 2", "Kontrast- und Blendung", "EM 1", "EN 473",
-                           "Piloten Klasse 2"}));
+    EXPECT_EQ(translator.asked, (QStringList{"G37 Landoltringe", "G37 Buchstaben", "G37 Zahlen", "G25 Landoltringe",
+                                             "G25 Buchstaben", "G25 Zahlen", "FeV Gruppe 1", "FeV Gruppe 2",
+                                             "Kontrast- und Blendung", "EM 1", "EN 473", "Piloten Klasse 2"}));
     EXPECT_FALSE(tools.isRunning());
 }
 
@@ -157,8 +154,8 @@ struct Picture {
 
 TEST(ShellPictures, AtTheirSizesWithTransparency) {
     const Picture pictures[] = {
-        {"TestGui/deleteIcon.png", 254, 267}, {"Icon_RightBig.png", 170, 396},   {"Icon_LeftBig.png", 170, 396},
-        {"resetIcon.png", 355, 332},          {"print.png", 174, 176},           {"menue/L_Settings.png", 225, 190},
+        {"TestGui/deleteIcon.png", 254, 267}, {"Icon_RightBig.png", 170, 396}, {"Icon_LeftBig.png", 170, 396},
+        {"resetIcon.png", 355, 332},          {"print.png", 174, 176},         {"menue/L_Settings.png", 225, 190},
         {"menue/L_Result.png", 225, 190},     {"Corlane_logo.png", 560, 140},
     };
     for (const Picture& p : pictures) {

@@ -38,9 +38,9 @@ TEST_P(InfoWindowButtons, ShowTheChosenButtonsAndTheirLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, InfoWindowButtons,
-    ::testing::Values(ButtonsCase{true, false, false, false, "1000001"},   // the "no printer" message
-                      ButtonsCase{false, true, true, false, "0111001"},    // the reset question
-                      ButtonsCase{false, false, false, true, "0000111"},   // "Abbrechen" alone, with its line
+    ::testing::Values(ButtonsCase{true, false, false, false, "1000001"},  // the "no printer" message
+                      ButtonsCase{false, true, true, false, "0111001"},   // the reset question
+                      ButtonsCase{false, false, false, true, "0000111"},  // "Abbrechen" alone, with its line
                       ButtonsCase{true, true, true, true, "1111111"},
                       ButtonsCase{false, false, false, false, "0000000"}));  // the grey frame goes too
 

@@ -124,18 +124,29 @@ struct Cell {
 
 TEST_F(MainForm, GridCells) {
     const Cell cells[] = {
-        {"lbTest_TopInfo", "gridLayout_2", 0, 1, 2, 5},     {"label", "gridLayout_2", 2, 1, 1, 2},
-        {"lbTestDistanceArea", "gridLayout_2", 2, 3, 1, 3}, {"label_7", "gridLayout_2", 3, 1, 1, 2},
-        {"lbEyeMode", "gridLayout_2", 3, 3, 1, 3},          {"label_3", "gridLayout_2", 4, 1, 1, 2},
-        {"qfGlassBox", "gridLayout_2", 4, 3, 1, 3},         {"label_2", "gridLayout_2", 5, 1, 1, 2},
-        {"qfDistanceBox", "gridLayout_2", 5, 3, 1, 3},      {"qfDistanceSlider", "gridLayout_2", 6, 1, 1, 5},
-        {"qfResult", "gridLayout_2", 8, 0, 1, 6},           {"label_5", "gridLayout_3", 0, 0, 2, 1},
-        {"frame_3", "gridLayout_3", 0, 1, 3, 1},            {"pbTeststeptReset", "gridLayout_3", 2, 0, 1, 1},
-        {"pbTest_PicPrev", "gridLayout", 1, 0, 1, 1},       {"pbTest_PicNext", "gridLayout", 1, 4, 1, 1},
+        {"lbTest_TopInfo", "gridLayout_2", 0, 1, 2, 5},
+        {"label", "gridLayout_2", 2, 1, 1, 2},
+        {"lbTestDistanceArea", "gridLayout_2", 2, 3, 1, 3},
+        {"label_7", "gridLayout_2", 3, 1, 1, 2},
+        {"lbEyeMode", "gridLayout_2", 3, 3, 1, 3},
+        {"label_3", "gridLayout_2", 4, 1, 1, 2},
+        {"qfGlassBox", "gridLayout_2", 4, 3, 1, 3},
+        {"label_2", "gridLayout_2", 5, 1, 1, 2},
+        {"qfDistanceBox", "gridLayout_2", 5, 3, 1, 3},
+        {"qfDistanceSlider", "gridLayout_2", 6, 1, 1, 5},
+        {"qfResult", "gridLayout_2", 8, 0, 1, 6},
+        {"label_5", "gridLayout_3", 0, 0, 2, 1},
+        {"frame_3", "gridLayout_3", 0, 1, 3, 1},
+        {"pbTeststeptReset", "gridLayout_3", 2, 0, 1, 1},
+        {"pbTest_PicPrev", "gridLayout", 1, 0, 1, 1},
+        {"pbTest_PicNext", "gridLayout", 1, 4, 1, 1},
         // The eye buttons are named by their column, not by their eye.
-        {"pbTest_AM_L", "eyeButton_layout", 0, 0, 1, 1},    {"pbTest_AM_M", "eyeButton_layout", 0, 1, 1, 1},
-        {"pbTest_AM_R", "eyeButton_layout", 0, 2, 1, 1},    {"pbPrintSummary", "eyeButton_layout", 0, 3, 1, 1},
-        {"qlPrintGarb", "eyeButton_layout", 0, 4, 1, 1},    {"pbResetAllTests", "eyeButton_layout", 0, 5, 1, 1},
+        {"pbTest_AM_L", "eyeButton_layout", 0, 0, 1, 1},
+        {"pbTest_AM_M", "eyeButton_layout", 0, 1, 1, 1},
+        {"pbTest_AM_R", "eyeButton_layout", 0, 2, 1, 1},
+        {"pbPrintSummary", "eyeButton_layout", 0, 3, 1, 1},
+        {"qlPrintGarb", "eyeButton_layout", 0, 4, 1, 1},
+        {"pbResetAllTests", "eyeButton_layout", 0, 5, 1, 1},
     };
     for (const Cell& c : cells) {
         auto* layout = get<QGridLayout>(c.layout);
@@ -185,11 +196,10 @@ TEST_F(MainForm, BoxOrder) {
 }
 
 TEST_F(MainForm, StackingOrderFromBottomToTop) {
-    const QStringList expected = {"lbTest_PicCount", "qfTestframe",  "qfDptPlus",         "qfDptMinus",
-                                  "frame",           "qfVisusPlus",  "qfVisusMinus",      "qfVisusMiddle",
-                                  "qfDptMiddle",     "qfEyeButtons", "qfInfo",            "qfButNextPrevTest",
-                                  "lbTopBackLabel",  "TopInfoLinks", "TopInfoRechts",     "TopInfoMitte",
-                                  "lb_LED"};
+    const QStringList expected = {
+        "lbTest_PicCount", "qfTestframe",   "qfDptPlus",     "qfDptMinus",   "frame",  "qfVisusPlus",
+        "qfVisusMinus",    "qfVisusMiddle", "qfDptMiddle",   "qfEyeButtons", "qfInfo", "qfButNextPrevTest",
+        "lbTopBackLabel",  "TopInfoLinks",  "TopInfoRechts", "TopInfoMitte", "lb_LED"};
     QStringList order;
     for (QObject* child : window->children())
         if (child->isWidgetType()) order << child->objectName();
@@ -331,11 +341,11 @@ struct FontCase {
 
 TEST_F(MainForm, Fonts) {
     const FontCase fonts[] = {
-        {"TopInfoLinks", 11, false},   {"TopInfoMitte", 11, true},     {"TopInfoRechts", 11, true},
-        {"label_7", 11, false},        {"label_5", 11, true},          {"lbTest_TopInfo", 11, true},
-        {"lbTest_PicCount", 11, true}, {"pbMenue", 16, true},          {"pbTest_AM_L", 16, true},
-        {"pbTest_AM_M", 16, true},     {"pbTest_AM_R", 16, true},      {"pbResetAllTests", 11, true},
-        {"pbPrintSummary", 11, true},  {"pbTest_PicNext", 11, false},  {"pbTest_VisusPLUS", 16, true},
+        {"TopInfoLinks", 11, false},   {"TopInfoMitte", 11, true},      {"TopInfoRechts", 11, true},
+        {"label_7", 11, false},        {"label_5", 11, true},           {"lbTest_TopInfo", 11, true},
+        {"lbTest_PicCount", 11, true}, {"pbMenue", 16, true},           {"pbTest_AM_L", 16, true},
+        {"pbTest_AM_M", 16, true},     {"pbTest_AM_R", 16, true},       {"pbResetAllTests", 11, true},
+        {"pbPrintSummary", 11, true},  {"pbTest_PicNext", 11, false},   {"pbTest_VisusPLUS", 16, true},
         {"pbTest_DptMinus", 16, true}, {"pbTeststeptReset", 11, false},
     };
     for (const FontCase& f : fonts) {
@@ -359,11 +369,21 @@ TEST_F(MainForm, TextsAndStyleSheetsComeFromTheFormsContext) {
     QCoreApplication::removeTranslator(&translator);
 
     const TextCase texts[] = {
-        {"TopInfoLinks", "Proband:"},     {"TopInfoMitte", "Untersuchung:"},  {"TopInfoRechts", "03:37 04.03.2011"},
-        {"label_7", "Augenmodus:"},       {"label_2", "Entfernung:"},         {"label", "Bereich:"},
-        {"label_3", "Sehhilfe"},          {"label_5", "Ergebnis:"},           {"lbTest_TopInfo", "Sehschärfe"},
-        {"lbTest_PicCount", "Bild 12 / 17"}, {"pbMenue", " Menü  "},          {"pbTest_AM_L", "Rechts"},
-        {"pbTest_AM_M", "Links"},         {"pbTest_AM_R", "Binokular"},       {"pbResetAllTests", "   nochmal"},
+        {"TopInfoLinks", "Proband:"},
+        {"TopInfoMitte", "Untersuchung:"},
+        {"TopInfoRechts", "03:37 04.03.2011"},
+        {"label_7", "Augenmodus:"},
+        {"label_2", "Entfernung:"},
+        {"label", "Bereich:"},
+        {"label_3", "Sehhilfe"},
+        {"label_5", "Ergebnis:"},
+        {"lbTest_TopInfo", "Sehschärfe"},
+        {"lbTest_PicCount", "Bild 12 / 17"},
+        {"pbMenue", " Menü  "},
+        {"pbTest_AM_L", "Rechts"},
+        {"pbTest_AM_M", "Links"},
+        {"pbTest_AM_R", "Binokular"},
+        {"pbResetAllTests", "   nochmal"},
         {"pbPrintSummary", "   drucken..."},
     };
     for (const TextCase& t : texts) {
@@ -374,8 +394,9 @@ TEST_F(MainForm, TextsAndStyleSheetsComeFromTheFormsContext) {
     }
     EXPECT_EQ(translated.windowTitle(), QStringLiteral("<Dialog>"));
     // The sheets go through the same lookup (the selector stays readable).
-    EXPECT_TRUE(translated.findChild<QWidget*>(QStringLiteral("qfInfo"))->styleSheet().startsWith(
-        QStringLiteral("<QWidget#qfInfo")));
+    EXPECT_TRUE(translated.findChild<QWidget*>(QStringLiteral("qfInfo"))
+                    ->styleSheet()
+                    .startsWith(QStringLiteral("<QWidget#qfInfo")));
     int sheets = 0;
     for (const QString& asked : translator.asked)
         if (asked.contains(QLatin1Char('{'))) ++sheets;
@@ -445,7 +466,7 @@ TEST_F(MainForm, PressedEyeButtonTurnsItsGradientSideways) {
 }
 
 TEST_F(MainForm, OnlyTheMenuButtonsChangeUnderThePointer) {
-    const char* names[] = {"pbShowSettings", "pbShowResult", "pbMenue", "pbTest_AM_L", "pBShowNext",
+    const char* names[] = {"pbShowSettings", "pbShowResult",     "pbMenue",         "pbTest_AM_L",    "pBShowNext",
                            "pbTest_PicNext", "pbTest_VisusPLUS", "pbTest_DptMinus", "pbResetAllTests"};
     shown();
     QWindow* handle = window->windowHandle();
@@ -464,8 +485,8 @@ TEST_F(MainForm, OnlyTheMenuButtonsChangeUnderThePointer) {
         QTest::mouseMove(handle, QPoint(560, 470));
         QCoreApplication::processEvents();
         const bool menu = QByteArray(name).startsWith("pbShow") || QByteArray(name) == "pbMenue";
-        EXPECT_EQ(normal != hovered, menu) << name << " " << normal.name().toStdString() << " "
-                                           << hovered.name().toStdString();
+        EXPECT_EQ(normal != hovered, menu)
+            << name << " " << normal.name().toStdString() << " " << hovered.name().toStdString();
     }
 }
 

@@ -43,8 +43,8 @@ QVector<QPoint> box(int left, int top, int right, int bottom) {
 
 SummaryRow row(const QString& step, const QString& glasses = QStringLiteral("keine"),
                const QString& distance = QStringLiteral("6.00"),
-               std::array<QString, 3> eyes = {{QStringLiteral("Visus 1.00"), QStringLiteral(" - "),
-                                               QStringLiteral(" unvollständig ")}}) {
+               std::array<QString, 3> eyes = {
+                   {QStringLiteral("Visus 1.00"), QStringLiteral(" - "), QStringLiteral(" unvollständig ")}}) {
     SummaryRow r;
     r.step = step;
     r.glasses = glasses;
@@ -123,14 +123,11 @@ TEST(ExamReport, AFullPageAtWidth2400) {
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(texts[i], expected[i]) << "text " << i;
 
     const QList<QVector<QPoint>> boxes = {
-        box(200, 1050, 2200, 1095),  // banner
-        box(200, 1095, 2200, 1140),  // column header
-        box(200, 1140, 2200, 1230),  // rows
-        box(200, 1230, 2200, 1275),
-        box(200, 1275, 2200, 1410),
-        box(575, 1095, 820, 1410),  // columns
-        box(1045, 1095, 1418, 1410),
-        box(1800, 1095, 2200, 1410),
+        box(200, 1050, 2200, 1095),                                                           // banner
+        box(200, 1095, 2200, 1140),                                                           // column header
+        box(200, 1140, 2200, 1230),                                                           // rows
+        box(200, 1230, 2200, 1275),  box(200, 1275, 2200, 1410),  box(575, 1095, 820, 1410),  // columns
+        box(1045, 1095, 1418, 1410), box(1800, 1095, 2200, 1410),
     };
     EXPECT_EQ(printer.record.polylines(), boxes);
 
@@ -187,18 +184,30 @@ TEST(ExamReport, ARowIsAsHighAsItsTallestCellUpToThreeLines) {
         int lines;
         QList<QPair<int, QString>> drawn;  // (y, text) of the row
     } cases[] = {
-        {row(QStringLiteral("S"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}), 1,
+        {row(QStringLiteral("S"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}),
+         1,
          {{1140, "S"}, {1140, "g"}, {1140, "d"}, {1140, "r"}, {1140, "l"}, {1140, "b"}}},
-        {row(QStringLiteral("S\nFerne"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}), 2,
+        {row(QStringLiteral("S\nFerne"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}),
+         2,
          {{1140, "S"}, {1140, "g"}, {1140, "d"}, {1140, "r"}, {1140, "l"}, {1140, "b"}, {1185, "Ferne"}}},
         // Another cell than the step's decides as well.
-        {row(QStringLiteral("S"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b\nb2\nb3"}}), 3,
+        {row(QStringLiteral("S"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b\nb2\nb3"}}),
+         3,
          {{1140, "S"}, {1140, "g"}, {1140, "d"}, {1140, "r"}, {1140, "l"}, {1140, "b"}, {1185, "b2"}, {1230, "b3"}}},
         // An empty second part still counts as a line, and draws nothing.
-        {row(QStringLiteral("S\n"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}), 2,
+        {row(QStringLiteral("S\n"), QStringLiteral("g"), QStringLiteral("d"), {{"r", "l", "b"}}),
+         2,
          {{1140, "S"}, {1140, "g"}, {1140, "d"}, {1140, "r"}, {1140, "l"}, {1140, "b"}}},
-        {row(QStringLiteral("S\nx\ny\nz"), QStringLiteral("g\nh"), QStringLiteral("d"), {{"r", "l", "b"}}), 3,
-         {{1140, "S"}, {1140, "g"}, {1140, "d"}, {1140, "r"}, {1140, "l"}, {1140, "b"}, {1185, "x"}, {1185, "h"},
+        {row(QStringLiteral("S\nx\ny\nz"), QStringLiteral("g\nh"), QStringLiteral("d"), {{"r", "l", "b"}}),
+         3,
+         {{1140, "S"},
+          {1140, "g"},
+          {1140, "d"},
+          {1140, "r"},
+          {1140, "l"},
+          {1140, "b"},
+          {1185, "x"},
+          {1185, "h"},
           {1230, "y"}}},
     };
     for (const auto& c : cases) {
@@ -219,9 +228,9 @@ TEST(ExamReport, ARowIsAsHighAsItsTallestCellUpToThreeLines) {
 
 TEST(ExamReport, AStepWhoseTitleBeginsEmptyGetsNoRow) {
     RecordingPrinter printer;
-    ASSERT_EQ(printExamReport(content({row(QString()), row(QStringLiteral("\nhidden")), row(QStringLiteral("X")),
-                                       row(QString())}),
-                              printer),
+    ASSERT_EQ(printExamReport(
+                  content({row(QString()), row(QStringLiteral("\nhidden")), row(QStringLiteral("X")), row(QString())}),
+                  printer),
               ReportOutcome::Printed);
     QList<QPair<int, QString>> steps;
     for (const DrawnText& t : printer.record.texts())
@@ -258,7 +267,9 @@ TEST(ExamReport, PracticeLines) {
         {"P",
          "1\n2\n3\n4\n5\n6\n7\n8",
          {{390, "P"}, {430, "1"}, {470, "2"}, {510, "3"}, {550, "4"}, {590, "5"}, {630, "6"}}},
-        {"P", "1\n\n2\n3\n4\n5\n\n6\n7", {{390, "P"}, {430, "1"}, {470, "2"}, {510, "3"}, {550, "4"}, {590, "5"}, {630, "6"}}},
+        {"P",
+         "1\n\n2\n3\n4\n5\n\n6\n7",
+         {{390, "P"}, {430, "1"}, {470, "2"}, {510, "3"}, {550, "4"}, {590, "5"}, {630, "6"}}},
     };
     for (const auto& c : cases) {
         ReportContent report = content();
@@ -296,7 +307,8 @@ TEST(ExamReport, RowsThatDoNotFitContinueOnANewPageWithBannerAndHeader) {
     for (const DrawnText& t : table)
         if (t.x == 215) steps.append(t);
     ASSERT_EQ(steps.size(), 7);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(steps[i], (DrawnText{1, 215, 1140 + 45 * i, QStringLiteral("Schritt %1").arg(i + 1), kRow, kWhite}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(steps[i], (DrawnText{1, 215, 1140 + 45 * i, QStringLiteral("Schritt %1").arg(i + 1), kRow, kWhite}));
     // The continued table starts at the title's height.
     EXPECT_EQ(steps[5], (DrawnText{2, 215, 298, QStringLiteral("Schritt 6"), kRow, kWhite}));
     EXPECT_EQ(steps[6], (DrawnText{2, 215, 343, QStringLiteral("Schritt 7"), kRow, kWhite}));
@@ -304,7 +316,8 @@ TEST(ExamReport, RowsThatDoNotFitContinueOnANewPageWithBannerAndHeader) {
     QList<DrawnText> secondHead;
     for (const DrawnText& t : table)
         if (t.page == 2 && t.x == 200) secondHead.append(t);
-    EXPECT_EQ(secondHead, (QList<DrawnText>{{2, 200, 208, kBanner, kLabel, kGrey}, {2, 200, 253, kColumnHeader, kLabel, kWhite}}));
+    EXPECT_EQ(secondHead,
+              (QList<DrawnText>{{2, 200, 208, kBanner, kLabel, kGrey}, {2, 200, 253, kColumnHeader, kLabel, kWhite}}));
 
     const QList<QVector<QPoint>> lines = printer.record.polylines();
     // Page 1: banner, header, 5 rows, 3 columns; page 2: banner, header,

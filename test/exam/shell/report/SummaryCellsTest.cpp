@@ -20,9 +20,15 @@ TEST(SummaryCells, Distance) {
         double metres;
         const char* shown;
     } cases[] = {
-        {20.0, "unendlich"}, {0.4, "0.40"},    {6.0, "6.00"}, {0.33, "0.33"},
+        {20.0, "unendlich"},
+        {0.4, "0.40"},
+        {6.0, "6.00"},
+        {0.33, "0.33"},
         // Only exactly 20 m is infinity.
-        {19.999, "20.00"},   {20.5, "20.50"},  {0.0, " - "},  {-1.0, " - "},
+        {19.999, "20.00"},
+        {20.5, "20.50"},
+        {0.0, " - "},
+        {-1.0, " - "},
     };
     for (const auto& c : cases) EXPECT_EQ(summaryDistance(c.metres), QString::fromUtf8(c.shown)) << c.metres;
 }

@@ -10,8 +10,7 @@ QVariant MemorySettingsStore::value(const QString& key, const QVariant& defaultV
     return values_.value(key, defaultValue);
 }
 
-void RecordingNotifier::warning(QWidget* parent, const QString& title, const QString& text,
-                                const QString& buttonText) {
+void RecordingNotifier::warning(QWidget* parent, const QString& title, const QString& text, const QString& buttonText) {
     record({Notice::Kind::warning, title, text, buttonText, parent});
 }
 

@@ -9,9 +9,9 @@
 struct CanvasCall {
     enum class Kind { begin, newPage, end, font, background, text, polyline };
     Kind kind;
-    int page = 0; // counted from 1 once begun
-    QString text; // begin: the document name
-    QPoint at;    // text: the top-left corner
+    int page = 0;  // counted from 1 once begun
+    QString text;  // begin: the document name
+    QPoint at;     // text: the top-left corner
     ReportFont font;
     QColor colour;
     QVector<QPoint> points;
