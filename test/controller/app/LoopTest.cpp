@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kScreensaverLine = "[PLINTH] Start Screensaver Mode -->";
 
-// A client with the smallest receive buffer, so that answers it does not
-// read back up quickly.
 class RunningLoop : public ::testing::Test {
 protected:
     void startWith(RigOptions options = {}) {
@@ -167,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Times, NoScreensaver, ::testing::Values("0", "x"),
 
 // Sends PINGs on a socket as fast as it takes them, never reading, until
 // stopped or the socket fails; stopped and closed however the test ends.
+// Counts the bytes the socket took, so that the test can tell a PLINTH that
+// still takes the PINGs from one that neither takes them nor lets go.
 class Flood {
 public:
     explicit Flood(int socket) : socket_(socket), thread_([this] { run(); }) {}
@@ -178,24 +178,40 @@ public:
         if (socket_ >= 0) ::close(socket_);
         socket_ = -1;
     }
+    long long bytesTaken() const { return taken_; }
 
 private:
     void run() {
         Bytes burst;
         for (int i = 0; i < 512; ++i) burst = concat(burst, packet("PING"));
-        while (!stop_ && ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
-        }
+        long n = 0;
+        while (!stop_ && (n = ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL)) > 0) taken_ += n;
     }
     int socket_;
     std::atomic<bool> stop_{false};
+    std::atomic<long long> taken_{0};
     std::thread thread_;
 };
 
 // One command-port client sends PINGs without ever reading its answers.
 // Meanwhile a PING on the USB link and on the transfer port is answered in
-// a few seconds at most (before: not for 25 s and more); the client whose
-// answer cannot be written within the send bound is dumped and dropped, and
-// the port takes a new client.
+// a few seconds at most (before: not for 25 s and more); once the answers
+// have filled what the sockets hold, the client whose answer cannot be
+// written within the send bound is dumped and dropped, and the port takes a
+// new client.
+//
+// How many answers that takes depends on how much the kernel buffers, and
+// how long on how fast a busy machine lets PLINTH answer. So the test does
+// not give the drop a fixed time: it waits as long as PLINTH keeps taking
+// the client's PINGs, and fails when PLINTH neither takes them nor drops the
+// client for far longer than the send bound.
+//
+// The client keeps its ordinary receive buffer. Shrunk to the minimum, on a
+// busy machine Linux prunes answers it had already given window for; both
+// ends then retransmit with a back-off that grows past a minute, the PINGs
+// stop reaching PLINTH, PLINTH has nothing left to write, and the drop
+// never comes (seen: a retransmission time-out of 52 s on both ends,
+// PLINTH's receive queue empty and only 125 KB unsent of a 4 MB buffer).
 TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     startWith();
     const int transfer = rig_->connectTransfer();
@@ -203,15 +219,17 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     ::close(client_);
     client_ = -1;
 
-    const int reader = connectLoopback(rig_->normalPort(), 1);
+    const int reader = connectLoopback(rig_->normalPort());
     ASSERT_GE(reader, 0);
     Flood flood(reader);
 
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    constexpr auto kStalled = std::chrono::seconds(30);  // fifteen times the send bound
+    long long taken = flood.bytesTaken();
+    auto lastTaken = Clock::now();
     bool dropped = false;
     int roundsAfterDrop = 0;
     long long slowestMs = 0;
-    while (Clock::now() < deadline && roundsAfterDrop < 5) {
+    while (roundsAfterDrop < 5 && (dropped || Clock::now() - lastTaken < kStalled)) {
         for (int fd : {rig_->usbFd(), transfer}) {
             const auto sent = Clock::now();
             ASSERT_TRUE(writeBytes(fd, packet("PING")));
@@ -221,16 +239,23 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
         }
         if (dropped) ++roundsAfterDrop;
         dropped = dropped || rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet") > 0;
+        if (flood.bytesTaken() != taken) {
+            taken = flood.bytesTaken();
+            lastTaken = Clock::now();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    flood.stop();
-
-    EXPECT_TRUE(dropped) << rig_->log();
     EXPECT_LT(slowestMs, 8000);
+    ASSERT_TRUE(dropped) << "PLINTH took no PING from the client for " << kStalled.count()
+                         << " s and kept it; its socket had taken " << taken / 32 << " PINGs\n"
+                         << rig_->log();
     EXPECT_FALSE(readFile(rig_->stateFile("tcp-send_request.bin")).empty());
+    // The flooding client is still open here: the port serves a new client
+    // because PLINTH let the old one go, not because it hung up.
     client_ = rig_->connectNormal();
     ASSERT_GE(client_, 0);
     EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    flood.stop();
     ::close(transfer);
 }
 
