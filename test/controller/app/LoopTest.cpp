@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -163,6 +165,32 @@ TEST_P(NoScreensaver, LeavesPictureAndGlareRingAlone) {
 INSTANTIATE_TEST_SUITE_P(Times, NoScreensaver, ::testing::Values("0", "x"),
                          [](const auto& info) { return std::string(info.param) == "0" ? "Zero" : "NotANumber"; });
 
+// Bytes that the socket from localPort to remotePort on this machine has
+// received and its owner has not read yet, from the kernel's table; -1 when
+// the socket is not listed.
+long unreadBytes(std::uint16_t localPort, std::uint16_t remotePort) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the column titles
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        const auto port = [](const std::string& address) {
+            return static_cast<std::uint16_t>(std::stoul(address.substr(address.find(':') + 1), nullptr, 16));
+        };
+        if (local.find(':') == std::string::npos || port(local) != localPort || port(remote) != remotePort) continue;
+        return static_cast<long>(std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16));
+    }
+    return -1;
+}
+
+std::uint16_t localPortOf(int socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof(address);
+    return ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0 ? ntohs(address.sin_port) : 0;
+}
+
 // Sends PINGs on a socket as fast as it takes them, never reading, until
 // stopped or the socket fails; stopped and closed however the test ends.
 // Counts the bytes the socket took, so that the test can tell a PLINTH that
@@ -202,16 +230,23 @@ private:
 //
 // How many answers that takes depends on how much the kernel buffers, and
 // how long on how fast a busy machine lets PLINTH answer. So the test does
-// not give the drop a fixed time: it waits as long as PLINTH keeps taking
-// the client's PINGs, and fails when PLINTH neither takes them nor drops the
-// client for far longer than the send bound.
+// not give the drop a fixed time: it waits as long as the client's socket
+// keeps taking PINGs.
 //
-// The client keeps its ordinary receive buffer. Shrunk to the minimum, on a
-// busy machine Linux prunes answers it had already given window for; both
-// ends then retransmit with a back-off that grows past a minute, the PINGs
-// stop reaching PLINTH, PLINTH has nothing left to write, and the drop
-// never comes (seen: a retransmission time-out of 52 s on both ends,
-// PLINTH's receive queue empty and only 125 KB unsent of a 4 MB buffer).
+// The PINGs can stop for a reason of the kernel's own: a client that never
+// reads lets its receive queue run over (Linux gives window for more small
+// answers than the buffer holds, then drops some), and the acknowledgements
+// of its PINGs, which ride on PLINTH's answers, are lost with them. Both
+// ends then retransmit with a back-off that grows past a minute (seen: 52 s
+// on both ends, PLINTH's receive queue empty and 125 KB unsent of its 4 MB
+// buffer). PLINTH then has nothing left to read or to write, and no drop is
+// due. The test tells the two apart by PLINTH's receive queue: PINGs left
+// unread there mean PLINTH stopped serving a client it kept, a fault; an
+// empty one means the kernel holds the PINGs back, and the drop cannot be
+// judged in this run (the transfer-port test below judges it every time).
+// The client keeps its ordinary receive buffer: shrunk to the minimum, it
+// runs over at once and the kernel's stall came in about one run in twelve on
+// a busy machine.
 TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     startWith();
     const int transfer = rig_->connectTransfer();
@@ -246,9 +281,14 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_LT(slowestMs, 8000);
-    ASSERT_TRUE(dropped) << "PLINTH took no PING from the client for " << kStalled.count()
-                         << " s and kept it; its socket had taken " << taken / 32 << " PINGs\n"
-                         << rig_->log();
+    if (!dropped) {
+        const long unread = unreadBytes(rig_->normalPort(), localPortOf(reader));
+        ASSERT_EQ(unread, 0) << "the client's socket took no PING for " << kStalled.count()
+                             << " s; PLINTH kept the client and left this many bytes of its PINGs unread\n"
+                             << rig_->log();
+        GTEST_SKIP() << "the kernel held the client's PINGs back for " << kStalled.count()
+                     << " s (PLINTH had read all it was given and had nothing to write): the drop is not judged";
+    }
     EXPECT_FALSE(readFile(rig_->stateFile("tcp-send_request.bin")).empty());
     // The flooding client is still open here: the port serves a new client
     // because PLINTH let the old one go, not because it hung up.
@@ -257,6 +297,35 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
     flood.stop();
     ::close(transfer);
+}
+
+// A transfer client that never reads and never sends: what PLINTH writes
+// to it is driven by the PC's packets on the USB link alone, so its socket
+// fills however the kernel treats the client's receive queue. The forward
+// that cannot be written within the send bound fails on the USB link, is
+// dumped, and the client is dropped; the port then serves a new client
+// while the old one is still open. The kernel holds at most a few MB for
+// the client, so a few thousand forwards always get there.
+TEST_F(RunningLoop, ATransferClientThatNeverReadsIsDroppedWhenAForwardIsStuck) {
+    startWith();
+    const int silent = rig_->connectTransfer();
+    ASSERT_GE(silent, 0);
+    const Bytes fromPc = packet("DATA_TRANSFER", Bytes(1968, 0x5C));
+    Words answers;
+    int forwards = 0;
+    for (; forwards < 20000; ++forwards) {
+        answers = exchange(rig_->usbFd(), fromPc, 2);
+        if (answers != Words{"RE_RECEIVED", "RE_SUCCESS"}) break;
+    }
+    EXPECT_EQ(answers, (Words{"RE_RECEIVED", "RE_FAIL"})) << "after " << forwards << " forwards";
+    EXPECT_EQ(rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet"), 1u) << rig_->log();
+    EXPECT_EQ(readFile(rig_->stateFile("tcp-send_request.bin")), fromPc);
+    const int next = rig_->connectTransfer();
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(exchange(next, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(next);
+    ::close(silent);
 }
 
 // The console's and the USB link's far ends go away: the idle loop keeps
