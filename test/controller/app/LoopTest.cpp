@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,8 +31,6 @@ namespace {
 
 constexpr const char* kScreensaverLine = "[PLINTH] Start Screensaver Mode -->";
 
-// A client with the smallest receive buffer, so that answers it does not
-// read back up quickly.
 class RunningLoop : public ::testing::Test {
 protected:
     void startWith(RigOptions options = {}) {
@@ -166,8 +166,36 @@ TEST_P(NoScreensaver, LeavesPictureAndGlareRingAlone) {
 INSTANTIATE_TEST_SUITE_P(Times, NoScreensaver, ::testing::Values("0", "x"),
                          [](const auto& info) { return std::string(info.param) == "0" ? "Zero" : "NotANumber"; });
 
+// Bytes that the socket from localPort to remotePort on this machine has
+// received and its owner has not read yet, from the kernel's table; -1 when
+// the socket is not listed.
+long unreadBytes(std::uint16_t localPort, std::uint16_t remotePort) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the column titles
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        const auto port = [](const std::string& address) {
+            return static_cast<std::uint16_t>(std::stoul(address.substr(address.find(':') + 1), nullptr, 16));
+        };
+        if (local.find(':') == std::string::npos || port(local) != localPort || port(remote) != remotePort) continue;
+        return static_cast<long>(std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16));
+    }
+    return -1;
+}
+
+std::uint16_t localPortOf(int socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof(address);
+    return ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0 ? ntohs(address.sin_port) : 0;
+}
+
 // Sends PINGs on a socket as fast as it takes them, never reading, until
 // stopped or the socket fails; stopped and closed however the test ends.
+// Counts the bytes the socket took, so that the test can tell a PLINTH that
+// still takes the PINGs from one that neither takes them nor lets go.
 class Flood {
 public:
     explicit Flood(int socket) : socket_(socket), thread_([this] { run(); }) {}
@@ -179,24 +207,47 @@ public:
         if (socket_ >= 0) ::close(socket_);
         socket_ = -1;
     }
+    long long bytesTaken() const { return taken_; }
 
 private:
     void run() {
         Bytes burst;
         for (int i = 0; i < 512; ++i) burst = concat(burst, packet("PING"));
-        while (!stop_ && ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
-        }
+        long n = 0;
+        while (!stop_ && (n = ::send(socket_, burst.data(), burst.size(), MSG_NOSIGNAL)) > 0) taken_ += n;
     }
     int socket_;
     std::atomic<bool> stop_{false};
+    std::atomic<long long> taken_{0};
     std::thread thread_;
 };
 
 // One command-port client sends PINGs without ever reading its answers.
 // Meanwhile a PING on the USB link and on the transfer port is answered in
-// a few seconds at most (before: not for 25 s and more); the client whose
-// answer cannot be written within the send bound is dumped and dropped, and
-// the port takes a new client.
+// a few seconds at most (before: not for 25 s and more); once the answers
+// have filled what the sockets hold, the client whose answer cannot be
+// written within the send bound is dumped and dropped, and the port takes a
+// new client.
+//
+// How many answers that takes depends on how much the kernel buffers, and
+// how long on how fast a busy machine lets PLINTH answer. So the test does
+// not give the drop a fixed time: it waits as long as the client's socket
+// keeps taking PINGs.
+//
+// The PINGs can stop for a reason of the kernel's own: a client that never
+// reads lets its receive queue run over (Linux gives window for more small
+// answers than the buffer holds, then drops some), and the acknowledgements
+// of its PINGs, which ride on PLINTH's answers, are lost with them. Both
+// ends then retransmit with a back-off that grows past a minute (seen: 52 s
+// on both ends, PLINTH's receive queue empty and 125 KB unsent of its 4 MB
+// buffer). PLINTH then has nothing left to read or to write, and no drop is
+// due. The test tells the two apart by PLINTH's receive queue: PINGs left
+// unread there mean PLINTH stopped serving a client it kept, a fault; an
+// empty one means the kernel holds the PINGs back, and the drop cannot be
+// judged in this run (the transfer-port test below judges it every time).
+// The client keeps its ordinary receive buffer: shrunk to the minimum, it
+// runs over at once and the kernel's stall came in about one run in twelve on
+// a busy machine.
 TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     startWith();
     const int transfer = rig_->connectTransfer();
@@ -204,15 +255,17 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
     ::close(client_);
     client_ = -1;
 
-    const int reader = connectLoopback(rig_->normalPort(), 1);
+    const int reader = connectLoopback(rig_->normalPort());
     ASSERT_GE(reader, 0);
     Flood flood(reader);
 
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    constexpr auto kStalled = std::chrono::seconds(30);  // fifteen times the send bound
+    long long taken = flood.bytesTaken();
+    auto lastTaken = Clock::now();
     bool dropped = false;
     int roundsAfterDrop = 0;
     long long slowestMs = 0;
-    while (Clock::now() < deadline && roundsAfterDrop < 5) {
+    while (roundsAfterDrop < 5 && (dropped || Clock::now() - lastTaken < kStalled)) {
         for (int fd : {rig_->usbFd(), transfer}) {
             const auto sent = Clock::now();
             ASSERT_TRUE(writeBytes(fd, packet("PING")));
@@ -222,17 +275,58 @@ TEST_F(RunningLoop, AClientThatNeverReadsKeepsNoOtherLinkWaiting) {
         }
         if (dropped) ++roundsAfterDrop;
         dropped = dropped || rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet") > 0;
+        if (flood.bytesTaken() != taken) {
+            taken = flood.bytesTaken();
+            lastTaken = Clock::now();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    flood.stop();
-
-    EXPECT_TRUE(dropped) << rig_->log();
     EXPECT_LT(slowestMs, 8000);
+    if (!dropped) {
+        const long unread = unreadBytes(rig_->normalPort(), localPortOf(reader));
+        ASSERT_EQ(unread, 0) << "the client's socket took no PING for " << kStalled.count()
+                             << " s; PLINTH kept the client and left this many bytes of its PINGs unread\n"
+                             << rig_->log();
+        GTEST_SKIP() << "the kernel held the client's PINGs back for " << kStalled.count()
+                     << " s (PLINTH had read all it was given and had nothing to write): the drop is not judged";
+    }
     EXPECT_FALSE(readFile(rig_->stateFile("tcp-send_request.bin")).empty());
+    // The flooding client is still open here: the port serves a new client
+    // because PLINTH let the old one go, not because it hung up.
     client_ = rig_->connectNormal();
     ASSERT_GE(client_, 0);
     EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    flood.stop();
     ::close(transfer);
+}
+
+// A transfer client that never reads and never sends: what PLINTH writes
+// to it is driven by the PC's packets on the USB link alone, so its socket
+// fills however the kernel treats the client's receive queue. The forward
+// that cannot be written within the send bound fails on the USB link, is
+// dumped, and the client is dropped; the port then serves a new client
+// while the old one is still open. The kernel holds at most a few MB for
+// the client, so a few thousand forwards always get there.
+TEST_F(RunningLoop, ATransferClientThatNeverReadsIsDroppedWhenAForwardIsStuck) {
+    startWith();
+    const int silent = rig_->connectTransfer();
+    ASSERT_GE(silent, 0);
+    const Bytes fromPc = packet("DATA_TRANSFER", Bytes(1968, 0x5C));
+    Words answers;
+    int forwards = 0;
+    for (; forwards < 20000; ++forwards) {
+        answers = exchange(rig_->usbFd(), fromPc, 2);
+        if (answers != Words{"RE_RECEIVED", "RE_SUCCESS"}) break;
+    }
+    EXPECT_EQ(answers, (Words{"RE_RECEIVED", "RE_FAIL"})) << "after " << forwards << " forwards";
+    EXPECT_EQ(rig_->countInLog("[PLINTH] Dropped a NET client that did not take its packet"), 1u) << rig_->log();
+    EXPECT_EQ(readFile(rig_->stateFile("tcp-send_request.bin")), fromPc);
+    const int next = rig_->connectTransfer();
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(exchange(next, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(next);
+    ::close(silent);
 }
 
 // The console's and the USB link's far ends go away: the idle loop keeps
