@@ -15,11 +15,13 @@ namespace tmclsim {
 
 using LoggedFrame = std::array<std::uint8_t, 9>;
 
-// The request frame a controller sends to module 1: instruction, type,
-// motor, the value big-endian, and the checksum.
-inline LoggedFrame tmclFrame(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value) {
+// The request frame a controller sends to a module (1 unless another is
+// named): address, instruction, type, motor, the value big-endian, and the
+// checksum.
+inline LoggedFrame tmclFrame(std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
+                             std::uint8_t address = 1) {
     const auto v = static_cast<std::uint32_t>(value);
-    LoggedFrame f{1,
+    LoggedFrame f{address,
                   instruction,
                   type,
                   motor,

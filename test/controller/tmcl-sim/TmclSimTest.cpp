@@ -146,20 +146,8 @@ TEST_F(SimOnPort, MovingMotorAdvancesPerFrameUntilItArrives) {
 
 Bytes request(std::uint8_t address, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor,
               std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    Bytes f{address,
-            instruction,
-            type,
-            motor,
-            std::uint8_t(v >> 24),
-            std::uint8_t(v >> 16),
-            std::uint8_t(v >> 8),
-            std::uint8_t(v),
-            0};
-    unsigned sum = 0;
-    for (int i = 0; i < 8; ++i) sum += f[static_cast<std::size_t>(i)];
-    f[8] = static_cast<std::uint8_t>(sum);
-    return f;
+    const tmclsim::LoggedFrame f = tmclsim::tmclFrame(instruction, type, motor, value, address);
+    return Bytes(f.begin(), f.end());
 }
 
 struct ModelReply {
