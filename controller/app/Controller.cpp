@@ -101,9 +101,16 @@ int Controller::run() {
 
     State state = State::StartUp;
     for (;;) {
-        waitForInput(state == State::Polling ? pollingWaitMs() : 0);
+        // A message taken in the last pass is served without another wait:
+        // that wait could only report what the next polling pass sees anyway.
+        if (state == State::Dispatch)
+            forgetReadiness();
+        else
+            waitForInput(state == State::Polling ? pollingWaitMs() : 0);
         if (stopRequested) return endWith(kExitQuit);
-        if (serveConsole(console_) == ConsoleAction::Quit) return endWith(kExitQuit);
+        // A console that hung up is still read on every pass.
+        if ((consoleReady_ || consoleQuiet_) && serveConsole(console_) == ConsoleAction::Quit)
+            return endWith(kExitQuit);
 
         switch (state) {
         case State::StartUp: {
@@ -230,14 +237,22 @@ Controller::State Controller::pollLinks(int& exitCode) {
 
 Controller::PortOutcome Controller::pollLink(int link) {
     switch (link) {
-    case 0: return pollPort(normalListen_, normalClient_);
-    case 1: return pollPort(transferListen_, transferClient_);
-    default: return usbReceive(usb_, *message_) > 0 ? PortOutcome::Message : PortOutcome::Nothing;
+    case 0: return pollPort(normalListen_, normalClient_, normalReady_);
+    case 1: return pollPort(transferListen_, transferClient_, transferReady_);
+    default:
+        // A packet part-way in is looked at on every pass, so that it is
+        // given up on time even when nothing more arrives.
+        if (!usbReady_ && !usbQuiet_ && usb_.receiver.held() == 0) return PortOutcome::Nothing;
+        return usbReceive(usb_, *message_) > 0 ? PortOutcome::Message : PortOutcome::Nothing;
     }
 }
 
-Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& client) {
+// ready: the last wait found the port's socket (its client's, or the
+// listening one while it has none) readable.
+Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& client, bool ready) {
     if (!client.connected()) {
+        // The new client's first bytes are reported by the next wait.
+        if (!ready) return PortOutcome::Nothing;
         int accepted = kNoSocket;
         if (acceptClient(listenSocket, accepted) < 0) {
             logLine("[PLINTH] accept failed (%d)\r\n", errno);
@@ -245,8 +260,9 @@ Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& cl
         }
         client.socket = accepted;
         client.receiver.reset();
+        return PortOutcome::Nothing;
     }
-    if (!client.connected()) return PortOutcome::Nothing;
+    if (!client.connected() || (!ready && client.receiver.held() == 0)) return PortOutcome::Nothing;
     const int received = netReceive(client, *message_);
     if (received > 0) return PortOutcome::Message;
     if (received == 0) {
@@ -296,10 +312,17 @@ void Controller::waitForInput(int timeoutMs) {
     add(consoleQuiet_ ? -1 : console_);
     const std::size_t usbIndex = fds.size();
     add(usbQuiet_ ? -1 : usb_.port);
+    const std::size_t normalIndex = fds.size();
     add(normalClient_.connected() ? normalClient_.socket : normalListen_);
+    const std::size_t transferIndex = fds.size();
     add(transferClient_.connected() ? transferClient_.socket : transferListen_);
 
+    forgetReadiness();
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    consoleReady_ = fds[consoleIndex].revents != 0;
+    usbReady_ = fds[usbIndex].revents != 0;
+    normalReady_ = fds[normalIndex].revents != 0;
+    transferReady_ = fds[transferIndex].revents != 0;
     // A serial line whose other end has gone reports a hang-up on every wait;
     // it is still read on every pass but no longer waited on. A line that
     // reports readable beside its hang-up (a pseudo-terminal whose far end
@@ -311,6 +334,8 @@ void Controller::waitForInput(int timeoutMs) {
     if (hungUp(fds[consoleIndex])) consoleQuiet_ = true;
     if (hungUp(fds[usbIndex])) usbQuiet_ = true;
 }
+
+void Controller::forgetReadiness() { consoleReady_ = usbReady_ = normalReady_ = transferReady_ = false; }
 
 int Controller::endWith(int exitCode) {
     shutdownController();

@@ -35,11 +35,12 @@ private:
     // How a link came out of its poll step.
     enum class PortOutcome { Nothing, Message, Dropped, AcceptFailed };
     PortOutcome pollLink(int link);
-    PortOutcome pollPort(int listenSocket, NetConnection& client);
+    PortOutcome pollPort(int listenSocket, NetConnection& client, bool ready);
     void fireScreensaverIfDue();
     void refreshIoIfDue();
     int pollingWaitMs() const;
     void waitForInput(int timeoutMs);
+    void forgetReadiness();
     int endWith(int exitCode);
     void shutdownController();
 
@@ -53,6 +54,12 @@ private:
     int firstLink_ = 0;          // where the next pass begins: normal port, transfer port, USB link
     bool consoleQuiet_ = false;  // hung up: no longer waited on
     bool usbQuiet_ = false;
+    // What the last wait found readable (or hung up). Only these are read,
+    // so that an idle link costs no system call per command.
+    bool consoleReady_ = false;
+    bool usbReady_ = false;
+    bool normalReady_ = false;
+    bool transferReady_ = false;
     bool displayStarted_ = false;
     bool timersStarted_ = false;
 

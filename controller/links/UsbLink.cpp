@@ -22,12 +22,10 @@ public:
         return queued > 0 ? static_cast<std::size_t>(queued) : 0;
     }
 
-    // A poll never waits: only what is queued is read.
+    // A poll never waits: one read takes what is queued, up to count.
     long read(std::uint8_t* into, std::size_t count) override {
-        const std::size_t queued = waiting();
-        if (queued == 0) return -1;
-        const auto n = static_cast<std::uint16_t>(std::min(queued, count));
-        return readComPort(port_, into, n) == 0 ? static_cast<long>(n) : -1;
+        const auto n = readComPortQueued(port_, into, static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF)));
+        return n > 0 ? static_cast<long>(n) : -1;
     }
 
     void discardWaiting() override {

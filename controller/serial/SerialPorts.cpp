@@ -130,6 +130,13 @@ int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count, std
     return (!failed && received == wanted) ? 0 : -4;
 }
 
+int readComPortQueued(ComHandle handle, std::uint8_t* buffer, std::uint16_t count) {
+    if (handle < 0) return -4;
+    if (count == 0) return 0;
+    const long n = serialline::readQueued(handle, buffer, count);
+    return n < 0 ? -4 : static_cast<int>(n);
+}
+
 int comWrite(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count) {
     purgeComPort(handle);
     return writeComPort(handle, bytes, count);

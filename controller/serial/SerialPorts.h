@@ -28,6 +28,9 @@ int writeComPort(ComHandle handle, const std::uint8_t* bytes, std::uint16_t coun
 int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count);
 // The same, telling how many bytes did arrive (a short reply from a silent one).
 int readComPort(ComHandle handle, std::uint8_t* buffer, std::uint16_t count, std::size_t& received);
+// What is queued now, up to count bytes, in one read that never waits: the
+// bytes read, 0 when nothing is queued, -4 failed (or the far end hung up).
+int readComPortQueued(ComHandle handle, std::uint8_t* buffer, std::uint16_t count);
 int comWrite(ComHandle handle, const std::uint8_t* bytes, std::uint16_t count);  // purge, then write; -5
 
 }  // namespace plinth

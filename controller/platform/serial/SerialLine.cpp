@@ -138,6 +138,16 @@ int bytesQueued(int fd) {
     return queued;
 }
 
+long readQueued(int fd, std::uint8_t* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, count);
+        if (n > 0) return static_cast<long>(n);
+        if (n == 0) return -1;  // the far end hung up
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
 bool discardQueues(int fd, int& error) {
     if (::tcflush(fd, TCIOFLUSH) != 0) {
         error = errno;

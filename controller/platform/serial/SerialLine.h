@@ -27,6 +27,9 @@ std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int tot
 std::size_t writeBounded(int fd, const std::uint8_t* bytes, std::size_t count, int totalMs, bool& failed);
 
 int bytesQueued(int fd);  // -1 when it cannot be asked
+// One read of what is queued now, never waiting: the bytes read (at most
+// count), 0 when nothing is queued, -1 when the line failed or hung up.
+long readQueued(int fd, std::uint8_t* buffer, std::size_t count);
 bool discardQueues(int fd, int& error);
 bool closeLine(int fd, int& error);
 
