@@ -150,6 +150,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialPortRead,
                                            ReadCase{"CountZeroWithNothingQueued", {}, 0, 0, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A poll's read: what is queued, at most count, and never a wait.
+struct QueuedReadCase {
+    const char* name;
+    Bytes sent;
+    std::uint16_t count;
+    int result;
+    Bytes left;  // still queued afterwards
+};
+
+void PrintTo(const QueuedReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SerialPortQueuedRead : public SerialPortTest, public ::testing::WithParamInterface<QueuedReadCase> {};
+
+TEST_P(SerialPortQueuedRead, TakesAtMostCountOfWhatIsQueuedWithoutWaiting) {
+    const QueuedReadCase& c = GetParam();
+    ASSERT_TRUE(pty.send(c.sent));
+    ASSERT_TRUE(waitQueued(console, static_cast<int>(c.sent.size())));
+    Bytes buffer(16, 0xEE);
+    EXPECT_EQ(c.result, readComPortQueued(console, buffer.data(), c.count));
+    EXPECT_EQ(Bytes(c.sent.begin(), c.sent.begin() + c.result), Bytes(buffer.begin(), buffer.begin() + c.result));
+    EXPECT_EQ(static_cast<int>(c.left.size()), comBytesQueued(console));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerialPortQueuedRead,
+                         ::testing::Values(QueuedReadCase{"Nothing", {}, 4, 0, {}},
+                                           QueuedReadCase{"LessThanAsked", {1, 2}, 4, 2, {}},
+                                           QueuedReadCase{"MoreThanAsked", {1, 2, 3, 4}, 3, 3, {4}},
+                                           QueuedReadCase{"CountZero", {5}, 0, 0, {5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SerialPortTest, WriteReachesThePeerAndQueuedBytesCanBePurged) {
     const std::uint8_t out[] = {'o', 'k'};
     EXPECT_EQ(0, writeComPort(console, out, 2));
@@ -219,6 +249,7 @@ TEST(SerialPortNoPort, EveryOperationFailsWithItsOwnCode) {
     EXPECT_EQ(-5, writeComPort(kNoPort, &b, 1));
     EXPECT_EQ(-5, comWrite(kNoPort, &b, 1));
     EXPECT_EQ(-4, readComPort(kNoPort, &b, 1));
+    EXPECT_EQ(-4, readComPortQueued(kNoPort, &b, 1));
     EXPECT_EQ(-6, purgeComPort(kNoPort));
     EXPECT_EQ(0, comBytesQueued(kNoPort));
 }
