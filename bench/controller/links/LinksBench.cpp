@@ -3,18 +3,19 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
-#include "WirePackets.h"
 #include "PlinthRig.h"
+#include "WirePackets.h"
+#include "linkwire/LinkWire.h"
 #include "plinth/platform/serial/PseudoTerminal.h"
 
 using namespace linktest;
@@ -76,19 +77,49 @@ void BM_PingRoundTrip_Plinth(benchmark::State& state) {
 }
 BENCHMARK(BM_PingRoundTrip_Plinth)->UseRealTime();
 
-// A server that only sends every 32-byte request straight back.
+// Reads exactly count bytes from a blocking descriptor: false at its end.
+bool readExactly(int fd, std::uint8_t* into, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, into + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeExactly(int fd, const std::uint8_t* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A loopback listener on an ephemeral port.
+int listenLoopback(std::uint16_t& port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    ::listen(s, 1);
+    socklen_t size = sizeof(a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    return s;
+}
+
+// A server that only sends every 32-byte request straight back: one
+// blocking read and one write per request, the least a round trip costs.
 class EchoServer {
 public:
     EchoServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-        ::listen(listen_, 1);
-        socklen_t size = sizeof(a);
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
+        listen_ = listenLoopback(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~EchoServer() {
@@ -103,9 +134,10 @@ private:
         const int client = ::accept(listen_, nullptr, nullptr);
         if (client < 0) return;
         noDelay(client);
+        std::uint8_t request[kAnswerSize];
         for (;;) {
-            const Bytes request = readBytes(client, kAnswerSize, 60000);
-            if (request.size() != kAnswerSize || !writeBytes(client, request)) break;
+            const ssize_t n = ::recv(client, request, sizeof(request), MSG_WAITALL);
+            if (n != static_cast<ssize_t>(sizeof(request)) || !writeExactly(client, request, sizeof(request))) break;
         }
         ::close(client);
     }
@@ -152,36 +184,56 @@ void BM_DataTransferRelay_UsbToTransferPort(benchmark::State& state) {
 }
 BENCHMARK(BM_DataTransferRelay_UsbToTransferPort)->UseRealTime();
 
-// The same bytes copied by a plain thread from one pseudo-terminal to another.
-void BM_PlainCopy_BetweenPseudoTerminals(benchmark::State& state) {
-    plinth::serialline::PseudoTerminal in, out;
-    const int inSide = ::open(in.path().c_str(), O_RDWR | O_NOCTTY);
-    const int outSide = ::open(out.path().c_str(), O_RDWR | O_NOCTTY);
+// The relay's work done by a plain thread: each packet read from a
+// pseudo-terminal (its header, then the payload the header announces),
+// answered RE_RECEIVED there, copied whole to a TCP client, answered
+// RE_SUCCESS. The same bytes in the same directions as PLINTH's relay.
+void BM_PlainCopy_PseudoTerminalToSocket(benchmark::State& state) {
+    plinth::serialline::PseudoTerminal usb;
+    const int line = ::open(usb.path().c_str(), O_RDWR | O_NOCTTY);
+    std::uint16_t port = 0;
+    const int listener = listenLoopback(port);
+    const int client = PlinthRig::connectTo(port, 10000);
+    const int server = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    if (line < 0 || client < 0 || server < 0) {
+        state.SkipWithError("no pseudo-terminal or loopback pair");
+        return;
+    }
+    noDelay(server);
+    const Bytes received = packet("RE_RECEIVED");
+    const Bytes success = packet("RE_SUCCESS");
     std::atomic<bool> stop{false};
     std::thread copier([&] {
-        std::uint8_t buffer[4096];
-        while (!stop) {
-            pollfd p{inSide, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            const ssize_t n = ::read(inSide, buffer, sizeof(buffer));
-            if (n > 0) writeBytes(outSide, Bytes(buffer, buffer + n));
+        std::uint8_t buffer[linkwire::kMaxPacket];
+        for (;;) {
+            if (!readExactly(line, buffer, linkwire::kHeaderSize) || stop) return;
+            const std::uint32_t length = linkwire::payloadLength(buffer);
+            if (length > linkwire::kMaxPayload || !readExactly(line, buffer + linkwire::kHeaderSize, length)) return;
+            if (!writeExactly(line, received.data(), received.size()) ||
+                !writeExactly(server, buffer, linkwire::kHeaderSize + length) ||
+                !writeExactly(line, success.data(), success.size()))
+                return;
         }
     });
     const Bytes request = packet("DATA_TRANSFER", Bytes(1968, 0x5A));
     for (auto _ : state) {
-        writeBytes(in.masterFd(), request);
-        if (readBytes(out.masterFd(), request.size(), 10000).size() != request.size()) {
+        writeBytes(usb.masterFd(), request);
+        if (readBytes(client, request.size(), 10000).size() != request.size() ||
+            readBytes(usb.masterFd(), 2 * kAnswerSize, 10000).size() != 2 * kAnswerSize) {
             state.SkipWithError("copy stalled");
             break;
         }
     }
     stop = true;
+    writeBytes(usb.masterFd(), packet("PING"));  // wakes the copier, which then ends
     copier.join();
-    ::close(inSide);
-    ::close(outSide);
+    ::close(line);
+    ::close(client);
+    ::close(server);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.size()));
 }
-BENCHMARK(BM_PlainCopy_BetweenPseudoTerminals)->UseRealTime();
+BENCHMARK(BM_PlainCopy_PseudoTerminalToSocket)->UseRealTime();
 
 }  // namespace
 
