@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "plinth/app/Banner.h"
 #include "plinth/app/Console.h"
@@ -305,20 +304,16 @@ int Controller::pollingWaitMs() const {
 // listening socket (while it has no client) or its client, and the USB port.
 // Returns at once when input is there, else after timeoutMs.
 void Controller::waitForInput(int timeoutMs) {
-    std::vector<pollfd> fds;
-    fds.reserve(5);
-    const auto add = [&fds](int fd) { fds.push_back(pollfd{fd, POLLIN, 0}); };
-    const std::size_t consoleIndex = fds.size();
-    add(consoleQuiet_ ? -1 : console_);
-    const std::size_t usbIndex = fds.size();
-    add(usbQuiet_ ? -1 : usb_.port);
-    const std::size_t normalIndex = fds.size();
-    add(normalClient_.connected() ? normalClient_.socket : normalListen_);
-    const std::size_t transferIndex = fds.size();
-    add(transferClient_.connected() ? transferClient_.socket : transferListen_);
+    enum { consoleIndex, usbIndex, normalIndex, transferIndex, waitCount };
+    pollfd fds[waitCount] = {};
+    fds[consoleIndex].fd = consoleQuiet_ ? -1 : console_;
+    fds[usbIndex].fd = usbQuiet_ ? -1 : usb_.port;
+    fds[normalIndex].fd = normalClient_.connected() ? normalClient_.socket : normalListen_;
+    fds[transferIndex].fd = transferClient_.connected() ? transferClient_.socket : transferListen_;
+    for (pollfd& p : fds) p.events = POLLIN;
 
     forgetReadiness();
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    if (::poll(fds, waitCount, timeoutMs) <= 0) return;
     consoleReady_ = fds[consoleIndex].revents != 0;
     usbReady_ = fds[usbIndex].revents != 0;
     normalReady_ = fds[normalIndex].revents != 0;
