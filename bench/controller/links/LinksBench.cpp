@@ -1,15 +1,15 @@
 // Round trips and relay throughput of the running controller, each next to
 // the plain loopback or pseudo-terminal figure it should stay close to.
 #include <fcntl.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <memory>
-#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -116,39 +116,49 @@ int listenLoopback(std::uint16_t& port) {
 
 // A server that only sends every 32-byte request straight back: one
 // blocking read and one write per request, the least a round trip costs.
+// A process of its own, as PLINTH is, so that each round trip crosses
+// between address spaces in both.
 class EchoServer {
 public:
     EchoServer() {
-        listen_ = listenLoopback(port_);
-        thread_ = std::thread([this] { serve(); });
+        const int listener = listenLoopback(port_);
+        child_ = ::fork();
+        if (child_ == 0) {
+            // Only plain system calls here: the parent may have threads.
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client >= 0) {
+                noDelay(client);
+                std::uint8_t request[kAnswerSize];
+                for (;;) {
+                    const ssize_t n = ::recv(client, request, sizeof(request), MSG_WAITALL);
+                    if (n != static_cast<ssize_t>(sizeof(request)) || !writeExactly(client, request, sizeof(request)))
+                        break;
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(listener);
     }
     ~EchoServer() {
-        ::shutdown(listen_, SHUT_RDWR);
-        ::close(listen_);
-        thread_.join();
+        if (child_ <= 0) return;
+        ::kill(child_, SIGTERM);  // also when no client came
+        ::waitpid(child_, nullptr, 0);
     }
+    bool ok() const { return child_ > 0; }
     std::uint16_t port() const { return port_; }
 
 private:
-    void serve() {
-        const int client = ::accept(listen_, nullptr, nullptr);
-        if (client < 0) return;
-        noDelay(client);
-        std::uint8_t request[kAnswerSize];
-        for (;;) {
-            const ssize_t n = ::recv(client, request, sizeof(request), MSG_WAITALL);
-            if (n != static_cast<ssize_t>(sizeof(request)) || !writeExactly(client, request, sizeof(request))) break;
-        }
-        ::close(client);
-    }
-    int listen_ = -1;
     std::uint16_t port_ = 0;
-    std::thread thread_;
+    pid_t child_ = -1;
 };
 
 void BM_PingRoundTrip_EchoServer(benchmark::State& state) {
     EchoServer server;
-    const int fd = PlinthRig::connectTo(server.port(), 10000);
+    const int fd = server.ok() ? PlinthRig::connectTo(server.port(), 10000) : -1;
+    if (fd < 0) {
+        state.SkipWithError("no echo server");
+        return;
+    }
     noDelay(fd);
     const Bytes ping = packet("PING");
     for (auto _ : state) {
@@ -184,7 +194,7 @@ void BM_DataTransferRelay_UsbToTransferPort(benchmark::State& state) {
 }
 BENCHMARK(BM_DataTransferRelay_UsbToTransferPort)->UseRealTime();
 
-// The relay's work done by a plain thread: each packet read from a
+// The relay's work done by a plain process: each packet read from a
 // pseudo-terminal (its header, then the payload the header announces),
 // answered RE_RECEIVED there, copied whole to a TCP client, answered
 // RE_SUCCESS. The same bytes in the same directions as PLINTH's relay.
@@ -203,21 +213,27 @@ void BM_PlainCopy_PseudoTerminalToSocket(benchmark::State& state) {
     noDelay(server);
     const Bytes received = packet("RE_RECEIVED");
     const Bytes success = packet("RE_SUCCESS");
-    std::atomic<bool> stop{false};
-    std::thread copier([&] {
+    // A process of its own, as PLINTH is; a packet without payload ends it.
+    const pid_t copier = ::fork();
+    if (copier == 0) {
         std::uint8_t buffer[linkwire::kMaxPacket];
         for (;;) {
-            if (!readExactly(line, buffer, linkwire::kHeaderSize) || stop) return;
+            if (!readExactly(line, buffer, linkwire::kHeaderSize)) break;
             const std::uint32_t length = linkwire::payloadLength(buffer);
-            if (length > linkwire::kMaxPayload || !readExactly(line, buffer + linkwire::kHeaderSize, length)) return;
+            if (length == 0 || length > linkwire::kMaxPayload ||
+                !readExactly(line, buffer + linkwire::kHeaderSize, length))
+                break;
             if (!writeExactly(line, received.data(), received.size()) ||
                 !writeExactly(server, buffer, linkwire::kHeaderSize + length) ||
                 !writeExactly(line, success.data(), success.size()))
-                return;
+                break;
         }
-    });
+        ::_exit(0);
+    }
+    if (copier < 0) state.SkipWithError("no copier process");
     const Bytes request = packet("DATA_TRANSFER", Bytes(1968, 0x5A));
     for (auto _ : state) {
+        if (copier < 0) break;
         writeBytes(usb.masterFd(), request);
         if (readBytes(client, request.size(), 10000).size() != request.size() ||
             readBytes(usb.masterFd(), 2 * kAnswerSize, 10000).size() != 2 * kAnswerSize) {
@@ -225,9 +241,11 @@ void BM_PlainCopy_PseudoTerminalToSocket(benchmark::State& state) {
             break;
         }
     }
-    stop = true;
-    writeBytes(usb.masterFd(), packet("PING"));  // wakes the copier, which then ends
-    copier.join();
+    writeBytes(usb.masterFd(), packet("PING"));
+    if (copier > 0) {
+        if (state.error_occurred()) ::kill(copier, SIGTERM);  // a stalled one
+        ::waitpid(copier, nullptr, 0);
+    }
     ::close(line);
     ::close(client);
     ::close(server);
