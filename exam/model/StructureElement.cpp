@@ -1,7 +1,7 @@
 #include "model/StructureElement.h"
 
 #include <QDomElement>
-
+#include <QXmlStreamAttributes>
 
 void AttributeMap::insert(const QString& name, QString* member) {
     for (Entry& entry : entries) {
@@ -56,6 +56,19 @@ void StructureElement::addChild(StructureElement* child) {
 void StructureElement::readAttributes(const QDomElement& element) {
     for (const AttributeMap::Entry& entry : attributes) *entry.second = element.attribute(entry.first, QString());
     elementText = element.text();
+}
+
+void StructureElement::readAttributes(const QXmlStreamAttributes& xmlAttributes) {
+    for (const AttributeMap::Entry& entry : attributes) {
+        QString value;
+        for (const QXmlStreamAttribute& attribute : xmlAttributes) {
+            if (attribute.qualifiedName() == entry.first) {
+                value = attribute.value().toString();
+                break;
+            }
+        }
+        *entry.second = value;
+    }
 }
 
 QString StructureElement::attributeText(const QString& name) const {

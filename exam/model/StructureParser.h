@@ -36,6 +36,10 @@ public:
     // than MaxDepth below the parent is not attached.
     void buildElement(const QDomElement& element, StructureElement* parent);
 
+    // A new empty element of the tag, owned by the caller; null when the tag
+    // is not registered or no memory can be had.
+    StructureElement* createElement(const QString& tag) const;
+
     // The registered tags, sorted.
     QStringList registeredTags() const;
 
