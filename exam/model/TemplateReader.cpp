@@ -22,6 +22,7 @@ public:
 private:
     void startElement(QXmlStreamReader& reader);
     void endElement();
+    QString tagOf(QStringView name);
 
     // An element of the tree that has not ended yet, and where in the
     // gathered character data its own begins.
@@ -43,6 +44,9 @@ private:
     StructureParser parser;
     std::unique_ptr<StructureElement> root;
     QVarLengthArray<Open, StructureParser::MaxDepth> open;
+    // The tags met so far: a template repeats a handful of them thousands of
+    // times, and a text shared from here needs no allocation of its own.
+    QVarLengthArray<QString, 16> tags;
     // The character data of the open elements, in document order.
     QString characters;
     int depth = 0;
@@ -134,7 +138,7 @@ TemplateReader::Result TreeReader::read() {
 
 void TreeReader::startElement(QXmlStreamReader& reader) {
     if (skippedAt) return;
-    StructureElement* created = parser.createElement(reader.qualifiedName().toString());
+    StructureElement* created = parser.createElement(tagOf(reader.qualifiedName()));
     if (!created) {
         if (!root) {
             // An unregistered root leaves no tree to build.
@@ -150,6 +154,16 @@ void TreeReader::startElement(QXmlStreamReader& reader) {
     else
         root.reset(created);
     open.append({created, characters.size()});
+}
+
+QString TreeReader::tagOf(QStringView name) {
+    for (const QString& tag : tags) {
+        if (tag == name) return tag;
+    }
+    QString tag = name.toString();
+    // Bounded, so that a template of ever new tags costs no more to look up.
+    if (tags.size() < 64) tags.append(tag);
+    return tag;
 }
 
 void TreeReader::endElement() {
