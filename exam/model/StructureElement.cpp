@@ -5,7 +5,8 @@
 
 void AttributeMap::insert(const QString& name, QString* member) {
     for (Entry& entry : entries) {
-        if (entry.first == name) {
+        // The sizes first: names of other sizes are told apart without a call.
+        if (entry.first.size() == name.size() && entry.first == name) {
             entry.second = member;
             return;
         }
@@ -62,7 +63,8 @@ void StructureElement::readAttributes(const QXmlStreamAttributes& xmlAttributes)
     for (const AttributeMap::Entry& entry : attributes) {
         QString value;
         for (const QXmlStreamAttribute& attribute : xmlAttributes) {
-            if (attribute.qualifiedName() == entry.first) {
+            const QStringView name = attribute.qualifiedName();
+            if (name.size() == entry.first.size() && name == entry.first) {
                 value = attribute.value().toString();
                 break;
             }

@@ -1,5 +1,6 @@
 #include "model/TemplateReader.h"
 
+#include "model/DataElementBuilder.h"
 #include "model/StructureElement.h"
 #include "model/StructureParser.h"
 #include "model/TemplateText.h"
@@ -22,7 +23,7 @@ public:
 private:
     void startElement(QXmlStreamReader& reader);
     void endElement();
-    QString tagOf(QStringView name);
+    DataElementBuilder* builderOf(QStringView name);
 
     // An element of the tree that has not ended yet, and where in the
     // gathered character data its own begins.
@@ -44,9 +45,9 @@ private:
     StructureParser parser;
     std::unique_ptr<StructureElement> root;
     QVarLengthArray<Open, StructureParser::MaxDepth> open;
-    // The tags met so far: a template repeats a handful of them thousands of
-    // times, and a text shared from here needs no allocation of its own.
-    QVarLengthArray<QString, 16> tags;
+    // The tags met so far with their builders: a template repeats a handful
+    // of them thousands of times, each looked up once.
+    QVarLengthArray<std::pair<QString, DataElementBuilder*>, 16> tags;
     // The character data of the open elements, in document order.
     QString characters;
     int depth = 0;
@@ -138,7 +139,8 @@ TemplateReader::Result TreeReader::read() {
 
 void TreeReader::startElement(QXmlStreamReader& reader) {
     if (skippedAt) return;
-    StructureElement* created = parser.createElement(tagOf(reader.qualifiedName()));
+    DataElementBuilder* builder = builderOf(reader.qualifiedName());
+    StructureElement* created = builder ? builder->create() : nullptr;
     if (!created) {
         if (!root) {
             // An unregistered root leaves no tree to build.
@@ -156,14 +158,15 @@ void TreeReader::startElement(QXmlStreamReader& reader) {
     open.append({created, characters.size()});
 }
 
-QString TreeReader::tagOf(QStringView name) {
-    for (const QString& tag : tags) {
-        if (tag == name) return tag;
+DataElementBuilder* TreeReader::builderOf(QStringView name) {
+    for (const auto& [tag, builder] : tags) {
+        if (tag.size() == name.size() && tag == name) return builder;
     }
-    QString tag = name.toString();
+    const QString tag = name.toString();
+    DataElementBuilder* builder = parser.builderFor(tag);
     // Bounded, so that a template of ever new tags costs no more to look up.
-    if (tags.size() < 64) tags.append(tag);
-    return tag;
+    if (tags.size() < 64) tags.append({tag, builder});
+    return builder;
 }
 
 void TreeReader::endElement() {
