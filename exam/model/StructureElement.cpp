@@ -3,10 +3,19 @@
 #include <QDomElement>
 #include <QXmlStreamAttributes>
 
+#include <utility>
+
+namespace {
+// Attribute names are a few letters, many of the same length: size, first
+// and last letter tell most of them apart before a full comparison.
+bool sameName(QStringView a, QStringView b) {
+    return a.size() == b.size() && (a.isEmpty() || (a.front() == b.front() && a.back() == b.back())) && a == b;
+}
+}  // namespace
+
 void AttributeMap::insert(const QString& name, QString* member) {
     for (Entry& entry : entries) {
-        // The sizes first: names of other sizes are told apart without a call.
-        if (entry.first.size() == name.size() && entry.first == name) {
+        if (sameName(entry.first, name)) {
             entry.second = member;
             return;
         }
@@ -63,13 +72,12 @@ void StructureElement::readAttributes(const QXmlStreamAttributes& xmlAttributes)
     for (const AttributeMap::Entry& entry : attributes) {
         QString value;
         for (const QXmlStreamAttribute& attribute : xmlAttributes) {
-            const QStringView name = attribute.qualifiedName();
-            if (name.size() == entry.first.size() && name == entry.first) {
+            if (sameName(attribute.qualifiedName(), entry.first)) {
                 value = attribute.value().toString();
                 break;
             }
         }
-        *entry.second = value;
+        *entry.second = std::move(value);
     }
 }
 
