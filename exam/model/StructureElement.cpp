@@ -1,11 +1,21 @@
 #include "model/StructureElement.h"
 
 #include <QDomElement>
+#include <QXmlStreamAttributes>
 
+#include <utility>
+
+namespace {
+// Attribute names are a few letters, many of the same length: size, first
+// and last letter tell most of them apart before a full comparison.
+bool sameName(QStringView a, QStringView b) {
+    return a.size() == b.size() && (a.isEmpty() || (a.front() == b.front() && a.back() == b.back())) && a == b;
+}
+}  // namespace
 
 void AttributeMap::insert(const QString& name, QString* member) {
     for (Entry& entry : entries) {
-        if (entry.first == name) {
+        if (sameName(entry.first, name)) {
             entry.second = member;
             return;
         }
@@ -56,6 +66,19 @@ void StructureElement::addChild(StructureElement* child) {
 void StructureElement::readAttributes(const QDomElement& element) {
     for (const AttributeMap::Entry& entry : attributes) *entry.second = element.attribute(entry.first, QString());
     elementText = element.text();
+}
+
+void StructureElement::readAttributes(const QXmlStreamAttributes& xmlAttributes) {
+    for (const AttributeMap::Entry& entry : attributes) {
+        QString value;
+        for (const QXmlStreamAttribute& attribute : xmlAttributes) {
+            if (sameName(attribute.qualifiedName(), entry.first)) {
+                value = attribute.value().toString();
+                break;
+            }
+        }
+        *entry.second = std::move(value);
+    }
 }
 
 QString StructureElement::attributeText(const QString& name) const {

@@ -8,6 +8,7 @@
 #include <utility>
 
 class QDomElement;
+class QXmlStreamAttributes;
 
 // The attributes of one element: name to the member that holds its text.
 // A handful of entries per element, so a flat list searched in order, kept
@@ -65,6 +66,13 @@ public:
     // Stores the XML element's registered attributes (an absent attribute
     // overwrites the member with an empty text) and its text content.
     void readAttributes(const QDomElement& element);
+
+    // The same for an element read in one streaming pass: the registered
+    // attributes among the reader's (an absent one again an empty text) and,
+    // once the element has ended, the character data gathered over its
+    // subtree.
+    void readAttributes(const QXmlStreamAttributes& attributes);
+    void setText(const QString& text) { elementText = text; }
 
     // The concatenated character data of the element and its descendants,
     // as read from the template.

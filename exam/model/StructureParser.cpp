@@ -106,10 +106,14 @@ QStringList StructureParser::registeredTags() const {
     return tags;
 }
 
+StructureElement* StructureParser::createElement(const QString& tag) const {
+    DataElementBuilder* builder = registry.value(tag);
+    return builder ? builder->create() : nullptr;
+}
+
 StructureElement* StructureParser::createElement(const QDomElement& element) const {
     // A node that is no element has an empty tag, which is never registered.
-    DataElementBuilder* builder = registry.value(element.tagName());
-    return builder ? builder->create() : nullptr;
+    return createElement(element.tagName());
 }
 
 StructureElement* StructureParser::parse(const QDomNode& document) {

@@ -36,6 +36,12 @@ public:
     // than MaxDepth below the parent is not attached.
     void buildElement(const QDomElement& element, StructureElement* parent);
 
+    // A new empty element of the tag, owned by the caller; null when the tag
+    // is not registered or no memory can be had.
+    StructureElement* createElement(const QString& tag) const;
+    // The builder of the tag; null when the tag is not registered.
+    DataElementBuilder* builderFor(const QString& tag) const { return registry.value(tag); }
+
     // The registered tags, sorted.
     QStringList registeredTags() const;
 

@@ -1,42 +1,196 @@
 #include "model/TemplateReader.h"
 
+#include "model/DataElementBuilder.h"
 #include "model/StructureElement.h"
 #include "model/StructureParser.h"
 #include "model/TemplateText.h"
 
-#include <QDomDocument>
 #include <QFile>
+#include <QVarLengthArray>
+#include <QXmlStreamReader>
 
-TemplateReader::Result TemplateReader::read(const QByteArray& bytes) {
-    Result result;
-    if (bytes.size() > MaxBytes) {
-        result.outcome = Outcome::TooLarge;
-        return result;
-    }
-    const QString text = TemplateText::decode(bytes);
-    // Before the DOM: a hostile depth would keep the DOM reader busy for
-    // minutes before the parser's own limit could refuse it.
-    if (TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth)) {
-        result.outcome = Outcome::TooDeep;
-        return result;
-    }
+namespace {
 
-    QDomDocument document;
-    if (!document.setContent(text, false, &result.error)) {
-        result.outcome = Outcome::NotReadable;
-        return result;
-    }
-    if (!TemplateText::startsWithElement(text)) {
-        result.outcome = Outcome::NoRoot;
-        return result;
-    }
+// Reads the text in one pass and builds the tree as the tokens come: a
+// DOM of the whole template first would cost several times the reading
+// itself, and freeing it as much again.
+class TreeReader {
+public:
+    explicit TreeReader(const QByteArray& bytes);
 
+    TemplateReader::Result read();
+
+private:
+    void startElement(QXmlStreamReader& reader);
+    void endElement();
+    DataElementBuilder* builderOf(QStringView name);
+
+    // An element of the tree that has not ended yet, and where in the
+    // gathered character data its own begins.
+    struct Open {
+        StructureElement* element;
+        qsizetype textStart;
+    };
+
+    // The template's text, decoded once it is needed.
+    const QString& text();
+
+    const QByteArray& bytes;
+    QString decoded;
+    bool isDecoded = false;
+    // Valid UTF-8: the stream reader can take the bytes as they are.
+    const bool utf8;
+    // The root must be the very first node; otherwise nothing is built.
+    bool rootFirst = false;
     StructureParser parser;
-    result.root.reset(parser.parse(document));
-    result.outcome = result.root ? Outcome::Loaded : Outcome::NoRoot;
+    std::unique_ptr<StructureElement> root;
+    QVarLengthArray<Open, StructureParser::MaxDepth> open;
+    // The tags met so far with their builders: a template repeats a handful
+    // of them thousands of times, each looked up once.
+    QVarLengthArray<std::pair<QString, DataElementBuilder*>, 16> tags;
+    // The character data of the open elements, in document order.
+    QString characters;
+    int depth = 0;
+    // Depth of the unregistered element whose subtree is being left out;
+    // 0 while none is.
+    int skippedAt = 0;
+    // False once the tree can no longer come to be (no usable root, or too
+    // deep), while the rest is still read for its well-formedness.
+    bool building = true;
+    bool deeperThanLimit = false;
+};
+
+TreeReader::TreeReader(const QByteArray& bytes) : bytes(bytes), utf8(bytes.isValidUtf8()) {
+    if (!utf8) {
+        rootFirst = TemplateText::startsWithElement(text());
+        return;
+    }
+    // Only the text up to the first tag's opening decides; cut after whole
+    // characters, so that the start decodes as the whole would.
+    const qsizetype tag = bytes.indexOf('<');
+    if (tag < 0) return;
+    qsizetype end = qMin(tag + 5, bytes.size());
+    while (end < bytes.size() && (static_cast<uchar>(bytes.at(end)) & 0xC0) == 0x80) ++end;
+    rootFirst = TemplateText::startsWithElement(TemplateText::decode(bytes.left(end)));
+}
+
+const QString& TreeReader::text() {
+    if (!isDecoded) {
+        decoded = TemplateText::decode(bytes);
+        isDecoded = true;
+    }
+    return decoded;
+}
+
+TemplateReader::Result TreeReader::read() {
+    TemplateReader::Result result;
+    building = rootFirst;
+    // The bytes themselves only where the reader cannot take them otherwise
+    // than their decoded text: valid UTF-8 that starts with its root tag,
+    // so that no declaration names another encoding and no zero byte
+    // suggests UTF-16.
+    const bool fromBytes = utf8 && rootFirst && !bytes.left(4).contains('\0');
+    const std::unique_ptr<QXmlStreamReader> stream(fromBytes ? new QXmlStreamReader(bytes)
+                                                             : new QXmlStreamReader(text()));
+    QXmlStreamReader& reader = *stream;
+    // As the DOM reader is used: names as written, prefixes and all.
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > StructureParser::MaxDepth && !deeperThanLimit) {
+                // The nesting counts as the text's own scan finds it, which
+                // ends at a namespace error this pass does not see.
+                if (TemplateText::nestsDeeperThan(text(), StructureParser::MaxDepth)) {
+                    result.outcome = TemplateReader::Outcome::TooDeep;
+                    return result;
+                }
+                deeperThanLimit = true;
+                building = false;
+                root.reset();
+                open.clear();
+            }
+            if (building) startElement(reader);
+            break;
+        case QXmlStreamReader::EndElement:
+            if (building) endElement();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            // Blank runs are no text nodes of the DOM either.
+            if (building && !open.isEmpty() && !reader.isWhitespace()) characters += reader.text();
+            break;
+        default: break;
+        }
+    }
+    if (reader.hasError()) {
+        result.outcome = TemplateReader::Outcome::NotReadable;
+        result.error = reader.errorString();
+        return result;
+    }
+    if (!root || !rootFirst || deeperThanLimit) {
+        result.outcome = TemplateReader::Outcome::NoRoot;
+        return result;
+    }
+    result.outcome = TemplateReader::Outcome::Loaded;
+    result.root = std::move(root);
     return result;
 }
 
+void TreeReader::startElement(QXmlStreamReader& reader) {
+    if (skippedAt) return;
+    DataElementBuilder* builder = builderOf(reader.qualifiedName());
+    StructureElement* created = builder ? builder->create() : nullptr;
+    if (!created) {
+        if (!root) {
+            // An unregistered root leaves no tree to build.
+            building = false;
+            return;
+        }
+        skippedAt = depth;
+        return;
+    }
+    created->readAttributes(reader.attributes());
+    if (root)
+        open.back().element->addChild(created);
+    else
+        root.reset(created);
+    open.append({created, characters.size()});
+}
+
+DataElementBuilder* TreeReader::builderOf(QStringView name) {
+    for (const auto& [tag, builder] : tags) {
+        if (tag.size() == name.size() && tag == name) return builder;
+    }
+    const QString tag = name.toString();
+    DataElementBuilder* builder = parser.builderFor(tag);
+    // Bounded, so that a template of ever new tags costs no more to look up.
+    if (tags.size() < 64) tags.append({tag, builder});
+    return builder;
+}
+
+void TreeReader::endElement() {
+    if (skippedAt) {
+        if (skippedAt == depth) skippedAt = 0;
+        return;
+    }
+    if (open.isEmpty()) return;
+    const Open& ended = open.back();
+    ended.element->setText(characters.mid(ended.textStart));
+    open.removeLast();
+    if (open.isEmpty()) characters.clear();
+}
+
+}  // namespace
+
+TemplateReader::Result TemplateReader::read(const QByteArray& bytes) {
+    if (bytes.size() > MaxBytes) {
+        Result result;
+        result.outcome = Outcome::TooLarge;
+        return result;
+    }
+    return TreeReader(bytes).read();
+}
 TemplateReader::Result TemplateReader::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -7,10 +7,12 @@
 
 class StructureElement;
 
-// Reads an exam template file into its element tree: decodes the bytes,
-// parses them into a DOM document and builds the tree from it. These are
-// the only ways from a template's bytes to a tree, and both check the
-// nesting on the text before a DOM is built (see TemplateText).
+// Reads an exam template file into its element tree in one streaming pass
+// over its bytes, building the tree and counting the nesting as the tokens
+// come. The outcome, the tree and the message are those of parsing the
+// decoded text into a DOM document and handing it to StructureParser, only
+// without the DOM. These are the only ways from a template's bytes to a
+// tree.
 class TemplateReader {
 public:
     enum class Outcome {
@@ -20,6 +22,7 @@ public:
         NoRoot,       // well-formed, but no usable root: the first node is no
                       // registered element
         TooDeep,      // an element nests deeper than StructureParser::MaxDepth
+                      // (before a later error of the text decides)
         TooLarge,     // more than MaxBytes: refused before it is read
     };
 

@@ -1,7 +1,9 @@
 // Exam templates from any bytes: every public entry of the template reader,
 // then every typed accessor of every element of the tree it builds. A value
 // read through an accessor and written back through its setter must read
-// back the same (decimals after their one rounding to six digits).
+// back the same (decimals after their one rounding to six digits). The reader
+// must also agree, in outcome, message and tree, with the reference below,
+// which reads the template through a whole DOM first.
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
@@ -213,6 +215,49 @@ void useTree(StructureElement& element, const QStringList& tags, int depth) {
     }
 }
 
+// The template read by way of a DOM document: the nesting scanned on the
+// text, then the DOM, then the parser over it. The streaming reader must
+// come to the very same result.
+TemplateReader::Result referenceRead(const QByteArray& bytes) {
+    TemplateReader::Result result;
+    if (bytes.size() > TemplateReader::MaxBytes) {
+        result.outcome = TemplateReader::Outcome::TooLarge;
+        return result;
+    }
+    const QString text = TemplateText::decode(bytes);
+    if (TemplateText::nestsDeeperThan(text, StructureParser::MaxDepth)) {
+        result.outcome = TemplateReader::Outcome::TooDeep;
+        return result;
+    }
+    QDomDocument document;
+    if (!document.setContent(text, false, &result.error)) {
+        result.outcome = TemplateReader::Outcome::NotReadable;
+        return result;
+    }
+    if (!TemplateText::startsWithElement(text)) {
+        result.outcome = TemplateReader::Outcome::NoRoot;
+        return result;
+    }
+    StructureParser parser;
+    result.root.reset(parser.parse(document));
+    result.outcome = result.root ? TemplateReader::Outcome::Loaded : TemplateReader::Outcome::NoRoot;
+    return result;
+}
+
+void sameTree(const StructureElement& read, const StructureElement& reference) {
+    FUZZ_CHECK(read.tagName() == reference.tagName(), "element %s where the reference has %s",
+               qPrintable(read.tagName()), qPrintable(reference.tagName()));
+    FUZZ_CHECK(read.text() == reference.text(), "text of %s differs", qPrintable(read.tagName()));
+    for (const QString& name : reference.attributeNames()) {
+        const QString value = read.attributeText(name);
+        const QString expected = reference.attributeText(name);
+        FUZZ_CHECK(value == expected, "attribute %s of %s differs", qPrintable(name), qPrintable(read.tagName()));
+    }
+    FUZZ_CHECK(read.childCount() == reference.childCount(), "%d children of %s where the reference has %d",
+               read.childCount(), qPrintable(read.tagName()), reference.childCount());
+    for (int i = 0; i < reference.childCount(); ++i) sameTree(*read.child(i), *reference.child(i));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -230,6 +275,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool wellFormed = !tooDeep && document.setContent(text, false, &error);
 
     TemplateReader::Result result = TemplateReader::read(bytes);
+    {
+        const TemplateReader::Result reference = referenceRead(bytes);
+        FUZZ_CHECK(result.outcome == reference.outcome, "outcome %d where the reference has %d",
+                   static_cast<int>(result.outcome), static_cast<int>(reference.outcome));
+        FUZZ_CHECK(result.error == reference.error, "message \"%s\" where the reference has \"%s\"",
+                   qPrintable(result.error), qPrintable(reference.error));
+        FUZZ_CHECK((result.root != nullptr) == (reference.root != nullptr), "a tree only on one side");
+        if (result.root && reference.root) sameTree(*result.root, *reference.root);
+    }
     switch (result.outcome) {
     case TemplateReader::Outcome::Loaded:
         FUZZ_CHECK(result.root && wellFormed && startsWithElement && !tooDeep, "loaded a template it should refuse");

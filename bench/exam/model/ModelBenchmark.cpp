@@ -1,5 +1,6 @@
-// Cost of building the element tree of a large template next to the cost of
-// the DOM parse of the same bytes.
+// Cost of reading a large template into its element tree next to the bare
+// comparisons over the same bytes: a QXmlStreamReader pass that only reads
+// the tokens, and a DOM parse with the document's destruction.
 
 #include "model/StructureElement.h"
 #include "model/StructureParser.h"
@@ -9,6 +10,7 @@
 #include <QDomDocument>
 #include <QString>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -68,14 +70,31 @@ void setCounters(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * templateBytes().size());
 }
 
+// The bare comparison of the template read: every token of the same bytes,
+// nothing kept.
+void BM_StreamPass(benchmark::State& state) {
+    const QByteArray& bytes = templateBytes();
+    for (auto _ : state) {
+        QXmlStreamReader reader(bytes);
+        int tokens = 0;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+        if (reader.hasError()) state.SkipWithError("template not well-formed");
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_StreamPass)->Unit(benchmark::kMillisecond);
+
+// A DOM parse and the freeing of its document, as a reader built on the DOM
+// pays both.
 void BM_DomSetContent(benchmark::State& state) {
     const QByteArray& bytes = templateBytes();
     for (auto _ : state) {
-        auto document = std::make_unique<QDomDocument>();
-        benchmark::DoNotOptimize(document->setContent(bytes));
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+        QDomDocument document;
+        benchmark::DoNotOptimize(document.setContent(bytes));
     }
     setCounters(state);
 }
