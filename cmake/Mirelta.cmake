@@ -21,8 +21,7 @@
 #       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC]
 #       [PRIVATE_NETWORK] [PSEUDO_TERMINALS])
 #   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
-#   mirelta_translations(<program> TS_FILES <files...> SOURCES <files...> OUTPUT_DIR <dir>
-#       [QM_FILES_VARIABLE <var>])
+#   mirelta_translations(<program> TS_FILES <files...> SOURCES <files...> OUTPUT_DIR <dir>)
 #   mirelta_fuzz_target(<name> SOURCES <files...> CORPUS <folder> [DEPENDS <targets...>])
 #
 # A Qt program's translations: its texts are German in the sources; the .ts
@@ -274,7 +273,7 @@ function(mirelta_check_dependencies)
 endfunction()
 
 function(mirelta_translations program)
-    cmake_parse_arguments(T "" "OUTPUT_DIR;QM_FILES_VARIABLE" "TS_FILES;SOURCES" ${ARGN})
+    cmake_parse_arguments(T "" "OUTPUT_DIR" "TS_FILES;SOURCES" ${ARGN})
     if(T_UNPARSED_ARGUMENTS OR NOT T_TS_FILES OR NOT T_SOURCES OR NOT T_OUTPUT_DIR)
         message(FATAL_ERROR "mirelta_translations(${program}): TS_FILES, SOURCES and OUTPUT_DIR are required "
             "(unknown: ${T_UNPARSED_ARGUMENTS})")
@@ -283,9 +282,5 @@ function(mirelta_translations program)
     qt_add_translations(${program}
         TS_FILES ${T_TS_FILES}
         SOURCES ${T_SOURCES}
-        LUPDATE_OPTIONS -locations none -source-language de
-        QM_FILES_OUTPUT_VARIABLE qm_files)
-    if(T_QM_FILES_VARIABLE)
-        set(${T_QM_FILES_VARIABLE} ${qm_files} PARENT_SCOPE)
-    endif()
+        LUPDATE_OPTIONS -locations none -source-language de)
 endfunction()

@@ -54,12 +54,14 @@ def walk(root, tops):
 class Headers:
     def __init__(self, root):
         self.root = root
+        self.paths = set()
         self.by_spelling = {}
         self.by_name = {}
         for path in walk(root, PRODUCT):
             if not path.endswith((".h", ".hpp")):
                 continue
             self.by_spelling[spelling(path)] = path
+            self.paths.add(path)
             self.by_name.setdefault(os.path.basename(path), []).append(path)
         # Test headers that share a name with a product header: a bare
         # include of the name from a test means the test's own.
@@ -72,7 +74,7 @@ class Headers:
             return self.by_spelling[text], True
         if quoted:
             near = os.path.normpath(os.path.join(os.path.dirname(including), text)).replace(os.sep, "/")
-            if near in self.by_spelling.values():
+            if near in self.paths:
                 return near, False
             if os.path.isfile(os.path.join(self.root, near)):
                 return None, True  # a header of the tests' own, beside the file
@@ -85,8 +87,8 @@ class Headers:
             return None, True
         if len(candidates) > 1:
             # The header of the including file's own program.
-            program = including.split("/")[1] if including.split("/")[0] in ("test", "bench") else including.split("/")[0]
-            program = {"exam": "exam", "controller": "controller", "updater": "updater"}.get(program, program)
+            parts = including.split("/")
+            program = parts[1] if parts[0] in ("test", "bench") else parts[0]
             mine = [p for p in candidates if p.startswith(program + "/")]
             if len(mine) == 1:
                 candidates = mine
