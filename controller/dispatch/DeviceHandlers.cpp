@@ -9,8 +9,11 @@ namespace {
 constexpr int kHeightSpeed = 8;
 }
 
+// A command's answer goes out once its picture is presented; the headless
+// dump of the frame follows on its own thread, so that neither this answer
+// nor the next command waits for the encoder.
 int DeviceHandlers::displayImage(const char* payload, std::size_t length) {
-    return plinth::displayImage(payload, length);
+    return plinth::displayImage(payload, length, OnPresented::Return);
 }
 int DeviceHandlers::adjustHeight(std::uint32_t value) { return motorAdjustHeight(motorPort_, value, 0); }
 int DeviceHandlers::rotateHeight(int direction) {
@@ -23,7 +26,7 @@ int DeviceHandlers::calibrate(std::uint16_t mask) { return calibrateMotors(motor
 int DeviceHandlers::switchLights(const std::uint8_t* payload) { return plinth::switchLights(payload); }
 int DeviceHandlers::switchLeds(const std::uint8_t* payload) { return plinth::switchLeds(payload); }
 int DeviceHandlers::dawnLeds(const std::uint8_t* payload) { return plinth::dawnLeds(payload); }
-int DeviceHandlers::startScreensaver() { return plinth::startScreensaver(); }
+int DeviceHandlers::startScreensaver() { return plinth::startScreensaver(OnPresented::Return); }
 int DeviceHandlers::noOperation() { return plinth::noOperation(); }
 
 }  // namespace plinth

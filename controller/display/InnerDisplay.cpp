@@ -115,7 +115,7 @@ struct InnerDisplay::Impl {
         return ready && !ended ? 0 : -1;
     }
 
-    int displayPngFile(const std::string& path) {
+    int displayPngFile(const std::string& path, OnPresented after) {
         auto decoded = std::make_shared<PaddedBitmap>();
         if (!decodePngBitmap(path, *decoded)) return -1;  // the old picture stays
         std::shared_ptr<const PaddedBitmap> next = std::move(decoded);
@@ -130,10 +130,11 @@ struct InnerDisplay::Impl {
             std::unique_lock<std::mutex> lock(stateMutex);
             stateChanged.wait_for(lock, kPaintWait, [&] { return paintedGeneration >= generation || ended; });
         }
+        if (after == OnPresented::WaitForOutput) surface->flushOutput();
         return 0;
     }
 
-    int displayImage(const char* payload, std::size_t length) {
+    int displayImage(const char* payload, std::size_t length, OnPresented after) {
         const std::optional<std::string_view> relative = pathFromPayload(payload, length);
         if (!relative) return -1;
         const std::optional<std::string> full = fullPicturePath(*relative);
@@ -141,7 +142,7 @@ struct InnerDisplay::Impl {
         logLine("[PLINTH] filename (%s)\r\n", full->c_str());
         const std::optional<std::string> file = resolvePicturePath(root, *relative);
         if (!file) return -1;
-        return displayPngFile(*file) >= 0 ? 0 : -1;
+        return displayPngFile(*file, after) >= 0 ? 0 : -1;
     }
 
     // Returns true when the thread ended (and was joined).
@@ -209,20 +210,22 @@ InnerDisplay::~InnerDisplay() { shutdown(5000); }
 
 int InnerDisplay::init() { return impl_ ? impl_->init() : -1; }
 
-int InnerDisplay::displayImage(const char* relativePath) {
+int InnerDisplay::displayImage(const char* relativePath, OnPresented after) {
     if (!relativePath) return -1;
-    return displayImage(relativePath, std::strlen(relativePath));
+    return displayImage(relativePath, std::strlen(relativePath), after);
 }
 
-int InnerDisplay::displayImage(const char* payload, std::size_t length) {
-    return impl_ ? impl_->displayImage(payload, length) : -1;
+int InnerDisplay::displayImage(const char* payload, std::size_t length, OnPresented after) {
+    return impl_ ? impl_->displayImage(payload, length, after) : -1;
 }
 
-int InnerDisplay::displayPngFile(const std::string& path) { return impl_ ? impl_->displayPngFile(path) : -1; }
+int InnerDisplay::displayPngFile(const std::string& path, OnPresented after) {
+    return impl_ ? impl_->displayPngFile(path, after) : -1;
+}
 
-int InnerDisplay::startScreensaver() {
+int InnerDisplay::startScreensaver(OnPresented after) {
     logLine("[PLINTH] Start Screensaver Mode --> \r\n");
-    displayImage("Images\\screensaver.png");  // a missing screensaver is not reported
+    displayImage("Images\\screensaver.png", after);  // a missing screensaver is not reported
     return 1;
 }
 
@@ -284,24 +287,24 @@ int initDisplay() {
     return display->init();
 }
 
-int displayImage(const char* relativePath) {
+int displayImage(const char* relativePath, OnPresented after) {
     InnerDisplay* display = theDisplay();
-    return display ? display->displayImage(relativePath) : -1;
+    return display ? display->displayImage(relativePath, after) : -1;
 }
 
-int displayImage(const char* payload, std::size_t length) {
+int displayImage(const char* payload, std::size_t length, OnPresented after) {
     InnerDisplay* display = theDisplay();
-    return display ? display->displayImage(payload, length) : -1;
+    return display ? display->displayImage(payload, length, after) : -1;
 }
 
-int displayPngFile(const std::string& fullPath) {
+int displayPngFile(const std::string& fullPath, OnPresented after) {
     InnerDisplay* display = theDisplay();
-    return display ? display->displayPngFile(fullPath) : -1;
+    return display ? display->displayPngFile(fullPath, after) : -1;
 }
 
-int startScreensaver() {
+int startScreensaver(OnPresented after) {
     InnerDisplay* display = theDisplay();
-    if (display) return display->startScreensaver();
+    if (display) return display->startScreensaver(after);
     logLine("[PLINTH] Start Screensaver Mode --> \r\n");
     return 1;
 }

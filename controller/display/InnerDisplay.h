@@ -14,16 +14,23 @@ namespace platform {
 class DisplaySurface;
 }
 
+// What showing a picture waits for once its frame is presented: also for
+// what the surface writes out of it (the headless dump), for a caller that
+// reads that next; or nothing more, for a command, whose answer must not
+// wait for the dump (it follows on the surface's own thread).
+enum class OnPresented { WaitForOutput, Return };
+
 int initDisplay();  // 0 thread and surface ready; -1 otherwise (within 3000 ms)
 // relativePath: NUL-terminated 8-bit text relative to the picture volume
 // ("images/x.png", "Images\\start.png"). 0 shown; -1 not shown (the old frame stays).
-int displayImage(const char* relativePath);
+int displayImage(const char* relativePath, OnPresented after = OnPresented::WaitForOutput);
 // The same for a packet payload of length bytes: the path runs to the first
 // NUL; a payload with anything but NUL bytes after that is refused (-1).
-int displayImage(const char* payload, std::size_t length);
-int displayPngFile(const std::string& fullPath);  // 0 shown; -1 cannot be decoded
-int startScreensaver();                           // always 1
-int showStartImage();                             // 0 / -1
+int displayImage(const char* payload, std::size_t length, OnPresented after = OnPresented::WaitForOutput);
+// 0 shown; -1 cannot be decoded
+int displayPngFile(const std::string& fullPath, OnPresented after = OnPresented::WaitForOutput);
+int startScreensaver(OnPresented after = OnPresented::WaitForOutput);  // always 1
+int showStartImage();                                                  // 0 / -1
 // Asks the display thread to end and waits at most waitMs for it.
 void shutdownDisplay(int waitMs = 5000);
 // The 800 x 600 frame last painted, as RGB rows (800 * 3 bytes each, top row
@@ -46,12 +53,13 @@ public:
     InnerDisplay& operator=(const InnerDisplay&) = delete;
 
     int init();  // starts the display thread; once per display
-    int displayImage(const char* relativePath);
-    int displayImage(const char* payload, std::size_t length);
+    int displayImage(const char* relativePath, OnPresented after = OnPresented::WaitForOutput);
+    int displayImage(const char* payload, std::size_t length, OnPresented after = OnPresented::WaitForOutput);
     // path: a file path on this machine. Once the display thread runs, returns
-    // after the new picture has been painted (or after a bounded wait).
-    int displayPngFile(const std::string& path);
-    int startScreensaver();
+    // after the new picture has been painted (or after a bounded wait), and
+    // with WaitForOutput after the surface has written it out.
+    int displayPngFile(const std::string& path, OnPresented after = OnPresented::WaitForOutput);
+    int startScreensaver(OnPresented after = OnPresented::WaitForOutput);
     int showStartImage();
     void shutdown(int waitMs = 5000);
 

@@ -41,6 +41,11 @@ public:
     // Closes the surface; called on the display thread as it ends.
     virtual void destroy() = 0;
 
+    // Thread-safe: returns once what the surface writes out of the frames
+    // presented so far (the headless dump) is written; at once where it
+    // writes nothing.
+    virtual void flushOutput() {}
+
     // Thread-safe: wake waitEvent with Repaint / PictureChanged / Quit.
     virtual void requestRepaint(bool pictureChanged) = 0;
     virtual void requestQuit() = 0;
@@ -50,6 +55,9 @@ public:
 // is written there as a PNG (temporary file, then renamed), with the moment
 // it was presented as a text named kPresentedKeyword: nanoseconds of the
 // monotonic clock (std::chrono::steady_clock, CLOCK_MONOTONIC), in decimal.
+// The file is written after present has returned, on a thread of the
+// surface's own; frames presented while one is being written give way to
+// the latest of them. flushOutput waits for it.
 inline constexpr const char* kPresentedKeyword = "Presented";
 std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath);
 

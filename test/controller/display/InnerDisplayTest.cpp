@@ -199,6 +199,40 @@ TEST_F(HeadlessDisplay, EachDumpCarriesTheMomentItsFrameWasPresented) {
     }
 }
 
+// A command returns as soon as its frame is presented and its dump follows:
+// frames that come faster than they are written give way to the latest,
+// whose dump (with its own moment) is written at the latest as the display
+// ends, and no temporary file stays behind.
+TEST_F(HeadlessDisplay, DumpsOfCommandsFollowWithTheLatestFrame) {
+    const Rgb colours[] = {{9, 0, 0}, {0, 9, 0}, {0, 0, 9}, {9, 9, 0}};
+    for (std::size_t i = 0; i < std::size(colours); ++i)
+        writeSolid("images/c" + std::to_string(i) + ".png", colours[i]);
+    long long before = 0, after = 0;
+    for (std::size_t i = 0; i < std::size(colours); ++i) {
+        before =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        ASSERT_EQ(display->displayImage(("images/c" + std::to_string(i) + ".png").c_str(), OnPresented::Return), 0);
+        after =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        expectSolidFrame(colours[i]);
+    }
+    display->shutdown();
+
+    RgbaImage dumped;
+    std::string error;
+    ASSERT_TRUE(decodePng(dumpPath, dumped, &error)) << error;
+    ASSERT_EQ(dumped.pixels.size(), static_cast<std::size_t>(kW) * kH * 4);
+    const Rgb last = colours[std::size(colours) - 1];
+    EXPECT_EQ((Rgb{dumped.pixels[0], dumped.pixels[1], dumped.pixels[2]}), last);
+    const std::optional<std::string> text = readPngText(dumpPath, platform::kPresentedKeyword);
+    ASSERT_TRUE(text);
+    EXPECT_GE(std::stoll(*text), before);
+    EXPECT_LE(std::stoll(*text), after);
+    EXPECT_EQ(test::filesOf(dumps.path(), ""), std::vector<std::string>{"frame.png"});
+}
+
 TEST_F(HeadlessDisplay, IsCreatedOncePerDisplay) {
     EXPECT_EQ(display->init(), -1);
     EXPECT_TRUE(display->running());
