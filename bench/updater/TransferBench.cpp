@@ -4,15 +4,18 @@
 //
 // The tool sends 1380 file bytes per acknowledged packet, so at a round
 // trip of t seconds its protocol allows 1380 / t bytes per second; the
-// transfer benchmark reports its share of that ("of_protocol").
+// transfer benchmark reports its share of that ("of_protocol"), with the
+// round trip measured between its transfers in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "linkwire/CommandWords.h"
 #include "EndToEndRig.h"
@@ -127,14 +130,18 @@ void BM_FilePacketRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_FilePacketRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(500);
 
-// The same round trip measured once more beside the transfer, whose share
-// of the protocol's rate it gives.
+// The same round trip, measured between the transfers (alternating with
+// them, so that both meet the machine in the same state); 0 when an answer
+// does not come. Answers left over on the cable are read away first.
 double measureRoundTripSeconds(const std::string& path, int exchanges) {
     auto port = openPort(path);
     if (!port) return 0;
+    std::uint8_t buffer[256];
+    while (port->read(buffer, sizeof buffer, std::chrono::milliseconds(20)).status ==
+           pcupdater::platform::ReadStatus::Data) {
+    }
     const Bytes request = dataTransfer(linkwire::subcommand::SET_HIGHDOWN, 0, Bytes(1380, 0x33), 1);
     linkwire::PacketFramer framer;
-    std::uint8_t buffer[256];
     const auto begin = Clock::now();
     for (int i = 0; i < exchanges; ++i) {
         int error = 0;
@@ -151,54 +158,89 @@ double measureRoundTripSeconds(const std::string& path, int exchanges) {
             framer.feed(buffer, r.count, Clock::now());
         }
     }
-    return std::chrono::duration<double>(Clock::now() - begin).count() / exchanges;
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count() / exchanges;
+    port->close();
+    return seconds;
 }
 
 // The tool's own transfer of one file, through ZentraCom, PLINTH and the
-// transfer client, from queuing it to the end of its part.
+// transfer client, from queuing it to the end of its part. Each iteration
+// measures the round trip with the cable to itself, then lets a fresh tool
+// take the cable for one transfer and closes it again; a last round trip
+// follows the last transfer. Each transfer's share of the protocol's rate
+// is taken at the mean of the round trips just before and just after it;
+// of_protocol is the median of those shares (of_protocol_min/_max their
+// spread), tool_Bps the rate over all transfers.
 void BM_ToolFileTransfer(benchmark::State& state) {
     Setup& s = setup();
     if (!s.ensureStarted()) {
         state.SkipWithError("PLINTH or the transfer client did not start");
         return;
     }
-    const double roundTrip = measureRoundTripSeconds(s.rig.toolPath(), 200);
-    if (roundTrip <= 0) {
-        state.SkipWithError("no round trip");
-        return;
-    }
-    auto options = testOptions();
-    options.readTimeoutMs = 2000;
-    LinkHarness tool(s.rig.toolPath(), options);
-    if (!tool.connect(20000)) {
-        state.SkipWithError("the tool did not find the device");
-        return;
-    }
+    constexpr int kExchanges = 200;
     const qint64 size = transferBytes();
-    const QString path = tool.writeFile(QStringLiteral("big.exe"), size, 1);
-    int parts = 0;
+    std::vector<double> roundTrips;
+    std::vector<double> took;  // seconds of each transfer
     Clock::duration elapsed{};
+    int failedParts = 0;
     for (auto _ : state) {
+        const double roundTrip = measureRoundTripSeconds(s.rig.toolPath(), kExchanges);
+        if (roundTrip <= 0) {
+            state.SkipWithError("no round trip");
+            return;
+        }
+        roundTrips.push_back(roundTrip);
+        auto options = testOptions();
+        options.readTimeoutMs = 2000;
+        LinkHarness tool(s.rig.toolPath(), options);
+        if (!tool.connect(20000)) {
+            state.SkipWithError("the tool did not find the device");
+            return;
+        }
+        const QString path = tool.writeFile(QStringLiteral("big.exe"), size, 1);
         const auto begin = Clock::now();
         tool.link().sendFile(path, linkwire::subcommand::SET_MIREEXAM);
-        ++parts;
-        if (!eventually([&] { return tool.recorder().nextParts() >= parts; }, 600000)) {
+        if (!eventually([&] { return tool.recorder().nextParts() >= 1; }, 600000)) {
             state.SkipWithError("transfer did not finish");
             return;
         }
-        elapsed += Clock::now() - begin;
+        const Clock::duration one = Clock::now() - begin;
+        elapsed += one;
+        took.push_back(std::chrono::duration<double>(one).count());
+        failedParts += tool.recorder().failedParts();
+        state.SetIterationTime(took.back());
     }
-    if (tool.recorder().failedParts() != 0) state.SkipWithError("a transfer failed");
+    const double last = measureRoundTripSeconds(s.rig.toolPath(), kExchanges);
+    if (last <= 0) {
+        state.SkipWithError("no round trip after the last transfer");
+        return;
+    }
+    roundTrips.push_back(last);
+    if (failedParts != 0) state.SkipWithError("a transfer failed");
     state.SetBytesProcessed(state.iterations() * size);
-    const double protocol = 1380.0 / roundTrip;
+    std::vector<double> shares;
+    for (std::size_t i = 0; i < took.size(); ++i) {
+        const double roundTrip = (roundTrips[i] + roundTrips[i + 1]) / 2;
+        shares.push_back((static_cast<double>(size) / took[i]) / (1380.0 / roundTrip));
+    }
+    std::sort(shares.begin(), shares.end());
+    const std::size_t middle = shares.size() / 2;
+    const double share = shares.size() % 2 ? shares[middle] : (shares[middle - 1] + shares[middle]) / 2;
+    double sum = 0;
+    for (double t : roundTrips) sum += t;
+    const double roundTrip = sum / static_cast<double>(roundTrips.size());
     const double toolRate = static_cast<double>(size) * static_cast<double>(state.iterations()) /
                             std::chrono::duration<double>(elapsed).count();
     state.counters["round_trip_us"] = roundTrip * 1e6;
-    state.counters["protocol_Bps"] = protocol;
+    state.counters["round_trip_min_us"] = *std::min_element(roundTrips.begin(), roundTrips.end()) * 1e6;
+    state.counters["round_trip_max_us"] = *std::max_element(roundTrips.begin(), roundTrips.end()) * 1e6;
+    state.counters["protocol_Bps"] = 1380.0 / roundTrip;
     state.counters["tool_Bps"] = toolRate;
-    state.counters["of_protocol"] = toolRate / protocol;
+    state.counters["of_protocol"] = share;
+    state.counters["of_protocol_min"] = shares.front();
+    state.counters["of_protocol_max"] = shares.back();
 }
-BENCHMARK(BM_ToolFileTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ToolFileTransfer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 }  // namespace
 
