@@ -7,8 +7,10 @@
 // full sample exam. Every "next" of the sample exam changes the eye or the
 // distance, so the filter or display motor moves before the picture comes;
 // the presses without a motor move (goal: under one display frame, 16.7 ms)
-// are those of "V+" on the first acuity panel, which show the next line's
-// chart and nothing else (still_*). A press counts from the moment the X
+// are those of "V+" and "V-" through the chart pages of every acuity,
+// contrast and glare panel, which show the next page's chart and nothing
+// else (still_*; presses that moved a motor after all are left out of them
+// and counted in walk_moved_presses). A press counts from the moment the X
 // server has taken its release (made through XTEST here; xdotool_click_ms:
 // what one click through xdotool, as in the end-to-end test, takes on its
 // own) and ends when PLINTH presented the frame, the moment its dump
@@ -142,6 +144,25 @@ bool motorMoved(const std::vector<tmclsim::LoggedFrame>& frames, std::size_t fro
     return false;
 }
 
+// The steps whose panels "V+" and "V-" step through the chart pages: away
+// leaves a panel's first page (to finer acuity lines, to lower contrasts),
+// back returns to it. Each press shows that page's chart and nothing else.
+struct ChartWalk {
+    const char* typ;
+    e2e::PanelPoint away, back;
+};
+constexpr ChartWalk kChartWalks[] = {
+    {"SehschaerfeK", e2e::kVisusPlus, e2e::kVisusMinus},
+    {"KontrastK", e2e::kVisusMinus, e2e::kVisusPlus},
+    {"BlendungK", e2e::kVisusMinus, e2e::kVisusPlus},
+};
+
+const ChartWalk* chartWalkOf(const std::string& typ) {
+    for (const ChartWalk& walk : kChartWalks)
+        if (typ == walk.typ) return &walk;
+    return nullptr;
+}
+
 void NextToPicture(benchmark::State& state) {
     if (!setupProblem.empty()) {
         state.SkipWithError(setupProblem.c_str());
@@ -149,7 +170,7 @@ void NextToPicture(benchmark::State& state) {
     }
     const e2e::ExamPlan plan = e2e::planExam(kTemplate, isBuilt);
     std::vector<double> all, still, dumped, stillDumped, xdotool;
-    std::size_t unmeasured = 0;
+    std::size_t unmeasured = 0, walkMoved = 0;
     for (auto _ : state) {
         Device device(places());
         if (!device.startScreen() || !device.startPlinth() || !device.waitForCommandPort(10000) ||
@@ -190,6 +211,7 @@ void NextToPicture(benchmark::State& state) {
             return false;
         };
         std::size_t presses = 0;
+        bool walked = false;
         const Clock::time_point began = Clock::now();
         for (const e2e::PlannedStep& step : plan.steps) {
             for (std::size_t p = 0; p < step.panels.size(); ++p) {
@@ -217,15 +239,28 @@ void NextToPicture(benchmark::State& state) {
                     if (!moved) still.push_back(latency);
                     if (!moved) stillDumped.push_back(toDump);
                 }
-                if (presses == 1 && step.typ == "SehschaerfeK") {
-                    // The first acuity panel: "V+" through its lines.
-                    for (int line = 0; line < (smoke ? 1 : 4); ++line) {
-                        if (!press(e2e::kVisusPlus, latency, toDump, moved)) {
-                            state.SkipWithError("a press of V+ showed no picture");
-                            return;
+                const ChartWalk* walk = chartWalkOf(step.typ);
+                if (walk && step.panels[p].chartPages > 1 && !(smoke && walked)) {
+                    // Out to the panel's last page and back to its first
+                    // (the smoke run: one page out and back, once).
+                    walked = true;
+                    const int pages = smoke ? 1 : step.panels[p].chartPages - 1;
+                    for (const e2e::PanelPoint& button : {walk->away, walk->back}) {
+                        for (int page = 0; page < pages; ++page) {
+                            if (!press(button, latency, toDump, moved)) {
+                                state.SkipWithError(
+                                    ("a press of V+ or V- on " + step.typ + " showed no picture").c_str());
+                                return;
+                            }
+                            if (latency < 0) {
+                                ++unmeasured;
+                            } else if (moved) {
+                                ++walkMoved;
+                            } else {
+                                still.push_back(latency);
+                                stillDumped.push_back(toDump);
+                            }
                         }
-                        if (latency >= 0 && !moved) still.push_back(latency);
-                        if (latency >= 0 && !moved) stillDumped.push_back(toDump);
                     }
                 }
             }
@@ -254,6 +289,7 @@ void NextToPicture(benchmark::State& state) {
     state.counters["still_dumped_median_ms"] = median(stillDumped);
     state.counters["still_dumped_worst_ms"] = worst(stillDumped);
     state.counters["same_picture_presses"] = static_cast<double>(unmeasured);
+    state.counters["walk_moved_presses"] = static_cast<double>(walkMoved);
     state.counters["xdotool_click_ms"] = median(xdotool);
 }
 BENCHMARK(NextToPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

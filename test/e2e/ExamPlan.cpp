@@ -90,6 +90,8 @@ void collectPictures(const QDomElement& element, std::set<std::string>& pictures
     }
 }
 
+int chartPagesOf(const QDomElement& element) { return element.elementsByTagName(QStringLiteral("Bildgruppe")).count(); }
+
 }  // namespace
 
 const char* const kScreensaverPicture = "screensaver.png";
@@ -175,6 +177,7 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
             displayDistanceOf(step, planned, presets, plan.steps.empty() ? 0 : plan.steps.back().displayDistance);
 
         std::set<std::string> shared;
+        int sharedPages = 0;
         for (QDomElement child = step.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             const QString eye = child.attribute(QStringLiteral("Augenmodus"));
             const bool named = eye == QLatin1String("r") || eye == QLatin1String("l") || eye == QLatin1String("b");
@@ -186,12 +189,19 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
             } else if (kind->panels == Panels::PerEyeUnsetIsBoth) {
                 panel.eye = 'b';
             } else {
-                if (child.hasAttribute(QStringLiteral("Augenmodus"))) collectPictures(child, shared);
+                if (child.hasAttribute(QStringLiteral("Augenmodus"))) {
+                    collectPictures(child, shared);
+                    sharedPages = chartPagesOf(child);
+                }
                 continue;
             }
             if (kind->shows == Shows::TemplatePictures) {
                 collectPictures(child, panel.pictures);
-                if (panel.pictures.empty()) panel.pictures = shared;
+                panel.chartPages = chartPagesOf(child);
+                if (panel.pictures.empty()) {
+                    panel.pictures = shared;
+                    panel.chartPages = sharedPages;
+                }
             } else if (kind->shows == Shows::FixedPicture) {
                 panel.pictures = kind->pictures;
             } else {

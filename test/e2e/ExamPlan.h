@@ -12,6 +12,7 @@ struct PlannedPanel {
     char eye = '?';                  // 'r', 'l' or 'b': the eye the program shows it for
     std::set<std::string> pictures;  // file names under images/; empty: not known here
     bool showsPicture = true;        // false: entering it sends no picture
+    int chartPages = 0;              // pages ("Bildgruppe") of its chart, which V+ and V- step through
 };
 
 struct PlannedStep {

@@ -18,6 +18,10 @@ constexpr PanelPoint kPrint{140, 452};
 // `pbTest_VisusPLUS`, filling `qfVisusPlus` (-3, 359, 68 x 64).
 constexpr PanelPoint kVisusPlus{30, 391};
 
+// `pbTest_VisusMINUS`, filling `qfVisusMinus` (-3, 19, 69 x 66), below the
+// top line and above the test area in the window's stacking order.
+constexpr PanelPoint kVisusMinus{30, 52};
+
 // The visual-field panel's "Start": its first answer button, 45 high, under
 // the LED chart of the form "periteststepGuiClass", at the bottom of the test
 // area `qfTestframe` (8, 49, 554 x 349) inside the panel's 10-pixel margins,
