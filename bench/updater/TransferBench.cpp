@@ -132,8 +132,9 @@ BENCHMARK(BM_FilePacketRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()-
 
 // The same round trip, measured between the transfers (alternating with
 // them, so that both meet the machine in the same state); 0 when an answer
-// does not come. Answers left over on the cable are read away first.
-double measureRoundTripSeconds(const std::string& path, int exchanges) {
+// does not come. Answers left over on the cable are read away first, and
+// the first exchanges, which meet the cable just opened, are not timed.
+double measureRoundTripSeconds(const std::string& path, int exchanges, int untimed) {
     auto port = openPort(path);
     if (!port) return 0;
     std::uint8_t buffer[256];
@@ -142,8 +143,9 @@ double measureRoundTripSeconds(const std::string& path, int exchanges) {
     }
     const Bytes request = dataTransfer(linkwire::subcommand::SET_HIGHDOWN, 0, Bytes(1380, 0x33), 1);
     linkwire::PacketFramer framer;
-    const auto begin = Clock::now();
-    for (int i = 0; i < exchanges; ++i) {
+    Clock::time_point begin = Clock::now();
+    for (int i = 0; i < untimed + exchanges; ++i) {
+        if (i == untimed) begin = Clock::now();
         int error = 0;
         port->write(request.data(), request.size(), std::chrono::milliseconds(2000), error);
         for (int answers = 0; answers < 2;) {
@@ -177,14 +179,15 @@ void BM_ToolFileTransfer(benchmark::State& state) {
         state.SkipWithError("PLINTH or the transfer client did not start");
         return;
     }
-    constexpr int kExchanges = 200;
+    constexpr int kExchanges = 1000;
+    constexpr int kUntimed = 20;
     const qint64 size = transferBytes();
     std::vector<double> roundTrips;
     std::vector<double> took;  // seconds of each transfer
     Clock::duration elapsed{};
     int failedParts = 0;
     for (auto _ : state) {
-        const double roundTrip = measureRoundTripSeconds(s.rig.toolPath(), kExchanges);
+        const double roundTrip = measureRoundTripSeconds(s.rig.toolPath(), kExchanges, kUntimed);
         if (roundTrip <= 0) {
             state.SkipWithError("no round trip");
             return;
@@ -210,7 +213,7 @@ void BM_ToolFileTransfer(benchmark::State& state) {
         failedParts += tool.recorder().failedParts();
         state.SetIterationTime(took.back());
     }
-    const double last = measureRoundTripSeconds(s.rig.toolPath(), kExchanges);
+    const double last = measureRoundTripSeconds(s.rig.toolPath(), kExchanges, kUntimed);
     if (last <= 0) {
         state.SkipWithError("no round trip after the last transfer");
         return;
