@@ -196,7 +196,15 @@ void BM_ToolFileTransfer(benchmark::State& state) {
         auto options = testOptions();
         options.readTimeoutMs = 2000;
         LinkHarness tool(s.rig.toolPath(), options);
-        if (!tool.connect(20000)) {
+        // The version request alone finds the device; the abort the window
+        // sends ahead of it would add the tool's read time-out (2 s here)
+        // to every iteration.
+        bool found = tool.open();
+        if (found) {
+            tool.link().getDeviceVersion();
+            found = eventually([&] { return tool.recorder().devicesFound() > 0; }, 20000);
+        }
+        if (!found) {
             state.SkipWithError("the tool did not find the device");
             return;
         }
@@ -243,7 +251,7 @@ void BM_ToolFileTransfer(benchmark::State& state) {
     state.counters["of_protocol_min"] = shares.front();
     state.counters["of_protocol_max"] = shares.back();
 }
-BENCHMARK(BM_ToolFileTransfer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_ToolFileTransfer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 }  // namespace
 
