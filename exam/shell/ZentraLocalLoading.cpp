@@ -127,10 +127,11 @@ void ZentraLocal::addStepGui(TestStep* step) {
 }
 
 bool ZentraLocal::loadStructure(SequenceData* root) {
-    // Nothing the constructors do reaches the controller.
+    // Nothing the constructors do reaches the controller, even when the
+    // link connects meanwhile.
     if (link) {
         link->displayMovesEnabled = false;
-        link->online = false;
+        link->holdQuiet();
     }
 
     examPath = exampath::examName(examPath);
@@ -209,7 +210,7 @@ bool ZentraLocal::loadStructure(SequenceData* root) {
         link->lastDisplay = 0;
         link->ledsEnabled = true;
         link->displayMovesEnabled = true;
-        link->online = true;
+        link->releaseQuiet();
         link->calibrate(false, false, true);
     }
     return true;

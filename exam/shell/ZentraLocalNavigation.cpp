@@ -369,12 +369,12 @@ void ZentraLocal::slotClearAllSteps() {
     question.setGeometry(0, 65, 800, 354);
     if (question.exec() != QDialog::Accepted) return;
 
-    if (link) link->online = false;
+    if (link) link->holdQuiet();
     for (TestStep* step : std::as_const(steps)) step->resetStep();
     settingsStep->clear();
     updateResultWidget();
     if (link) {
-        link->online = true;
+        link->releaseQuiet();
         link->displayMovesEnabled = true;
     }
     ++currentIndex;

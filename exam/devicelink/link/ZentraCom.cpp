@@ -172,12 +172,27 @@ bool ZentraCom::connectSocket(QTcpSocket& socket, const QString& toHost, quint16
     }
 }
 
+void ZentraCom::holdQuiet() {
+    QMutexLocker lock(&quietMutex);
+    quietHeld = true;
+    online = false;
+}
+
+void ZentraCom::releaseQuiet() {
+    QMutexLocker lock(&quietMutex);
+    quietHeld = false;
+    online = true;
+}
+
 bool ZentraCom::connectCommandSocket(int waitMs) {
     return connectSocket(*commandSocket, host, port, after(waitMs), lastConnectAttempt);
 }
 
 void ZentraCom::connectionEstablished() {
-    online = true;
+    {
+        QMutexLocker lock(&quietMutex);
+        if (!quietHeld) online = true;
+    }
     connected = true;
     if (commandSocket && commandSocket->state() == QAbstractSocket::ConnectedState) {
         // Requests and answers are small; none of them may wait for an ACK.

@@ -100,6 +100,14 @@ public:
     // 4 stands for an unknown filter position: never sent.
     std::atomic<int> lastFilter{4};
 
+    // While the exam builds or resets its steps nothing they do may reach
+    // the controller, and a connection made meanwhile must not enable
+    // sending behind the window's back: holdQuiet() sets online false and
+    // keeps it so against the link thread until releaseQuiet() sets it
+    // true (GUI thread).
+    void holdQuiet();
+    void releaseQuiet();
+
 signals:
     void commandFinished();
     void communicationFailure();
@@ -195,6 +203,10 @@ private:
     int resends = 0;
 
     mutable QMutex linkMutex;
+    // Orders a connection's setting of online against holdQuiet and
+    // releaseQuiet, so that neither thread's write outlives the other's.
+    QMutex quietMutex;
+    bool quietHeld = false;
     std::deque<std::unique_ptr<ComPacket>> sendQueue;
     bool exitRequested = false;
 

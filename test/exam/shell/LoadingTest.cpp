@@ -139,4 +139,32 @@ TEST_F(Loading, NothingIsQueuedWhileTheStepsAreBuilt) {
     EXPECT_EQ(sent().value(0), QStringLiteral("CALIBRATE 04"));
 }
 
+// The link thread may connect at any moment of the loading (it starts
+// before the template is read): the connection must not open the link to
+// what the steps do while they are built, so the loading's own first
+// command is still the first. The visual-field steps reset while they are
+// wired, which allows display moves again, and the acuity steps after them
+// hear the template's presets.
+TEST_F(Loading, AConnectionWhileTheStepsAreBuiltLetsNothingThroughBeforeTheFirstCommands) {
+    makeWindow();
+    LoadGui splash(nullptr, Qt::WindowFlags(), QString());
+    window->splash = &splash;
+    ZentraCom* link = window->link;
+    QObject::connect(splash.ui.pbStatusbar, &QProgressBar::valueChanged, [link](int value) {
+        if (value == 20) QMetaObject::invokeMethod(link, "connectionEstablished", Qt::DirectConnection);
+    });
+    const QString peri = QStringLiteral(
+        "<Testschritt Typ=\"PeriMonoL\" Distanz=\"\" Bereich=\"0\">"
+        "<PeriMonoL Augenmodus=\"l\"/></Testschritt>");
+    const QString path =
+        writeFile(QStringLiteral("exam.vax"),
+                  sequence(peri + acuityStep(QStringLiteral("rl"), QStringLiteral("1"), QStringLiteral("0.4")) +
+                           acuityStep(QStringLiteral("r"), QStringLiteral("2"), QStringLiteral("1")))
+                      .toUtf8());
+    ASSERT_TRUE(window->openExam(path));
+    EXPECT_EQ(sent().value(0), QStringLiteral("CALIBRATE 04"));
+    EXPECT_TRUE(link->online);
+    window->splash = nullptr;
+}
+
 }  // namespace
