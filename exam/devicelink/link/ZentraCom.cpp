@@ -256,7 +256,7 @@ void ZentraCom::stepIdle() {
         return;
     }
     // What is left of earlier answers must not be taken for this packet's.
-    waiter.poll();
+    waiter.pullAvailable(*commandSocket);
     commandSocket->readAll();
     commandSocket->flush();
     answerFramer.clear();
@@ -486,5 +486,9 @@ void ZentraCom::waitForWork() {
         until = earlier(until, after(left.count()));
     }
     const qint64 seen = commandSocket->bytesAvailable();
-    waiter.waitUntil(until, [this, seen] { return commandSocket->bytesAvailable() != seen || isExitRequested(); });
+    // Only new data and the wake-up (a command queued, the exit request) end
+    // this wait early, so it may wait on the socket's descriptor; while the
+    // socket is not connected (connecting, offline) the dispatcher waits.
+    waiter.waitOnSocket(*commandSocket, until,
+                        [this, seen] { return commandSocket->bytesAvailable() != seen || isExitRequested(); });
 }
