@@ -1,5 +1,6 @@
 // The link thread: connection, state machine, failure and restart.
 #include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/SocketWrite.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>
@@ -270,8 +271,7 @@ void ZentraCom::stepIdle() {
 void ZentraCom::stepSend() {
     if (currentPacket && commandSocket->isValid() && commandSocket->isOpen() && commandSocket->isWritable()) {
         log(QStringLiteral("send - ") + currentPacket->getCommandDescription());
-        commandSocket->write(currentPacket->getPacket(), currentPacket->getPacketSize());
-        commandSocket->flush();
+        writeAndFlush(*commandSocket, currentPacket->getPacket(), currentPacket->getPacketSize());
     }
     stateDeadline = after(timing_.firstAnswerTimeoutMs);
     waitPeriod = timing_.answerWaitMs;
