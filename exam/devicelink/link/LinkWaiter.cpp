@@ -58,11 +58,12 @@ void LinkWaiter::detach() {
 
 void LinkWaiter::notify() {
     // The wake-up is kept before this is called, and each wait takes the
-    // kept one after it has set or cleared pollingSocket_: the wait that
-    // this misses has not begun yet and finds the wake-up kept.
+    // kept one after it has said which kind it is: a wait that this misses
+    // has not begun yet and finds the wake-up kept. A link thread that is
+    // busy is told nothing; it looks at the kept wake-up before it waits.
     if (pollingSocket_.load()) {
         ::eventfd_write(wakeDescriptor_, 1);
-    } else if (dispatcher_) {
+    } else if (waitingInDispatcher_.load() && dispatcher_) {
         dispatcher_->wakeUp();
     }
 }
@@ -100,20 +101,27 @@ bool LinkWaiter::waitUntil(const QDeadlineTimer& deadline, const std::function<b
             }
             continue;
         }
+        waitingInDispatcher_.store(true);
+        if (wake_.take()) {
+            waitingInDispatcher_.store(false);
+            return true;
+        }
         if (remaining > 0) timer_->start(static_cast<int>(std::min<qint64>(remaining, INT_MAX)));
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
         timer_->stop();
+        waitingInDispatcher_.store(false);
     }
 }
 
 bool LinkWaiter::waitOnSocket(QAbstractSocket& socket, const QDeadlineTimer& deadline,
-                              const std::function<bool()>& done) {
+                              const std::function<bool()>& done, Arrivals arrivals) {
     for (;;) {
         if (done && done()) return true;
         const int descriptor = dispatcher_ && wakeDescriptor_ >= 0 ? pollableDescriptor(socket) : -1;
         if (descriptor < 0) return waitUntil(deadline, done);
-        switch (pollSocket(socket, descriptor, deadline)) {
-        case Polled::woken: return true;
+        switch (pollSocket(socket, descriptor, deadline, arrivals)) {
+        case Polled::woken:
+        case Polled::readable: return true;
         case Polled::ready: break;
         case Polled::other: return waitUntil(deadline, done);
         case Polled::deadline:
@@ -126,7 +134,8 @@ bool LinkWaiter::waitOnSocket(QAbstractSocket& socket, const QDeadlineTimer& dea
     }
 }
 
-LinkWaiter::Polled LinkWaiter::pollSocket(QAbstractSocket& socket, int descriptor, const QDeadlineTimer& deadline) {
+LinkWaiter::Polled LinkWaiter::pollSocket(QAbstractSocket& socket, int descriptor, const QDeadlineTimer& deadline,
+                                          Arrivals arrivals) {
     pollingSocket_.store(true);
     if (wake_.take()) {
         pollingSocket_.store(false);
@@ -155,6 +164,7 @@ LinkWaiter::Polled LinkWaiter::pollSocket(QAbstractSocket& socket, int descripto
         ::eventfd_read(wakeDescriptor_, &count);
     }
     if (fds[0].revents & POLLNVAL) return Polled::other;
+    if ((fds[0].revents & kReadable) && arrivals == Arrivals::kernelKeepsData) return Polled::readable;
     if (fds[0].revents & kReadable) {
         const qint64 before = socket.bytesAvailable();
         readArrived(socket);

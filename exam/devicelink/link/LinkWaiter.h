@@ -51,15 +51,20 @@ public:
     // `socket` (read into its buffer as it arrives) and the wake-up can make
     // `done` hold. While the socket is connected and has nothing left to
     // write, the wait is on its descriptor; otherwise it is waitUntil's.
-    bool waitOnSocket(QAbstractSocket& socket, const QDeadlineTimer& deadline, const std::function<bool()>& done);
+    // kernelKeepsData: on the descriptor, data that arrives ends the wait
+    // and stays in the kernel for the caller, who reads it at once.
+    enum class Arrivals { intoSocket, kernelKeepsData };
+    bool waitOnSocket(QAbstractSocket& socket, const QDeadlineTimer& deadline, const std::function<bool()>& done,
+                      Arrivals arrivals = Arrivals::intoSocket);
 
 private:
     // Waits on the descriptor and the wake-up until one of them is ready or
-    // the deadline passes; reads what the socket has. Takes the wake-up only
+    // the deadline passes; reads what the socket has, or with
+    // kernelKeepsData reports it (readable). Takes the wake-up only
     // when it was kept before the wait began (woken); other: the
     // dispatcher is to wait instead.
-    enum class Polled { woken, ready, deadline, other };
-    Polled pollSocket(QAbstractSocket& socket, int descriptor, const QDeadlineTimer& deadline);
+    enum class Polled { woken, ready, readable, deadline, other };
+    Polled pollSocket(QAbstractSocket& socket, int descriptor, const QDeadlineTimer& deadline, Arrivals arrivals);
     void notify();
 
     LoopWake wake_;
@@ -69,8 +74,10 @@ private:
     QAbstractEventDispatcher* dispatcher_ = nullptr;
     // Event counter that a wake-up makes readable while pollSocket waits.
     int wakeDescriptor_ = -1;
-    // Set while the wait is pollSocket's: a wake-up then goes to the
-    // descriptor rather than to the dispatcher. Each wait looks at the kept
-    // wake-up after this changes, so neither kind of wait misses one.
+    // Set while the wait is pollSocket's (a wake-up then goes to the
+    // descriptor) or the dispatcher's (to the dispatcher). Each wait looks
+    // at the kept wake-up after setting its flag, so that neither kind of
+    // wait misses one.
     std::atomic<bool> pollingSocket_{false};
+    std::atomic<bool> waitingInDispatcher_{false};
 };

@@ -142,39 +142,50 @@ TEST_F(WaiterTest, SocketNotConnectedStillWakes) {
 
 // Wake-ups from another thread at every moment of the pause: each round's
 // wake-up must end that round's wait, however it falls against the switch
-// between the kinds of wait.
+// between the kinds of wait (on the descriptor while the socket is
+// connected, in the dispatcher while it is not).
 TEST_F(WaiterTest, NoWakeIsLost) {
     constexpr int kRounds = 300;
     constexpr int kLostAfterMs = 2000;
-    std::atomic<int> armed{0};
-    std::atomic<bool> stop{false};
-    std::thread waker([&] {
-        int done = 0;
-        while (!stop.load()) {
-            const int round = armed.load();
-            if (round == done) {
-                std::this_thread::yield();
-                continue;
+    QTcpSocket unconnected;
+    const struct {
+        const char* kind;
+        QTcpSocket* socket;
+    } waits[] = {{"on the descriptor", &near}, {"in the dispatcher", &unconnected}};
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.kind);
+        std::atomic<int> armed{0};
+        std::atomic<bool> stop{false};
+        std::thread waker([&] {
+            int done = 0;
+            while (!stop.load()) {
+                const int round = armed.load();
+                if (round == done) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                for (int spin = 0; spin < (round * 37) % 2000; ++spin) {
+                    std::atomic_signal_fence(std::memory_order_seq_cst);
+                }
+                waiter.wake();
+                done = round;
             }
-            for (int spin = 0; spin < (round * 37) % 2000; ++spin) std::atomic_signal_fence(std::memory_order_seq_cst);
-            waiter.wake();
-            done = round;
+        });
+        // A wake-up that the wait did not hear leaves it to run to its
+        // deadline, where the kept wake-up is found all the same.
+        int lost = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            armed.store(round);
+            const QDeadlineTimer deadline(kLostAfterMs, Qt::PreciseTimer);
+            if (!waiter.waitOnSocket(*wait.socket, deadline, [] { return false; }) || deadline.hasExpired()) {
+                ++lost;
+                break;
+            }
         }
-    });
-    // A wake-up that the wait did not hear leaves it to run to its
-    // deadline, where the kept wake-up is found all the same.
-    int lost = 0;
-    for (int round = 1; round <= kRounds; ++round) {
-        armed.store(round);
-        const QDeadlineTimer deadline(kLostAfterMs, Qt::PreciseTimer);
-        if (!waiter.waitOnSocket(near, deadline, [] { return false; }) || deadline.hasExpired()) {
-            ++lost;
-            break;
-        }
+        stop.store(true);
+        waker.join();
+        EXPECT_EQ(lost, 0);
     }
-    stop.store(true);
-    waker.join();
-    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace
