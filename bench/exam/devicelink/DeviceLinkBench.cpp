@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -152,13 +154,15 @@ void BM_BareSocketCommands(benchmark::State& state) {
 BENCHMARK(BM_BareSocketCommands)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Both in turn, a block of commands each, within every iteration: the
-// iteration's time is the link's, and `link_over_bare` the ratio of the
-// link's time to the bare client's over the whole run.
+// iteration's time is the link's, and `link_over_bare` the median over the
+// iterations of the link's time for its block over the bare client's for
+// the block next to it, so that a stall from elsewhere on the machine
+// weighs no more than one iteration.
 void BM_LinkOverBare(benchmark::State& state) {
     LinkSetup& s = linkSetup();
     BareClient& client = bareClient();
     s.waitIdle();
-    double linkSeconds = 0;
+    std::vector<double> ratios;
     double bareSeconds = 0;
     for (auto _ : state) {
         const auto linkStart = std::chrono::steady_clock::now();
@@ -169,14 +173,17 @@ void BM_LinkOverBare(benchmark::State& state) {
         }
         const auto bareEnd = std::chrono::steady_clock::now();
         const double link = std::chrono::duration<double>(bareStart - linkStart).count();
-        linkSeconds += link;
-        bareSeconds += std::chrono::duration<double>(bareEnd - bareStart).count();
+        const double bare = std::chrono::duration<double>(bareEnd - bareStart).count();
+        bareSeconds += bare;
+        if (bare > 0) ratios.push_back(link / bare);
         state.SetIterationTime(link);
     }
     state.SetItemsProcessed(state.iterations() * kCommandsPerIteration);
-    if (bareSeconds > 0) {
-        state.counters["link_over_bare"] = linkSeconds / bareSeconds;
-        state.counters["bare_us"] = benchmark::Counter(bareSeconds * 1e6 / static_cast<double>(state.iterations()));
+    if (!ratios.empty()) {
+        auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        state.counters["link_over_bare"] = *middle;
+        state.counters["bare_us"] = bareSeconds * 1e6 / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(BM_LinkOverBare)->Unit(benchmark::kMicrosecond)->UseManualTime();
