@@ -1,6 +1,7 @@
 // Device link against a stand-in controller that answers RE_RECEIVED and
 // RE_SUCCESS at once on loopback.
 #include "devicelink/link/ZentraCom.h"
+#include "linkwire/LinkWire.h"
 #include "standins/ScriptedController.h"
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -27,11 +34,24 @@ struct LinkSetup {
     standin::ScriptedController controller;
     QObject window;
     std::unique_ptr<ZentraCom> link;
+    // Commands the link has finished (each one ends in the idle state), so
+    // that a block of commands is timed until its last final answer has been
+    // read, as the bare client's is, and nobody wakes on each request.
+    std::mutex finishedMutex;
+    std::condition_variable finishedChanged;
+    std::atomic<std::size_t> finished{0};
+    std::atomic<std::size_t> awaited{SIZE_MAX};
 
     LinkSetup() {
         LinkEndpoints endpoints;
         endpoints.passThroughPort = 0;
         link = std::make_unique<ZentraCom>(&window, true, QStringLiteral("127.0.0.1"), controller.port(), endpoints);
+        link->setStateObserver([this](ZentraCom::State state) {
+            if (state != ZentraCom::State::idle) return;
+            if (finished.fetch_add(1) + 1 < awaited.load()) return;
+            std::lock_guard<std::mutex> lock(finishedMutex);
+            finishedChanged.notify_all();
+        });
         link->start();
         while (!(link->online.load() && link->state() == ZentraCom::State::idle)) QThread::msleep(1);
     }
@@ -41,6 +61,18 @@ struct LinkSetup {
     }
     void waitIdle() {
         while (link->state() != ZentraCom::State::idle || !link->queuedPackets().isEmpty()) QThread::usleep(50);
+    }
+    // Queues `count` commands on the idle link and returns once the link has
+    // read the final answer of each.
+    bool runCommands(int count) {
+        const std::size_t target = finished.load() + static_cast<std::size_t>(count);
+        awaited.store(target);
+        for (int i = 0; i < count; ++i) link->switchLeds(kPattern);
+        std::unique_lock<std::mutex> lock(finishedMutex);
+        const bool done =
+            finishedChanged.wait_for(lock, std::chrono::seconds(60), [&] { return finished.load() >= target; });
+        awaited.store(SIZE_MAX);
+        return done;
     }
 };
 
@@ -52,18 +84,17 @@ LinkSetup& linkSetup() {
 void BM_LinkCommands(benchmark::State& state) {
     LinkSetup& s = linkSetup();
     s.waitIdle();
-    std::size_t sent = s.controller.requestCount();
     for (auto _ : state) {
-        for (int i = 0; i < kCommandsPerIteration; ++i) s.link->switchLeds(kPattern);
-        sent += kCommandsPerIteration;
-        if (!s.controller.waitForRequests(sent, 60000)) state.SkipWithError("controller stand-in not reached");
+        if (!s.runCommands(kCommandsPerIteration)) state.SkipWithError("controller stand-in not reached");
     }
     state.SetItemsProcessed(state.iterations() * kCommandsPerIteration);
 }
 BENCHMARK(BM_LinkCommands)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The same exchanges by a plain blocking client: write the request, read
-// the two answers.
+// The same exchanges by a plain blocking client: a new packet for each
+// command, as the link's sender builds it, written at once; then the
+// answers read header by header until RE_SUCCESS, each checked as the link
+// checks it.
 class BareClient {
 public:
     explicit BareClient(std::uint16_t port) {
@@ -77,33 +108,42 @@ public:
         }
         const int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        const ComPacket request(ComCommand::SWITCH_LEDS, kPattern, 4);
-        request_.assign(request.getPacket(), request.getPacket() + request.getPacketSize());
     }
     ~BareClient() { ::close(fd_); }
 
     bool exchange() {
-        if (::send(fd_, request_.data(), request_.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request_.size())) {
-            return false;
+        const auto request = std::make_unique<ComPacket>(ComCommand::SWITCH_LEDS, kPattern, 4);
+        const auto size = static_cast<std::size_t>(request->getPacketSize());
+        if (::send(fd_, request->getPacket(), size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) return false;
+        for (;;) {
+            while (buffered_ < linkwire::kHeaderSize) {
+                const ssize_t n = ::recv(fd_, buffer_ + buffered_, sizeof buffer_ - buffered_, 0);
+                if (n <= 0) return false;
+                buffered_ += static_cast<std::size_t>(n);
+            }
+            const ComPacket answer(buffer_);
+            buffered_ -= linkwire::kHeaderSize;
+            std::memmove(buffer_, buffer_ + linkwire::kHeaderSize, buffered_);
+            if (!answer.isValid()) return false;
+            if (answer.getCommand() == ComCommand::RE_SUCCESS) return true;
+            if (answer.getCommand() != ComCommand::RE_RECEIVED) return false;
         }
-        char answers[64];
-        std::size_t got = 0;
-        while (got < sizeof answers) {
-            const ssize_t n = ::recv(fd_, answers + got, sizeof answers - got, 0);
-            if (n <= 0) return false;
-            got += static_cast<std::size_t>(n);
-        }
-        return true;
     }
 
 private:
     int fd_ = -1;
-    std::vector<char> request_;
+    char buffer_[256];
+    std::size_t buffered_ = 0;
 };
 
-void BM_BareSocketCommands(benchmark::State& state) {
+BareClient& bareClient() {
     static standin::ScriptedController controller;
     static BareClient client(controller.port());
+    return client;
+}
+
+void BM_BareSocketCommands(benchmark::State& state) {
+    BareClient& client = bareClient();
     for (auto _ : state) {
         for (int i = 0; i < kCommandsPerIteration; ++i) {
             if (!client.exchange()) state.SkipWithError("exchange failed");
@@ -112,6 +152,41 @@ void BM_BareSocketCommands(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCommandsPerIteration);
 }
 BENCHMARK(BM_BareSocketCommands)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Both in turn, a block of commands each, within every iteration: the
+// iteration's time is the link's, and `link_over_bare` the median over the
+// iterations of the link's time for its block over the bare client's for
+// the block next to it, so that a stall from elsewhere on the machine
+// weighs no more than one iteration.
+void BM_LinkOverBare(benchmark::State& state) {
+    LinkSetup& s = linkSetup();
+    BareClient& client = bareClient();
+    s.waitIdle();
+    std::vector<double> ratios;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const auto linkStart = std::chrono::steady_clock::now();
+        if (!s.runCommands(kCommandsPerIteration)) state.SkipWithError("controller stand-in not reached");
+        const auto bareStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCommandsPerIteration; ++i) {
+            if (!client.exchange()) state.SkipWithError("exchange failed");
+        }
+        const auto bareEnd = std::chrono::steady_clock::now();
+        const double link = std::chrono::duration<double>(bareStart - linkStart).count();
+        const double bare = std::chrono::duration<double>(bareEnd - bareStart).count();
+        bareSeconds += bare;
+        if (bare > 0) ratios.push_back(link / bare);
+        state.SetIterationTime(link);
+    }
+    state.SetItemsProcessed(state.iterations() * kCommandsPerIteration);
+    if (!ratios.empty()) {
+        auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        state.counters["link_over_bare"] = *middle;
+        state.counters["bare_us"] = bareSeconds * 1e6 / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(BM_LinkOverBare)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // From queuing a command on an idle link to its last byte arriving at the
 // controller stand-in.

@@ -1,5 +1,6 @@
 // The link thread: connection, state machine, failure and restart.
 #include "devicelink/link/ZentraCom.h"
+#include "devicelink/link/SocketIo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>
@@ -271,7 +272,7 @@ void ZentraCom::stepIdle() {
         return;
     }
     // What is left of earlier answers must not be taken for this packet's.
-    waiter.poll();
+    waiter.pullAvailable(*commandSocket);
     commandSocket->readAll();
     commandSocket->flush();
     answerFramer.clear();
@@ -285,24 +286,34 @@ void ZentraCom::stepIdle() {
 void ZentraCom::stepSend() {
     if (currentPacket && commandSocket->isValid() && commandSocket->isOpen() && commandSocket->isWritable()) {
         log(QStringLiteral("send - ") + currentPacket->getCommandDescription());
-        commandSocket->write(currentPacket->getPacket(), currentPacket->getPacketSize());
-        commandSocket->flush();
+        writeAndFlush(*commandSocket, currentPacket->getPacket(), currentPacket->getPacketSize());
     }
     stateDeadline = after(timing_.firstAnswerTimeoutMs);
     waitPeriod = timing_.answerWaitMs;
     setState(state() == State::send ? State::receive : State::receive_repeat);
 }
 
-void ZentraCom::pullAnswerBytes() {
-    if (commandSocket->bytesAvailable() <= 0) return;
-    const QByteArray bytes = commandSocket->readAll();
-    answerFramer.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), linkwire::PacketFramer::Clock::now());
+void ZentraCom::pullAnswerBytes(bool fromKernel) {
+    using Clock = linkwire::PacketFramer::Clock;
+    // What an event round read comes first; it arrived before the rest.
+    if (commandSocket->bytesAvailable() > 0) {
+        const QByteArray bytes = commandSocket->readAll();
+        answerFramer.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()), Clock::now());
+    }
+    if (!fromKernel || answerFramer.wanted() == 0) return;
+    char bytes[4096];
+    for (;;) {
+        const qint64 n = readNow(*commandSocket, bytes, sizeof bytes);
+        if (n <= 0) return;
+        answerFramer.feed(bytes, static_cast<std::size_t>(n), Clock::now());
+        if (n < static_cast<qint64>(sizeof bytes)) return;
+    }
 }
 
 void ZentraCom::stepReceive() {
     using linkwire::PacketFramer;
     waitPeriod = timing_.answerWaitMs;
-    pullAnswerBytes();
+    pullAnswerBytes(true);
     const auto now = PacketFramer::Clock::now();
     const PacketFramer::Frame frame = answerFramer.next(now);
     switch (frame.outcome) {
@@ -480,7 +491,8 @@ void ZentraCom::sendRestartRequest(const QDeadlineTimer& deadline) {
 bool ZentraCom::answerWaiting() {
     const State current = state();
     if (current != State::receive && current != State::receive_repeat) return false;
-    pullAnswerBytes();
+    // The kernel's bytes are the wait's to see: it ends at once for them.
+    pullAnswerBytes(false);
     const auto outcome = answerFramer.next(linkwire::PacketFramer::Clock::now()).outcome;
     return outcome != linkwire::PacketFramer::Outcome::NeedMore;
 }
@@ -501,5 +513,12 @@ void ZentraCom::waitForWork() {
         until = earlier(until, after(left.count()));
     }
     const qint64 seen = commandSocket->bytesAvailable();
-    waiter.waitUntil(until, [this, seen] { return commandSocket->bytesAvailable() != seen || isExitRequested(); });
+    // Only new data and the wake-up (a command queued, the exit request) end
+    // this wait early, so it may wait on the socket's descriptor; while the
+    // socket is not connected (connecting, offline) the dispatcher waits. An
+    // answer is left in the kernel for stepReceive, which reads it next.
+    const bool answerAwaited = current == State::receive || current == State::receive_repeat;
+    waiter.waitOnSocket(
+        *commandSocket, until, [this, seen] { return commandSocket->bytesAvailable() != seen || isExitRequested(); },
+        answerAwaited ? LinkWaiter::Arrivals::kernelKeepsData : LinkWaiter::Arrivals::intoSocket);
 }

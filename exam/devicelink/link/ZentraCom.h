@@ -146,7 +146,8 @@ private:
     bool connectSocket(QTcpSocket& socket, const QString& toHost, quint16 toPort, const QDeadlineTimer& deadline,
                        QElapsedTimer& lastAttempt);
     bool connectCommandSocket(int waitMs);
-    void pullAnswerBytes();
+    // fromKernel: also what the kernel holds, while no whole answer is.
+    void pullAnswerBytes(bool fromKernel);
     QString failText() const;
     void waitForWork();
     bool answerWaiting();
