@@ -1,6 +1,7 @@
 #include "model/TemplateReader.h"
 
 #include "model/DataElementBuilder.h"
+#include "model/SharedTexts.h"
 #include "model/StructureElement.h"
 #include "model/StructureParser.h"
 #include "model/TemplateText.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 namespace {
 
@@ -17,19 +20,26 @@ namespace {
 class TreeReader {
 public:
     explicit TreeReader(const QByteArray& bytes);
+    ~TreeReader();
+
+    TreeReader(const TreeReader&) = delete;
+    TreeReader& operator=(const TreeReader&) = delete;
 
     TemplateReader::Result read();
 
 private:
     void startElement(QXmlStreamReader& reader);
     void endElement();
+    void dropPending();
     DataElementBuilder* builderOf(QStringView name);
 
-    // An element of the tree that has not ended yet, and where in the
-    // gathered character data its own begins.
+    // An element of the tree that has not ended yet, where in the gathered
+    // character data its own begins, and where its children begin among the
+    // pending ones.
     struct Open {
         StructureElement* element;
         qsizetype textStart;
+        std::size_t childStart;
     };
 
     // The template's text, decoded once it is needed.
@@ -42,9 +52,12 @@ private:
     const bool utf8;
     // The root must be the very first node; otherwise nothing is built.
     bool rootFirst = false;
-    StructureParser parser;
     std::unique_ptr<StructureElement> root;
     QVarLengthArray<Open, StructureParser::MaxDepth> open;
+    // Elements below the root whose parent has not ended yet, owned here
+    // until it takes them all at once.
+    std::vector<StructureElement*> pending;
+    SharedTexts values;
     // The tags met so far with their builders: a template repeats a handful
     // of them thousands of times, each looked up once.
     QVarLengthArray<std::pair<QString, DataElementBuilder*>, 16> tags;
@@ -72,6 +85,19 @@ TreeReader::TreeReader(const QByteArray& bytes) : bytes(bytes), utf8(bytes.isVal
     qsizetype end = qMin(tag + 5, bytes.size());
     while (end < bytes.size() && (static_cast<uchar>(bytes.at(end)) & 0xC0) == 0x80) ++end;
     rootFirst = TemplateText::startsWithElement(TemplateText::decode(bytes.left(end)));
+}
+
+TreeReader::~TreeReader() { dropPending(); }
+
+void TreeReader::dropPending() {
+    for (StructureElement* element : pending) delete element;
+    pending.clear();
+}
+
+// The builders are stateless: one registry serves every read.
+const StructureParser& registry() {
+    static const StructureParser parser;
+    return parser;
 }
 
 const QString& TreeReader::text() {
@@ -109,6 +135,7 @@ TemplateReader::Result TreeReader::read() {
                 building = false;
                 root.reset();
                 open.clear();
+                dropPending();
             }
             if (building) startElement(reader);
             break;
@@ -150,12 +177,12 @@ void TreeReader::startElement(QXmlStreamReader& reader) {
         skippedAt = depth;
         return;
     }
-    created->readAttributes(reader.attributes());
+    created->readAttributes(reader.attributes(), &values);
     if (root)
-        open.back().element->addChild(created);
+        pending.push_back(created);
     else
         root.reset(created);
-    open.append({created, characters.size()});
+    open.append({created, characters.size(), pending.size()});
 }
 
 DataElementBuilder* TreeReader::builderOf(QStringView name) {
@@ -163,7 +190,7 @@ DataElementBuilder* TreeReader::builderOf(QStringView name) {
         if (tag.size() == name.size() && tag == name) return builder;
     }
     const QString tag = name.toString();
-    DataElementBuilder* builder = parser.builderFor(tag);
+    DataElementBuilder* builder = registry().builderFor(tag);
     // Bounded, so that a template of ever new tags costs no more to look up.
     if (tags.size() < 64) tags.append({tag, builder});
     return builder;
@@ -176,6 +203,8 @@ void TreeReader::endElement() {
     }
     if (open.isEmpty()) return;
     const Open& ended = open.back();
+    ended.element->addChildren(pending.data() + ended.childStart, qsizetype(pending.size() - ended.childStart));
+    pending.resize(ended.childStart);
     ended.element->setText(characters.mid(ended.textStart));
     open.removeLast();
     if (open.isEmpty()) characters.clear();
