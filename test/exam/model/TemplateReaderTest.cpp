@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "model/ChartElements.h"
 #include "model/SequenceElements.h"
 #include "model/TemplateText.h"
 
@@ -166,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 QByteArray("\xef\xbb\xbf<?xml version=\"1.0\"?><Sequenz/>"), Outcome::NoRoot},
                       BytesCase{"UnregisteredRoot", QByteArray("<Fremd><Sequenz/></Fremd>"), Outcome::NoRoot},
                       BytesCase{"Empty", QByteArray(), Outcome::NotReadable},
+                      // Elements read so far but not yet attached are freed too.
+                      BytesCase{"EndsInsideTheTree",
+                                QByteArray("<Sequenz><Testschritt><Quoten><Quote/><Quote Vis=\"1\"/>"),
+                                Outcome::NotReadable},
                       BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -294,6 +299,49 @@ TEST(TemplateReader, NestingIsMeasuredInElements) {
     // Siblings do not add up.
     EXPECT_FALSE(TemplateText::nestsDeeperThan(
         QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
+}
+
+// Equal values in a template may come to share their text; each element
+// must still read its own and keep it when another one is written.
+TEST(TemplateReader, EqualValuesStayTheValuesOfTheirOwnElements) {
+    // More distinct values than any sharing keeps, each of them twice, and
+    // names too long to be shared.
+    constexpr int Distinct = 600;
+    QString xml = QStringLiteral("<Sequenz><Symbols>");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < Distinct; ++i)
+            xml += QStringLiteral(
+                       "<Symbol Vis=\"0.%1\" Typ=\"Landoltring\" "
+                       "Var=\"Variante-mit-einem-langen-Namen-%1\" Deg=\"\"/>")
+                       .arg(i, 3, 10, QLatin1Char('0'));
+    }
+    xml += QStringLiteral("</Symbols></Sequenz>");
+    TemplateReader::Result result = TemplateReader::read(xml.toUtf8());
+    ASSERT_EQ(result.outcome, Outcome::Loaded);
+    StructureElement* symbols = result.root->child(0);
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->childCount(), 2 * Distinct);
+
+    auto* first = childAs<SymbolData>(symbols, 0);
+    auto* twin = childAs<SymbolData>(symbols, Distinct);
+    ASSERT_TRUE(first && twin);
+    first->setVis(0.5);
+    first->setDeg(90);
+    EXPECT_EQ(twin->vis(), 0.0);
+    EXPECT_EQ(twin->attributeText(QStringLiteral("Vis")), "0.000");
+    EXPECT_EQ(twin->deg(), 0);
+
+    for (int n = 1; n < 2 * Distinct; ++n) {
+        if (n == Distinct) continue;
+        const StructureElement* symbol = symbols->child(n);
+        const QString number = QStringLiteral("%1").arg(n % Distinct, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Vis")), QStringLiteral("0.") + number) << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Typ")), "Landoltring") << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Var")),
+                  QStringLiteral("Variante-mit-einem-langen-Namen-") + number)
+            << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Deg")), "") << n;
+    }
 }
 
 TEST(TemplateReader, NotWellFormedReportsTheReadersMessage) {
