@@ -6,6 +6,7 @@
 #include "model/StructureParser.h"
 #include "model/TemplateText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
@@ -71,6 +72,8 @@ private:
     // deep), while the rest is still read for its well-formedness.
     bool building = true;
     bool deeperThanLimit = false;
+    bool elementSeen = false;
+    bool dtdSeen = false;
 };
 
 TreeReader::TreeReader(const QByteArray& bytes) : bytes(bytes), utf8(bytes.isValidUtf8()) {
@@ -124,6 +127,7 @@ TemplateReader::Result TreeReader::read() {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            elementSeen = true;
             if (++depth > StructureParser::MaxDepth && !deeperThanLimit) {
                 // The nesting counts as the text's own scan finds it, which
                 // ends at a namespace error this pass does not see.
@@ -146,6 +150,23 @@ TemplateReader::Result TreeReader::read() {
         case QXmlStreamReader::Characters:
             // Blank runs are no text nodes of the DOM either.
             if (building && !open.isEmpty() && !reader.isWhitespace()) characters += reader.text();
+            break;
+        case QXmlStreamReader::DTD:
+            // The stream reader takes a document type anywhere and any
+            // number of times; the DOM reader only one, before the root,
+            // and stops at the first it refuses.
+            if (elementSeen || dtdSeen) {
+                if (TemplateText::nestsDeeperThan(text(), StructureParser::MaxDepth)) {
+                    result.outcome = TemplateReader::Outcome::TooDeep;
+                    return result;
+                }
+                result.outcome = TemplateReader::Outcome::NotReadable;
+                result.error = elementSeen
+                                   ? QCoreApplication::translate("QDomParser", "Unexpected token")
+                                   : QCoreApplication::translate("QDomParser", "Multiple DTD sections are not allowed");
+                return result;
+            }
+            dtdSeen = true;
             break;
         default: break;
         }

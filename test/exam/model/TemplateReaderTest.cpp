@@ -174,6 +174,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Document types: the stream reader takes them anywhere, the DOM reader
+// only one and only before the root, and a template must fare as through the
+// DOM, message included; the DOM reader stops at the first it refuses.
+class DocumentTypes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(DocumentTypes, FareAsThroughTheDom) {
+    const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
+    EXPECT_EQ(result.outcome, GetParam().outcome) << outcomeName(result.outcome);
+    QDomDocument document;
+    QString domMessage;
+    document.setContent(QString::fromUtf8(GetParam().bytes), false, &domMessage);
+    EXPECT_EQ(result.error, domMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DocumentTypes,
+    ::testing::Values(
+        BytesCase{"OneBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<Sequenz/>"), Outcome::Loaded},
+        BytesCase{"TwoBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<!DOCTYPE Sequenz><Sequenz/>"),
+                  Outcome::NotReadable},
+        BytesCase{"InsideTheRoot", QByteArray("<Sequenz><!DOCTYPE Sequenz></Sequenz>"), Outcome::NotReadable},
+        BytesCase{"AfterTheRoot", QByteArray("<Sequenz/>\n<!DOCTYPE Sequenz>"), Outcome::NotReadable},
+        BytesCase{"BeforeATagMismatch", QByteArray("<Sequenz><Testschritt/><!DOCTYPE Sequenz><Bild></Sequenz>"),
+                  Outcome::NotReadable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- size ----
 
 // A sparse file: its size claims gigabytes without using the disk.
