@@ -15,6 +15,14 @@
 
 namespace {
 
+// As the DOM reader trims a run of character data: every space of Unicode.
+bool onlySpaces(QStringView text) {
+    for (QChar c : text) {
+        if (!c.isSpace()) return false;
+    }
+    return true;
+}
+
 // Reads the text in one pass and builds the tree as the tokens come: a
 // DOM of the whole template first would cost several times the reading
 // itself, and freeing it as much again.
@@ -148,8 +156,12 @@ TemplateReader::Result TreeReader::read() {
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            // Blank runs are no text nodes of the DOM either.
-            if (building && !open.isEmpty() && !reader.isWhitespace()) characters += reader.text();
+            // Blank runs are no text nodes of the DOM either: neither XML's
+            // blanks nor a run of other spaces (a no-break space), unless
+            // they stand in a CDATA section.
+            if (building && !open.isEmpty() && !reader.isWhitespace() &&
+                (reader.isCDATA() || !onlySpaces(reader.text())))
+                characters += reader.text();
             break;
         case QXmlStreamReader::DTD:
             // The stream reader takes a document type anywhere and any

@@ -200,6 +200,46 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::NotReadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Character data: what the DOM reader keeps as text nodes, and so as the
+// text of the elements, the reader keeps too.
+struct TextCase {
+    const char* name;
+    QByteArray bytes;
+    const char* rootText;
+};
+
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
+
+class CharacterData : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CharacterData, IsTheTextThroughTheDom) {
+    const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
+    ASSERT_EQ(result.outcome, Outcome::Loaded) << outcomeName(result.outcome);
+    EXPECT_EQ(result.root->text(), QString::fromUtf8(GetParam().rootText));
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(TemplateText::decode(GetParam().bytes)));
+    StructureParser parser;
+    const std::unique_ptr<StructureElement> reference(parser.parse(document));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(result.root->text(), reference->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CharacterData,
+    ::testing::Values(TextCase{"XmlBlanks", QByteArray("<Sequenz> \n\t<Testschritt/> </Sequenz>"), ""},
+                      TextCase{"NoBreakSpaceLatin1", QByteArray("<Sequenz>\xa0 <Testschritt/></Sequenz>"), ""},
+                      TextCase{"NoBreakSpaceUtf8", QByteArray("<Sequenz>\xc2\xa0<Testschritt/></Sequenz>"), ""},
+                      TextCase{"IdeographicSpace", QByteArray("<Sequenz>\xe3\x80\x80</Sequenz>"), ""},
+                      TextCase{"SpacesInCdata", QByteArray("<Sequenz><![CDATA[ \xc2\xa0 ]]><![CDATA[  ]]></Sequenz>"),
+                               " \xc2\xa0   "},
+                      TextCase{"WordsKeepTheirSpaces",
+                               QByteArray("<Sequenz>\xc2\xa0"
+                                          "a <Testschritt>b</Testschritt> </Sequenz>"),
+                               "\xc2\xa0"
+                               "a b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- size ----
 
 // A sparse file: its size claims gigabytes without using the disk.
