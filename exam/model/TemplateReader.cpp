@@ -125,8 +125,9 @@ TemplateReader::Result TreeReader::read() {
     // The bytes themselves only where the reader cannot take them otherwise
     // than their decoded text: valid UTF-8 that starts with its root tag,
     // so that no declaration names another encoding and no zero byte
-    // suggests UTF-16.
-    const bool fromBytes = utf8 && rootFirst && !bytes.left(4).contains('\0');
+    // suggests UTF-16, and at least the four bytes the reader looks at to
+    // tell the encoding (before them it takes the end for a cut).
+    const bool fromBytes = utf8 && rootFirst && bytes.size() >= 4 && !bytes.left(4).contains('\0');
     const std::unique_ptr<QXmlStreamReader> stream(fromBytes ? new QXmlStreamReader(bytes)
                                                              : new QXmlStreamReader(text()));
     QXmlStreamReader& reader = *stream;

@@ -174,12 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Document types: the stream reader takes them anywhere, the DOM reader
-// only one and only before the root, and a template must fare as through the
-// DOM, message included; the DOM reader stops at the first it refuses.
-class DocumentTypes : public ::testing::TestWithParam<BytesCase> {};
+// Texts that must fare as through the DOM, message included. Document
+// types: the stream reader takes them anywhere, the DOM reader only one and
+// only before the root, and stops at the first it refuses. Texts of fewer
+// bytes than the stream reader needs to tell their encoding.
+class ThroughTheDom : public ::testing::TestWithParam<BytesCase> {};
 
-TEST_P(DocumentTypes, FareAsThroughTheDom) {
+TEST_P(ThroughTheDom, SameOutcomeAndMessage) {
     const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
     EXPECT_EQ(result.outcome, GetParam().outcome) << outcomeName(result.outcome);
     QDomDocument document;
@@ -189,7 +190,7 @@ TEST_P(DocumentTypes, FareAsThroughTheDom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Places, DocumentTypes,
+    DocumentTypes, ThroughTheDom,
     ::testing::Values(
         BytesCase{"OneBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<Sequenz/>"), Outcome::Loaded},
         BytesCase{"TwoBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<!DOCTYPE Sequenz><Sequenz/>"),
@@ -239,6 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xc2\xa0"
                                "a b"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(ShortTexts, ThroughTheDom,
+                         ::testing::Values(BytesCase{"EmptyTag", QByteArray("<>"), Outcome::NotReadable},
+                                           BytesCase{"EmptyTagAndLine", QByteArray("<>\n"), Outcome::NotReadable},
+                                           BytesCase{"OpenAngleAndLine", QByteArray("<\n"), Outcome::NotReadable},
+                                           BytesCase{"Cut", QByteArray("<S>"), Outcome::NotReadable}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- size ----
 
