@@ -3,33 +3,64 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
 
-#include <utility>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class QDomElement;
 class QXmlStreamAttributes;
+class SharedTexts;
+
+// Where the attributes of one kind of element live: for each name, in the
+// order registered, the distance from the map to the member that holds its
+// text. Every element of a class registers the same names at the same
+// distances, so all of them share one layout, built once for the process;
+// an element keeps a pointer to it instead of a copy of every name.
+struct AttributeLayout {
+    struct Entry {
+        QString name;
+        std::ptrdiff_t offset;
+    };
+    std::vector<Entry> entries;
+
+    // The layouts that one more insert leads to, found by that insert's name
+    // and offset. Only ever added to, and never freed.
+    QString edgeName;
+    std::ptrdiff_t edgeOffset = 0;
+    std::atomic<const AttributeLayout*> firstNext{nullptr};
+    const AttributeLayout* sibling = nullptr;
+};
 
 // The attributes of one element: name to the member that holds its text.
-// A handful of entries per element, so a flat list searched in order, kept
-// inside the element for the common sizes, is cheaper than a tree of nodes;
-// inserting a name again replaces its member.
+// Inserting a name again replaces its member. A map stays at its element's
+// address: it can be neither copied nor moved.
 class AttributeMap {
 public:
-    using Entry = std::pair<QString, QString*>;
+    AttributeMap();
+    AttributeMap(const AttributeMap&) = delete;
+    AttributeMap& operator=(const AttributeMap&) = delete;
 
     void insert(const QString& name, QString* member);
     // The member of the name; null when the name is not registered.
     QString* value(const QString& name) const;
     bool contains(const QString& name) const { return value(name) != nullptr; }
-    int size() const { return entries.size(); }
+    int size() const { return int(layout->entries.size()); }
     QStringList keys() const;
 
-    const Entry* begin() const { return entries.cbegin(); }
-    const Entry* end() const { return entries.cend(); }
+    // Calls use(name, member) for every entry, in the order registered.
+    template <typename Use>
+    void forEach(Use use) const {
+        for (const AttributeLayout::Entry& entry : layout->entries) use(entry.name, memberAt(entry.offset));
+    }
 
 private:
-    QVarLengthArray<Entry, 8> entries;
+    QString* memberAt(std::ptrdiff_t offset) const {
+        return reinterpret_cast<QString*>(reinterpret_cast<std::uintptr_t>(this) + std::uintptr_t(offset));
+    }
+
+    const AttributeLayout* layout;
 };
 
 // One element of an exam template. Each concrete class stands for one XML
@@ -62,6 +93,10 @@ public:
 
     // Appends the child and takes ownership of it; null is ignored.
     void addChild(StructureElement* child);
+    // Appends the children in their order, with one allocation for all of
+    // them: a reader that gathers an element's children first gives the
+    // list its final size at once. Nulls are ignored.
+    void addChildren(StructureElement* const* first, qsizetype count);
 
     // Stores the XML element's registered attributes (an absent attribute
     // overwrites the member with an empty text) and its text content.
@@ -70,8 +105,8 @@ public:
     // The same for an element read in one streaming pass: the registered
     // attributes among the reader's (an absent one again an empty text) and,
     // once the element has ended, the character data gathered over its
-    // subtree.
-    void readAttributes(const QXmlStreamAttributes& attributes);
+    // subtree. With shared texts, equal values share one string.
+    void readAttributes(const QXmlStreamAttributes& attributes, SharedTexts* shared = nullptr);
     void setText(const QString& text) { elementText = text; }
 
     // The concatenated character data of the element and its descendants,

@@ -1,15 +1,27 @@
 #include "model/TemplateReader.h"
 
 #include "model/DataElementBuilder.h"
+#include "model/SharedTexts.h"
 #include "model/StructureElement.h"
 #include "model/StructureParser.h"
 #include "model/TemplateText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <vector>
+
 namespace {
+
+// As the DOM reader trims a run of character data: every space of Unicode.
+bool onlySpaces(QStringView text) {
+    for (QChar c : text) {
+        if (!c.isSpace()) return false;
+    }
+    return true;
+}
 
 // Reads the text in one pass and builds the tree as the tokens come: a
 // DOM of the whole template first would cost several times the reading
@@ -17,19 +29,26 @@ namespace {
 class TreeReader {
 public:
     explicit TreeReader(const QByteArray& bytes);
+    ~TreeReader();
+
+    TreeReader(const TreeReader&) = delete;
+    TreeReader& operator=(const TreeReader&) = delete;
 
     TemplateReader::Result read();
 
 private:
     void startElement(QXmlStreamReader& reader);
     void endElement();
+    void dropPending();
     DataElementBuilder* builderOf(QStringView name);
 
-    // An element of the tree that has not ended yet, and where in the
-    // gathered character data its own begins.
+    // An element of the tree that has not ended yet, where in the gathered
+    // character data its own begins, and where its children begin among the
+    // pending ones.
     struct Open {
         StructureElement* element;
         qsizetype textStart;
+        std::size_t childStart;
     };
 
     // The template's text, decoded once it is needed.
@@ -42,9 +61,12 @@ private:
     const bool utf8;
     // The root must be the very first node; otherwise nothing is built.
     bool rootFirst = false;
-    StructureParser parser;
     std::unique_ptr<StructureElement> root;
     QVarLengthArray<Open, StructureParser::MaxDepth> open;
+    // Elements below the root whose parent has not ended yet, owned here
+    // until it takes them all at once.
+    std::vector<StructureElement*> pending;
+    SharedTexts values;
     // The tags met so far with their builders: a template repeats a handful
     // of them thousands of times, each looked up once.
     QVarLengthArray<std::pair<QString, DataElementBuilder*>, 16> tags;
@@ -58,6 +80,8 @@ private:
     // deep), while the rest is still read for its well-formedness.
     bool building = true;
     bool deeperThanLimit = false;
+    bool elementSeen = false;
+    bool dtdSeen = false;
 };
 
 TreeReader::TreeReader(const QByteArray& bytes) : bytes(bytes), utf8(bytes.isValidUtf8()) {
@@ -74,6 +98,19 @@ TreeReader::TreeReader(const QByteArray& bytes) : bytes(bytes), utf8(bytes.isVal
     rootFirst = TemplateText::startsWithElement(TemplateText::decode(bytes.left(end)));
 }
 
+TreeReader::~TreeReader() { dropPending(); }
+
+void TreeReader::dropPending() {
+    for (StructureElement* element : pending) delete element;
+    pending.clear();
+}
+
+// The builders are stateless: one registry serves every read.
+const StructureParser& registry() {
+    static const StructureParser parser;
+    return parser;
+}
+
 const QString& TreeReader::text() {
     if (!isDecoded) {
         decoded = TemplateText::decode(bytes);
@@ -88,8 +125,9 @@ TemplateReader::Result TreeReader::read() {
     // The bytes themselves only where the reader cannot take them otherwise
     // than their decoded text: valid UTF-8 that starts with its root tag,
     // so that no declaration names another encoding and no zero byte
-    // suggests UTF-16.
-    const bool fromBytes = utf8 && rootFirst && !bytes.left(4).contains('\0');
+    // suggests UTF-16, and at least the four bytes the reader looks at to
+    // tell the encoding (before them it takes the end for a cut).
+    const bool fromBytes = utf8 && rootFirst && bytes.size() >= 4 && !bytes.left(4).contains('\0');
     const std::unique_ptr<QXmlStreamReader> stream(fromBytes ? new QXmlStreamReader(bytes)
                                                              : new QXmlStreamReader(text()));
     QXmlStreamReader& reader = *stream;
@@ -98,6 +136,7 @@ TemplateReader::Result TreeReader::read() {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            elementSeen = true;
             if (++depth > StructureParser::MaxDepth && !deeperThanLimit) {
                 // The nesting counts as the text's own scan finds it, which
                 // ends at a namespace error this pass does not see.
@@ -109,6 +148,7 @@ TemplateReader::Result TreeReader::read() {
                 building = false;
                 root.reset();
                 open.clear();
+                dropPending();
             }
             if (building) startElement(reader);
             break;
@@ -117,8 +157,29 @@ TemplateReader::Result TreeReader::read() {
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            // Blank runs are no text nodes of the DOM either.
-            if (building && !open.isEmpty() && !reader.isWhitespace()) characters += reader.text();
+            // Blank runs are no text nodes of the DOM either: neither XML's
+            // blanks nor a run of other spaces (a no-break space), unless
+            // they stand in a CDATA section.
+            if (building && !open.isEmpty() && !reader.isWhitespace() &&
+                (reader.isCDATA() || !onlySpaces(reader.text())))
+                characters += reader.text();
+            break;
+        case QXmlStreamReader::DTD:
+            // The stream reader takes a document type anywhere and any
+            // number of times; the DOM reader only one, before the root,
+            // and stops at the first it refuses.
+            if (elementSeen || dtdSeen) {
+                if (TemplateText::nestsDeeperThan(text(), StructureParser::MaxDepth)) {
+                    result.outcome = TemplateReader::Outcome::TooDeep;
+                    return result;
+                }
+                result.outcome = TemplateReader::Outcome::NotReadable;
+                result.error = elementSeen
+                                   ? QCoreApplication::translate("QDomParser", "Unexpected token")
+                                   : QCoreApplication::translate("QDomParser", "Multiple DTD sections are not allowed");
+                return result;
+            }
+            dtdSeen = true;
             break;
         default: break;
         }
@@ -150,12 +211,12 @@ void TreeReader::startElement(QXmlStreamReader& reader) {
         skippedAt = depth;
         return;
     }
-    created->readAttributes(reader.attributes());
+    created->readAttributes(reader.attributes(), &values);
     if (root)
-        open.back().element->addChild(created);
+        pending.push_back(created);
     else
         root.reset(created);
-    open.append({created, characters.size()});
+    open.append({created, characters.size(), pending.size()});
 }
 
 DataElementBuilder* TreeReader::builderOf(QStringView name) {
@@ -163,7 +224,7 @@ DataElementBuilder* TreeReader::builderOf(QStringView name) {
         if (tag.size() == name.size() && tag == name) return builder;
     }
     const QString tag = name.toString();
-    DataElementBuilder* builder = parser.builderFor(tag);
+    DataElementBuilder* builder = registry().builderFor(tag);
     // Bounded, so that a template of ever new tags costs no more to look up.
     if (tags.size() < 64) tags.append({tag, builder});
     return builder;
@@ -176,6 +237,8 @@ void TreeReader::endElement() {
     }
     if (open.isEmpty()) return;
     const Open& ended = open.back();
+    ended.element->addChildren(pending.data() + ended.childStart, qsizetype(pending.size() - ended.childStart));
+    pending.resize(ended.childStart);
     ended.element->setText(characters.mid(ended.textStart));
     open.removeLast();
     if (open.isEmpty()) characters.clear();

@@ -14,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,19 +73,24 @@ void setCounters(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * templateBytes().size());
 }
 
+int streamPass(const QByteArray& bytes) {
+    QXmlStreamReader reader(bytes);
+    int tokens = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        ++tokens;
+    }
+    return reader.hasError() ? -1 : tokens;
+}
+
 // The bare comparison of the template read: every token of the same bytes,
 // nothing kept.
 void BM_StreamPass(benchmark::State& state) {
     const QByteArray& bytes = templateBytes();
     for (auto _ : state) {
-        QXmlStreamReader reader(bytes);
-        int tokens = 0;
-        while (!reader.atEnd()) {
-            reader.readNext();
-            ++tokens;
-        }
+        const int tokens = streamPass(bytes);
         benchmark::DoNotOptimize(tokens);
-        if (reader.hasError()) state.SkipWithError("template not well-formed");
+        if (tokens < 0) state.SkipWithError("template not well-formed");
     }
     setCounters(state);
 }
@@ -139,7 +147,8 @@ void BM_NestingScan(benchmark::State& state) {
 }
 BENCHMARK(BM_NestingScan)->Unit(benchmark::kMillisecond);
 
-// Bytes to tree and back to nothing: decode, nesting guard, DOM, tree.
+// Bytes to tree and back to nothing: one streaming pass that builds the
+// tree, and the tree's destruction.
 void BM_TemplateRead(benchmark::State& state) {
     const QByteArray& bytes = templateBytes();
     for (auto _ : state) {
@@ -149,6 +158,59 @@ void BM_TemplateRead(benchmark::State& state) {
     setCounters(state);
 }
 BENCHMARK(BM_TemplateRead)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The template read against its bare stream pass and a DOM parse, all in
+// one benchmark so that the ratios come from the same run. Each iteration
+// runs each of them a few times in a row: the first run after another kind
+// of work finds the heap as that work left it (freed, given back to the
+// system) and is not counted; the later ones find it as a program that does
+// only this would. The counters are the read's median time over each
+// comparison's.
+void BM_TemplateReadRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int RunsInRow = 3;
+    const QByteArray& bytes = templateBytes();
+    std::vector<double> readTimes, streamTimes, domTimes;
+    const auto timeRuns = [](std::vector<double>& times, auto&& work) {
+        for (int run = 0; run < RunsInRow; ++run) {
+            const Clock::time_point start = Clock::now();
+            work();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (run > 0) times.push_back(seconds);
+        }
+    };
+    const auto read = [&bytes] {
+        TemplateReader::Result result = TemplateReader::read(bytes);
+        benchmark::DoNotOptimize(result.root.get());
+    };
+    const auto stream = [&bytes] { benchmark::DoNotOptimize(streamPass(bytes)); };
+    const auto dom = [&bytes] {
+        QDomDocument document;
+        benchmark::DoNotOptimize(document.setContent(bytes));
+    };
+    for (auto _ : state) {
+        timeRuns(streamTimes, stream);
+        timeRuns(readTimes, read);
+        timeRuns(domTimes, dom);
+    }
+    const double readMedian = medianOf(readTimes);
+    const double streamMedian = medianOf(streamTimes);
+    const double domMedian = medianOf(domTimes);
+    state.counters["read_ms"] = readMedian * 1e3;
+    state.counters["stream_ms"] = streamMedian * 1e3;
+    state.counters["dom_ms"] = domMedian * 1e3;
+    state.counters["read/stream"] = streamMedian > 0 ? readMedian / streamMedian : 0.0;
+    state.counters["read/dom"] = domMedian > 0 ? readMedian / domMedian : 0.0;
+    if (streamPass(bytes) < 0) state.SkipWithError("template not well-formed");
+}
+BENCHMARK(BM_TemplateReadRatio)->Unit(benchmark::kMillisecond);
 
 // A hostile template 100,000 levels deep: refused on its text, before any
 // DOM is built (a DOM of it would take minutes).

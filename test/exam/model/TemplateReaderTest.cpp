@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "model/ChartElements.h"
 #include "model/SequenceElements.h"
 #include "model/TemplateText.h"
 
@@ -166,8 +167,86 @@ INSTANTIATE_TEST_SUITE_P(
                                 QByteArray("\xef\xbb\xbf<?xml version=\"1.0\"?><Sequenz/>"), Outcome::NoRoot},
                       BytesCase{"UnregisteredRoot", QByteArray("<Fremd><Sequenz/></Fremd>"), Outcome::NoRoot},
                       BytesCase{"Empty", QByteArray(), Outcome::NotReadable},
+                      // Elements read so far but not yet attached are freed too.
+                      BytesCase{"EndsInsideTheTree",
+                                QByteArray("<Sequenz><Testschritt><Quoten><Quote/><Quote Vis=\"1\"/>"),
+                                Outcome::NotReadable},
                       BytesCase{"BlanksOnly", QByteArray(" \n"), Outcome::NotReadable}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts that must fare as through the DOM, message included. Document
+// types: the stream reader takes them anywhere, the DOM reader only one and
+// only before the root, and stops at the first it refuses. Texts of fewer
+// bytes than the stream reader needs to tell their encoding.
+class ThroughTheDom : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(ThroughTheDom, SameOutcomeAndMessage) {
+    const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
+    EXPECT_EQ(result.outcome, GetParam().outcome) << outcomeName(result.outcome);
+    QDomDocument document;
+    QString domMessage;
+    document.setContent(QString::fromUtf8(GetParam().bytes), false, &domMessage);
+    EXPECT_EQ(result.error, domMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentTypes, ThroughTheDom,
+    ::testing::Values(
+        BytesCase{"OneBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<Sequenz/>"), Outcome::Loaded},
+        BytesCase{"TwoBeforeTheRoot", QByteArray("<!DOCTYPE Sequenz>\n<!DOCTYPE Sequenz><Sequenz/>"),
+                  Outcome::NotReadable},
+        BytesCase{"InsideTheRoot", QByteArray("<Sequenz><!DOCTYPE Sequenz></Sequenz>"), Outcome::NotReadable},
+        BytesCase{"AfterTheRoot", QByteArray("<Sequenz/>\n<!DOCTYPE Sequenz>"), Outcome::NotReadable},
+        BytesCase{"BeforeATagMismatch", QByteArray("<Sequenz><Testschritt/><!DOCTYPE Sequenz><Bild></Sequenz>"),
+                  Outcome::NotReadable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Character data: what the DOM reader keeps as text nodes, and so as the
+// text of the elements, the reader keeps too.
+struct TextCase {
+    const char* name;
+    QByteArray bytes;
+    const char* rootText;
+};
+
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
+
+class CharacterData : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CharacterData, IsTheTextThroughTheDom) {
+    const TemplateReader::Result result = TemplateReader::read(GetParam().bytes);
+    ASSERT_EQ(result.outcome, Outcome::Loaded) << outcomeName(result.outcome);
+    EXPECT_EQ(result.root->text(), QString::fromUtf8(GetParam().rootText));
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(TemplateText::decode(GetParam().bytes)));
+    StructureParser parser;
+    const std::unique_ptr<StructureElement> reference(parser.parse(document));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(result.root->text(), reference->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CharacterData,
+    ::testing::Values(TextCase{"XmlBlanks", QByteArray("<Sequenz> \n\t<Testschritt/> </Sequenz>"), ""},
+                      TextCase{"NoBreakSpaceLatin1", QByteArray("<Sequenz>\xa0 <Testschritt/></Sequenz>"), ""},
+                      TextCase{"NoBreakSpaceUtf8", QByteArray("<Sequenz>\xc2\xa0<Testschritt/></Sequenz>"), ""},
+                      TextCase{"IdeographicSpace", QByteArray("<Sequenz>\xe3\x80\x80</Sequenz>"), ""},
+                      TextCase{"SpacesInCdata", QByteArray("<Sequenz><![CDATA[ \xc2\xa0 ]]><![CDATA[  ]]></Sequenz>"),
+                               " \xc2\xa0   "},
+                      TextCase{"WordsKeepTheirSpaces",
+                               QByteArray("<Sequenz>\xc2\xa0"
+                                          "a <Testschritt>b</Testschritt> </Sequenz>"),
+                               "\xc2\xa0"
+                               "a b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(ShortTexts, ThroughTheDom,
+                         ::testing::Values(BytesCase{"EmptyTag", QByteArray("<>"), Outcome::NotReadable},
+                                           BytesCase{"EmptyTagAndLine", QByteArray("<>\n"), Outcome::NotReadable},
+                                           BytesCase{"OpenAngleAndLine", QByteArray("<\n"), Outcome::NotReadable},
+                                           BytesCase{"Cut", QByteArray("<S>"), Outcome::NotReadable}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- size ----
 
@@ -294,6 +373,49 @@ TEST(TemplateReader, NestingIsMeasuredInElements) {
     // Siblings do not add up.
     EXPECT_FALSE(TemplateText::nestsDeeperThan(
         QStringLiteral("<r>") + QStringLiteral("<a/>").repeated(500) + QStringLiteral("</r>"), 64));
+}
+
+// Equal values in a template may come to share their text; each element
+// must still read its own and keep it when another one is written.
+TEST(TemplateReader, EqualValuesStayTheValuesOfTheirOwnElements) {
+    // More distinct values than any sharing keeps, each of them twice, and
+    // names too long to be shared.
+    constexpr int Distinct = 600;
+    QString xml = QStringLiteral("<Sequenz><Symbols>");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < Distinct; ++i)
+            xml += QStringLiteral(
+                       "<Symbol Vis=\"0.%1\" Typ=\"Landoltring\" "
+                       "Var=\"Variante-mit-einem-langen-Namen-%1\" Deg=\"\"/>")
+                       .arg(i, 3, 10, QLatin1Char('0'));
+    }
+    xml += QStringLiteral("</Symbols></Sequenz>");
+    TemplateReader::Result result = TemplateReader::read(xml.toUtf8());
+    ASSERT_EQ(result.outcome, Outcome::Loaded);
+    StructureElement* symbols = result.root->child(0);
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->childCount(), 2 * Distinct);
+
+    auto* first = childAs<SymbolData>(symbols, 0);
+    auto* twin = childAs<SymbolData>(symbols, Distinct);
+    ASSERT_TRUE(first && twin);
+    first->setVis(0.5);
+    first->setDeg(90);
+    EXPECT_EQ(twin->vis(), 0.0);
+    EXPECT_EQ(twin->attributeText(QStringLiteral("Vis")), "0.000");
+    EXPECT_EQ(twin->deg(), 0);
+
+    for (int n = 1; n < 2 * Distinct; ++n) {
+        if (n == Distinct) continue;
+        const StructureElement* symbol = symbols->child(n);
+        const QString number = QStringLiteral("%1").arg(n % Distinct, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Vis")), QStringLiteral("0.") + number) << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Typ")), "Landoltring") << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Var")),
+                  QStringLiteral("Variante-mit-einem-langen-Namen-") + number)
+            << n;
+        EXPECT_EQ(symbol->attributeText(QStringLiteral("Deg")), "") << n;
+    }
 }
 
 TEST(TemplateReader, NotWellFormedReportsTheReadersMessage) {
