@@ -3,6 +3,12 @@
 // main window's own opening (splash, init, template read, every step built)
 // and shown as Mirelta_Exam opens and shows them, offscreen.
 //
+// The copies keep the sample step's three panels and fifteen picture groups
+// but only the first picture of each group, without the blanks between the
+// tags: a group always offers its first picture to an eye's panel, so the
+// same widgets are built, and 1,000 such steps stay under the reader's
+// 8 MB bound (1,000 full copies would be refused unread).
+//
 // The bare comparison is the same opening of a template without test steps
 // (settings and results step only), measured in the same run; what a
 // template costs above it, divided by its steps, is the step's cost:
@@ -19,8 +25,17 @@
 #include "shell/ZentraLocal.h"
 #include "shell/forms/LoadGui.h"
 
+#include "shell/NoticeLog.h"
+
+#include <platform/DefaultSettingsStore.h>
+#include <platform/ExamPlatform.h>
+#include <platform/ProgramFolder.h>
+#include <platform/RandomSource.h>
+
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -63,6 +78,11 @@ const SamplePieces& samplePieces() {
         if (settings >= 0) found.settings = element(text, "<Einstellungen", "</Einstellungen>", settings);
         const int acuity = text.indexOf("Typ=\"SehschaerfeK\"");
         if (acuity >= 0) found.acuityStep = element(text, "<Testschritt", "</Testschritt>", acuity);
+        QString step = QString::fromUtf8(found.acuityStep);
+        step.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+        step.replace(QRegularExpression(QStringLiteral("(<Bildgruppe[^>]*>)(<Bild .*?</Bild>)(<Bild .*?</Bild>)+")),
+                     QStringLiteral("\\1\\2"));
+        found.acuityStep = step.toUtf8();
         return found;
     }();
     return pieces;
@@ -184,6 +204,7 @@ void AcuitySteps(benchmark::State& state) {
         resident.push_back(loaded.resident - bare.resident);
     }
     state.counters["steps"] = steps;
+    state.counters["template_kb"] = double(QFileInfo(full).size()) / 1024.0;
     state.counters["bare_ms"] = median(base) * 1e3;
     state.counters["ratio"] = median(base) > 0 ? (median(seconds) + median(base)) / median(base) : 0;
     state.counters["ms_per_step"] = median(seconds) * 1e3 / steps;
@@ -217,6 +238,13 @@ int main(int argc, char** argv) {
     QApplication application(count, arguments.data());
     QTemporaryDir folder;
     templates = &folder;
+    // A template that cannot be read must not wait for an operator.
+    ApplicationProgramFolder programFolder;
+    NativeSettingsStore defaults;
+    NoticeLogNotifier notices(folder.filePath(QStringLiteral("notices.log")));
+    Rand15 random;
+    ExamPlatform platform(programFolder, defaults, notices, random);
+    ExamPlatform::install(&platform);
     benchmark::Initialize(&count, arguments.data());
     benchmark::RegisterBenchmark("AcuitySteps", AcuitySteps)
         ->Apply(stepCounts)
