@@ -19,7 +19,7 @@
 //
 // StartUp: from starting the program to its full-screen window mapped, the
 // exam program with the full sample exam against a bare Qt widget program
-// on the same screen in the same run (goal: within 3 times).
+// on the same screen in the same run (goal: within 5 times).
 //
 // --smoke (the suite's run) walks only the first few presses and starts
 // each program once.

@@ -9,6 +9,7 @@
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
 #include "framework/widgets/DistanceUnitLabel.h"
+#include "framework/widgets/GlassesWidget.h"
 
 #include "framework/steps/TestStep.h"
 
@@ -40,6 +41,8 @@ ZentraLocal::ZentraLocal(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), waitDialog(std::make_unique<LoadGuiSmall>(nullptr, Qt::WindowFlags(), QString())) {
     // No paint-on-screen attribute: on Qt 6 it leaves the window blank.
     ui.setupUi(this);
+    // Every step's spectacle-type selector comes to lie here.
+    GlassesWidget::styleComboPanel(ui.qfGlassBox);
     ui.pbMenue->setText(tr("Menü"));
     ui.pbResetAllTests->hide();
     ui.pbPrintSummary->hide();

@@ -272,28 +272,24 @@ damage</translation>
         <source>QWidget#DistanceGuiClass { 
 background-color: transparent
 }
-</source>
-        <translation>QWidget#DistanceGuiClass { 
-background-color: transparent
-}
-</translation>
-    </message>
-    <message>
-        <source>QPushButton {
+QPushButton#symbol_near, QPushButton#symbol_far {
 border: 1px outset rgb(130,130,130);
 border-radius: 10px;
 background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(246,247,250), stop:0.6 rgba(208, 209,213,180), stop:1 rgba(170, 171,176,180));
 }
-QPushButton:pressed {
+QPushButton#symbol_near:pressed, QPushButton#symbol_far:pressed {
 border: 1px inset #8f8f91;
 background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1 #f6f7fa);
 }</source>
-        <translation>QPushButton {
+        <translation>QWidget#DistanceGuiClass { 
+background-color: transparent
+}
+QPushButton#symbol_near, QPushButton#symbol_far {
 border: 1px outset rgb(130,130,130);
 border-radius: 10px;
 background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgb(246,247,250), stop:0.6 rgba(208, 209,213,180), stop:1 rgba(170, 171,176,180));
 }
-QPushButton:pressed {
+QPushButton#symbol_near:pressed, QPushButton#symbol_far:pressed {
 border: 1px inset #8f8f91;
 background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #dadbde, stop:1 #f6f7fa);
 }</translation>

@@ -7,6 +7,7 @@
 #include <platform/ExamPlatform.h>
 
 #include <QDebug>
+#include <QIcon>
 #include <QLabel>
 
 namespace {
@@ -15,6 +16,24 @@ constexpr double kInfinity = 20.0;
 constexpr double kNearest = 0.33;
 
 QString numberText(double distance) { return QString::number(distance, 'g', 15); }
+
+// Every step has a distance selector; its two arrows are decoded once and
+// shared by all of them, not decoded again for each.
+QIcon fileIcon(const char* path) {
+    QIcon icon;
+    icon.addFile(QString::fromLatin1(path), QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+const QIcon& nearerIcon() {
+    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/media-seek-backward.png");
+    return icon;
+}
+
+const QIcon& fartherIcon() {
+    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/media-seek-forward.png");
+    return icon;
+}
 
 double presetDefault(int range) {
     switch (range) {
@@ -28,6 +47,8 @@ double presetDefault(int range) {
 
 DistanceWidget::DistanceWidget(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
+    symbol_near->setIcon(nearerIcon());
+    symbol_far->setIcon(fartherIcon());
     distance_slider->setTickPosition(QSlider::TicksAbove);
     distance_slider->setSingleStep(1);
     distance_slider->setPageStep(1);

@@ -4,6 +4,8 @@
 #include "devicelink/link/ZentraComGlobal.h"
 #include <platform/ExamPlatform.h>
 
+#include <QIcon>
+
 namespace {
 
 constexpr double kInfinity = 20.0;
@@ -13,10 +15,30 @@ constexpr double kNoPreset = 100.0;
 
 QString numberText(double distance) { return QString::number(distance, 'g', 15); }
 
+// The settings page has a selector per range; their arrows are decoded once
+// and shared.
+QIcon fileIcon(const char* path) {
+    QIcon icon;
+    icon.addFile(QString::fromLatin1(path), QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+const QIcon& leftIcon() {
+    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/Icon_Left.png");
+    return icon;
+}
+
+const QIcon& rightIcon() {
+    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/Icon_Right.png");
+    return icon;
+}
+
 }  // namespace
 
 DistanceWidgetH::DistanceWidgetH(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
+    symbol_far->setIcon(leftIcon());
+    symbol_near->setIcon(rightIcon());
     connect(symbol_near, &QPushButton::clicked, this, &DistanceWidgetH::decrement);
     connect(symbol_far, &QPushButton::clicked, this, &DistanceWidgetH::increment);
     connect(distance_slider, &QSlider::sliderMoved, this, &DistanceWidgetH::updateDistanceDisplay);

@@ -3,6 +3,7 @@
 #include <platform/ExamPlatform.h>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 
 namespace {
@@ -63,11 +64,36 @@ const char* const comboStyle =
     "    padding: 0px;\n"
     "}\n";
 
+const char* const panelMark = "glassesComboPanel";
+
+// Every step has a selector, and the main window moves them all into one
+// panel that carries their rules once (styleComboPanel). A sheet of each
+// combo's own would be parsed for every step and again, popup and all, when
+// the combo changes parents; so the combo takes its own sheet only when it
+// is polished outside such a panel, before it is ever shown.
+class GlassesCombo final : public QComboBox {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Polish && !styled) {
+            styled = true;
+            if (styleSheet().isEmpty() && !inStyledPanel()) setStyleSheet(QLatin1String(comboStyle));
+        }
+        return QComboBox::event(event);
+    }
+
+private:
+    bool inStyledPanel() const {
+        for (const QWidget* up = parentWidget(); up; up = up->parentWidget())
+            if (up->property(panelMark).toBool()) return true;
+        return false;
+    }
+
+    bool styled = false;
+};
+
 }  // namespace
 
-GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new QComboBox) {
-    // Into the layout before the style sheet: a widget that carries a sheet
-    // is polished again, popup and all, each time it is given a parent.
+GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new GlassesCombo) {
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,10 +109,14 @@ GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new QComboB
     combo->setFocusPolicy(Qt::NoFocus);
     combo->setFrame(false);
     combo->addItems(items);
-    combo->setStyleSheet(QLatin1String(comboStyle));
 
     connect(combo, &QComboBox::currentIndexChanged, this, &GlassesWidget::indexChanged);
     combo->setEnabled(enabled);
+}
+
+void GlassesWidget::styleComboPanel(QWidget* panel) {
+    panel->setProperty(panelMark, true);
+    panel->setStyleSheet(QLatin1String(comboStyle));
 }
 
 const QStringList& GlassesWidget::glassesNames() {

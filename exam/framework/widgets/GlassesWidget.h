@@ -31,6 +31,10 @@ public:
     static QString glassesName(Glasses glasses);
     // A number read from a template as a type: outside 0 to 7 it is 0.
     static Glasses glassesFrom(int value);
+    // Gives `panel` the combo rules of every selector it will hold, so that
+    // a combo placed there needs no sheet of its own. The rules apply to
+    // every combo box in the panel and to nothing else.
+    static void styleComboPanel(QWidget* panel);
 
     QComboBox* combo;
 

@@ -3,6 +3,8 @@
 #include "FrameworkFixture.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QSignalSpy>
 
 using namespace frameworktest;
@@ -59,6 +61,37 @@ TEST_F(GlassesWidgetTest, TheComboListsTheNamesAndReportsEveryNewIndexOnce) {
 TEST_F(GlassesWidgetTest, ADisabledWidgetHasADisabledCombo) {
     GlassesWidget widget(false);
     EXPECT_FALSE(widget.combo->isEnabled());
+}
+
+// The combo as it is drawn, at one size whatever its surroundings.
+QImage drawn(QComboBox* combo) {
+    combo->setFixedSize(160, 30);
+    combo->window()->show();
+    return combo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The combo rules reach a selector both ways: from its own sheet when it
+// is shown on its own, and from the panel that holds every step's selector.
+TEST_F(GlassesWidgetTest, TheComboLooksTheSameOnItsOwnAndInTheSelectorPanel) {
+    GlassesWidget alone(true);
+    const QImage own = drawn(alone.combo);
+    EXPECT_FALSE(alone.combo->styleSheet().isEmpty());
+
+    QWidget panel;
+    GlassesWidget::styleComboPanel(&panel);
+    auto* layout = new QHBoxLayout(&panel);
+    GlassesWidget moved(true);
+    layout->addWidget(moved.combo);
+    const QImage inPanel = drawn(moved.combo);
+    EXPECT_TRUE(moved.combo->styleSheet().isEmpty());
+    EXPECT_EQ(own, inPanel);
+
+    // Not the same because neither is styled.
+    QComboBox plain;
+    plain.setFont(alone.combo->font());
+    plain.setFrame(false);
+    plain.addItem(alone.combo->itemText(0));
+    EXPECT_NE(drawn(&plain), own);
 }
 
 struct FontCase {

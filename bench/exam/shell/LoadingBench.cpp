@@ -1,0 +1,256 @@
+// What one acuity step costs the exam program's start-up: templates of 10,
+// 100 and 1,000 copies of the sample exam's acuity step, opened through the
+// main window's own opening (splash, init, template read, every step built)
+// and shown as Mirelta_Exam opens and shows them, offscreen.
+//
+// The copies keep the sample step's three panels and fifteen picture groups
+// but only the first picture of each group, without the blanks between the
+// tags: a group always offers its first picture to an eye's panel, so the
+// same widgets are built, and 1,000 such steps stay under the reader's
+// 8 MB bound (1,000 full copies would be refused unread).
+//
+// The bare comparison is the same opening of a template without test steps
+// (settings and results step only), measured in the same run; what a
+// template costs above it, divided by its steps, is the step's cost:
+//   ms_per_step      time from the splash to the main window shown and
+//                    its first events handled
+//   heap_kb_per_step heap in use after the opening minus before the window
+//                    (mallinfo2, mmapped blocks included)
+//   rss_kb_per_step  resident set growth over the same span (freed memory
+//                    handed back first, so that earlier runs do not hide it)
+// The per-step figures stay about flat across 10, 100 and 1,000 when both
+// grow linearly with the steps (goal: 1,000 steps under 2 s and 150 MB).
+//
+// --smoke (the suite's run) loads 10 steps once.
+#include "shell/ZentraLocal.h"
+#include "shell/forms/LoadGui.h"
+
+#include "shell/NoticeLog.h"
+
+#include <platform/DefaultSettingsStore.h>
+#include <platform/ExamPlatform.h>
+#include <platform/ProgramFolder.h>
+#include <platform/RandomSource.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool smoke = false;
+QTemporaryDir* templates = nullptr;
+
+// The sample exam's "Einstellungen" and its acuity step, as written there.
+struct SamplePieces {
+    QByteArray settings;
+    QByteArray acuityStep;
+};
+
+QByteArray element(const QByteArray& text, const QByteArray& open, const QByteArray& close, int from) {
+    const int start = text.lastIndexOf(open, from);
+    const int end = text.indexOf(close, from);
+    if (start < 0 || end < 0) return {};
+    return text.mid(start, end + close.size() - start);
+}
+
+const SamplePieces& samplePieces() {
+    static const SamplePieces pieces = [] {
+        QFile file(QStringLiteral(EXAM_TEMPLATE));
+        SamplePieces found;
+        if (!file.open(QIODevice::ReadOnly)) return found;
+        const QByteArray text = file.readAll();
+        const int settings = text.indexOf("<Einstellungen");
+        if (settings >= 0) found.settings = element(text, "<Einstellungen", "</Einstellungen>", settings);
+        const int acuity = text.indexOf("Typ=\"SehschaerfeK\"");
+        if (acuity >= 0) found.acuityStep = element(text, "<Testschritt", "</Testschritt>", acuity);
+        QString step = QString::fromUtf8(found.acuityStep);
+        step.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+        step.replace(QRegularExpression(QStringLiteral("(<Bildgruppe[^>]*>)(<Bild .*?</Bild>)(<Bild .*?</Bild>)+")),
+                     QStringLiteral("\\1\\2"));
+        found.acuityStep = step.toUtf8();
+        return found;
+    }();
+    return pieces;
+}
+
+QString templateOf(int steps) {
+    const QString path = templates->filePath(QStringLiteral("acuity-%1.vax").arg(steps));
+    if (QFile::exists(path)) return path;
+    QByteArray xml = "<Sequenz>\n" + samplePieces().settings + "\n";
+    for (int i = 0; i < steps; ++i) xml += samplePieces().acuityStep + "\n";
+    xml += "</Sequenz>\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size()) return {};
+    return path;
+}
+
+double heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+double residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE));
+}
+
+struct Cost {
+    double seconds = 0;
+    double heap = 0;
+    double resident = 0;
+};
+
+// One start as the program's main() makes it, up to the main window shown
+// and its first events handled; the window is gone again afterwards.
+bool openOnce(const QString& path, Cost& cost) {
+    ::malloc_trim(0);
+    const double heapBefore = heapInUse();
+    const double residentBefore = residentBytes();
+    const auto started = std::chrono::steady_clock::now();
+
+    auto splash = std::make_unique<LoadGui>(nullptr, Qt::WindowFlags(), QString());
+    splash->ui.pbStatusbar->setValue(0);
+    splash->setGeometry(0, 0, 800, 480);
+    splash->show();
+    splash->ui.pbStatusbar->setValue(2);
+    QApplication::processEvents();
+
+    auto window = std::make_unique<ZentraLocal>();
+    LinkSetup setup;
+    setup.port = 1;
+    setup.endpoints.passThroughPort = 0;
+    setup.startThread = false;
+    setup.connectWaitRounds = 0;
+    window->setLinkSetup(setup);
+    window->splash = splash.get();
+    window->init();
+    const bool opened = window->openExam(path);
+    if (opened) {
+        window->setWindowState(Qt::WindowFullScreen);
+        window->setGeometry(0, 0, 800, 480);
+        window->show();
+        splash->close();
+        splash.reset();
+        window->splash = nullptr;
+        // What the event loop does first: lay out, polish and paint.
+        QApplication::processEvents();
+    }
+
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    cost.heap = heapInUse() - heapBefore;
+    cost.resident = residentBytes() - residentBefore;
+    splash.reset();
+    window->splash = nullptr;
+    window.reset();
+    QApplication::processEvents();
+    return opened;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void AcuitySteps(benchmark::State& state) {
+    const int steps = static_cast<int>(state.range(0));
+    if (samplePieces().acuityStep.isEmpty()) {
+        state.SkipWithError("the sample exam has no acuity step to copy");
+        return;
+    }
+    const QString empty = templateOf(0);
+    const QString full = templateOf(steps);
+    if (empty.isEmpty() || full.isEmpty()) {
+        state.SkipWithError("cannot write the templates");
+        return;
+    }
+    // Once each before timing: the first opening pays for fonts, styles
+    // and translations that every later one finds ready.
+    Cost warm;
+    if (!openOnce(empty, warm) || !openOnce(full, warm)) {
+        state.SkipWithError("the template did not open");
+        return;
+    }
+    std::vector<double> base, seconds, heap, resident;
+    for (auto _ : state) {
+        Cost bare, loaded;
+        // Alternated, so that both meet the process in the same state.
+        if (!openOnce(empty, bare) || !openOnce(full, loaded)) {
+            state.SkipWithError("the template did not open");
+            return;
+        }
+        state.SetIterationTime(loaded.seconds);
+        base.push_back(bare.seconds);
+        seconds.push_back(loaded.seconds - bare.seconds);
+        heap.push_back(loaded.heap - bare.heap);
+        resident.push_back(loaded.resident - bare.resident);
+    }
+    state.counters["steps"] = steps;
+    state.counters["template_kb"] = double(QFileInfo(full).size()) / 1024.0;
+    state.counters["bare_ms"] = median(base) * 1e3;
+    state.counters["ratio"] = median(base) > 0 ? (median(seconds) + median(base)) / median(base) : 0;
+    state.counters["ms_per_step"] = median(seconds) * 1e3 / steps;
+    state.counters["heap_kb_per_step"] = median(heap) / 1024.0 / steps;
+    state.counters["rss_kb_per_step"] = median(resident) / 1024.0 / steps;
+}
+
+void stepCounts(benchmark::internal::Benchmark* bench) {
+    if (smoke) {
+        bench->Arg(10)->Iterations(1);
+        return;
+    }
+    bench->Arg(10)->Arg(100)->Arg(1000)->Iterations(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0)
+            smoke = true;
+        else
+            arguments.push_back(argv[i]);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The build's program folder: its Settings.ini and languages, as the
+    // program finds them beside itself.
+    if (qEnvironmentVariableIsEmpty("MIRELTA_EXAM_FOLDER")) qputenv("MIRELTA_EXAM_FOLDER", EXAM_FOLDER);
+    int count = static_cast<int>(arguments.size());
+    QApplication application(count, arguments.data());
+    QTemporaryDir folder;
+    templates = &folder;
+    // A template that cannot be read must not wait for an operator.
+    ApplicationProgramFolder programFolder;
+    NativeSettingsStore defaults;
+    NoticeLogNotifier notices(folder.filePath(QStringLiteral("notices.log")));
+    Rand15 random;
+    ExamPlatform platform(programFolder, defaults, notices, random);
+    ExamPlatform::install(&platform);
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RegisterBenchmark("AcuitySteps", AcuitySteps)
+        ->Apply(stepCounts)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
