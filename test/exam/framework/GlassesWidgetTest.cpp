@@ -151,6 +151,37 @@ INSTANTIATE_TEST_SUITE_P(Placings, GlassesPopupTest,
                                            PopupCase{"InPanelResizedAfterMeasuring", true, true, 19}),
                          [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
 
+// A plain combo set up as the selector is, its popup built with it before
+// any sheet reached it: the selector's own popup, built late, looks the same.
+TEST_F(GlassesWidgetTest, TheLateBuiltPopupLooksLikeOneBuiltWithTheCombo) {
+    const auto openedList = [](QWidget& panel, QComboBox* combo) {
+        GlassesWidget::styleComboPanel(&panel);
+        auto* layout = new QHBoxLayout(&panel);
+        layout->addWidget(combo);
+        combo->setFixedSize(160, 30);
+        panel.show();
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        return list->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    GlassesWidget widget(true);
+    QWidget panel;
+    const QImage late = openedList(panel, widget.combo);
+
+    auto* plain = new QComboBox;
+    plain->setFont(widget.combo->font());
+    plain->setFocusPolicy(Qt::NoFocus);
+    plain->setFrame(false);
+    for (int i = 0; i < widget.combo->count(); ++i) plain->addItem(widget.combo->itemText(i));
+    ASSERT_NE(plain->findChild<QAbstractItemView*>(), nullptr) << "the plain combo builds its popup with its font";
+    QWidget plainPanel;
+    const QImage early = openedList(plainPanel, plain);
+
+    EXPECT_FALSE(late.isNull());
+    EXPECT_EQ(late.size(), early.size());
+    EXPECT_EQ(late, early);
+}
+
 struct FontCase {
     const char* language;  // null: no key
     int pointSize;
