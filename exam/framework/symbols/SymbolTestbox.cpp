@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
@@ -33,6 +34,15 @@ constexpr int kMaxRows = 9;
 QString fileNameOf(const QString& path) {
     const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+// Every ring or hook of one angle and size shows the same picture, so they
+// share one path string rather than each symbol of each step holding its own.
+const QString& symbolPicturePath(const QString& fileName) {
+    static QHash<QString, QString> paths;
+    auto found = paths.constFind(fileName);
+    if (found == paths.constEnd()) found = paths.insert(fileName, ImageCache::path(fileName));
+    return *found;
 }
 
 }  // namespace
@@ -76,11 +86,11 @@ void SymbolTestbox::build(StructureElement* element, bool small) {
                 delete record;
                 continue;
             }
-            record->setText(ImageCache::path(
+            record->setText(symbolPicturePath(
                 QStringLiteral("landolt%1%2.png").arg(record->angle).arg(small ? QStringLiteral("small") : QString())));
             record->small = small ? 1 : 0;
         } else if (record->name == QLatin1String("E-Haken")) {
-            record->setText(ImageCache::path(QStringLiteral("e-haken%1.png").arg(record->angle)));
+            record->setText(symbolPicturePath(QStringLiteral("e-haken%1.png").arg(record->angle)));
             record->small = 0;
         } else {
             record->small = small ? 1 : 0;
@@ -426,9 +436,9 @@ void SymbolTestbox::loadFromPngInfo(const QString& path, bool showVisus, bool sh
         auto* record = new PngInfoSymbol(lines.at(k));
         const QString kind = record->name.toUpper();
         if (kind == QLatin1String("LANDOLTRING") && record->angle % 45 == 0) {
-            record->setText(ImageCache::path(QStringLiteral("landolt%1.png").arg(record->angle)));
+            record->setText(symbolPicturePath(QStringLiteral("landolt%1.png").arg(record->angle)));
         } else if (kind == QLatin1String("E-HAKEN") && record->angle % 90 == 0) {
-            record->setText(ImageCache::path(QStringLiteral("e-haken%1.png").arg(record->angle)));
+            record->setText(symbolPicturePath(QStringLiteral("e-haken%1.png").arg(record->angle)));
         }
         if (!adopt(record, k)) break;
     }

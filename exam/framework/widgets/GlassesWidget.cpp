@@ -2,6 +2,7 @@
 
 #include <platform/ExamPlatform.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,6 +72,13 @@ const char* const panelMark = "glassesComboPanel";
 // combo's own would be parsed for every step and again, popup and all, when
 // the combo changes parents; so the combo takes its own sheet only when it
 // is polished outside such a panel, before it is ever shown.
+//
+// QComboBox builds its popup list to hand it each font and style change, and
+// a step's selector would carry one, restyled with each move, that is seldom
+// opened. So while nothing has measured the combo and its popup is unbuilt,
+// those changes wait; the combo catches up on them, building the popup, when
+// it is first measured or opened. Unmeasured, it has no size hints to drop,
+// and it is never editable: the popup is all that falls behind meanwhile.
 class GlassesCombo final : public QComboBox {
 public:
     bool event(QEvent* event) override {
@@ -81,6 +89,38 @@ public:
         return QComboBox::event(event);
     }
 
+    QSize sizeHint() const override {
+        const_cast<GlassesCombo*>(this)->catchUp();
+        return QComboBox::sizeHint();
+    }
+
+    QSize minimumSizeHint() const override {
+        const_cast<GlassesCombo*>(this)->catchUp();
+        return QComboBox::minimumSizeHint();
+    }
+
+    void showPopup() override {
+        catchUp();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (!caughtUp) {
+            if (event->type() == QEvent::FontChange) {
+                fontDue = true;
+                QWidget::changeEvent(event);
+                return;
+            }
+            if (event->type() == QEvent::StyleChange) {
+                styleDue = true;
+                QWidget::changeEvent(event);
+                return;
+            }
+        }
+        QComboBox::changeEvent(event);
+    }
+
 private:
     bool inStyledPanel() const {
         for (const QWidget* up = parentWidget(); up; up = up->parentWidget())
@@ -88,7 +128,27 @@ private:
         return false;
     }
 
+    void catchUp() {
+        if (caughtUp) return;
+        caughtUp = true;
+        if (fontDue) {
+            QEvent fontChange(QEvent::FontChange);
+            QComboBox::changeEvent(&fontChange);
+            // Built under a sheet, the list was polished before its popup
+            // took the font and does not follow it; one built before the
+            // sheet came had taken it.
+            view()->setFont(font());
+        }
+        if (styleDue) {
+            QEvent styleChange(QEvent::StyleChange);
+            QComboBox::changeEvent(&styleChange);
+        }
+    }
+
     bool styled = false;
+    bool caughtUp = false;
+    bool fontDue = false;
+    bool styleDue = false;
 };
 
 }  // namespace

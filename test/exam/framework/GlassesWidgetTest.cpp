@@ -2,6 +2,7 @@
 // language, and its change reports.
 #include "FrameworkFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -92,6 +93,93 @@ TEST_F(GlassesWidgetTest, TheComboLooksTheSameOnItsOwnAndInTheSelectorPanel) {
     plain.setFrame(false);
     plain.addItem(alone.combo->itemText(0));
     EXPECT_NE(drawn(&plain), own);
+}
+
+struct PopupCase {
+    const char* name;
+    bool inPanel;        // under a panel that carries the combo rules
+    bool measuredFirst;  // the size hint asked before the font changes
+    int laterPointSize;  // a font set after construction; 0: none
+};
+
+class GlassesPopupTest : public FrameworkFixture, public ::testing::WithParamInterface<PopupCase> {};
+
+// The popup list is built when the combo is first measured or opened, and
+// then shows every type in the combo's font of that moment.
+TEST_P(GlassesPopupTest, TheFirstOpenedPopupHasTheItemsAndTheComboFont) {
+    const PopupCase& c = GetParam();
+    QWidget panel;
+    if (c.inPanel) GlassesWidget::styleComboPanel(&panel);
+    auto* layout = new QHBoxLayout(&panel);
+    GlassesWidget widget(true);
+    QComboBox* combo = widget.combo;
+    const QFont later(QStringLiteral("Arial"), c.laterPointSize);
+    if (c.laterPointSize && !c.measuredFirst) combo->setFont(later);
+    layout->addWidget(c.inPanel ? static_cast<QWidget*>(combo) : &widget);
+    combo->ensurePolished();
+    EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr) << "no popup list before it is measured or opened";
+    panel.show();
+    if (c.laterPointSize && c.measuredFirst) {
+        const QSize hint = combo->sizeHint();
+        combo->setFont(later);
+        EXPECT_GT(combo->sizeHint().height(), hint.height()) << "the size hint follows the font";
+    }
+
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    // Once measured it is a plain combo again: a font given after its list
+    // was styled stays with the combo, as in any QComboBox under a sheet.
+    if (!c.measuredFirst) {
+        EXPECT_EQ(list->font(), combo->font());
+        EXPECT_EQ(list->window()->font(), combo->font());
+    }
+    ASSERT_EQ(list->model()->rowCount(), GlassesWidget::GlassesCount);
+    for (int row = 0; row < GlassesWidget::GlassesCount; ++row)
+        EXPECT_EQ(list->model()->index(row, 0).data().toString(),
+                  GlassesWidget::glassesName(static_cast<GlassesWidget::Glasses>(row)));
+
+    combo->hidePopup();
+    EXPECT_FALSE(list->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placings, GlassesPopupTest,
+                         ::testing::Values(PopupCase{"Alone", false, false, 0}, PopupCase{"InPanel", true, false, 0},
+                                           PopupCase{"AloneResizedBeforeMeasuring", false, false, 19},
+                                           PopupCase{"InPanelResizedBeforeMeasuring", true, false, 19},
+                                           PopupCase{"InPanelResizedAfterMeasuring", true, true, 19}),
+                         [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
+
+// A plain combo set up as the selector is, its popup built with it before
+// any sheet reached it: the selector's own popup, built late, looks the same.
+TEST_F(GlassesWidgetTest, TheLateBuiltPopupLooksLikeOneBuiltWithTheCombo) {
+    const auto openedList = [](QWidget& panel, QComboBox* combo) {
+        GlassesWidget::styleComboPanel(&panel);
+        auto* layout = new QHBoxLayout(&panel);
+        layout->addWidget(combo);
+        combo->setFixedSize(160, 30);
+        panel.show();
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        return list->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    GlassesWidget widget(true);
+    QWidget panel;
+    const QImage late = openedList(panel, widget.combo);
+
+    auto* plain = new QComboBox;
+    plain->setFont(widget.combo->font());
+    plain->setFocusPolicy(Qt::NoFocus);
+    plain->setFrame(false);
+    for (int i = 0; i < widget.combo->count(); ++i) plain->addItem(widget.combo->itemText(i));
+    ASSERT_NE(plain->findChild<QAbstractItemView*>(), nullptr) << "the plain combo builds its popup with its font";
+    QWidget plainPanel;
+    const QImage early = openedList(plainPanel, plain);
+
+    EXPECT_FALSE(late.isNull());
+    EXPECT_EQ(late.size(), early.size());
+    EXPECT_EQ(late, early);
 }
 
 struct FontCase {
