@@ -1,4 +1,5 @@
 #include "framework/widgets/DistanceWidget.h"
+#include "framework/widgets/SharedIcon.h"
 
 #include "framework/widgets/DistanceUnitLabel.h"
 
@@ -17,24 +18,6 @@ constexpr double kNearest = 0.33;
 
 QString numberText(double distance) { return QString::number(distance, 'g', 15); }
 
-// Every step has a distance selector; its two arrows are decoded once and
-// shared by all of them, not decoded again for each.
-QIcon fileIcon(const char* path) {
-    QIcon icon;
-    icon.addFile(QString::fromLatin1(path), QSize(), QIcon::Normal, QIcon::Off);
-    return icon;
-}
-
-const QIcon& nearerIcon() {
-    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/media-seek-backward.png");
-    return icon;
-}
-
-const QIcon& fartherIcon() {
-    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/media-seek-forward.png");
-    return icon;
-}
-
 double presetDefault(int range) {
     switch (range) {
     case GlobalRanges::Near: return 0.4;
@@ -47,8 +30,8 @@ double presetDefault(int range) {
 
 DistanceWidget::DistanceWidget(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
-    symbol_near->setIcon(nearerIcon());
-    symbol_far->setIcon(fartherIcon());
+    symbol_near->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/media-seek-backward.png"));
+    symbol_far->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/media-seek-forward.png"));
     distance_slider->setTickPosition(QSlider::TicksAbove);
     distance_slider->setSingleStep(1);
     distance_slider->setPageStep(1);

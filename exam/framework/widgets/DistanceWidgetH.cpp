@@ -1,4 +1,5 @@
 #include "framework/widgets/DistanceWidgetH.h"
+#include "framework/widgets/SharedIcon.h"
 
 #include "devicelink/link/ZentraCom.h"
 #include "devicelink/link/ZentraComGlobal.h"
@@ -15,30 +16,12 @@ constexpr double kNoPreset = 100.0;
 
 QString numberText(double distance) { return QString::number(distance, 'g', 15); }
 
-// The settings page has a selector per range; their arrows are decoded once
-// and shared.
-QIcon fileIcon(const char* path) {
-    QIcon icon;
-    icon.addFile(QString::fromLatin1(path), QSize(), QIcon::Normal, QIcon::Off);
-    return icon;
-}
-
-const QIcon& leftIcon() {
-    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/Icon_Left.png");
-    return icon;
-}
-
-const QIcon& rightIcon() {
-    static const QIcon icon = fileIcon(":/ZentraLocal/Resources/guiImages/Icon_Right.png");
-    return icon;
-}
-
 }  // namespace
 
 DistanceWidgetH::DistanceWidgetH(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
-    symbol_far->setIcon(leftIcon());
-    symbol_near->setIcon(rightIcon());
+    symbol_far->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/Icon_Left.png"));
+    symbol_near->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/Icon_Right.png"));
     connect(symbol_near, &QPushButton::clicked, this, &DistanceWidgetH::decrement);
     connect(symbol_far, &QPushButton::clicked, this, &DistanceWidgetH::increment);
     connect(distance_slider, &QSlider::sliderMoved, this, &DistanceWidgetH::updateDistanceDisplay);
