@@ -26,6 +26,7 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
@@ -100,7 +101,17 @@ void ZentraLocal::placeEyeButtons(int eyeOrder) {
 }
 
 void ZentraLocal::setSplashProgress(int value) {
-    if (splash) splash->ui.pbStatusbar->setValue(value);
+    if (!splash) return;
+    // The bar draws itself at once for every new value, and loading gives
+    // it one for each step, many times within one frame of the screen. So
+    // it draws at most once a frame (and always at its end); in between it
+    // only takes the value, which the next drawing shows.
+    constexpr qint64 frameMs = 16;
+    QProgressBar* bar = splash->ui.pbStatusbar;
+    const bool draw = !splashDrawn.isValid() || splashDrawn.elapsed() >= frameMs || value >= bar->maximum();
+    bar->setUpdatesEnabled(draw);
+    bar->setValue(value);
+    if (draw) splashDrawn.start();
 }
 
 void ZentraLocal::init() {

@@ -18,6 +18,7 @@
 #include "devicelink/link/LinkSettings.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -183,4 +184,6 @@ private:
     // The control groups of every step built from the template.
     QHash<TestStep*, ControlGroups> stepGroups;
     bool closing = false;
+    // When the splash's bar last drew itself.
+    QElapsedTimer splashDrawn;
 };

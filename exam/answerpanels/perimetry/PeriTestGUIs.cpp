@@ -13,11 +13,16 @@ PeriLedConfigData* newElement() {
     return new Config;
 }
 
+template <class Chart>
+ChartWidget* newChart(QWidget* panel) {
+    return new Chart(panel);
+}
+
 }  // namespace
 
-Panel::Panel(Field field, ChartWidget* chart, PeriLedConfigData* (*newElement)(), PanelTexts texts,
-             bool gradesWhenCleared)
-    : chart(chart),
+Panel::Panel(Field field, ChartWidget* (*makeChart)(QWidget* panel), PeriLedConfigData* (*newElement)(),
+             PanelTexts texts, bool gradesWhenCleared)
+    : chart(makeChart(this)),
       run(*this, field, chart, chart->buttons(), std::move(texts)),
       newElement(newElement),
       gradesWhenCleared(gradesWhenCleared) {
@@ -62,19 +67,19 @@ void Panel::hideEvent(QHideEvent* event) {
 }  // namespace peri
 
 PeriMonoLTestGUI::PeriMonoLTestGUI(PeriMonoLConfigData*)
-    : Panel(peri::Field::LeftEye, new PeriMonoLWidget, peri::newElement<PeriMonoLConfigData>,
+    : Panel(peri::Field::LeftEye, peri::newChart<PeriMonoLWidget>, peri::newElement<PeriMonoLConfigData>,
             {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
              tr("nicht regelrecht"), tr("unvollständig")},
             true) {}
 
 PeriMonoRTestGUI::PeriMonoRTestGUI(PeriMonoRConfigData*)
-    : Panel(peri::Field::RightEye, new PeriMonoRWidget, peri::newElement<PeriMonoRConfigData>,
+    : Panel(peri::Field::RightEye, peri::newChart<PeriMonoRWidget>, peri::newElement<PeriMonoRConfigData>,
             {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
              tr("nicht regelrecht"), tr("unvollständig")},
             true) {}
 
 PeriTestGUI::PeriTestGUI(PeriConfigData*)
-    : Panel(peri::Field::BothEyes, new PeriWidget, peri::newElement<PeriConfigData>,
+    : Panel(peri::Field::BothEyes, peri::newChart<PeriWidget>, peri::newElement<PeriConfigData>,
             {tr("Start"), tr("erkannt"), tr("nicht erkannt"), tr("Test abgeschlossen."), tr("regelrecht"),
              tr("nicht regelrecht"), tr("unvollständig")},
             false) {}

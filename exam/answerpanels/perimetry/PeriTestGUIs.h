@@ -40,10 +40,11 @@ protected slots:
     void updateResult() override;
 
 protected:
+    // `makeChart` builds the panel's chart inside the panel it is given.
     // `newElement` makes an empty element of the panel's configuration
     // class. A panel that `gradesWhenCleared` shows (and so reports) its
     // grade again on every clear.
-    Panel(Field field, ChartWidget* chart, PeriLedConfigData* (*newElement)(), PanelTexts texts,
+    Panel(Field field, ChartWidget* (*makeChart)(QWidget* panel), PeriLedConfigData* (*newElement)(), PanelTexts texts,
           bool gradesWhenCleared);
 
     // Leaving the step (or the window) must not leave a LED burning.

@@ -13,7 +13,7 @@ PeriLedModel::ChartButtons chartButtons(const Ui::periteststepGuiClass& form) {
             form.rbLed_22, form.rbLed_23, form.rbLed_24, form.rbLed_25, form.rbLed_26, form.rbLed_27, form.rbLed_28};
 }
 
-ChartWidget::ChartWidget() {
+ChartWidget::ChartWidget(QWidget* parent) : QTabWidget(parent) {
     setupUi(this);
     setMaximumHeight(372);
     setMaximumWidth(624);

@@ -15,12 +15,14 @@ namespace peri {
 PeriLedModel::ChartButtons chartButtons(const Ui::periteststepGuiClass& form);
 
 // The chart every panel carries: the form built on itself, its maximum
-// size, and the LED style on its buttons.
+// size, and the LED style on its buttons. Built inside its panel, its style
+// sheets are matched once; a chart moved into a panel later is matched
+// again, widget by widget.
 class ChartWidget : public QTabWidget, public Ui::periteststepGuiClass {
     Q_OBJECT
 
 public:
-    ChartWidget();
+    explicit ChartWidget(QWidget* parent = nullptr);
     PeriLedModel::ChartButtons buttons() const { return chartButtons(*this); }
 
 signals:
@@ -37,12 +39,21 @@ protected:
 
 class PeriMonoLWidget : public peri::ChartWidget {
     Q_OBJECT
+
+public:
+    explicit PeriMonoLWidget(QWidget* parent = nullptr) : ChartWidget(parent) {}
 };
 
 class PeriMonoRWidget : public peri::ChartWidget {
     Q_OBJECT
+
+public:
+    explicit PeriMonoRWidget(QWidget* parent = nullptr) : ChartWidget(parent) {}
 };
 
 class PeriWidget : public peri::ChartWidget {
     Q_OBJECT
+
+public:
+    explicit PeriWidget(QWidget* parent = nullptr) : ChartWidget(parent) {}
 };

@@ -14,6 +14,7 @@
 
 #include "devicelink/link/ZentraCom.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProgressBar>
 #include <QTableWidget>
@@ -58,6 +59,33 @@ TEST_F(Loading, SplashProgressStepsWithEveryTestStepChild) {
     ASSERT_TRUE(window->openExam(path));
     // The "Einstellungen" child gives no progress.
     EXPECT_EQ(progress, (QList<int>{20, 50, 65, 80, 100}));
+    window->splash = nullptr;
+}
+
+// The bar on screen: however seldom loading lets it draw, its last
+// picture shows the end of loading, and it draws again afterwards.
+TEST_F(Loading, SplashBarIsLeftDrawnAtItsEnd) {
+    makeWindow();
+    LoadGui splash(nullptr, Qt::WindowFlags(), QString());
+    splash.show();
+    // As in the program: the splash is on screen before loading begins.
+    QCoreApplication::processEvents();
+    window->splash = &splash;
+    QProgressBar* bar = splash.ui.pbStatusbar;
+    struct PaintWatch : QObject {
+        QList<int> drawn;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) drawn.append(static_cast<QProgressBar*>(watched)->value());
+            return false;
+        }
+    } watch;
+    bar->installEventFilter(&watch);
+    QString steps;
+    for (int i = 0; i < 12; ++i) steps += acuityStep(QStringLiteral("r"));
+    ASSERT_TRUE(window->openExam(writeFile(QStringLiteral("exam.vax"), sequence(steps).toUtf8())));
+    ASSERT_FALSE(watch.drawn.isEmpty());
+    EXPECT_EQ(watch.drawn.last(), 100);
+    EXPECT_TRUE(bar->updatesEnabled());
     window->splash = nullptr;
 }
 
