@@ -109,6 +109,9 @@ void ZentraLocal::setSplashProgress(int value) {
     constexpr qint64 frameMs = 16;
     QProgressBar* bar = splash->ui.pbStatusbar;
     const bool draw = !splashDrawn.isValid() || splashDrawn.elapsed() >= frameMs || value >= bar->maximum();
+    // Should no new value come (a template that cannot be read, its message
+    // box over the splash), the bar draws again as soon as events are served.
+    if (!draw && bar->updatesEnabled()) QTimer::singleShot(frameMs, bar, [bar] { bar->setUpdatesEnabled(true); });
     bar->setUpdatesEnabled(draw);
     bar->setValue(value);
     if (draw) splashDrawn.start();
