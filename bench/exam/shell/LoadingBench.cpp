@@ -18,6 +18,7 @@
 //                    (mallinfo2, mmapped blocks included)
 //   rss_kb_per_step  resident set growth over the same span (freed memory
 //                    handed back first, so that earlier runs do not hide it)
+//   widgets_per_step the widgets alive with the window shown
 // The per-step figures stay about flat across 10, 100 and 1,000 when both
 // grow linearly with the steps (goal: 1,000 steps under 2 s and 150 MB).
 //
@@ -117,6 +118,7 @@ struct Cost {
     double seconds = 0;
     double heap = 0;
     double resident = 0;
+    double widgets = 0;  // alive with the window shown
 };
 
 // One start as the program's main() makes it, up to the main window shown
@@ -158,6 +160,7 @@ bool openOnce(const QString& path, Cost& cost) {
     cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     cost.heap = heapInUse() - heapBefore;
     cost.resident = residentBytes() - residentBefore;
+    cost.widgets = static_cast<double>(QApplication::allWidgets().size());
     splash.reset();
     window->splash = nullptr;
     window.reset();
@@ -190,6 +193,7 @@ void AcuitySteps(benchmark::State& state) {
         return;
     }
     std::vector<double> base, seconds, heap, resident;
+    double widgets = 0;
     for (auto _ : state) {
         Cost bare, loaded;
         // Alternated, so that both meet the process in the same state.
@@ -202,6 +206,7 @@ void AcuitySteps(benchmark::State& state) {
         seconds.push_back(loaded.seconds - bare.seconds);
         heap.push_back(loaded.heap - bare.heap);
         resident.push_back(loaded.resident - bare.resident);
+        widgets = (loaded.widgets - bare.widgets) / steps;
     }
     state.counters["steps"] = steps;
     state.counters["template_kb"] = double(QFileInfo(full).size()) / 1024.0;
@@ -210,6 +215,8 @@ void AcuitySteps(benchmark::State& state) {
     state.counters["ms_per_step"] = median(seconds) * 1e3 / steps;
     state.counters["heap_kb_per_step"] = median(heap) / 1024.0 / steps;
     state.counters["rss_kb_per_step"] = median(resident) / 1024.0 / steps;
+    // Most of a step's memory is its widgets: how many it builds says where.
+    state.counters["widgets_per_step"] = widgets;
 }
 
 void stepCounts(benchmark::internal::Benchmark* bench) {
