@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIODevice>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -254,6 +256,16 @@ TemplateReader::Result TemplateReader::read(const QByteArray& bytes) {
     }
     return TreeReader(bytes).read();
 }
+QByteArray TemplateReader::readBounded(QIODevice& device) {
+    constexpr qint64 limit = MaxBytes + 1;
+    const qint64 claimed = device.isSequential() ? 0 : std::max<qint64>(0, device.size() - device.pos());
+    QByteArray bytes = device.read(std::min(claimed + 1, limit));
+    // The byte past the claimed size came: the device holds more than it
+    // said, so the rest is read up to the bound.
+    if (bytes.size() > claimed && bytes.size() < limit) bytes += device.read(limit - bytes.size());
+    return bytes;
+}
+
 TemplateReader::Result TemplateReader::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -262,9 +274,7 @@ TemplateReader::Result TemplateReader::readFile(const QString& path) {
         result.error = file.errorString();
         return result;
     }
-    // One byte more than the bound tells a file above it, whatever its size
-    // claims (it may grow while it is read).
-    const QByteArray bytes = file.read(MaxBytes + 1);
+    const QByteArray bytes = readBounded(file);
     if (bytes.size() > MaxBytes) {
         Result result;
         result.outcome = Outcome::TooLarge;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QIODevice;
 class StructureElement;
 
 // Reads an exam template file into its element tree in one streaming pass
@@ -43,4 +44,9 @@ public:
     // Reads the file read-only and then as read(bytes); a file of more than
     // MaxBytes is refused before its contents are read.
     static Result readFile(const QString& path);
+    // The device's bytes, at most MaxBytes + 1 of them: one more than the
+    // bound tells a template above it, whatever size the device claims (a
+    // file may grow while it is read). The buffer follows the claimed size,
+    // not the bound, so a small template does not cost the bound's 8 MB.
+    static QByteArray readBounded(QIODevice& device);
 };

@@ -63,7 +63,7 @@ bool ZentraLocal::openExam(const QString& path) {
     }
     // One byte more than the bound tells a template above it without
     // reading the rest, whatever size the file claims.
-    const QByteArray bytes = file.read(TemplateReader::MaxBytes + 1);
+    const QByteArray bytes = TemplateReader::readBounded(file);
     file.close();
 
     TemplateReader::Result exam = TemplateReader::read(bytes);

@@ -5,8 +5,11 @@
 #include "model/TemplateText.h"
 
 #include <QDomDocument>
+#include <QIODevice>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace modeltest;
@@ -268,6 +271,58 @@ TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead) {
         EXPECT_EQ(TemplateReader::readFile(file.fileName()).outcome, c.outcome) << c.size;
     }
     EXPECT_EQ(TemplateReader::read(QByteArray(TemplateReader::MaxBytes + 1, ' ')).outcome, Outcome::TooLarge);
+}
+
+// A device that holds `bytes` but claims `claimed` as its size, or none
+// when sequential: a file that grows while it is read, or a pipe.
+class ClaimingDevice : public QIODevice {
+public:
+    ClaimingDevice(QByteArray bytes, qint64 claimed, bool sequential)
+        : bytes_(std::move(bytes)), claimed_(claimed), sequential_(sequential) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return sequential_; }
+    qint64 size() const override { return sequential_ ? QIODevice::size() : claimed_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min(maxSize, qint64(bytes_.size()) - at_);
+        std::memcpy(data, bytes_.constData() + at_, std::size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 claimed_;
+    bool sequential_;
+    qint64 at_ = 0;
+};
+
+// Whatever a device claims, the bytes come whole up to one past the bound.
+TEST(TemplateReader, ABoundedReadTakesTheBytesUpToOnePastTheBound) {
+    constexpr qint64 bound = TemplateReader::MaxBytes;
+    struct ReadCase {
+        const char* name;
+        qint64 holds;
+        qint64 claims;  // < 0: sequential
+        qint64 read;
+    };
+    for (const ReadCase& c :
+         {ReadCase{"small, as claimed", 100, 100, 100}, ReadCase{"the bound, as claimed", bound, bound, bound},
+          ReadCase{"above the bound, as claimed", bound + 5, bound + 5, bound + 1}, ReadCase{"empty", 0, 0, 0},
+          ReadCase{"more than claimed", 100, 10, 100},
+          ReadCase{"above the bound, claiming little", bound + 5, 10, bound + 1},
+          ReadCase{"less than claimed", 10, 100, 10}, ReadCase{"sequential", 100, -1, 100},
+          ReadCase{"sequential, above the bound", bound + 5, -1, bound + 1}}) {
+        QByteArray bytes(c.holds, 'x');
+        if (!bytes.isEmpty()) bytes[bytes.size() - 1] = 'y';
+        ClaimingDevice device(bytes, c.claims, c.claims < 0);
+        const QByteArray read = TemplateReader::readBounded(device);
+        EXPECT_EQ(read.size(), c.read) << c.name;
+        EXPECT_EQ(read, bytes.left(c.read)) << c.name;
+    }
 }
 
 // ---- nesting ----
