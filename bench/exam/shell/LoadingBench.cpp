@@ -22,9 +22,18 @@
 // The per-step figures stay about flat across 10, 100 and 1,000 when both
 // grow linearly with the steps (goal: 1,000 steps under 2 s and 150 MB).
 //
+// The floor under a step's memory is the widgets it must build. The bare
+// step is that: the same widgets as plain Qt classes, laid into the same
+// panels of the same window, without anything of the exam program's own
+// (no element tree, no symbol records, no connections):
+//   bare_step_kb     heap per bare step over the template without steps
+//   heap_over_bare   heap_kb_per_step / bare_step_kb
+//
 // --smoke (the suite's run) loads 10 steps once.
 #include "shell/ZentraLocal.h"
 #include "shell/forms/LoadGui.h"
+#include "framework/widgets/DistanceWidget.h"
+#include "framework/widgets/GlassesWidget.h"
 
 #include "shell/NoticeLog.h"
 
@@ -34,10 +43,20 @@
 #include <platform/RandomSource.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +67,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,6 +120,153 @@ QString templateOf(int steps) {
     return path;
 }
 
+// What one acuity step of the template must build: its panels, each
+// panel's chart pages (a single picture, or a group of pictures) and each
+// picture's line levels.
+struct BarePage {
+    int pictures = 1;  // more than one: a group of pictures
+    int levels = 0;    // line levels of each of its pictures
+};
+using BarePanel = std::vector<BarePage>;
+
+std::vector<BarePanel> acuityShape() {
+    std::vector<BarePanel> panels;
+    QXmlStreamReader xml(samplePieces().acuityStep);
+    BarePage* page = nullptr;
+    int pictures = 0;  // of the group being read
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView name = xml.name();
+        if (xml.isEndElement() && name == QLatin1String("Bildgruppe") && page && page->pictures == 0)
+            page->pictures = pictures;  // a sorted group shows every picture it has
+        if (!xml.isStartElement()) continue;
+        if (name == QLatin1String("SehschaerfeK")) {
+            panels.emplace_back();
+        } else if (name == QLatin1String("Bildgruppe") && !panels.empty()) {
+            const int selection = xml.attributes().value(QLatin1String("Auswahlmenge")).toInt();
+            const bool sorted = xml.attributes().value(QLatin1String("Sortiert")).toInt() == 1;
+            panels.back().push_back(BarePage{selection == 1 ? 1 : (sorted ? 0 : selection), 0});
+            page = &panels.back().back();
+            pictures = 0;
+        } else if (name == QLatin1String("Bild") && page) {
+            ++pictures;
+        } else if (name == QLatin1String("Level") && page && pictures == 1) {
+            ++page->levels;
+        }
+    }
+    return panels;
+}
+
+// The forms' own texts that the bare step gives its widgets too.
+struct BareTexts {
+    QString distanceSheet;
+    QStringList glasses;
+};
+
+const BareTexts& bareTexts() {
+    static const BareTexts texts = [] {
+        BareTexts found;
+        DistanceWidget distance(GlobalRanges::Far, true);
+        found.distanceSheet = distance.styleSheet();
+        GlassesWidget glasses(true);
+        for (int i = 0; i < glasses.combo->count(); ++i) found.glasses << glasses.combo->itemText(i);
+        return found;
+    }();
+    return texts;
+}
+
+QWidget* barePicture(std::vector<std::unique_ptr<QCheckBox>>& lineBoxes, int levels) {
+    auto* picture = new QWidget;
+    auto* grid = new QGridLayout(picture);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    picture->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    // A picture's line check boxes exist before it is first laid out.
+    for (int i = 0; i < levels; ++i) lineBoxes.push_back(std::make_unique<QCheckBox>());
+    return picture;
+}
+
+QTabWidget* bareTabs() {
+    auto* tabs = new QTabWidget;
+    tabs->tabBar()->hide();
+    tabs->setDocumentMode(true);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    return tabs;
+}
+
+// What a bare step leaves without a parent, as a real step does (the
+// holders of its selectors, its distance selector until its step is shown,
+// its pictures' first line boxes), is kept here and freed after the window.
+struct BareSteps {
+    std::vector<std::unique_ptr<QWidget>> loose;
+    std::vector<std::unique_ptr<QCheckBox>> lineBoxes;
+
+    void build(ZentraLocal& window, int steps) {
+        const std::vector<BarePanel> shape = acuityShape();
+        const BareTexts& texts = bareTexts();
+        for (int s = 0; s < steps; ++s) {
+            auto* step = new QWidget;
+            auto* stepLayout = new QHBoxLayout(step);
+            new QWidget(step);  // the control bar
+            for (const BarePanel& pages : shape) {
+                auto* panel = new QWidget(step);
+                auto* panelLayout = new QVBoxLayout(panel);
+                QTabWidget* tabs = bareTabs();
+                panelLayout->addWidget(tabs);
+                for (const BarePage& page : pages) {
+                    if (page.pictures == 1) {
+                        tabs->addTab(barePicture(lineBoxes, page.levels), QStringLiteral("0.5"));
+                        continue;
+                    }
+                    auto* group = new QWidget;
+                    auto* groupLayout = new QHBoxLayout(group);
+                    QTabWidget* groupTabs = bareTabs();
+                    groupLayout->addWidget(groupTabs);
+                    for (int p = 0; p < page.pictures; ++p)
+                        groupTabs->addTab(barePicture(lineBoxes, page.levels), QStringLiteral("0.8"));
+                    auto* groupBox = new QCheckBox;
+                    groupLayout->addWidget(groupBox);
+                    groupBox->hide();
+                    tabs->addTab(group, QStringLiteral("0.8"));
+                }
+                stepLayout->addWidget(panel);
+                auto* result = new QLabel;
+                window.ui.qlResultInfo->addWidget(result);
+                result->hide();
+            }
+
+            auto distance = std::make_unique<QWidget>();
+            distance->setObjectName(QStringLiteral("DistanceGuiClass"));
+            auto* distanceLayout = new QHBoxLayout(distance.get());
+            auto* near = new QPushButton(distance.get());
+            near->setObjectName(QStringLiteral("symbol_near"));
+            auto* slider = new QSlider(Qt::Horizontal, distance.get());
+            slider->setObjectName(QStringLiteral("distance_slider"));
+            auto* far = new QPushButton(distance.get());
+            far->setObjectName(QStringLiteral("symbol_far"));
+            distanceLayout->addWidget(near);
+            distanceLayout->addWidget(slider);
+            distanceLayout->addWidget(far);
+            distance->setStyleSheet(texts.distanceSheet);
+            auto* value = new QLabel(QStringLiteral("0.0"));
+            window.ui.qhlDistanceLayout->addWidget(value);
+            value->hide();
+            loose.push_back(std::move(distance));
+
+            auto glasses = std::make_unique<QWidget>();
+            new QHBoxLayout(glasses.get());
+            auto* combo = new QComboBox(window.ui.qfGlassBox);
+            combo->addItems(texts.glasses);
+            window.ui.qhlGlasseLayout->addWidget(combo);
+            combo->hide();
+            loose.push_back(std::move(glasses));
+
+            window.ui.hLTestLayout->addWidget(step);
+            step->hide();
+        }
+    }
+};
+
 double heapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
     return double(info.uordblks) + double(info.hblkhd);
@@ -123,7 +290,7 @@ struct Cost {
 
 // One start as the program's main() makes it, up to the main window shown
 // and its first events handled; the window is gone again afterwards.
-bool openOnce(const QString& path, Cost& cost) {
+bool openOnce(const QString& path, Cost& cost, const std::function<void(ZentraLocal&)>& addSteps = {}) {
     ::malloc_trim(0);
     const double heapBefore = heapInUse();
     const double residentBefore = residentBytes();
@@ -146,6 +313,7 @@ bool openOnce(const QString& path, Cost& cost) {
     window->splash = splash.get();
     window->init();
     const bool opened = window->openExam(path);
+    if (opened && addSteps) addSteps(*window);
     if (opened) {
         window->setWindowState(Qt::WindowFullScreen);
         window->setGeometry(0, 0, 800, 480);
@@ -192,15 +360,20 @@ void AcuitySteps(benchmark::State& state) {
         state.SkipWithError("the template did not open");
         return;
     }
-    std::vector<double> base, seconds, heap, resident;
-    double widgets = 0;
+    std::vector<double> base, seconds, heap, resident, bareSeconds, bareHeap;
+    double widgets = 0, bareWidgets = 0;
     for (auto _ : state) {
-        Cost bare, loaded;
-        // Alternated, so that both meet the process in the same state.
-        if (!openOnce(empty, bare) || !openOnce(full, loaded)) {
+        Cost bare, loaded, bareBuilt;
+        BareSteps bareSteps;
+        // Alternated, so that all three meet the process in the same state.
+        if (!openOnce(empty, bare) || !openOnce(full, loaded) ||
+            !openOnce(empty, bareBuilt, [&](ZentraLocal& window) { bareSteps.build(window, steps); })) {
             state.SkipWithError("the template did not open");
             return;
         }
+        bareSeconds.push_back(bareBuilt.seconds - bare.seconds);
+        bareHeap.push_back(bareBuilt.heap - bare.heap);
+        bareWidgets = (bareBuilt.widgets - bare.widgets) / steps;
         state.SetIterationTime(loaded.seconds);
         base.push_back(bare.seconds);
         seconds.push_back(loaded.seconds - bare.seconds);
@@ -215,8 +388,12 @@ void AcuitySteps(benchmark::State& state) {
     state.counters["ms_per_step"] = median(seconds) * 1e3 / steps;
     state.counters["heap_kb_per_step"] = median(heap) / 1024.0 / steps;
     state.counters["rss_kb_per_step"] = median(resident) / 1024.0 / steps;
+    state.counters["bare_step_ms"] = median(bareSeconds) * 1e3 / steps;
+    state.counters["bare_step_kb"] = median(bareHeap) / 1024.0 / steps;
+    state.counters["heap_over_bare"] = median(bareHeap) > 0 ? median(heap) / median(bareHeap) : 0;
     // Most of a step's memory is its widgets: how many it builds says where.
     state.counters["widgets_per_step"] = widgets;
+    state.counters["bare_widgets"] = bareWidgets;
 }
 
 void stepCounts(benchmark::internal::Benchmark* bench) {
