@@ -259,6 +259,7 @@ Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& cl
         }
         client.socket = accepted;
         client.receiver.reset();
+        ++client.acceptNumber;
         return PortOutcome::Nothing;
     }
     if (!client.connected() || (!ready && client.receiver.held() == 0)) return PortOutcome::Nothing;
@@ -304,30 +305,34 @@ int Controller::pollingWaitMs() const {
 // listening socket (while it has no client) or its client, and the USB port.
 // Returns at once when input is there, else after timeoutMs.
 void Controller::waitForInput(int timeoutMs) {
-    enum { consoleIndex, usbIndex, normalIndex, transferIndex, waitCount };
-    pollfd fds[waitCount] = {};
-    fds[consoleIndex].fd = consoleQuiet_ ? -1 : console_;
-    fds[usbIndex].fd = usbQuiet_ ? -1 : usb_.port;
-    fds[normalIndex].fd = normalClient_.connected() ? normalClient_.socket : normalListen_;
-    fds[transferIndex].fd = transferClient_.connected() ? transferClient_.socket : transferListen_;
-    for (pollfd& p : fds) p.events = POLLIN;
+    const auto watchPort = [this](int slot, int listenSocket, const NetConnection& client) {
+        if (client.connected())
+            waits_.watch(slot, client.socket, client.acceptNumber);
+        else
+            waits_.watch(slot, listenSocket);
+    };
+    waits_.watch(ConsoleWait, consoleQuiet_ ? kNoPort : console_);
+    waits_.watch(UsbWait, usbQuiet_ ? kNoPort : usb_.port);
+    watchPort(NormalWait, normalListen_, normalClient_);
+    watchPort(TransferWait, transferListen_, transferClient_);
 
     forgetReadiness();
-    if (::poll(fds, waitCount, timeoutMs) <= 0) return;
-    consoleReady_ = fds[consoleIndex].revents != 0;
-    usbReady_ = fds[usbIndex].revents != 0;
-    normalReady_ = fds[normalIndex].revents != 0;
-    transferReady_ = fds[transferIndex].revents != 0;
+    if (waits_.wait(timeoutMs) <= 0) return;
+    consoleReady_ = waits_.events(ConsoleWait) != 0;
+    usbReady_ = waits_.events(UsbWait) != 0;
+    normalReady_ = waits_.events(NormalWait) != 0;
+    transferReady_ = waits_.events(TransferWait) != 0;
     // A serial line whose other end has gone reports a hang-up on every wait;
     // it is still read on every pass but no longer waited on. A line that
     // reports readable beside its hang-up (a pseudo-terminal whose far end
     // closed) counts as hung up once nothing is left to read, or the idle
     // loop would spin.
-    const auto hungUp = [](const pollfd& p) {
-        return (p.revents & (POLLHUP | POLLERR)) && (!(p.revents & POLLIN) || comBytesQueued(p.fd) == 0);
+    const auto hungUp = [this](int slot, ComHandle line) {
+        const short events = waits_.events(slot);
+        return (events & (POLLHUP | POLLERR)) && (!(events & POLLIN) || comBytesQueued(line) == 0);
     };
-    if (hungUp(fds[consoleIndex])) consoleQuiet_ = true;
-    if (hungUp(fds[usbIndex])) usbQuiet_ = true;
+    if (hungUp(ConsoleWait, console_)) consoleQuiet_ = true;
+    if (hungUp(UsbWait, usb_.port)) usbQuiet_ = true;
 }
 
 void Controller::forgetReadiness() { consoleReady_ = usbReady_ = normalReady_ = transferReady_ = false; }

@@ -9,6 +9,7 @@
 #include "plinth/links/TcpLink.h"
 #include "plinth/links/UsbLink.h"
 #include "plinth/message/LinkMessage.h"
+#include "plinth/platform/wait/WaitSet.h"
 #include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
@@ -40,6 +41,7 @@ private:
     void refreshIoIfDue();
     int pollingWaitMs() const;
     void waitForInput(int timeoutMs);
+    enum { ConsoleWait, UsbWait, NormalWait, TransferWait, WaitCount };
     void forgetReadiness();
     int endWith(int exitCode);
     void shutdownController();
@@ -54,6 +56,8 @@ private:
     int firstLink_ = 0;          // where the next pass begins: normal port, transfer port, USB link
     bool consoleQuiet_ = false;  // hung up: no longer waited on
     bool usbQuiet_ = false;
+    // What the loop waits on, kept between passes.
+    WaitSet waits_{WaitCount};
     // What the last wait found readable (or hung up). Only these are read,
     // so that an idle link costs no system call per command.
     bool consoleReady_ = false;

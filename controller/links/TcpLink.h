@@ -20,6 +20,10 @@ constexpr int kNoSocket = -1;  // never 0: that would be standard input
 struct NetConnection {
     int socket = kNoSocket;
     PacketReceiver receiver;
+    // Counts the port's accepts: a later client may be given the number of
+    // one closed before it, and a wait on descriptors tells the two apart by
+    // this.
+    std::uint64_t acceptNumber = 0;
 
     bool connected() const { return socket >= 0; }
 };

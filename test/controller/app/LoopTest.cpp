@@ -1,6 +1,7 @@
 // The running command loop: the board refresh and the screensaver as they
 // show on the simulated board's bus, every link getting its turn while one
-// client misbehaves, and pictures under images/ and Images/ side by side.
+// client misbehaves, clients coming and going, and pictures under images/
+// and Images/ side by side.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -341,6 +342,37 @@ TEST_F(RunningLoop, HungUpSerialLinesDoNotMakeTheIdleLoopSpin) {
     const long used = rig_->cpuTicks() - before;
     EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 2) << "clock ticks in 2 s";  // spinning used all 2 s
     EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+}
+
+// Clients come and go on the two ports by turns, each new one under the
+// number of the one just closed on the other port, and each is served; so
+// are a client of each port side by side afterwards. Two PINGs on the USB
+// link after a close make sure PLINTH has let the closed client go: the
+// pass after a USB message begins with the normal port.
+TEST_F(RunningLoop, ClientsThatComeAndGoOnBothPortsAreEachServed) {
+    startWith();
+    const auto closeClient = [this](int& fd) {
+        ::close(fd);
+        fd = -1;
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(exchange(rig_->usbFd(), packet("PING"), 1), Words{"RE_SUCCESS"});
+    };
+    int transfer = -1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        closeClient(client_);
+        transfer = rig_->connectTransfer();
+        ASSERT_GE(transfer, 0);
+        EXPECT_EQ(exchange(transfer, packet("PING"), 1), Words{"RE_SUCCESS"});
+        closeClient(transfer);
+        client_ = rig_->connectNormal();
+        ASSERT_GE(client_, 0);
+        EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    }
+    transfer = rig_->connectTransfer();
+    ASSERT_GE(transfer, 0);
+    EXPECT_EQ(exchange(transfer, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_EQ(exchange(client_, packet("PING"), 1), Words{"RE_SUCCESS"});
+    ::close(transfer);
 }
 
 // images/ (the exam program's spelling) and Images/ (the controller's own)
