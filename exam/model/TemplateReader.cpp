@@ -256,6 +256,7 @@ TemplateReader::Result TemplateReader::read(const QByteArray& bytes) {
     }
     return TreeReader(bytes).read();
 }
+
 QByteArray TemplateReader::readBounded(QIODevice& device) {
     constexpr qint64 limit = MaxBytes + 1;
     const qint64 claimed = device.isSequential() ? 0 : std::max<qint64>(0, device.size() - device.pos());

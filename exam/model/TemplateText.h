@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The checks the template reader makes on a template's text before any DOM
-// is built from it. They build nothing themselves.
+// The checks the template reader makes on a template's text where its one
+// pass over the tokens cannot tell on its own. They build nothing themselves.
 namespace TemplateText {
 
 // Templates are UTF-8; bytes that are not valid UTF-8 come from the older

@@ -212,8 +212,8 @@ void BM_TemplateReadRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateReadRatio)->Unit(benchmark::kMillisecond);
 
-// A hostile template 100,000 levels deep: refused on its text, before any
-// DOM is built (a DOM of it would take minutes).
+// A hostile template 100,000 levels deep: refused once the reading is past
+// the parser's limit (a DOM of it would take minutes).
 void BM_DeepTemplateRefused(benchmark::State& state) {
     const int depth = 100000;
     const QByteArray bytes = QByteArray("<Sequenz>") + QByteArray("<Bild>").repeated(depth) +
