@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +38,8 @@
 
 #include <QString>
 #include <benchmark/benchmark.h>
+
+#include "BenchFigures.h"
 
 #include "shell/StepTypes.h"
 #include "ChildProcess.h"
@@ -72,11 +73,7 @@ bool isBuilt(const std::string& typ) {
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchfigures::median;
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // The moments the frame dump is replaced (PLINTH writes a temporary file and
@@ -411,13 +408,7 @@ BENCHMARK(StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0)
-            smoke = true;
-        else
-            arguments.push_back(argv[i]);
-    }
+    std::vector<char*> arguments = benchfigures::withoutSmoke(argc, argv, smoke);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     std::string why;

@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -21,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
 #include "PlinthRig.h"
 #include "WirePackets.h"
 #include "linkwire/LinkWire.h"
@@ -313,11 +313,7 @@ double timeBlock(Exchange&& exchange, bool& ok) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchfigures::median;
 
 template <typename Ours, typename Bare>
 void interleave(benchmark::State& state, Ours&& ours, Bare&& bare, const char* counter, bool bareOverOurs) {

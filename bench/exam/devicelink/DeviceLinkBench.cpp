@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -180,9 +182,7 @@ void BM_LinkOverBare(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCommandsPerIteration);
     if (!ratios.empty()) {
-        auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-        std::nth_element(ratios.begin(), middle, ratios.end());
-        state.counters["link_over_bare"] = *middle;
+        state.counters["link_over_bare"] = benchfigures::median(ratios);
         state.counters["bare_us"] = bareSeconds * 1e6 / static_cast<double>(state.iterations());
     }
 }

@@ -14,7 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include "BenchFigures.h"
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -159,12 +160,7 @@ void BM_TemplateRead(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateRead)->Unit(benchmark::kMillisecond);
 
-double medianOf(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+using benchfigures::median;
 
 // The template read against its bare stream pass and a DOM parse, all in
 // one benchmark so that the ratios come from the same run. Each iteration
@@ -200,9 +196,9 @@ void BM_TemplateReadRatio(benchmark::State& state) {
         timeRuns(readTimes, read);
         timeRuns(domTimes, dom);
     }
-    const double readMedian = medianOf(readTimes);
-    const double streamMedian = medianOf(streamTimes);
-    const double domMedian = medianOf(domTimes);
+    const double readMedian = median(readTimes);
+    const double streamMedian = median(streamTimes);
+    const double domMedian = median(domTimes);
     state.counters["read_ms"] = readMedian * 1e3;
     state.counters["stream_ms"] = streamMedian * 1e3;
     state.counters["dom_ms"] = domMedian * 1e3;

@@ -60,18 +60,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFigures.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using benchfigures::median;
 
 bool smoke = false;
 QTemporaryDir* templates = nullptr;
@@ -336,11 +338,6 @@ bool openOnce(const QString& path, Cost& cost, const std::function<void(ZentraLo
     return opened;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void AcuitySteps(benchmark::State& state) {
     const int steps = static_cast<int>(state.range(0));
     if (samplePieces().acuityStep.isEmpty()) {
@@ -407,13 +404,7 @@ void stepCounts(benchmark::internal::Benchmark* bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0)
-            smoke = true;
-        else
-            arguments.push_back(argv[i]);
-    }
+    std::vector<char*> arguments = benchfigures::withoutSmoke(argc, argv, smoke);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The build's program folder: its Settings.ini and languages, as the
     // program finds them beside itself.
