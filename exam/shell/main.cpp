@@ -10,6 +10,7 @@
 //                            (default 3490,3595,3596)
 #include "shell/ExamPath.h"
 #include "shell/NoticeLog.h"
+#include "shell/StartUp.h"
 #include "shell/ZentraLocal.h"
 #include "shell/forms/LoadGui.h"
 
@@ -95,12 +96,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
     }
 
-    auto splash = std::make_unique<LoadGui>(nullptr, Qt::WindowFlags(), QString());
-    splash->ui.pbStatusbar->setValue(0);
-    splash->setGeometry(0, 0, 800, 480);
-    splash->show();
-    splash->ui.pbStatusbar->setValue(2);
-    QApplication::processEvents();
+    std::unique_ptr<LoadGui> splash = startup::showSplash();
 
     X11SiblingWindow sibling;
     QtReportPrinter printer(folder);
@@ -124,12 +120,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    window->setWindowState(Qt::WindowFullScreen);
-    window->setGeometry(0, 0, 800, 480);
-    window->show();
-    splash->close();
-    splash.reset();
-    window->splash = nullptr;
+    startup::showInPlaceOfSplash(*window, splash);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     const int result = QApplication::exec();
     window.reset();

@@ -30,6 +30,7 @@
 //   heap_over_bare   heap_kb_per_step / bare_step_kb
 //
 // --smoke (the suite's run) loads 10 steps once.
+#include "shell/StartUp.h"
 #include "shell/ZentraLocal.h"
 #include "shell/forms/LoadGui.h"
 #include "framework/widgets/DistanceWidget.h"
@@ -298,12 +299,7 @@ bool openOnce(const QString& path, Cost& cost, const std::function<void(ZentraLo
     const double residentBefore = residentBytes();
     const auto started = std::chrono::steady_clock::now();
 
-    auto splash = std::make_unique<LoadGui>(nullptr, Qt::WindowFlags(), QString());
-    splash->ui.pbStatusbar->setValue(0);
-    splash->setGeometry(0, 0, 800, 480);
-    splash->show();
-    splash->ui.pbStatusbar->setValue(2);
-    QApplication::processEvents();
+    std::unique_ptr<LoadGui> splash = startup::showSplash();
 
     auto window = std::make_unique<ZentraLocal>();
     LinkSetup setup;
@@ -317,12 +313,7 @@ bool openOnce(const QString& path, Cost& cost, const std::function<void(ZentraLo
     const bool opened = window->openExam(path);
     if (opened && addSteps) addSteps(*window);
     if (opened) {
-        window->setWindowState(Qt::WindowFullScreen);
-        window->setGeometry(0, 0, 800, 480);
-        window->show();
-        splash->close();
-        splash.reset();
-        window->splash = nullptr;
+        startup::showInPlaceOfSplash(*window, splash);
         // What the event loop does first: lay out, polish and paint.
         QApplication::processEvents();
     }
