@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "plinth/app/Banner.h"
@@ -72,6 +73,19 @@ void logVersionFailure(int result, std::size_t replyBytes) {
     else
         logLine("[PLINTH] The motor module's version reply was short: %u of 9 bytes (%d)\r\n",
                 static_cast<unsigned>(replyBytes), result);
+}
+
+// Sets up the listening socket of a port; false, after saying where and
+// why, when it cannot be.
+bool listenOn(int port, int& listenSocket) {
+    int error = 0;
+    listenSocket = createListenSocket(static_cast<std::uint16_t>(port), error);
+    if (listenSocket >= 0) return true;
+    logLine("[PLINTH] Could not listen on port %d (%d)\r\n", port, listenSocket);
+    logLine("[PLINTH] Could not listen on port %d of >%s<: %s\r\n", port, env::listenAddress().c_str(),
+            std::strerror(error));
+    listenSocket = kNoSocket;
+    return false;
 }
 
 void restartScreensaverTimer() {
@@ -190,18 +204,8 @@ int Controller::startUp() {
     if (const int rc = calibrateMotors(motorPort_, kStartupCalibrationMask); rc < 0)
         logLine("[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
 
-    normalListen_ = createListenSocket(static_cast<std::uint16_t>(config.portnormal));
-    if (normalListen_ < 0) {
-        logLine("[PLINTH] Could not listen on port %d (%d)\r\n", config.portnormal, normalListen_);
-        normalListen_ = kNoSocket;
+    if (!listenOn(config.portnormal, normalListen_) || !listenOn(config.porttransfer, transferListen_))
         return endWith(kExitListen);
-    }
-    transferListen_ = createListenSocket(static_cast<std::uint16_t>(config.porttransfer));
-    if (transferListen_ < 0) {
-        logLine("[PLINTH] Could not listen on port %d (%d)\r\n", config.porttransfer, transferListen_);
-        transferListen_ = kNoSocket;
-        return endWith(kExitListen);
-    }
 
     handlers_ = std::make_unique<DeviceHandlers>(motorPort_);
     dispatcher_ = std::make_unique<Dispatcher>(*handlers_, restartScreensaverTimer);

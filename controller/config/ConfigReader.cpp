@@ -12,6 +12,7 @@
 #include <string>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "plinth/config/ControllerConfig.h"
 #include "plinth/log/Log.h"
@@ -19,54 +20,6 @@
 
 namespace plinth {
 namespace {
-
-struct IntKey {
-    const char* name;
-    int ControllerConfig::*field;
-    long long min, max;  // what the value's user can hold
-};
-struct DistanceKey {
-    const char* name;
-    double ControllerConfig::*field;
-    const char* logFormat;
-    double max;
-};
-
-constexpr long long kAnyInt = INT_MIN, kAnyIntMax = INT_MAX;
-// The module takes a current as one byte, mA x 0.17: 1500 mA is 255.
-constexpr long long kMaxCurrent = 1500;
-// The screensaver timer counts milliseconds in 32 bits.
-constexpr long long kMaxScreensaverSeconds = UINT32_MAX / 1000;
-// Distances become micrometres in 32 bits (MOVE_DISPLAY's unit).
-constexpr double kMaxDistanceMm = UINT32_MAX / 1000.0;
-
-constexpr IntKey kIntKeys[] = {
-    {"debugLevel", &ControllerConfig::debugLevel, kAnyInt, kAnyIntMax},
-    {"debugPrintTime", &ControllerConfig::debugPrintTime, kAnyInt, kAnyIntMax},
-    {"debugPrintSeriousness", &ControllerConfig::debugPrintSeriousness, kAnyInt, kAnyIntMax},
-    {"portnormal", &ControllerConfig::portnormal, 1, 65535},
-    {"porttransfer", &ControllerConfig::porttransfer, 1, 65535},
-    {"motorHeightPositionOffset", &ControllerConfig::motorHeightPositionOffset, kAnyInt, kAnyIntMax},
-    {"motorDisplayPositionOffset", &ControllerConfig::motorDisplayPositionOffset, kAnyInt, kAnyIntMax},
-    {"motorFilterPositionOffset", &ControllerConfig::motorFilterPositionOffset, kAnyInt, kAnyIntMax},
-    {"motorHeightMaximumCurrent", &ControllerConfig::motorHeightMaximumCurrent, 0, kMaxCurrent},
-    {"motorDisplayMaximumCurrent", &ControllerConfig::motorDisplayMaximumCurrent, 0, kMaxCurrent},
-    {"motorFilterMaximumCurrent", &ControllerConfig::motorFilterMaximumCurrent, 0, kMaxCurrent},
-    {"motorHeightStandbyCurrent", &ControllerConfig::motorHeightStandbyCurrent, 0, kMaxCurrent},
-    {"motorDisplayStandbyCurrent", &ControllerConfig::motorDisplayStandbyCurrent, 0, kMaxCurrent},
-    {"motorFilterStandbyCurrent", &ControllerConfig::motorFilterStandbyCurrent, 0, kMaxCurrent},
-    {"secondsBeforeScreensaverAutostart", &ControllerConfig::secondsBeforeScreensaverAutostart, 0,
-     kMaxScreensaverSeconds},
-};
-
-constexpr DistanceKey kDistanceKeys[] = {
-    {"displayMaxDistance", &ControllerConfig::displayMaxDistance, "[PLINTH] CONFIG_KEY_displayMaxDistance %.2f\r\n",
-     kMaxDistanceMm},
-    {"displayMarkerDistance", &ControllerConfig::displayMarkerDistance,
-     "[PLINTH] CONFIG_KEY_displayMarkerDistance %.2f\r\n", kMaxDistanceMm},
-    {"displayMovingStepsMM", &ControllerConfig::displayMovingStepsMM,
-     "[PLINTH] CONFIG_KEY_displayMovingStepsMM %.8f\r\n", std::numeric_limits<double>::max()},
-};
 
 // The writer puts integers out unsigned, so a negative offset comes back as
 // a number above INT_MAX; it is taken as the 32-bit value it stands for.
@@ -119,30 +72,29 @@ bool isIgnoredLine(const std::string& line) {
 // overflows its conversion, infinity) leaves the key at its default.
 bool applyPair(ControllerConfig& config, const std::string& key, const std::string& value) {
     static const ControllerConfig kDefaults{};
-    for (const IntKey& k : kIntKeys) {
+    for (const ConfigKey& k : kConfigKeys) {
         if (key != k.name) continue;
-        const std::optional<int> v = leadingInteger(value);
-        if (v && *v >= k.min && *v <= k.max) {
-            config.*k.field = *v;
-        } else {
-            config.*k.field = kDefaults.*k.field;
-            logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", value.c_str(), k.name,
-                    config.*k.field);
+        if (k.kind == ConfigKey::Kind::Integer) {
+            const std::optional<int> v = leadingInteger(value);
+            if (v && *v >= k.lowest && *v <= k.highest) {
+                config.*k.integer = *v;
+            } else {
+                config.*k.integer = kDefaults.*k.integer;
+                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", value.c_str(), k.name,
+                        config.*k.integer);
+            }
+            logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
+            return true;
         }
-        logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.field);
-        return true;
-    }
-    for (const DistanceKey& k : kDistanceKeys) {
-        if (key != k.name) continue;
         double v = leadingDecimal(value);
-        if (!std::isfinite(v) || v > k.max) {
-            v = kDefaults.*k.field;
+        if (!std::isfinite(v) || v > k.highestDecimal) {
+            v = kDefaults.*k.decimal;
             logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", value.c_str(), k.name, v);
         } else if (v <= 0.0) {
             v = 0.0;
         }
-        config.*k.field = v;
-        logLine(k.logFormat, v);
+        config.*k.decimal = v;
+        logLine("[PLINTH] CONFIG_KEY_%s %.*f\r\n", k.name, k.digits, v);
         return true;
     }
     return false;
@@ -151,6 +103,64 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// What one read of the file found. The text is kept so that a file the
+// start-up is about to replace can be kept as it was, byte for byte: the
+// bytes read are those copied, whatever happens to the file meanwhile.
+struct ReadOutcome {
+    enum class Status { Read, CannotOpen, CannotRead, UnknownKeys };
+    Status status = Status::CannotOpen;
+    std::string text;   // every byte read
+    unsigned mode = 0;  // the file's permission bits
+};
+
+ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
+    ReadOutcome outcome;
+    logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "re"));
+    if (!file) {
+        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
+        return outcome;
+    }
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0) outcome.mode = info.st_mode & 0777;
+    char* raw = nullptr;
+    std::size_t capacity = 0;
+    ssize_t n;
+    unsigned lineNumber = 0;
+    bool unknown = false;
+    // Whole lines, however long, so that the tail of a long comment is never
+    // taken for a line of its own.
+    while ((n = ::getline(&raw, &capacity, file.get())) >= 0) {
+        const std::string line(raw, static_cast<std::size_t>(n));
+        outcome.text += line;
+        ++lineNumber;
+        if (isIgnoredLine(line)) continue;
+        const std::size_t eq = line.find('=');
+        const std::string key = trimWhitespace(line.substr(0, eq));
+        if (applyPair(config, key, trimWhitespace(line.substr(eq + 1)))) continue;
+        // A mistyped key costs its own line only: the keys after it still
+        // count (a calibration further down is not lost with it).
+        logLine("[PLINTH] Unknown key/value pair!!\r\n");
+        logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n", key.c_str(),
+                lineNumber, fileName.c_str());
+        unknown = true;
+    }
+    std::free(raw);
+    if (std::ferror(file.get())) {
+        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
+        outcome.status = ReadOutcome::Status::CannotRead;
+        return outcome;
+    }
+    file.reset();
+    if (unknown) {
+        outcome.status = ReadOutcome::Status::UnknownKeys;
+        return outcome;
+    }
+    logLine("[PLINTH] Configuration file >%s< read succesfully!\r\n", fileName.c_str());
+    outcome.status = ReadOutcome::Status::Read;
+    return outcome;
+}
 
 }  // namespace
 
@@ -165,46 +175,40 @@ std::string trimWhitespace(const std::string& text) {
 }
 
 int readParameters(ControllerConfig& config, const std::string& fileName) {
-    logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "re"));
-    if (!file) {
-        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
-        return -1;
-    }
-    char* raw = nullptr;
-    std::size_t capacity = 0;
-    ssize_t n;
-    // Whole lines, however long, so that the tail of a long comment is never
-    // taken for a line of its own.
-    while ((n = ::getline(&raw, &capacity, file.get())) >= 0) {
-        const std::string line(raw, static_cast<std::size_t>(n));
-        if (isIgnoredLine(line)) continue;
-        const std::size_t eq = line.find('=');
-        if (!applyPair(config, trimWhitespace(line.substr(0, eq)), trimWhitespace(line.substr(eq + 1)))) {
-            std::free(raw);
-            logLine("[PLINTH] Unknown key/value pair!!\r\n");
-            return -1;
-        }
-    }
-    std::free(raw);
-    if (std::ferror(file.get())) {
-        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
-        return -1;
-    }
-    file.reset();
-    logLine("[PLINTH] Configuration file >%s< read succesfully!\r\n", fileName.c_str());
-    return 0;
+    return readFile(config, fileName).status == ReadOutcome::Status::Read ? 0 : -1;
 }
 
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName) {
     setDefaultParameters(config);
     removeLeftoverTemporaries(fileName);
-    if (readParameters(config, fileName) == 0) return 0;
+    const ReadOutcome read = readFile(config, fileName);
+    if (read.status == ReadOutcome::Status::Read) return 0;
+    // A file that was there but could not be read has nothing whole to keep,
+    // and a missing one nothing at all: only a file read to its end with an
+    // unknown key is kept, and an older copy stays until then.
+    const bool keep = read.status == ReadOutcome::Status::UnknownKeys;
+    const std::string backup = backupFilePath(fileName);
+    if (keep) {
+        int error = 0;
+        if (writeBackupFile(read.text, fileName, read.mode, error) != 0) {
+            // Rewriting now would lose the unknown line's value for good.
+            logLine("[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
+                    fileName.c_str(), backup.c_str(), std::strerror(error));
+            return -1;
+        }
+    }
     const int rc = writeParameters(config, fileName);
-    if (rc == 0) return 0;
-    // The start-up ends here; this line is what tells why.
-    logLine("[PLINTH] Could not write config file >%s< (%d)\r\n", fileName.c_str(), rc);
-    return -1;
+    if (rc != 0) {
+        // The start-up ends here; this line is what tells why.
+        logLine("[PLINTH] Could not write config file >%s< (%d)\r\n", fileName.c_str(), rc);
+        return -1;
+    }
+    if (keep)
+        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n", fileName.c_str(),
+                backup.c_str());
+    else
+        logLine("[PLINTH] Config file >%s< is written anew\r\n", fileName.c_str());
+    return 0;
 }
 
 std::string configFilePath() { return env::onboardFlash() + "/zentra.conf"; }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,58 +66,26 @@ std::string format(const char* fmt, ...) {
     return std::string(buffer.data(), buffer.size() - 1);
 }
 
-unsigned asWritten(int value) { return static_cast<unsigned>(value); }
-
+// Each written key in its place: the subsection it opens, its comment, the
+// key with its value and an empty line.
 std::string fileText(const ControllerConfig& c) {
     std::string t = header();
-    t += format("[TCP/IP]\n\n# TCP/IP Port where the application listens for new connections\nportnormal = %u\n\n",
-                asWritten(c.portnormal));
-    t += format("# TCP/IP Port where the application listens for new pass through\nporttransfer = %u\n\n",
-                asWritten(c.porttransfer));
-    t += "[Motors]\n\n";
-    t += format(
-        "# Position-Offset (in Steps) of Height Motor when it hits the sensor\n"
-        "motorHeightPositionOffset = %u\n\n",
-        asWritten(c.motorHeightPositionOffset));
-    t += format(
-        "# Position-Offset (in Steps) of Display Motor when it hits the sensor\n"
-        "motorDisplayPositionOffset = %u\n\n",
-        asWritten(c.motorDisplayPositionOffset));
-    t += format(
-        "# Position-Offset (in Steps) of Filter Motor when it hits the sensor\n"
-        "motorFilterPositionOffset = %u\n\n",
-        asWritten(c.motorFilterPositionOffset));
-    t += format("# Maximum (Peak-) current (in mA) of Height Motor\nmotorHeightMaximumCurrent = %u\n\n",
-                asWritten(c.motorHeightMaximumCurrent));
-    t += format("# Maximum (Peak-) current (in mA) of Display Motor\nmotorDisplayMaximumCurrent = %u\n\n",
-                asWritten(c.motorDisplayMaximumCurrent));
-    t += format("# Maximum (Peak-) current (in mA) of Filter Motor\nmotorFilterMaximumCurrent = %u\n\n",
-                asWritten(c.motorFilterMaximumCurrent));
-    t += format("# Standby (Peak-) current (in mA) of Height Motor\nmotorHeightStandbyCurrent = %u\n\n",
-                asWritten(c.motorHeightStandbyCurrent));
-    t += format("# Standby (Peak-) current (in mA) of Display Motor\nmotorDisplayStandbyCurrent = %u\n\n",
-                asWritten(c.motorDisplayStandbyCurrent));
-    t += format("# Standby (Peak-) current (in mA) of Filter Motor\nmotorFilterStandbyCurrent = %u\n\n",
-                asWritten(c.motorFilterStandbyCurrent));
-    t += "[Display]\n\n";
-    t += format(
-        "# Max distance between the mirror and the LCD-Display (in mm with max 2 Digits after comma)\n"
-        "displayMaxDistance = %.2f\n\n",
-        c.displayMaxDistance);
-    t += format(
-        "# Distance between the Light Barrier Marker and the LCD Display (in mm with max 2 Digits after "
-        "comma)\ndisplayMarkerDistance = %.2f\n\n",
-        c.displayMarkerDistance);
-    t += format(
-        "# Moving steps per Millimeter (in Steps with max 8 Digits after comma)\n"
-        "displayMovingStepsMM = %.8f\n\n",
-        c.displayMovingStepsMM);
-    t += format(
-        "[Screensaver]\n\n# How much time before screensaver starts automatically after no command is\n"
-        "# received. In seconds.\nsecondsBeforeScreensaverAutostart = %u\n\n",
-        asWritten(c.secondsBeforeScreensaverAutostart));
-    t += "# End of Zentra configuration file\n";
-    return t;
+    for (int place = 1; place <= kWrittenKeyCount; ++place) {
+        for (const ConfigKey& k : kConfigKeys) {
+            if (k.place != place) continue;
+            if (k.section) t += format("[%s]\n\n", k.section);
+            for (const char* line = k.comment; line;) {
+                const char* end = std::strchr(line, '\n');
+                t += "# " + (end ? std::string(line, end) : std::string(line)) + "\n";
+                line = end ? end + 1 : nullptr;
+            }
+            if (k.kind == ConfigKey::Kind::Integer)
+                t += format("%s = %u\n\n", k.name, static_cast<unsigned>(c.*k.integer));
+            else
+                t += format("%s = %.*f\n\n", k.name, k.digits, c.*k.decimal);
+        }
+    }
+    return t + "# End of Zentra configuration file\n";
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -189,21 +158,55 @@ int removeLeftoverTemporaries(const std::string& fileName) {
     return removed;
 }
 
+namespace {
+
 // The new text goes to a temporary file beside the old one and replaces it
 // only once it is complete on the medium: a power cut leaves either the old
-// file or the new one, never a torn file that would read as valid.
-int writeParameters(const ControllerConfig& config, const std::string& fileName) {
+// file or the new one, never a torn file that would read as valid. The
+// temporary file is created anew (never through a link) and the rename
+// replaces a link of the target's name instead of following it. Its name
+// is the config file's own with six characters, which
+// removeLeftoverTemporaries knows, whichever file it is to become.
+int replaceFile(const std::string& fileName, const std::string& target, const std::string& text, unsigned mode,
+                int& error) {
     std::string tempName = fileName + ".XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    const bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, fileText(config)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(tempName.c_str(), fileName.c_str()) != 0) {
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    // A write that takes nothing sets no errno; it still fails.
+    const auto cause = [] { return errno != 0 ? errno : EIO; };
+    errno = 0;
+    bool done = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    error = done ? 0 : cause();
+    if (::close(fd) != 0 && done) {
+        done = false;
+        error = cause();
+    }
+    if (done && ::rename(tempName.c_str(), target.c_str()) != 0) {
+        done = false;
+        error = cause();
+    }
+    if (!done) {
         ::unlink(tempName.c_str());
         return -2;
     }
-    syncFolder(folderOf(fileName));
+    syncFolder(folderOf(target));
     return 0;
+}
+
+}  // namespace
+
+int writeParameters(const ControllerConfig& config, const std::string& fileName) {
+    int error = 0;
+    return replaceFile(fileName, fileName, fileText(config), 0644, error);
+}
+
+std::string backupFilePath(const std::string& fileName) { return fileName + ".bak"; }
+
+int writeBackupFile(const std::string& text, const std::string& fileName, unsigned mode, int& error) {
+    return replaceFile(fileName, backupFilePath(fileName), text, mode, error);
 }
 
 }  // namespace plinth

@@ -129,31 +129,38 @@ private:
 int createListenSocket(std::uint16_t port) { return createListenSocket(env::listenAddress(), port); }
 
 int createListenSocket(const std::string& addressText, std::uint16_t port) {
+    int error = 0;
+    return createListenSocket(addressText, port, error);
+}
+
+int createListenSocket(std::uint16_t port, int& error) { return createListenSocket(env::listenAddress(), port, error); }
+
+// error is taken from the failing call at once: the close that follows may
+// change errno.
+int createListenSocket(const std::string& addressText, std::uint16_t port, int& error) {
+    error = 0;
     sockaddr_storage address;
     socklen_t size = 0;
     const bool addressOk = makeAddress(addressText, port, address, size);
     const int family = addressOk ? address.ss_family : AF_INET;
 
     const int s = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0) return -1;
+    if (s < 0) {
+        error = errno;
+        return -1;
+    }
+    const auto fail = [s, &error](int code, int cause) {
+        error = cause;
+        ::close(s);
+        return code;
+    };
     const int flags = ::fcntl(s, F_GETFL);
-    if (flags < 0 || ::fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0) {
-        ::close(s);
-        return -5;
-    }
+    if (flags < 0 || ::fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0) return fail(-5, errno);
     const int one = 1;
-    if (::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) < 0) {
-        ::close(s);
-        return -2;
-    }
-    if (!addressOk || ::bind(s, reinterpret_cast<sockaddr*>(&address), size) < 0) {
-        ::close(s);
-        return -3;
-    }
-    if (::listen(s, 1) < 0) {
-        ::close(s);
-        return -4;
-    }
+    if (::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) < 0) return fail(-2, errno);
+    if (!addressOk) return fail(-3, EINVAL);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), size) < 0) return fail(-3, errno);
+    if (::listen(s, 1) < 0) return fail(-4, errno);
     return s;
 }
 

@@ -33,6 +33,10 @@ struct NetConnection {
 // failed, -3 bind failed (also: the address is not an IP address), -4 listen failed.
 int createListenSocket(std::uint16_t port);
 int createListenSocket(const std::string& address, std::uint16_t port);
+// The same; error: on failure the errno of the call that failed (EINVAL for
+// an address that is not an IP address), else 0.
+int createListenSocket(std::uint16_t port, int& error);
+int createListenSocket(const std::string& address, std::uint16_t port, int& error);
 
 // 0 with client >= 0: accepted; 0 with client == kNoSocket: nobody waiting
 // (would block, interrupted, or the peer gave up before the accept);

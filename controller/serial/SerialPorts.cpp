@@ -1,5 +1,6 @@
 #include "plinth/serial/SerialPorts.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -42,8 +43,11 @@ int openPort(ComHandle& handle, const std::string& devicePath, unsigned baud, co
     handle = kNoPort;
     int error = 0;
     const int fd = serialline::openExclusive(devicePath, error);
+    // The code alone names neither the port nor the cause: a second line
+    // says both (error is the errno of the call that failed).
     if (fd < 0) {
         logLine("[PLINTH] Could not open the COM-Port (0x%X)\r\n", static_cast<unsigned>(error));
+        logLine("[PLINTH] Could not open >%s<: %s\r\n", devicePath.c_str(), std::strerror(error));
         return -1;
     }
     switch (serialline::configureRaw(fd, baud, error)) {

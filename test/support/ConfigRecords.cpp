@@ -2,27 +2,27 @@
 
 namespace testsupport {
 
+using plinth::ConfigKey;
 using plinth::ControllerConfig;
 
+namespace {
+
+bool sameValue(const ConfigKey& k, const ControllerConfig& a, const ControllerConfig& b) {
+    return k.kind == ConfigKey::Kind::Integer ? a.*k.integer == b.*k.integer : a.*k.decimal == b.*k.decimal;
+}
+
+}  // namespace
+
 bool sameWrittenIntegers(const ControllerConfig& a, const ControllerConfig& b) {
-    return a.portnormal == b.portnormal && a.porttransfer == b.porttransfer &&
-           a.motorHeightPositionOffset == b.motorHeightPositionOffset &&
-           a.motorDisplayPositionOffset == b.motorDisplayPositionOffset &&
-           a.motorFilterPositionOffset == b.motorFilterPositionOffset &&
-           a.motorHeightMaximumCurrent == b.motorHeightMaximumCurrent &&
-           a.motorDisplayMaximumCurrent == b.motorDisplayMaximumCurrent &&
-           a.motorFilterMaximumCurrent == b.motorFilterMaximumCurrent &&
-           a.motorHeightStandbyCurrent == b.motorHeightStandbyCurrent &&
-           a.motorDisplayStandbyCurrent == b.motorDisplayStandbyCurrent &&
-           a.motorFilterStandbyCurrent == b.motorFilterStandbyCurrent &&
-           a.secondsBeforeScreensaverAutostart == b.secondsBeforeScreensaverAutostart;
+    for (const ConfigKey& k : plinth::kConfigKeys)
+        if (k.kind == ConfigKey::Kind::Integer && k.place > 0 && !sameValue(k, a, b)) return false;
+    return true;
 }
 
 bool sameRecord(const ControllerConfig& a, const ControllerConfig& b) {
-    return a.debugLevel == b.debugLevel && a.debugPrintTime == b.debugPrintTime &&
-           a.debugPrintSeriousness == b.debugPrintSeriousness && a.displayMaxDistance == b.displayMaxDistance &&
-           a.displayMarkerDistance == b.displayMarkerDistance && a.displayMovingStepsMM == b.displayMovingStepsMM &&
-           sameWrittenIntegers(a, b);
+    for (const ConfigKey& k : plinth::kConfigKeys)
+        if (!sameValue(k, a, b)) return false;
+    return true;
 }
 
 }  // namespace testsupport

@@ -32,7 +32,10 @@ struct EndCase {
     Trigger trigger;
     std::string detail;  // the console key, or the command word
     int exitCode;
-    const char* logLine;  // "" when none is expected
+    // Lines expected in the log (stderr, where lines end in "\n"), in this
+    // order; "{missing}" stands for the path of a port left out, "{port}"
+    // for the normal port.
+    std::vector<std::string> logLines;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -82,33 +85,74 @@ TEST_P(PlinthEnds, WithItsExitCode) {
     }
 
     EXPECT_EQ(rig.waitExit(), c.exitCode);
-    if (*c.logLine) {
-        EXPECT_NE(rig.log().find(c.logLine), std::string::npos) << rig.log();
+    const std::string log = rig.log();
+    std::size_t from = 0;
+    for (std::string line : c.logLines) {
+        for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{missing}", rig.missingDevicePath()},
+                                         {"{port}", std::to_string(rig.normalPort())}})
+            if (const std::size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), text);
+        const std::size_t at = log.find(line, from);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+        if (at != std::string::npos) from = at + line.size();
     }
     if (blocker >= 0) ::close(blocker);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, PlinthEnds,
-    ::testing::Values(EndCase{"QuitKey", {}, Trigger::ConsoleKey, "q", 0, ""},
-                      EndCase{"QuitKeyUpperCase", {}, Trigger::ConsoleKey, "Q", 0, ""},
-                      EndCase{"ShutdownSystem", {}, Trigger::Command, "SHUTDOWN_SYSTEM", 0, ""},
-                      EndCase{"RestartProgram", {}, Trigger::Command, "RESTART_PROGRAM", 4, ""},
-                      EndCase{"RebootSystem", {}, Trigger::Command, "REBOOT_SYSTEM", 5, ""},
-                      EndCase{"NoConsolePort", with([](RigOptions& o) { o.consolePort = false; }), Trigger::None, "", 1,
-                              "[PLINTH] InitCOM1Interface Failed!!"},
-                      EndCase{"ConfigCannotBeWritten", with([](RigOptions& o) { o.configWritable = false; }),
-                              Trigger::None, "", 1, "[PLINTH] Could not write config file >"},
-                      EndCase{"NoMotorPort", with([](RigOptions& o) { o.motorPort = false; }), Trigger::None, "", 1,
-                              "[PLINTH] InitCOM2Interface Failed!!"},
-                      EndCase{"NoStartPicture", with([](RigOptions& o) { o.startPicture = false; }), Trigger::None, "",
-                              1, "[PLINTH] Failed to load File from MountedVolume!!"},
-                      EndCase{"MotorModuleSilent", with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
-                              Trigger::None, "", 1, "[PLINTH] The motor module did not answer the version query (-4)"},
-                      EndCase{"ShortVersionReply", with([](RigOptions& o) { o.simOptions = {"--fault=short"}; }),
-                              Trigger::None, "", 1,
-                              "[PLINTH] The motor module's version reply was short: 4 of 9 bytes (-4)"},
-                      EndCase{"PortTaken", {}, Trigger::TakePort, "", 2, ""}),
+    ::testing::Values(EndCase{"QuitKey", {}, Trigger::ConsoleKey, "q", 0, {}},
+                      EndCase{"QuitKeyUpperCase", {}, Trigger::ConsoleKey, "Q", 0, {}},
+                      EndCase{"ShutdownSystem", {}, Trigger::Command, "SHUTDOWN_SYSTEM", 0, {}},
+                      EndCase{"RestartProgram", {}, Trigger::Command, "RESTART_PROGRAM", 4, {}},
+                      EndCase{"RebootSystem", {}, Trigger::Command, "REBOOT_SYSTEM", 5, {}},
+                      EndCase{"NoConsolePort",
+                              with([](RigOptions& o) { o.consolePort = false; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] Could not open the COM-Port (0x2)\n",
+                               "[PLINTH] Could not open >{missing}<: No such file or directory\n",
+                               "[PLINTH] InitCOM1Interface Failed!!\n"}},
+                      EndCase{"ConfigCannotBeWritten",
+                              with([](RigOptions& o) { o.configWritable = false; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] Could not write config file >"}},
+                      EndCase{"NoMotorPort",
+                              with([](RigOptions& o) { o.motorPort = false; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] Could not open the COM-Port (0x2)\n",
+                               "[PLINTH] Could not open >{missing}<: No such file or directory\n",
+                               "[PLINTH] InitCOM2Interface Failed!!\n"}},
+                      EndCase{"NoStartPicture",
+                              with([](RigOptions& o) { o.startPicture = false; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] Failed to load File from MountedVolume!!"}},
+                      EndCase{"MotorModuleSilent",
+                              with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] The motor module did not answer the version query (-4)"}},
+                      EndCase{"ShortVersionReply",
+                              with([](RigOptions& o) { o.simOptions = {"--fault=short"}; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] The motor module's version reply was short: 4 of 9 bytes (-4)"}},
+                      // The test's own listener holds the port in this network namespace.
+                      EndCase{"PortTaken",
+                              {},
+                              Trigger::TakePort,
+                              "",
+                              2,
+                              {"[PLINTH] Could not listen on port {port} (-3)\n",
+                               "[PLINTH] Could not listen on port {port} of >127.0.0.1<: Address already in use\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a service manager's stop does: SIGTERM shuts PLINTH down cleanly and

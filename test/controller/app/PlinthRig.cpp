@@ -79,7 +79,7 @@ PlinthRig::~PlinthRig() = default;
 
 bool PlinthRig::start() {
     if (options_.motorPort && (!sim_ || !sim_->ok())) return false;
-    const std::string missing = root_.file("no-such-device");
+    const std::string missing = missingDevicePath();
     const std::vector<std::string> env = environmentWith({
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),
         "PLINTH_MOUNTED_VOLUME=" + root_.file("volume"),

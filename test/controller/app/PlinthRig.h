@@ -106,6 +106,8 @@ public:
     std::string stateFile(const std::string& name) const { return root_.file("state/" + name); }
     std::string framePath() const { return root_.file("frame.png"); }
     std::string configPath() const { return root_.file("flash/zentra.conf"); }
+    // What a serial port the options leave out is set to: a path with nothing there.
+    std::string missingDevicePath() const { return root_.file("no-such-device"); }
 
 private:
     RigOptions options_;

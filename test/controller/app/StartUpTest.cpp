@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +147,54 @@ TEST_F(PlinthWithSettingsOutOfRange, ReadsThemAsTheirDefaults) {
     const std::vector<LoggedFrame> frames = rig_.sim().requests();
     EXPECT_NE(
         std::find(frames.begin() + static_cast<long>(atStart.size()), frames.end(), tmclFrame(MVP, 0, 1, -341546)),
+        frames.end());
+}
+
+// A mistyped key costs only its own line: the values after it are read and
+// used, the file is written anew from them, and the file as it was is kept
+// beside it with the mistyped line.
+class PlinthWithAMistypedKey : public PlinthStartUp {
+protected:
+    PlinthWithAMistypedKey() : PlinthStartUp(options()) {}
+    static RigOptions options() {
+        RigOptions o;
+        o.configLines = {"PortNormal = 4001", "motorDisplayPositionOffset = 77",
+                         "secondsBeforeScreensaverAutostart = 60"};
+        return o;
+    }
+    static std::string text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST_F(PlinthWithAMistypedKey, ReadsTheKeysAfterItAndKeepsTheFileAsItWas) {
+    const std::string original = text(rig_.configPath());
+    ASSERT_NE(original.find("\nPortNormal = 4001\n"), std::string::npos);
+    startAndConnect();
+    const std::string log = rig_.log();
+    EXPECT_NE(log.find("[PLINTH] Unknown key/value pair!!\n[PLINTH] Unknown key >PortNormal< in line 4 of >" +
+                       rig_.configPath() + "<: skipped, the keys after it are read\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[PLINTH] Config file >" + rig_.configPath() +
+                       "< is written anew; the file as it was is kept in >" + rig_.configPath() + ".bak<\n"),
+              std::string::npos)
+        << log;
+
+    const std::string rewritten = text(rig_.configPath());
+    EXPECT_EQ(rewritten.find("PortNormal"), std::string::npos);
+    EXPECT_NE(rewritten.find("\nportnormal = " + std::to_string(rig_.normalPort()) + "\n"), std::string::npos);
+    EXPECT_NE(rewritten.find("\nmotorDisplayPositionOffset = 77\n"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("\nsecondsBeforeScreensaverAutostart = 60\n"), std::string::npos) << rewritten;
+    EXPECT_EQ(text(rig_.configPath() + ".bak"), original);
+
+    // The offset is in use: 100 mm is 77 full steps further than by default.
+    const std::size_t before = rig_.sim().requests().size();
+    EXPECT_EQ(exchange(client_, packet("MOVE_DISPLAY", u32(100000)), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    const std::vector<LoggedFrame> frames = rig_.sim().requests();
+    EXPECT_NE(
+        std::find(frames.begin() + static_cast<long>(before), frames.end(), tmclFrame(MVP, 0, 1, -341546 + 77 * 64)),
         frames.end());
 }
 

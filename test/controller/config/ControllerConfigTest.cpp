@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,11 @@ protected:
     std::size_t filesInFolder() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
+    static std::string contentsOf(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string backupPath() const { return path + ".bak"; }
     std::string readLine() const { return "[PLINTH] readParameters(" + path + ")\r\n"; }
     std::string successLine() const { return "[PLINTH] Configuration file >" + path + "< read succesfully!\r\n"; }
     testsupport::TempDir scratch{"plinth-config"};
@@ -111,8 +117,12 @@ TEST_P(ReadingCases, StoresValuesAndLogsEachKey) {
     EXPECT_EQ(readParameters(config, path), c.result);
     EXPECT_TRUE(sameRecord(config, expected));
     std::vector<std::string> lines{readLine()};
-    lines.insert(lines.end(), c.keyLines.begin(), c.keyLines.end());
-    lines.push_back(c.result == 0 ? successLine() : "[PLINTH] Unknown key/value pair!!\r\n");
+    for (std::string line : c.keyLines) {
+        const std::size_t file = line.find("{file}");
+        if (file != std::string::npos) line.replace(file, 6, path);
+        lines.push_back(line);
+    }
+    if (c.result == 0) lines.push_back(successLine());
     EXPECT_EQ(log, lines);
 }
 
@@ -228,12 +238,35 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"[PLINTH] CONFIG_KEY_porttransfer 65535\r\n", "[PLINTH] CONFIG_KEY_motorFilterStandbyCurrent 1500\r\n",
              "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 4294967\r\n"}},
-        ReadCase{"KeyInOtherLetterCaseStopsTheRead", "PortNormal = 4000\nporttransfer = 1\n", -1, nullptr, {}},
+        ReadCase{"KeyInOtherLetterCaseIsNotRecognised",
+                 "PortNormal = 4000\nporttransfer = 1\n",
+                 -1,
+                 [](ControllerConfig& c) { c.porttransfer = 1; },
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >PortNormal< in line 1 of >{file}<: skipped, the keys after it are read\r\n",
+                  "[PLINTH] CONFIG_KEY_porttransfer 1\r\n"}},
         ReadCase{"HashAfterBlanksIsNoComment",
                  "portnormal = 4000\n   # note = 1\n",
                  -1,
                  [](ControllerConfig& c) { c.portnormal = 4000; },
-                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key ># note< in line 2 of >{file}<: skipped, the keys after it are read\r\n"}},
+        // A mistyped key costs only its own line: a calibration below it
+        // still counts.
+        ReadCase{"KeysAfterAnUnknownKeyAreStillRead",
+                 "portnormal = 4000\nPortNormal = 4001\n\n# calibrated\nmotorHeightPositionOffset = 77\n"
+                 "speed = 3\nsecondsBeforeScreensaverAutostart = 60\n",
+                 -1,
+                 [](ControllerConfig& c) {
+                     c.portnormal = 4000;
+                     c.motorHeightPositionOffset = 77;
+                     c.secondsBeforeScreensaverAutostart = 60;
+                 },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >PortNormal< in line 2 of >{file}<: skipped, the keys after it are read\r\n",
+                  "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 77\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >speed< in line 6 of >{file}<: skipped, the keys after it are read\r\n",
+                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 60\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
@@ -250,14 +283,82 @@ TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
     EXPECT_TRUE(sameRecord(again, ControllerConfig{}));
 }
 
-TEST_F(ConfigFile, UnknownKeyRewritesKeepingValuesReadBeforeIt) {
-    put("porttransfer = 4100\nPortNormal = 4000\n");
+// The start-up rewrites a file with an unknown key from every value it
+// read, and keeps the file as it was beside it: the mistyped line's value is
+// still there for whoever looks.
+TEST_F(ConfigFile, UnknownKeyRewritesWithEveryValueReadAndKeepsTheFileAsItWas) {
+    const std::string original =
+        "portnormal = 4000\nPortNormal = 4001\nmotorHeightPositionOffset = 77\nsecondsBeforeScreensaverAutostart = "
+        "60\n";
+    put(original);
+    ::chmod(path.c_str(), 0600);
     ControllerConfig config;
     ASSERT_EQ(loadControllerConfig(config, path), 0);
+    ControllerConfig expected;
+    expected.portnormal = 4000;
+    expected.motorHeightPositionOffset = 77;
+    expected.secondsBeforeScreensaverAutostart = 60;
+    EXPECT_TRUE(sameRecord(config, expected));
+
+    const std::string text = contents();
+    EXPECT_EQ(text.find("PortNormal"), std::string::npos);
+    for (const char* line :
+         {"\nportnormal = 4000\n", "\nmotorHeightPositionOffset = 77\n", "\nsecondsBeforeScreensaverAutostart = 60\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    EXPECT_EQ(contentsOf(backupPath()), original);
+    struct stat info {};
+    ASSERT_EQ(::lstat(backupPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(filesInFolder(), 2u);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "[PLINTH] Config file >" + path + "< is written anew; the file as it was is kept in >" +
+                              backupPath() + "<\r\n");
+}
+
+// One copy: each rewrite for an unknown key replaces it, even where a link
+// stood in its place (the link's target is left alone); a file that is
+// missing or read without complaint leaves the copy as it is.
+TEST_F(ConfigFile, BackupIsReplacedOnlyByTheNextRewriteForAnUnknownKey) {
+    put("speed = 1\n");
+    ControllerConfig config;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(contentsOf(backupPath()), "speed = 1\n");
+
+    fs::remove(path);
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(contents(), kDefaultFile);
+    EXPECT_EQ(log.back(), "[PLINTH] Config file >" + path + "< is written anew\r\n");
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(contentsOf(backupPath()), "speed = 1\n");
+
+    const fs::path outside = dir / "outside";
+    std::ofstream(outside) << "not to be touched";
+    fs::remove(backupPath());
+    fs::create_symlink(outside, backupPath());
+    put("porttransfer = 4100\nspeed = 2\n");
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
     EXPECT_EQ(config.porttransfer, 4100);
-    EXPECT_EQ(config.portnormal, 3490);
-    EXPECT_EQ(contents().find("PortNormal"), std::string::npos);
-    EXPECT_NE(contents().find("\nporttransfer = 4100\n"), std::string::npos);
+    EXPECT_EQ(fs::symlink_status(backupPath()).type(), fs::file_type::regular);
+    EXPECT_EQ(contentsOf(backupPath()), "porttransfer = 4100\nspeed = 2\n");
+    EXPECT_EQ(contentsOf(outside.string()), "not to be touched");
+    EXPECT_EQ(filesInFolder(), 3u);
+}
+
+// Rewriting without the copy would lose the unknown line's value: the file
+// stays as it is and the start-up ends, saying why.
+TEST_F(ConfigFile, BackupThatCannotBeWrittenLeavesTheFileAsItIs) {
+    put("PortNormal = 4001\n");
+    fs::create_directory(backupPath());
+    std::ofstream(fs::path(backupPath()) / "in-the-way") << "x";
+    ControllerConfig config;
+    EXPECT_EQ(loadControllerConfig(config, path), -1);
+    EXPECT_EQ(contents(), "PortNormal = 4001\n");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "[PLINTH] Could not keep config file >" + path + "< as it was in >" + backupPath() +
+                              "< (Is a directory): it is not written anew\r\n");
+    EXPECT_EQ(filesInFolder(), 2u);
 }
 
 TEST_F(ConfigFile, EmptyFileIsNotRewritten) {
@@ -338,8 +439,10 @@ TEST_F(ConfigFile, StartRemovesLeftoverTemporaryFilesOfInterruptedWrites) {
         "other.conf.Ab3dE9",    // another file's
         "zentra.conf.LINK00",   // a symbolic link
         "zentra.conf.DIR000",   // a folder
+        "zentra.conf.bak",      // the copy of the file as it was
     };
-    for (const char* name : {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9"})
+    for (const char* name :
+         {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9", "zentra.conf.bak"})
         std::ofstream(dir / name) << "x";
     fs::create_symlink(outside / "kept", dir / "zentra.conf.LINK00");
     fs::create_directory(dir / "zentra.conf.DIR000");

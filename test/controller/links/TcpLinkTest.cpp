@@ -259,6 +259,16 @@ TEST(TcpListen, FailuresGiveTheirCodes) {
     ASSERT_GE(taken, 0);
     EXPECT_EQ(createListenSocket("127.0.0.1", boundPort(taken)), -3);
     EXPECT_EQ(createListenSocket("not-an-address", 0), -3);
+    // With the cause, as the failing call gave it.
+    int error = 0;
+    EXPECT_EQ(createListenSocket("127.0.0.1", boundPort(taken), error), -3);
+    EXPECT_EQ(error, EADDRINUSE);
+    EXPECT_EQ(createListenSocket("not-an-address", 0, error), -3);
+    EXPECT_EQ(error, EINVAL);
+    int s = createListenSocket("127.0.0.1", 0, error);
+    EXPECT_GE(s, 0);
+    EXPECT_EQ(error, 0);
+    closeSocket(s);
     closeSocket(taken);
 }
 

@@ -3,8 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +56,10 @@ TEST(SerialPortOpen, MissingDeviceLogsItsErrorAndLeavesNoPort) {
     ComHandle h = 5;
     EXPECT_EQ(-1, openComPort(h, "/nonexistent-dir/ttyNothing"));
     EXPECT_EQ(kNoPort, h);
-    ASSERT_EQ(1u, log.lines().size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x2)\r\n", log.lines()[0]);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[PLINTH] Could not open the COM-Port (0x2)\r\n",
+                  "[PLINTH] Could not open >/nonexistent-dir/ttyNothing<: No such file or directory\r\n"}));
 }
 
 TEST(SerialPortOpen, AFileThatIsNoTtyIsRefused) {
@@ -63,8 +67,9 @@ TEST(SerialPortOpen, AFileThatIsNoTtyIsRefused) {
     ComHandle h = kNoPort;
     EXPECT_EQ(-1, openMotorComPort(h, "/dev/null"));
     EXPECT_EQ(kNoPort, h);
-    ASSERT_EQ(1u, log.lines().size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x19)\r\n", log.lines()[0]);  // ENOTTY
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[PLINTH] Could not open the COM-Port (0x19)\r\n",
+                               "[PLINTH] Could not open >/dev/null<: " + std::string(std::strerror(ENOTTY)) + "\r\n"}));
 }
 
 struct LineCase {
@@ -109,8 +114,9 @@ TEST(SerialPortOpen, ASecondOpenOfAnOpenPortIsRefused) {
     LogCapture log;
     EXPECT_EQ(-1, openComPort(second, pty.path()));
     EXPECT_EQ(kNoPort, second);
-    ASSERT_EQ(1u, log.lines().size());
-    EXPECT_EQ("[PLINTH] Could not open the COM-Port (0x10)\r\n", log.lines()[0]);  // EBUSY
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[PLINTH] Could not open the COM-Port (0x10)\r\n",
+                                                     "[PLINTH] Could not open >" + pty.path() +
+                                                         "<: " + std::string(std::strerror(EBUSY)) + "\r\n"}));
     closeComPort(first);
 }
 
