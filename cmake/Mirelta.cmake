@@ -52,8 +52,9 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-# A test's time-out where it names none: twice the longest any test without
-# one takes in the ASan build, the slowest that runs the whole suite.
+# A test's time-out where it names none: far above what any test without one
+# takes (at most about 10 s in the plain build, a few times that under the
+# sanitizers), so that only a hang meets it.
 set(MIRELTA_TEST_TIMEOUT 120)
 
 # Warnings as errors in the project's own sources (the test command's
