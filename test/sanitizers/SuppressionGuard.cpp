@@ -9,7 +9,7 @@
 // library is linked) in the stack of one of its accesses or in one of its
 // other stacks is reported after all, and the test fails on it
 // (halt_on_error) - unless every access of the report is an allocation or a
-// free a library made itself, on a heap block a library allocated
+// free a library made itself, on memory a library allocated
 // (SuppressionVerdict.h says exactly what is checked).
 #include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>

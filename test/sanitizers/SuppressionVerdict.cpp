@@ -17,32 +17,44 @@ void* projectFrame(const Trace& trace, const Frames& frames) {
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-// The allocator's own frame (operator new or delete, malloc, free, realloc,
-// calloc) called straight from a library, not from the project.
-bool isLibraryAllocation(const Trace& trace, const Frames& frames) {
-    if (trace.pcs[0] == nullptr || trace.pcs[1] == nullptr) return false;
+enum class Allocator { None, Allocation, Free };
+
+// The allocator's own frame on top (operator new or delete, malloc, calloc,
+// realloc, free) called straight from a library, not from the project.
+Allocator libraryAllocator(const Trace& trace, const Frames& frames) {
+    if (trace.pcs[0] == nullptr || trace.pcs[1] == nullptr || frames.isProject(trace.pcs[1])) return Allocator::None;
     char name[256] = {};
     frames.function(trace.pcs[0], name, sizeof name);
-    const bool allocator = startsWith(name, "operator new") || startsWith(name, "operator delete") ||
-                           startsWith(name, "malloc") || startsWith(name, "free") || startsWith(name, "realloc") ||
-                           startsWith(name, "calloc");
-    return allocator && !frames.isProject(trace.pcs[1]);
+    if (startsWith(name, "operator new") || startsWith(name, "malloc") || startsWith(name, "calloc") ||
+        startsWith(name, "realloc"))
+        return Allocator::Allocation;
+    if (startsWith(name, "operator delete") || startsWith(name, "free")) return Allocator::Free;
+    return Allocator::None;
 }
 
 bool libraryMemoryOnly(const Report& report, const Frames& frames) {
-    if (report.accesses() == 0 || report.locations() == 0) return false;
+    if (report.accesses() == 0) return false;
+    bool allocatedByALibrary = false;
     for (int i = 0; i < report.accesses(); ++i) {
         Trace trace;
-        if (!report.access(i, trace.pcs) || !isLibraryAllocation(trace, frames)) return false;
+        if (!report.access(i, trace.pcs)) return false;
+        const Allocator allocator = libraryAllocator(trace, frames);
+        if (allocator == Allocator::None) return false;
+        // An allocation writes the whole block: this access is where the
+        // block was allocated.
+        if (allocator == Allocator::Allocation) allocatedByALibrary = true;
     }
+    // Where the runtime still names the memory (it no longer does once a
+    // free has run), each of its blocks comes from a library's allocation.
     for (int i = 0; i < report.locations(); ++i) {
         Trace trace;
         const char* type = nullptr;
         if (!report.location(i, &type, trace.pcs) || type == nullptr || std::strcmp(type, "heap") != 0 ||
-            !isLibraryAllocation(trace, frames))
+            libraryAllocator(trace, frames) != Allocator::Allocation)
             return false;
+        allocatedByALibrary = true;
     }
-    return true;
+    return allocatedByALibrary;
 }
 
 }  // namespace

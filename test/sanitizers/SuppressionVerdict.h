@@ -42,12 +42,15 @@ public:
 // of the report's other stacks. One exception: a report whose every access
 // is an allocation or a free a library made itself (the allocator called
 // straight from outside the project: Qt allocating a queued signal's event
-// in one thread and freeing it in another), on a heap block that such a
-// library allocation made, is about that library's memory alone, which no
-// project code touched; it stays hidden although the stacks have the
-// project's frames below the library (the emitting and the dispatching
-// code). Memory the project allocated, or any that is not a heap block, is
-// never that exception.
+// in one thread and freeing it in another) on memory a library allocated is
+// about that library's memory alone, which no project code touched; it
+// stays hidden although the stacks have the project's frames below the
+// library (the emitting and the dispatching code). That the memory is a
+// library's is checked on the heap block the runtime names (the stack of
+// its allocation); once the block has been freed the runtime names none,
+// and then one of the accesses must be the library's allocation itself.
+// Memory the project allocated, memory that is no heap block, and frees
+// alone of a block no longer named are never that exception.
 void* projectFrameIn(const Report& report, const Frames& frames);
 
 }  // namespace sanitizers
