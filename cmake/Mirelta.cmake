@@ -19,8 +19,8 @@
 #   mirelta_program(<name> SOURCES <files...> [DEPENDS <targets...>] [DEFINES <defs...>] [AUTOMOC] [AUTORCC])
 #   mirelta_test(<name> SOURCES <files...> [DEPENDS <targets...>] [PREFIX <prefix>]
 #       [ENVIRONMENT <VAR=value...>] [DEFINES <defs...>] [INCLUDE_DIRS <dirs...>] [TIMEOUT <s>] [AUTOMOC]
-#       [PRIVATE_NETWORK] [PSEUDO_TERMINALS])
-#   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>])
+#       [PRIVATE_NETWORK] [PSEUDO_TERMINALS] [UNPRIVILEGED <Suite.Name...>])
+#   mirelta_benchmark(<name> SOURCES <files...> [DEPENDS <targets...>] [TIMEOUT <s>])
 #   mirelta_translations(<program> TS_FILES <files...> SOURCES <files...> OUTPUT_DIR <dir>)
 #   mirelta_fuzz_target(<name> SOURCES <files...> CORPUS <folder> [DEPENDS <targets...>])
 #
@@ -32,6 +32,18 @@
 #
 # Tests are GoogleTest programs whose cases are discovered one by one under
 # PREFIX; benchmarks also run in the suite as a short smoke run (label bench).
+# A test counts as skipped by its own exit code alone, 77: a test program's
+# main ends with test/support/testmain/RunTests.h (GTest::gtest_main in
+# DEPENDS stands for the project's main, test_main, which does), and
+# private-run ends with it where it cannot give the test what it needs; a
+# line of the output never decides, as it could be a child's. Every test
+# has a time-out, so that a hang fails that test instead of stalling the
+# run: MIRELTA_TEST_TIMEOUT seconds unless TIMEOUT gives another
+# (test/cmake checks that no test of the tree is without one).
+# UNPRIVILEGED names tests of the program (exactly, Suite.Name) that check
+# what a user without root's rights meets: private-run runs them, as root,
+# as an ordinary user of a user namespace of their own, or skips them,
+# saying why, where it cannot.
 # A fuzz target is a libFuzzer entry (LLVMFuzzerTestOneInput); the suite runs
 # it once over its seed corpus (label fuzz): under libFuzzer in the clang
 # fuzz build (MIRELTA_FUZZ), with a plain driver in every other build, so
@@ -39,6 +51,11 @@
 
 include_guard(GLOBAL)
 include(GoogleTest)
+
+# A test's time-out where it names none: far above what any test without one
+# takes (at most about 10 s in the plain build, a few times that under the
+# sanitizers), so that only a hang meets it.
+set(MIRELTA_TEST_TIMEOUT 120)
 
 # Warnings as errors in the project's own sources (the test command's
 # builds). Off by default, so that a new compiler's new warning never stops a
@@ -180,7 +197,7 @@ endfunction()
 
 function(mirelta_test name)
     cmake_parse_arguments(T "AUTOMOC;PRIVATE_NETWORK;PSEUDO_TERMINALS" "PREFIX;TIMEOUT"
-        "SOURCES;DEPENDS;ENVIRONMENT;DEFINES;INCLUDE_DIRS" ${ARGN})
+        "SOURCES;DEPENDS;ENVIRONMENT;DEFINES;INCLUDE_DIRS;UNPRIVILEGED" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "mirelta_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
@@ -191,7 +208,11 @@ function(mirelta_test name)
     if(T_AUTOMOC)
         set(flags AUTOMOC)
     endif()
-    mirelta_program(${name} SOURCES ${T_SOURCES} DEPENDS ${T_DEPENDS} DEFINES ${T_DEFINES}
+    # Every test program's main ends with RunTests.h: GoogleTest's own main
+    # gives way to the project's.
+    set(depends ${T_DEPENDS})
+    list(TRANSFORM depends REPLACE "^GTest::gtest_main$" test_main)
+    mirelta_program(${name} SOURCES ${T_SOURCES} DEPENDS ${depends} test_run DEFINES ${T_DEFINES}
         INCLUDE_DIRS ${T_INCLUDE_DIRS} ${flags})
     set(isolation)
     if(T_PRIVATE_NETWORK)
@@ -204,19 +225,34 @@ function(mirelta_test name)
     if(MIRELTA_SANITIZE STREQUAL "thread")
         target_link_libraries(${name} PRIVATE sanitizer_suppression_guard)
     endif()
-    # A skipped test shows as skipped in ctest's summary, not as passed.
-    set(properties SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    # A skipped test shows as skipped in ctest's summary, not as passed; a
+    # failed one as failed, whatever its output holds.
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT ${MIRELTA_TEST_TIMEOUT})
+    endif()
+    set(properties SKIP_RETURN_CODE 77 TIMEOUT ${T_TIMEOUT})
     if(T_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
     endif()
-    if(T_TIMEOUT)
-        list(APPEND properties TIMEOUT ${T_TIMEOUT})
+    set(discover TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60)
+    # The discovery without the skip pattern CMake's own gives every test
+    # (see the file). Set here, as every include of GoogleTest.cmake (each
+    # find_package(GTest)) sets it back.
+    set(_GOOGLETEST_DISCOVER_TESTS_SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/MireltaGTestAddTests.cmake)
+    if(T_UNPRIVILEGED)
+        # The same program discovered twice: its other tests as they are, the
+        # named ones with private-run asked to give up root's rights.
+        list(JOIN T_UNPRIVILEGED ":" unprivileged)
+        gtest_discover_tests(${name} ${discover} TEST_FILTER "-${unprivileged}" PROPERTIES ${properties})
+        gtest_discover_tests(${name} ${discover} TEST_FILTER "${unprivileged}"
+            PROPERTIES ${properties} ENVIRONMENT_MODIFICATION "MIRELTA_UNPRIVILEGED=set:1")
+    else()
+        gtest_discover_tests(${name} ${discover} PROPERTIES ${properties})
     endif()
-    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(mirelta_benchmark name)
-    cmake_parse_arguments(B "AUTOMOC" "" "SOURCES;DEPENDS;DEFINES" ${ARGN})
+    cmake_parse_arguments(B "AUTOMOC" "TIMEOUT" "SOURCES;DEPENDS;DEFINES" ${ARGN})
     if(B_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "mirelta_benchmark(${name}): unknown arguments ${B_UNPARSED_ARGUMENTS}")
     endif()
@@ -228,7 +264,10 @@ function(mirelta_benchmark name)
         ${flags})
     _mirelta_private_run(${name})
     add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
-    set_tests_properties(${name} PROPERTIES LABELS bench)
+    if(NOT B_TIMEOUT)
+        set(B_TIMEOUT ${MIRELTA_TEST_TIMEOUT})
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT ${B_TIMEOUT})
 endfunction()
 
 function(mirelta_fuzz_target name)

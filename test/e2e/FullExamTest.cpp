@@ -31,6 +31,7 @@
 #include "PanelPlaces.h"
 #include "PrivateNetwork.h"
 #include "ReportRows.h"
+#include "RunTests.h"
 #include "StepTitles.h"
 #include "WirePackets.h"
 
@@ -471,5 +472,5 @@ int main(int argc, char** argv) {
     char platform[] = "-platform", offscreen[] = "offscreen";
     char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
     QApplication application(qtArgc, qtArgv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

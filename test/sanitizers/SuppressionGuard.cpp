@@ -6,13 +6,17 @@
 // that ends a QThread, say). This hook is where TSan asks whether to drop a
 // report: one that a suppression matched but that has a frame of the
 // project's own code (the test program's executable, where every project
-// library is linked) in any of its stacks is reported after all, and the
-// test fails on it (halt_on_error) - unless every access of the report is an
-// allocation or a free the library made itself (see projectFrameIn).
+// library is linked) in the stack of one of its accesses or in one of its
+// other stacks is reported after all, and the test fails on it
+// (halt_on_error) - unless every access of the report is an allocation or a
+// free a library made itself, on memory a library allocated
+// (SuppressionVerdict.h says exactly what is checked).
 #include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 
 #include <cstdio>
+
+#include "SuppressionVerdict.h"
 
 namespace __tsan {
 struct ReportDesc;
@@ -34,7 +38,7 @@ int __tsan_get_report_thread(void* report, unsigned long idx, int* tid, unsigned
 
 namespace {
 
-constexpr unsigned long kDepth = 64;
+using sanitizers::kDepth;
 
 void* programBase() {
     static void* const base = [] {
@@ -44,90 +48,59 @@ void* programBase() {
     return base;
 }
 
-// The frame is in the test program itself, not in Qt or a system library.
-bool isProjectFrame(void* pc) {
-    if (pc == nullptr) return false;
-    Dl_info info{};
-    // A return address: the call lies just before it.
-    const auto at = reinterpret_cast<void*>(reinterpret_cast<char*>(pc) - 1);
-    return ::dladdr(at, &info) != 0 && info.dli_fbase == programBase();
-}
-
-bool hasProjectFrame(void* const* trace) {
-    for (unsigned long i = 0; i < kDepth; ++i)
-        if (isProjectFrame(trace[i])) return true;
-    return false;
-}
-
-// The first project frame, as the runtime's symbolizer names it.
-const char* projectFrameName(void* const* trace) {
-    static char name[512];
-    for (unsigned long i = 0; i < kDepth; ++i) {
-        if (!isProjectFrame(trace[i])) continue;
+// Frames as the runtime's symbolizer and the dynamic linker see them.
+class RuntimeFrames : public sanitizers::Frames {
+public:
+    // In the test program itself, not in Qt or a system library.
+    bool isProject(void* pc) const override {
+        if (pc == nullptr) return false;
+        Dl_info info{};
+        // A return address: the call lies just before it.
+        const auto at = reinterpret_cast<void*>(reinterpret_cast<char*>(pc) - 1);
+        return ::dladdr(at, &info) != 0 && info.dli_fbase == programBase();
+    }
+    void function(void* pc, char* name, std::size_t size) const override {
         name[0] = '\0';
-        __sanitizer_symbolize_pc(trace[i], "%f %L", name, sizeof name);
-        return name[0] != '\0' ? name : "?";
+        __sanitizer_symbolize_pc(pc, "%f", name, size);
     }
-    return "?";
-}
+};
 
-bool startsWith(const char* text, const char* prefix) {
-    while (*prefix)
-        if (*text++ != *prefix++) return false;
-    return true;
-}
-
-// An access that is the allocator's own (operator new or delete, malloc,
-// free, realloc) called straight from a library, not from the project.
-bool isLibraryAllocation(void* const* trace) {
-    char name[256] = {};
-    __sanitizer_symbolize_pc(trace[0], "%f", name, sizeof name);
-    const bool allocator = startsWith(name, "operator new") || startsWith(name, "operator delete") ||
-                           startsWith(name, "malloc") || startsWith(name, "free") || startsWith(name, "realloc") ||
-                           startsWith(name, "calloc");
-    return allocator && trace[1] != nullptr && !isProjectFrame(trace[1]);
-}
-
-// Where the report's accesses and memory came from: the stacks of its
-// accesses (mops) and of its locations (the heap block's allocation). One
-// exception: a report whose every access is an allocation or a free a
-// library made itself (Qt allocating a queued signal's event in one thread
-// and freeing it in another) is about that library's memory alone, which no
-// project code touched; its stacks have the project's frames only below the
-// library (the emitting and the dispatching code).
-const char* projectFrameIn(void* report) {
-    const char* description = nullptr;
-    int count = 0, stacks = 0, mops = 0, locs = 0, mutexes = 0, threads = 0, uniqueTids = 0;
-    void* sleep[kDepth] = {};
-    if (__tsan_get_report_data(report, &description, &count, &stacks, &mops, &locs, &mutexes, &threads, &uniqueTids,
-                               sleep, kDepth) == 0)
-        return nullptr;
-    void* trace[kDepth];
-    bool libraryAllocationsOnly = mops > 0;
-    for (int i = 0; i < mops && libraryAllocationsOnly; ++i) {
+// The runtime's report through its accessors.
+class RuntimeReport : public sanitizers::Report {
+public:
+    explicit RuntimeReport(void* report) : report_(report) {
+        const char* description = nullptr;
+        int count = 0, mutexes = 0, threads = 0, uniqueTids = 0;
+        void* sleep[kDepth] = {};
+        valid_ = __tsan_get_report_data(report, &description, &count, &stacks_, &mops_, &locs_, &mutexes, &threads,
+                                        &uniqueTids, sleep, kDepth) != 0;
+    }
+    bool valid() const { return valid_; }
+    int accesses() const override { return mops_; }
+    bool access(int index, void** trace) const override {
         int tid = 0, size = 0, write = 0, atomic = 0;
         void* addr = nullptr;
-        for (void*& pc : trace) pc = nullptr;
-        libraryAllocationsOnly =
-            __tsan_get_report_mop(report, i, &tid, &addr, &size, &write, &atomic, trace, kDepth) != 0 &&
-            isLibraryAllocation(trace);
+        return __tsan_get_report_mop(report_, static_cast<unsigned long>(index), &tid, &addr, &size, &write, &atomic,
+                                     trace, kDepth) != 0;
     }
-    if (libraryAllocationsOnly) return nullptr;
-    for (int i = 0; i < mops; ++i) {
-        int tid = 0, size = 0, write = 0, atomic = 0;
-        void* addr = nullptr;
-        for (void*& pc : trace) pc = nullptr;
-        if (__tsan_get_report_mop(report, i, &tid, &addr, &size, &write, &atomic, trace, kDepth) != 0 &&
-            hasProjectFrame(trace))
-            return projectFrameName(trace);
+    int locations() const override { return locs_; }
+    bool location(int index, const char** type, void** trace) const override {
+        void *addr = nullptr, *start = nullptr;
+        unsigned long size = 0;
+        int tid = 0, fd = 0, suppressable = 0;
+        return __tsan_get_report_loc(report_, static_cast<unsigned long>(index), type, &addr, &start, &size, &tid, &fd,
+                                     &suppressable, trace, kDepth) != 0;
     }
-    for (int i = 0; i < stacks; ++i) {
-        for (void*& pc : trace) pc = nullptr;
-        if (__tsan_get_report_stack(report, i, trace, kDepth) != 0 && hasProjectFrame(trace))
-            return projectFrameName(trace);
+    int stacks() const override { return stacks_; }
+    bool stack(int index, void** trace) const override {
+        return __tsan_get_report_stack(report_, static_cast<unsigned long>(index), trace, kDepth) != 0;
     }
-    return nullptr;
-}
+
+private:
+    void* report_;
+    bool valid_ = false;
+    int stacks_ = 0, mops_ = 0, locs_ = 0;
+};
 
 }  // namespace
 
@@ -136,12 +109,17 @@ namespace __tsan {
 // Overrides the runtime's weak default, which returns `suppressed`.
 bool OnReport(const ReportDesc* rep, bool suppressed) {
     if (!suppressed) return false;
-    void* report = const_cast<ReportDesc*>(rep);
-    if (const char* frame = projectFrameIn(report)) {
+    const RuntimeReport report(const_cast<ReportDesc*>(rep));
+    if (!report.valid()) return true;
+    const RuntimeFrames frames;
+    if (void* pc = sanitizers::projectFrameIn(report, frames)) {
+        static char name[512];
+        name[0] = '\0';
+        __sanitizer_symbolize_pc(pc, "%f %L", name, sizeof name);
         std::fprintf(stderr,
                      "SuppressionGuard: a suppression of test/sanitizers/tsan.supp matched a report with a frame "
                      "of the project's own code (%s); it is reported\n",
-                     frame);
+                     name[0] != '\0' ? name : "?");
         return false;
     }
     return true;

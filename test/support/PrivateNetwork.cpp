@@ -1,6 +1,7 @@
 #include "PrivateNetwork.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -62,6 +63,28 @@ bool loopbackUp(std::string& why) {
 }  // namespace
 
 bool enterPrivateNetwork(std::string& why) { return unshareAsNeeded(CLONE_NEWNET, "network", why) && loopbackUp(why); }
+
+bool dropRoot(std::string& why) {
+    if (::geteuid() != 0) return true;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::setgroups(0, nullptr) != 0) {
+        why = std::string("setgroups: ") + std::strerror(errno);
+        return false;
+    }
+    if (::unshare(CLONE_NEWUSER) != 0) {
+        why = std::string("unshare user: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string id = std::to_string(kOrdinaryId);
+    if (!writeFile("/proc/self/setgroups", "deny") ||
+        !writeFile("/proc/self/uid_map", id + " " + std::to_string(uid) + " 1") ||
+        !writeFile("/proc/self/gid_map", id + " " + std::to_string(gid) + " 1")) {
+        why = "cannot map the user and group ids";
+        return false;
+    }
+    return true;
+}
 
 bool enterPrivateTerminals(std::string& why) {
     if (!unshareAsNeeded(CLONE_NEWNS, "mounts", why)) return false;

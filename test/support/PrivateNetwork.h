@@ -23,6 +23,25 @@ bool enterPrivateNetwork(std::string& why);
 // the system does not allow it; the shared terminals stay in use.
 bool enterPrivateTerminals(std::string& why);
 
+// Leaves this process (and what it starts from its next exec on) without
+// root's rights, for a test of what an ordinary user meets. As root it
+// enters a user namespace of its own whose one user and group, kOrdinaryId
+// (an id no account has on a usual machine, so that nothing the test makes
+// under its name meets another user's), stand for root's ids outside; it
+// drops root's supplementary groups, and from its next exec on it has no
+// capability, there or outside. Its files stay its own (it reaches the
+// build tree as before); what only root's capabilities allow (reopening an
+// exclusive terminal, reading a file that grants its owner nothing) is
+// refused. Not root: nothing to do. Call while the process has one thread,
+// after entering any other namespace. False, with the reason, where the
+// system does not allow it.
+bool dropRoot(std::string& why);
+constexpr unsigned kOrdinaryId = 65533;
+
+// Set to 1, asks private-run for --unprivileged (how ctest asks for it for
+// one test of a program); private-run takes it out of the environment.
+constexpr const char* kUnprivilegedVariable = "MIRELTA_UNPRIVILEGED";
+
 // The environment variables private-run sets for the test it starts when it
 // could not give it a network or terminals of its own; their value is why.
 constexpr const char* kSharedNetworkVariable = "MIRELTA_SHARED_NETWORK";

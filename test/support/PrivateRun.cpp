@@ -1,6 +1,6 @@
 // private-run: starts a test program in namespaces of its own.
 //
-//   private-run [--network] [--terminals-or-skip] -- program [arguments...]
+//   private-run [--network] [--terminals-or-skip] [--unprivileged] -- program [arguments...]
 //
 // Every test program runs through it (ctest's launcher of the test
 // targets): the program gets a devpts instance of its own, so that no other
@@ -11,7 +11,13 @@
 // environment (MIRELTA_SHARED_TERMINALS, MIRELTA_SHARED_NETWORK); with
 // --terminals-or-skip a test run then does not start at all and reports a
 // skip with the reason, as the test could otherwise read a terminal of
-// another test (TIOCEXCL keeps no root out). Listing the tests always runs.
+// another test (TIOCEXCL keeps no root out). --unprivileged (or
+// MIRELTA_UNPRIVILEGED=1 in the environment, which is how ctest asks for
+// one test of a program: mirelta_test's UNPRIVILEGED) runs the program
+// without root's rights, for a test of what an ordinary user meets: as root
+// it becomes an ordinary user of a user namespace of its own, and where that
+// is not possible the test run is skipped, saying why. A skip ends with 77,
+// the tests' SKIP_RETURN_CODE. Listing the tests always runs.
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,8 +37,17 @@ bool listsTests(int argc, char** argv) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: private-run [--network] [--terminals-or-skip] -- program [arguments...]\n");
+    std::fprintf(stderr,
+                 "usage: private-run [--network] [--terminals-or-skip] [--unprivileged] -- program [arguments...]\n");
     return 2;
+}
+
+// The skip of a test run private-run cannot give what it needs.
+constexpr int kSkipped = 77;
+
+int skip(const char* why) {
+    std::printf("private-run: test skipped: %s\n", why);
+    return kSkipped;
 }
 
 }  // namespace
@@ -40,12 +55,20 @@ int usage() {
 int main(int argc, char** argv) {
     bool network = false;
     bool terminalsOrSkip = false;
+    bool unprivileged = false;
+    if (const char* asked = std::getenv(testsupport::kUnprivilegedVariable)) {
+        unprivileged = std::strcmp(asked, "1") == 0;
+        // Not the test's own to pass on to what it starts.
+        ::unsetenv(testsupport::kUnprivilegedVariable);
+    }
     int first = 1;
     for (; first < argc; ++first) {
         if (std::strcmp(argv[first], "--network") == 0)
             network = true;
         else if (std::strcmp(argv[first], "--terminals-or-skip") == 0)
             terminalsOrSkip = true;
+        else if (std::strcmp(argv[first], "--unprivileged") == 0)
+            unprivileged = true;
         else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -62,16 +85,16 @@ int main(int argc, char** argv) {
         why.clear();
     }
     if (!testsupport::enterPrivateTerminals(why)) {
-        if (terminalsOrSkip && !listsTests(programArgc, program)) {
-            // The form ctest's skip expression for Google Test matches.
-            std::printf(
-                "[  SKIPPED ] no pseudo-terminals of its own here (%s): a terminal another test "
-                "reopens by path could be one of this test's\n",
-                why.c_str());
-            return 0;
-        }
+        if (terminalsOrSkip && !listsTests(programArgc, program))
+            return skip(("no pseudo-terminals of its own here (" + why +
+                         "): a terminal another test reopens by path could be one of this test's")
+                            .c_str());
         ::setenv(testsupport::kSharedTerminalsVariable, why.c_str(), 1);
     }
+    // Last, as entering the other namespaces may take root's rights.
+    if (unprivileged && !testsupport::dropRoot(why) && !listsTests(programArgc, program))
+        return skip(("cannot give up root's rights here (" + why + "): this test checks what a user without them meets")
+                        .c_str());
     ::execvp(program[0], program);
     std::fprintf(stderr, "private-run: cannot start %s: %s\n", program[0], std::strerror(errno));
     return 127;

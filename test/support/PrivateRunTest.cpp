@@ -2,19 +2,26 @@
 // out of reach of every other. Another test (here a second program started
 // through private-run) that opens this test's terminal by its path, as a
 // test reopening its own pulled cable does once the kernel has handed the
-// number on, must not land in this test's line.
+// number on, must not land in this test's line. And a test asked to run
+// without root's rights has none, however it is asked.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -61,5 +68,49 @@ TEST(PrivateRun, AnotherTestCannotReachThisTestsTerminalByItsPath) {
     ::close(slave);
     ::close(master);
 }
+
+// How a test asks private-run for a run without root's rights: the flag by
+// hand, the environment from ctest (mirelta_test's UNPRIVILEGED).
+struct UnprivilegedCase {
+    const char* name;
+    bool flag;
+    bool environment;
+};
+
+void PrintTo(const UnprivilegedCase& c, std::ostream* out) { *out << c.name; }
+
+class PrivateRunUnprivileged : public ::testing::TestWithParam<UnprivilegedCase> {};
+
+TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
+    const UnprivilegedCase& c = GetParam();
+    testsupport::TempDir folder("private-run");
+    const std::string closed = folder.write("closed", "x", 1);
+    ASSERT_FALSE(closed.empty());
+    ASSERT_EQ(0, ::chmod(closed.c_str(), 0));
+
+    testsupport::ChildProcess program;
+    testsupport::ChildProcess::Options run;
+    run.argv = {PRIVATE_RUN_BINARY};
+    if (c.flag) run.argv.push_back("--unprivileged");
+    // Not root, no capability, the file that grants its owner nothing
+    // unread, and the request not passed on.
+    run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c",
+                                     "test \"$(id -u)\" != 0 && grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status && "
+                                     "! cat " +
+                                         closed + " 2>/dev/null && test -z \"${MIRELTA_UNPRIVILEGED+set}\""});
+    if (c.environment) {
+        for (char** variable = environ; *variable != nullptr; ++variable) run.environment.push_back(*variable);
+        run.environment.push_back("MIRELTA_UNPRIVILEGED=1");
+    }
+    ASSERT_TRUE(program.start(run));
+    const int code = program.waitExit(10000);
+    if (code == 77) GTEST_SKIP() << "private-run cannot give up root's rights here";
+    EXPECT_EQ(0, code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asked, PrivateRunUnprivileged,
+                         ::testing::Values(UnprivilegedCase{"ByTheFlag", true, false},
+                                           UnprivilegedCase{"ByTheEnvironment", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTests.h"
+
 #include <memory>
 
 #include "linkwire/CommandWords.h"
@@ -239,5 +241,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTests.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -153,5 +155,5 @@ int main(int argc, char** argv) {
     selfPath = length > 0 ? std::string(self, size_t(length)) : std::string(argv[0]);
     if (argc > 1 && std::string(argv[1]) == "--dialog") return showDialog(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

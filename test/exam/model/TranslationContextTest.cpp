@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTests.h"
+
 namespace {
 
 // Answers every lookup with "context|source", to show under which context
@@ -41,5 +43,5 @@ int main(int argc, char** argv) {
     ContextEcho echo;
     QCoreApplication::installTranslator(&echo);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTests.h"
+
 namespace {
 
 void writeIni(const QString& file, const QString& key, const QVariant& value) {
@@ -133,5 +135,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests();
 }
