@@ -48,8 +48,9 @@ cleanup() {
   trap - EXIT INT TERM
   # Last started, first stopped: the exam program before PLINTH, the
   # screen last.
-  # One at a time, so that PLINTH's window is gone before its X server
-  # goes (a display that vanishes under SDL ends PLINTH badly).
+  # One at a time, so that PLINTH and the exam program have closed their
+  # windows before their X server goes (PLINTH ends on a lost display with
+  # exit code 6, not by the shut-down asked for).
   local i pid tries
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
@@ -75,13 +76,20 @@ wait_for_file() {
   exit 1
 }
 
+# Every program runs in a session of its own (setsid): Ctrl-C on this
+# terminal would reach every program of run.sh's process group at once, the
+# X server with PLINTH and the exam program still on it; so it reaches
+# run.sh alone, whose cleanup stops them one at a time, the screen last.
+# (Started in the background, setsid is no group leader and runs the program
+# in place: $! is the program itself.)
+
 # The device's screen: both programs draw on it.
 user_display="${DISPLAY:-}"
 screen_mode="${RUN_SCREEN:-}"
 if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
-RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" ./scripts/demo-screen.sh "$demo/screen" &
+RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null &
 pids+=($!)
 wait_for_file "$demo/screen/display" "the X screen" 200
 export DISPLAY=$(head -n1 "$demo/screen/display")
@@ -90,18 +98,19 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
-"$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null &
+setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null &
 pids+=($!)
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
 com2=$(head -n1 "$demo/tmcl-sim.path")
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
-"$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null &
+setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null &
 pids+=($!)
 wait_for_file "$demo/com3.path" "the USB link bridge"
 
-# COM1: the debug console, on this terminal.
-"$bin/pty-bridge" --path-file "$demo/com1.path" <&0 &
+# COM1: the debug console, on this terminal (which it reads, not being in
+# the terminal's session, without any job-control stop).
+setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 &
 pids+=($!)
 wait_for_file "$demo/com1.path" "the console bridge"
 
@@ -170,17 +179,17 @@ Stop with "q" or Ctrl-C.
 INFO
 
 # As the device's launcher does, RESTART_PROGRAM (exit code 4),
-# REBOOT_SYSTEM (5) and a restart request on 127.0.0.1:3595 start PLINTH
-# again; "q" (0), SHUTDOWN_SYSTEM (0), a start-up failure or Ctrl-C end the
+# REBOOT_SYSTEM (5), a lost display (6) and a restart request on
+# 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a start-up failure or Ctrl-C end the
 # demo.
-./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" "$bin/PLINTH" &
+setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" "$bin/PLINTH" &
 supervisor=$!
 pids+=("$supervisor")
 
 if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,
   # every blank written as "|".
-  MIRELTA_EXAM_FOLDER="$exam_folder" "$bin/Mirelta_Exam" "${template// /|}" \
+  MIRELTA_EXAM_FOLDER="$exam_folder" setsid "$bin/Mirelta_Exam" "${template// /|}" \
     </dev/null >"$demo/exam.log" 2>&1 &
   exam=$!
   pids+=("$exam")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo's stand-in for the device's launcher (on a device the systemd
 # unit in controller/packaging/ does this): runs PLINTH and acts on its exit
-# code. 4 (RESTART_PROGRAM) and 5 (REBOOT_SYSTEM) start it again; the demo
-# never reboots the machine. Any other exit code, or an end by a signal,
+# code. 4 (RESTART_PROGRAM), 5 (REBOOT_SYSTEM) and 6 (the display's
+# connection was lost) start it again; the demo never reboots the machine. Any other exit code, or an end by a signal,
 # ends the supervisor with that status. SIGTERM, SIGINT and SIGHUP are handed
 # on to PLINTH, which shuts down cleanly, and the supervisor ends with it.
 #
@@ -128,7 +128,7 @@ while :; do
     continue
   fi
   case "$status" in
-    4 | 5)
+    4 | 5 | 6)
       echo "supervise-plinth: PLINTH ended with exit code $status: starting it again" >&2
       ;;
     *)

@@ -121,6 +121,9 @@ int Controller::run() {
         else
             waitForInput(state == State::Polling ? pollingWaitMs() : 0);
         if (stopRequested) return endWith(kExitQuit);
+        // The display thread has ended on it and logged it: the device
+        // cannot test without its display, and its launcher starts it again.
+        if (displayConnectionLost()) return endWith(kExitDisplayLost);
         // A console that hung up is still read on every pass.
         if ((consoleReady_ || consoleQuiet_) && serveConsole(console_) == ConsoleAction::Quit)
             return endWith(kExitQuit);
@@ -183,11 +186,12 @@ int Controller::startUp() {
     exerciseGlareRing();
 
     displayStarted_ = true;
-    if (initDisplay() != 0) {
+    if (initDisplay(kExitDisplayLost) != 0) {
         logLine("[PLINTH] Failed to initialize display!!\r\n");
         return endWith(kExitStartup);
     }
     if (showStartImage() != 0) {
+        if (displayConnectionLost()) return endWith(kExitDisplayLost);
         logLine("[PLINTH] Failed to load File from MountedVolume!!\r\n");
         return endWith(kExitStartup);
     }

@@ -13,12 +13,13 @@ namespace plinth {
 
 // The controller's exit status.
 enum ExitCode : int {
-    kExitQuit = 0,     // quit key on the console; SHUTDOWN_SYSTEM
-    kExitStartup = 1,  // a start-up step failed
-    kExitListen = 2,   // a listening socket could not be set up
-    kExitAccept = 3,   // accepting a TCP client failed
-    kExitRestart = 4,  // RESTART_PROGRAM
-    kExitReboot = 5,   // REBOOT_SYSTEM
+    kExitQuit = 0,         // quit key on the console; SHUTDOWN_SYSTEM
+    kExitStartup = 1,      // a start-up step failed
+    kExitListen = 2,       // a listening socket could not be set up
+    kExitAccept = 3,       // accepting a TCP client failed
+    kExitRestart = 4,      // RESTART_PROGRAM
+    kExitReboot = 5,       // REBOOT_SYSTEM
+    kExitDisplayLost = 6,  // the inner display's connection to the window system broke
 };
 
 constexpr int kKeepPolling = -1;

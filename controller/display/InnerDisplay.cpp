@@ -49,6 +49,14 @@ struct InnerDisplay::Impl {
                 break;
             case platform::SurfaceEvent::Pointer: surface->clipPointer(kPointerRect); break;
             case platform::SurfaceEvent::Quit: quit = true; break;
+            case platform::SurfaceEvent::Lost:
+                logLine("%s", platform::kConnectionLostLine);
+                {
+                    std::lock_guard<std::mutex> lock(stateMutex);
+                    lost = true;
+                }
+                quit = true;
+                break;
             }
         }
         surface->destroy();
@@ -131,7 +139,7 @@ struct InnerDisplay::Impl {
             stateChanged.wait_for(lock, kPaintWait, [&] { return paintedGeneration >= generation || ended; });
         }
         if (after == OnPresented::WaitForOutput) surface->flushOutput();
-        return 0;
+        return connectionLost() ? -1 : 0;
     }
 
     int displayImage(const char* payload, std::size_t length, OnPresented after) {
@@ -169,6 +177,11 @@ struct InnerDisplay::Impl {
         return ready && !ended;
     }
 
+    bool connectionLost() const {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        return lost;
+    }
+
     std::vector<std::uint8_t> frameRgb() const {
         std::lock_guard<std::mutex> lock(frameMutex);
         if (!painted) return {};
@@ -191,6 +204,7 @@ struct InnerDisplay::Impl {
     std::condition_variable stateChanged;
     bool ready = false;
     bool ended = false;
+    bool lost = false;  // the thread ended because the window system's connection broke
     std::uint64_t paintedGeneration = 0;
     std::uint64_t paints = 0;
 
@@ -240,6 +254,8 @@ void InnerDisplay::shutdown(int waitMs) {
 
 bool InnerDisplay::running() const { return impl_ && impl_->isRunning(); }
 
+bool InnerDisplay::connectionLost() const { return impl_ && impl_->connectionLost(); }
+
 std::vector<std::uint8_t> InnerDisplay::frameRgb() const {
     return impl_ ? impl_->frameRgb() : std::vector<std::uint8_t>{};
 }
@@ -266,13 +282,13 @@ InnerDisplay* theDisplay() {
 }
 }  // namespace
 
-int initDisplay() {
+int initDisplay(int lostExitCode) {
     std::unique_ptr<platform::DisplaySurface> surface;
     const std::string mode = env::displayMode();
     if (mode == "headless") {
         surface = platform::makeHeadlessSurface(env::displayDump());
     } else if (mode == "window") {
-        surface = platform::makeWindowSurface();
+        surface = platform::makeWindowSurface(lostExitCode);
     } else {
         logLine("[PLINTH] Unknown display mode (%s)\r\n", mode.c_str());
         return -1;
@@ -312,6 +328,11 @@ int startScreensaver(OnPresented after) {
 int showStartImage() {
     InnerDisplay* display = theDisplay();
     return display ? display->showStartImage() : -1;
+}
+
+bool displayConnectionLost() {
+    InnerDisplay* display = theDisplay();
+    return display && display->connectionLost();
 }
 
 void shutdownDisplay(int waitMs) {

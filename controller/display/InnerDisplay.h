@@ -20,17 +20,23 @@ class DisplaySurface;
 // wait for the dump (it follows on the surface's own thread).
 enum class OnPresented { WaitForOutput, Return };
 
-int initDisplay();  // 0 thread and surface ready; -1 otherwise (within 3000 ms)
+// 0 thread and surface ready; -1 otherwise (within 3000 ms). lostExitCode:
+// what the window ends the process with where its broken connection cannot
+// be reported (makeWindowSurface).
+int initDisplay(int lostExitCode);
 // relativePath: NUL-terminated 8-bit text relative to the picture volume
 // ("images/x.png", "Images\\start.png"). 0 shown; -1 not shown (the old frame stays).
 int displayImage(const char* relativePath, OnPresented after = OnPresented::WaitForOutput);
 // The same for a packet payload of length bytes: the path runs to the first
 // NUL; a payload with anything but NUL bytes after that is refused (-1).
 int displayImage(const char* payload, std::size_t length, OnPresented after = OnPresented::WaitForOutput);
-// 0 shown; -1 cannot be decoded
+// 0 shown; -1 cannot be decoded, or the display's connection is lost
 int displayPngFile(const std::string& fullPath, OnPresented after = OnPresented::WaitForOutput);
 int startScreensaver(OnPresented after = OnPresented::WaitForOutput);  // always 1
 int showStartImage();                                                  // 0 / -1
+// The display thread has ended because the connection to the window system
+// broke (it logged kConnectionLostLine): the display cannot show anything more.
+bool displayConnectionLost();
 // Asks the display thread to end and waits at most waitMs for it.
 void shutdownDisplay(int waitMs = 5000);
 // The 800 x 600 frame last painted, as RGB rows (800 * 3 bytes each, top row
@@ -64,6 +70,7 @@ public:
     void shutdown(int waitMs = 5000);
 
     bool running() const;                        // the display thread is alive
+    bool connectionLost() const;                 // as displayConnectionLost
     std::vector<std::uint8_t> frameRgb() const;  // as displayFrameRgb
     std::uint64_t paintCount() const;            // frames presented so far
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 
 namespace testsupport {
 namespace {
@@ -67,12 +68,27 @@ PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
     ::close(fds[0]);
 }
 
-PrivateXServer::~PrivateXServer() {
+PrivateXServer::~PrivateXServer() { kill(SIGTERM); }
+
+void PrivateXServer::kill(int signal) {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
+    ::kill(pid_, signal);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    // A server killed outright leaves its lock file and socket behind; they
+    // are ours to remove while the lock still names it.
+    if (!name_.empty()) {
+        const std::string number = name_.substr(1);
+        const std::string lock = "/tmp/.X" + number + "-lock";
+        std::ifstream in(lock);
+        long owner = 0;
+        if (in >> owner && owner == static_cast<long>(pid_)) {
+            ::unlink(("/tmp/.X11-unix/X" + number).c_str());
+            ::unlink(lock.c_str());
+        }
+    }
+    pid_ = -1;
 }
 
 }  // namespace testsupport

@@ -23,6 +23,10 @@ public:
     // ":N", empty when no server could be started.
     const std::string& name() const { return name_; }
 
+    // Ends the server from outside with the signal, under its clients, and
+    // waits for it; it is not stopped again when the object goes.
+    void kill(int signal);
+
 private:
     pid_t pid_ = -1;
     std::string name_;

@@ -14,7 +14,11 @@ enum class SurfaceEvent {
     PictureChanged,  // a new picture was handed over: paint, clip the pointer, raise
     Pointer,         // the pointer moved or entered the surface
     Quit,            // requestQuit, or the window system closed the surface
+    Lost,            // the connection to the window system broke: the surface is gone for good
 };
+
+// The line that tells a lost window-system connection.
+inline constexpr const char* kConnectionLostLine = "[PLINTH] Display connection lost\r\n";
 
 struct PointerRect {
     int left, top, right, bottom;  // inclusive, in screen coordinates
@@ -63,8 +67,14 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 
 // A borderless SDL2 window. create fails when there is no display to open it
 // on (a fallback driver that shows nothing counts as none unless SDL_VIDEODRIVER
-// asks for it by name).
-std::unique_ptr<DisplaySurface> makeWindowSurface();
+// asks for it by name). When the connection to the X server breaks, waitEvent
+// reports Lost and the window's calls do nothing from then on; destroy then
+// leaves SDL as it is (closing it would talk to the dead server). Should the
+// X library find the break where it cannot be handed to the display thread
+// (while SDL starts or closes down), the process ends at once from there
+// with kConnectionLostLine on stderr and exit code lostExitCode: the X
+// library would otherwise end it with exit() under running threads.
+std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode);
 
 // The point nearest to (x, y) inside rect.
 inline void clampToRect(const PointerRect& rect, int& x, int& y) {

@@ -1,17 +1,30 @@
-#include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "plinth/log/Log.h"
 #include "plinth/platform/display/DisplaySurface.h"
 
+// Last: SDL's system window header brings Xlib's, and Xlib's own header
+// (for the lock of a connection, which the handler below must leave as the
+// call that found the break expects) brings macros (min, max, None, Bool,
+// Status) that no other header may meet.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace plinth::platform {
 namespace {
-
-enum UserCode : Sint32 { kRepaint = 0, kPictureChanged = 1, kQuit = 2 };
 
 // SDL falls back to drivers that draw nowhere when no display is reachable;
 // for the inner display that is no window at all, unless asked for by name.
@@ -22,13 +35,77 @@ bool isInvisibleDriver(const char* driver) {
     return !(requested && std::strstr(requested, driver));
 }
 
+// A broken X connection. Xlib calls its I/O error handler from whichever
+// thread finds a connection broken, then the connection's exit handler,
+// which by default ends the process with exit() under threads that still
+// run: a crash, not an end. The window's own connection gets an exit
+// handler that returns: the Xlib call that found the break returns, every
+// later call on that connection does nothing, and the display thread, the
+// only thread that uses it, reports the loss and ends. SDL keeps a second
+// connection to itself (for waking its event wait), on which no exit handler
+// can be set: it is never used here (the wake-ups are an eventfd of ours),
+// and it is not closed after a loss. Should Xlib still find a break where
+// none of that holds (the server going while SDL starts, or during the
+// instant SDL closes down), the handler ends the process itself, telling
+// the loss in the same words and with the same exit code.
+// Plain atomics: the handler may run on any thread at any moment.
+std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns
+std::atomic<bool> connectionBroken{false};
+std::atomic<int> exitCodeOnLoss{1};
+
+// Only write and _exit: the handler may run at any point of any thread.
+[[noreturn]] void endOnLostConnection() {
+    char line[128];
+    std::size_t n = 0;
+    for (const char* c = kConnectionLostLine; *c && n < sizeof(line); ++c)
+        if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
+        if (written > 0)
+            done += static_cast<std::size_t>(written);
+        else if (written < 0 && errno != EINTR)
+            break;
+    }
+    ::_exit(exitCodeOnLoss.load());
+}
+
+int onXIoError(Display* connection) {
+    if (connection != nullptr && connection == windowConnection.load()) {
+        connectionBroken = true;
+        return 0;
+    }
+    endOnLostConnection();
+}
+
+// Xlib, expecting exit() on this thread, took the connection's user lock
+// (XLockDisplay's) and let go of its internal lock before the handlers; the
+// call that found the break still lets go of that internal lock as it
+// returns. The user lock is given back (a later user of the connection, a
+// library's close-down at the process's exit, say, would otherwise wait for
+// good) and the internal one taken again, so that the call finds the
+// connection as it left it.
+void onXIoErrorExit(Display* connection, void*) {
+    XUnlockDisplay(connection);
+    LockDisplay(connection);
+}
+
 class SdlWindowSurface final : public DisplaySurface {
 public:
+    explicit SdlWindowSurface(int lostExitCode) : lostExitCode_(lostExitCode) {}
     ~SdlWindowSurface() override { destroy(); }
 
     bool create(int left, int top, int width, int height) override {
         // The daemon handles its own signals; SDL must not turn them into quit events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Frames go to the window through Xlib on the window's connection, not
+        // through OpenGL: a GL driver talks to the server on paths of its own,
+        // where a broken connection would not reach the handlers below.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        exitCodeOnLoss = lostExitCode_;
+        windowConnection = nullptr;
+        connectionBroken = false;
+        // Before SDL opens its connections: a break found at any time is ours.
+        XSetIOErrorHandler(onXIoError);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             logLine("[PLINTH] No window system for the display: %s\r\n", SDL_GetError());
             return false;
@@ -47,22 +124,29 @@ public:
             destroy();
             return false;
         }
+        if (!watchXConnection()) {
+            destroy();
+            return false;
+        }
         width_ = width;
         height_ = height;
         {
-            std::lock_guard<std::mutex> lock(pushMutex_);
+            std::lock_guard<std::mutex> lock(wakeMutex_);
             ready_ = true;
         }
-        if (quitRequested_) push(kQuit);
+        // Requests that came before are seen by the first waitEvent.
         return true;
     }
 
     // The window class has no cursor: hide the pointer while it is over the window.
-    void hidePointer() override { SDL_ShowCursor(0); }
+    void hidePointer() override {
+        if (!connectionBroken) SDL_ShowCursor(0);
+    }
 
     // The pointer is kept off the inner display by moving it back into rect;
     // window systems that do not let programs move the pointer refuse quietly.
     void clipPointer(const PointerRect& rect) override {
+        if (connectionBroken) return;
         int x = 0;
         int y = 0;
         // Over our own window the window's own pointer events are the
@@ -85,44 +169,46 @@ public:
     }
 
     void raise() override {
+        if (connectionBroken) return;
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
     }
 
+    // Requests go first, a quit before a new picture before a repaint (each
+    // asked for at most once however often it came, as a window system's
+    // invalidations coalesce); then the window system's events.
     SurfaceEvent waitEvent() override {
-        SDL_Event event;
         for (;;) {
-            if (!SDL_WaitEvent(&event)) return SurfaceEvent::Quit;
-            if (event.type == eventType_) {
-                switch (event.user.code) {
-                case kRepaint: repaintPending_ = false; return SurfaceEvent::Repaint;
-                case kPictureChanged: changePending_ = false; return SurfaceEvent::PictureChanged;
-                default: return SurfaceEvent::Quit;
-                }
+            if (connectionBroken) return SurfaceEvent::Lost;
+            if (quitRequested_) return SurfaceEvent::Quit;
+            if (changePending_.exchange(false)) {
+                repaintPending_ = false;
+                return SurfaceEvent::PictureChanged;
             }
-            switch (event.type) {
-            case SDL_QUIT: return SurfaceEvent::Quit;
-            case SDL_MOUSEMOTION:
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEWHEEL: return SurfaceEvent::Pointer;
-            case SDL_WINDOWEVENT:
-                switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: return SurfaceEvent::Repaint;
-                case SDL_WINDOWEVENT_ENTER: return SurfaceEvent::Pointer;
-                case SDL_WINDOWEVENT_CLOSE: return SurfaceEvent::Quit;
-                default: break;
+            if (repaintPending_.exchange(false)) return SurfaceEvent::Repaint;
+            SDL_Event event;
+            if (SDL_PollEvent(&event)) {
+                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
+                continue;
+            }
+            if (connectionBroken) continue;
+            if (xConnection_ >= 0) {
+                // The server hung up, and Xlib did not see it as it read: the
+                // connection is gone all the same.
+                if (hungUp_) {
+                    connectionBroken = true;
+                    continue;
                 }
-                break;
-            default: break;
+                waitForXOrWake();
+            } else {
+                if (!SDL_WaitEvent(&event)) return SurfaceEvent::Quit;
+                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
             }
         }
     }
 
     void present(const std::uint8_t* bgr, int stride) override {
+        if (connectionBroken) return;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bgr), width_, height_, 24,
@@ -135,45 +221,132 @@ public:
 
     void destroy() override {
         {
-            // No other thread may be inside SDL_PushEvent while SDL shuts down.
-            std::lock_guard<std::mutex> lock(pushMutex_);
+            // No other thread may be waking us while the wake-up goes.
+            std::lock_guard<std::mutex> lock(wakeMutex_);
             ready_ = false;
+            if (wakeFd_ >= 0) ::close(wakeFd_);
+            wakeFd_ = -1;
+        }
+        xConnection_ = -1;
+        // A server gone while nothing was asked of it is found here, on the
+        // window's connection, before SDL closes its own.
+        if (xDisplay_ && !connectionBroken) XSync(xDisplay_, False);
+        if (connectionBroken) {
+            // SDL's close-down would talk to the server on its second
+            // connection, which has not found the break and would end the
+            // process from inside Xlib. The process is ending: leave SDL be.
+            window_ = nullptr;
+            initialised_ = false;
+            xDisplay_ = nullptr;
+            return;
         }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (initialised_) SDL_Quit();
         initialised_ = false;
+        if (xDisplay_) windowConnection = nullptr;
+        xDisplay_ = nullptr;
     }
 
-    // At most one request of each kind waits in the queue, as with a window
-    // system's invalidations.
     void requestRepaint(bool pictureChanged) override {
         std::atomic<bool>& pending = pictureChanged ? changePending_ : repaintPending_;
-        if (!pending.exchange(true) && !push(pictureChanged ? kPictureChanged : kRepaint)) pending = false;
+        if (!pending.exchange(true)) wake();
     }
     void requestQuit() override {
         quitRequested_ = true;
-        push(kQuit);
+        wake();
     }
 
 private:
-    bool push(UserCode code) {
-        std::lock_guard<std::mutex> lock(pushMutex_);
-        if (!ready_) return false;
+    // On X11 the display thread waits on the window's connection and an
+    // eventfd of ours: waking it through SDL would have the waking thread
+    // write to SDL's second connection, where a broken server is found with
+    // no way to tell the display thread.
+    bool watchXConnection() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+        const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd < 0) {
+            logLine("[PLINTH] Cannot create the display window: no eventfd (%d)\r\n", errno);
+            return false;
+        }
+        xDisplay_ = info.info.x11.display;
+        XSetIOErrorExitHandler(xDisplay_, onXIoErrorExit, nullptr);
+        windowConnection = xDisplay_;
+        // Again, should SDL have put a handler of its own in place meanwhile.
+        XSetIOErrorHandler(onXIoError);
+        xConnection_ = ConnectionNumber(xDisplay_);
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        wakeFd_ = wakeFd;
+        return true;
+    }
+
+    // Called with SDL's queue and Xlib's both empty, so that whatever comes
+    // next arrives on one of the two.
+    void waitForXOrWake() {
+        pollfd fds[2] = {{xConnection_, POLLIN, 0}, {-1, POLLIN, 0}};
+        {
+            std::lock_guard<std::mutex> lock(wakeMutex_);
+            fds[1].fd = wakeFd_;
+        }
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            static_cast<void>(::read(fds[1].fd, &count, sizeof(count)));
+        }
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+    }
+
+    void wake() {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        if (!ready_) return;  // before the window, or after: waitEvent looks at the requests first
+        if (wakeFd_ >= 0) {
+            const std::uint64_t one = 1;
+            static_cast<void>(::write(wakeFd_, &one, sizeof(one)));
+            return;
+        }
         SDL_Event event;
         SDL_zero(event);
         event.type = eventType_;
-        event.user.code = code;
-        return SDL_PushEvent(&event) == 1;
+        SDL_PushEvent(&event);
     }
 
+    std::optional<SurfaceEvent> translate(const SDL_Event& event) const {
+        if (event.type == eventType_) return std::nullopt;  // a wake-up: the requests say why
+        switch (event.type) {
+        case SDL_QUIT: return SurfaceEvent::Quit;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: return SurfaceEvent::Pointer;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: return SurfaceEvent::Repaint;
+            case SDL_WINDOWEVENT_ENTER: return SurfaceEvent::Pointer;
+            case SDL_WINDOWEVENT_CLOSE: return SurfaceEvent::Quit;
+            default: return std::nullopt;
+            }
+        default: return std::nullopt;
+        }
+    }
+
+    const int lostExitCode_;
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;
     int height_ = 0;
     Uint32 eventType_ = static_cast<Uint32>(-1);
-    std::mutex pushMutex_;
-    bool ready_ = false;  // guarded by pushMutex_
+    Display* xDisplay_ = nullptr;  // the window's X connection; none on other window systems
+    int xConnection_ = -1;         // its socket
+    bool hungUp_ = false;
+    std::mutex wakeMutex_;
+    bool ready_ = false;  // guarded by wakeMutex_, as is wakeFd_
+    int wakeFd_ = -1;
     std::atomic<bool> quitRequested_{false};
     std::atomic<bool> repaintPending_{false};
     std::atomic<bool> changePending_{false};
@@ -181,6 +354,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DisplaySurface> makeWindowSurface() { return std::make_unique<SdlWindowSurface>(); }
+std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode) {
+    return std::make_unique<SdlWindowSurface>(lostExitCode);
+}
 
 }  // namespace plinth::platform

@@ -26,11 +26,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::string keyOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// This process's environment without PLINTH's own variables, and with the
+// overrides in place of what they name (getenv finds the first entry).
 std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("PLINTH_", 0) != 0) out.push_back(entry);
+        if (entry.rfind("PLINTH_", 0) == 0) continue;
+        bool overridden = false;
+        for (const std::string& o : overrides) overridden = overridden || keyOf(o) == keyOf(entry);
+        if (!overridden) out.push_back(entry);
     }
     out.insert(out.end(), overrides.begin(), overrides.end());
     return out;
@@ -80,7 +87,14 @@ PlinthRig::~PlinthRig() = default;
 bool PlinthRig::start() {
     if (options_.motorPort && (!sim_ || !sim_->ok())) return false;
     const std::string missing = missingDevicePath();
-    const std::vector<std::string> env = environmentWith({
+    std::vector<std::string> display = {"PLINTH_DISPLAY=headless", "PLINTH_DISPLAY_DUMP=" + framePath()};
+    if (!options_.windowOn.empty()) {
+        // SDL on that X server alone: no Wayland, no other server's
+        // credentials, and no session bus for libdbus to start through it.
+        display = {"PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn, "SDL_VIDEODRIVER=x11",
+                   "WAYLAND_DISPLAY=",      "XAUTHORITY=/dev/null",         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    }
+    std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),
         "PLINTH_MOUNTED_VOLUME=" + root_.file("volume"),
         "PLINTH_STATE_DIR=" + root_.file("state"),
@@ -90,10 +104,10 @@ bool PlinthRig::start() {
                           : options_.usbPath.empty() ? usb_->path()
                                                      : options_.usbPath),
         "PLINTH_I2C=sim:" + root_.file("i2c.log"),
-        "PLINTH_DISPLAY=headless",
-        "PLINTH_DISPLAY_DUMP=" + framePath(),
         "PLINTH_LISTEN=127.0.0.1",
-    });
+    };
+    overrides.insert(overrides.end(), display.begin(), display.end());
+    const std::vector<std::string> env = environmentWith(overrides);
     testsupport::ChildProcess::Options run;
     run.environment = env;
     run.argv = {PLINTH_BINARY};

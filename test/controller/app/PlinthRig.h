@@ -1,7 +1,8 @@
 #pragma once
 // Runs the real PLINTH process with simulated hardware: tmcl-sim on COM2,
 // pseudo-terminals for COM1 and COM3, the simulated board, the headless
-// display dumping its frame, and a private zentra.conf with free ports.
+// display dumping its frame (or a window on a given X server), and a
+// private zentra.conf with free ports.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -35,6 +36,9 @@ struct RigOptions {
     // namespace of its own, the test's ids mapped to themselves), as run.sh
     // runs for a developer: an exclusive terminal is closed to it.
     bool withoutPrivileges = false;
+    // The inner display as an SDL window on this X display (":N"); empty:
+    // the headless display, its frame dumped to framePath().
+    std::string windowOn;
 };
 
 // One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).

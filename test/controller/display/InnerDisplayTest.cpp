@@ -31,6 +31,8 @@ using test::Rgb;
 using test::TempDir;
 constexpr int kW = InnerDisplay::kWidth;
 constexpr int kH = InnerDisplay::kHeight;
+// What a window whose connection breaks beyond report would end the process with.
+constexpr int kLostExitCode = 6;
 
 
 // Checks every frame pixel against the picture pixel it must show.
@@ -483,14 +485,14 @@ TEST(ControllerDisplay, FollowsTheEnvironment) {
     EXPECT_TRUE(displayFrameRgb().empty());
 
     setenv("PLINTH_DISPLAY", "projector", 1);
-    EXPECT_EQ(initDisplay(), -1);
+    EXPECT_EQ(initDisplay(kLostExitCode), -1);
     EXPECT_EQ(log.lines().back(), "[PLINTH] Unknown display mode (projector)\r\n");
 
     setenv("PLINTH_DISPLAY", "headless", 1);
     setenv("PLINTH_MOUNTED_VOLUME", volume.path().c_str(), 1);
     setenv("PLINTH_DISPLAY_DUMP", (dumps / "frame.png").c_str(), 1);
-    ASSERT_EQ(initDisplay(), 0);
-    EXPECT_EQ(initDisplay(), -1);
+    ASSERT_EQ(initDisplay(kLostExitCode), 0);
+    EXPECT_EQ(initDisplay(kLostExitCode), -1);
     EXPECT_EQ(showStartImage(), 0);
     EXPECT_EQ(displayImage("images/start.png"), 0);
     EXPECT_EQ(test::pixelAt(displayFrameRgb(), kW, 799, 599), (Rgb{7, 7, 7}));

@@ -18,6 +18,8 @@
 
 namespace plinth {
 namespace {
+// What a window whose connection breaks beyond report would end the process with.
+constexpr int kLostExitCode = 6;
 
 bool haveDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -58,7 +60,7 @@ protected:
         setLogSink({});
     }
     void showsAPicture() {
-        InnerDisplay display(platform::makeWindowSurface(), volume.path());
+        InnerDisplay display(platform::makeWindowSurface(kLostExitCode), volume.path());
         ASSERT_EQ(display.init(), 0);
         EXPECT_EQ(display.displayImage("P.PNG"), 0);
         EXPECT_GE(display.paintCount(), 1u);
@@ -78,7 +80,7 @@ TEST_F(WindowDisplay, ShowsAPictureOnTheRealDisplay) {
 // moved over it is put back into the operator's area.
 TEST_F(WindowDisplay, PointerOverTheDisplayGoesBackAboveIt) {
     if (!haveX11Tools()) GTEST_SKIP() << "no X11 display with xdotool";
-    InnerDisplay display(platform::makeWindowSurface(), volume.path());
+    InnerDisplay display(platform::makeWindowSurface(kLostExitCode), volume.path());
     ASSERT_EQ(display.init(), 0);
     ASSERT_EQ(display.displayImage("p.png"), 0);
     int x = -1;
@@ -99,7 +101,7 @@ TEST_F(WindowDisplay, PointerOverTheDisplayGoesBackAboveIt) {
 TEST_F(WindowDisplay, WithoutADisplayThereIsNoWindow) {
     if (haveDisplay()) GTEST_SKIP() << "a display is present";
     unsetenv("SDL_VIDEODRIVER");
-    InnerDisplay display(platform::makeWindowSurface(), volume.path());
+    InnerDisplay display(platform::makeWindowSurface(kLostExitCode), volume.path());
     EXPECT_EQ(display.init(), -1);
 }
 
