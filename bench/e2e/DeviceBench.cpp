@@ -166,6 +166,10 @@ void NextToPicture(benchmark::State& state) {
         return;
     }
     const e2e::ExamPlan plan = e2e::planExam(kTemplate, isBuilt);
+    if (!plan.error.empty()) {
+        state.SkipWithError(plan.error.c_str());
+        return;
+    }
     std::vector<double> all, still, dumped, stillDumped, xdotool;
     std::size_t unmeasured = 0, walkMoved = 0;
     for (auto _ : state) {

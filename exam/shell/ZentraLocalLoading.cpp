@@ -58,6 +58,10 @@ bool ZentraLocal::openExam(const QString& path) {
     // and a write-protected template opens like any other.
     QFile file(rebuilt);
     if (!file.open(QIODevice::ReadOnly)) {
+        // The operator sees nothing and the program ends: the debug output
+        // is the one place that says which file and why.
+        debugOut(QStringLiteral("Exam - File not opened:") + rebuilt + QStringLiteral(": ") + file.errorString() +
+                 QStringLiteral("\r"));
         slotAddLogEntry(QStringLiteral("Formular konnte nicht geöffnet werden"));
         return false;
     }

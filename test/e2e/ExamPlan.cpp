@@ -1,4 +1,5 @@
 #include "ExamPlan.h"
+#include "StepKinds.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -7,70 +8,6 @@
 
 namespace e2e {
 namespace {
-
-// What a step of each Typ does on the device when "next" enters one of its
-// panels. The chart tests show the pictures their template elements name;
-// the answer-panel tests name none and show a fixed picture, or the
-// screensaver: the manual tests (Amsler, Ishihara, Velhagen) once as the
-// step is entered and nothing for their later eyes, recovery at every eye
-// until its measurement starts. The manual tests keep the occluder at 0 for
-// either eye and leave the display where it is.
-enum class Shows { TemplatePictures, FixedPicture, ScreensaverOnEntering, ScreensaverAtEveryEye };
-enum class Panels {
-    PerEye,             // one per element with an eye; an element without one describes the charts after it
-    OneForBothEyes,     // child 0 alone, shown for both eyes whatever it says
-    PerEyeUnsetIsBoth,  // one per element; one without an eye is shown for both eyes
-};
-
-struct StepKind {
-    const char* typ;
-    Shows shows;
-    std::set<std::string> pictures;  // for FixedPicture
-    Panels panels;
-    bool filterFollowsEye;
-    bool movesDisplay;
-};
-
-const std::vector<StepKind>& stepKinds() {
-    static const std::vector<StepKind> kinds = {
-        // Typ                 shows                         picture(s)                       panels filter moves
-        {"SehschaerfeK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"Akkommodation", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"HyperopieK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"KontrastK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"BlendungK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"StereoK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"AmslerK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
-        {"Astigmatism", Shows::FixedPicture, {"Astigmatism_test.png"}, Panels::PerEye, true, true},
-        {"ColorK", Shows::TemplatePictures, {}, Panels::PerEye, true, true},
-        {"IshiharaK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
-        {"VelhagenK", Shows::ScreensaverOnEntering, {}, Panels::PerEye, false, false},
-        {"Dog", Shows::FixedPicture, {"DOG_test.png"}, Panels::OneForBothEyes, true, true},
-        {"Duochrom", Shows::FixedPicture, {"Duochrome_test.png"}, Panels::OneForBothEyes, true, true},
-        {"Fusions", Shows::FixedPicture, {"Fusions_test.png"}, Panels::OneForBothEyes, true, true},
-        {"PeriK", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
-        {"PeriMonoL", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
-        {"PeriMonoR", Shows::FixedPicture, {"PerimetrieTest.png"}, Panels::OneForBothEyes, true, true},
-        {"PhorieK", Shows::FixedPicture, {"PhorieTest.png"}, Panels::OneForBothEyes, true, true},
-        {"PhorieHorizontal", Shows::FixedPicture, {"Phorie_Horizontal_test.png"}, Panels::OneForBothEyes, true, true},
-        {"PhorieHorizontalT2",
-         Shows::FixedPicture,
-         {"Phorie_Horizontal_testT2.png"},
-         Panels::OneForBothEyes,
-         true,
-         true},
-        {"PhorieVertikal", Shows::FixedPicture, {"Phorie Vertikal_test.png"}, Panels::OneForBothEyes, true, true},
-        {"PhorieVertikalT2", Shows::FixedPicture, {"Phorie Vertikal_testT2.png"}, Panels::OneForBothEyes, true, true},
-        {"Recovery", Shows::ScreensaverAtEveryEye, {}, Panels::PerEyeUnsetIsBoth, true, true},
-    };
-    return kinds;
-}
-
-const StepKind* stepKind(const std::string& typ) {
-    for (const StepKind& kind : stepKinds())
-        if (typ == kind.typ) return &kind;
-    return nullptr;
-}
 
 // "next" walks a step's eyes in the sample settings' eye order 0.
 int walkPosition(char eye) { return eye == 'r' ? 0 : eye == 'l' ? 1 : 2; }
@@ -161,10 +98,16 @@ ExamPlan planExam(const std::string& templatePath, bool (*isBuilt)(const std::st
          step = step.nextSiblingElement(QStringLiteral("Testschritt"))) {
         const std::string typ = step.attribute(QStringLiteral("Typ")).toStdString();
         if (typ == "ExamK") continue;  // the exam's distances, no step of its own
-        const StepKind* kind = stepKind(typ);
-        if (!isBuilt(typ) || !kind) {
-            plan.skipped.push_back(typ);
+        if (!isBuilt(typ)) {
+            plan.skipped.push_back(typ);  // the program builds nothing for it either
             continue;
+        }
+        // A step the program builds but the walk cannot tell what it shows
+        // would go through untested.
+        const StepKind* kind = stepKind(typ);
+        if (!kind) {
+            plan.error = "the end-to-end walk knows no step of Typ \"" + typ + "\" (test/e2e/StepKinds.cpp)";
+            return plan;
         }
         PlannedStep planned;
         planned.typ = typ;

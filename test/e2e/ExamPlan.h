@@ -33,8 +33,10 @@ struct PlannedStep {
 
 struct ExamPlan {
     std::vector<PlannedStep> steps;    // the test steps, without the settings and results steps
-    std::vector<std::string> skipped;  // Typ of every step this build does not build
-    std::string error;                 // why the template could not be read
+    std::vector<std::string> skipped;  // Typ of every step the program does not build (it skips them too)
+    // Why there is no plan: the template could not be read, or it has a step
+    // the program builds and the walk knows nothing of.
+    std::string error;
 };
 
 // isBuilt: whether the exam program builds a step for a Typ.

@@ -429,6 +429,34 @@ TEST(NearPresetExam, TheNearStepRunsAtTheTemplatesPreset) {
         << displayTargetFor(0.4) << ")";
 }
 
+// The plan of a template: a step the program builds but the walk knows
+// nothing of fails the plan, so that no step goes through unwalked; a Typ
+// the program builds nothing for is left out, as the program leaves it.
+TEST(ExamPlanOfATemplate, AStepTheWalkDoesNotKnowIsAnErrorAndOneThatIsNotBuiltIsLeftOut) {
+    testsupport::TempDir folder("mirelta-e2e-plan");
+    const std::string path = folder.file("plan.vax");
+    const auto write = [&path](const std::string& steps) {
+        std::ofstream out(path);
+        out << "<Sequenz>" << steps << "</Sequenz>\n";
+        return out.good();
+    };
+    const std::string dog =
+        "<Testschritt Typ=\"Dog\" Distanz=\"6\" Bereich=\"3\"><Dog Augenmodus=\"b\"/></Testschritt>";
+    const std::string fresh = "<Testschritt Typ=\"Neuartig\" Distanz=\"6\" Bereich=\"3\"/>";
+    const auto builtButNotNeuartig = [](const std::string& typ) { return typ != "Neuartig"; };
+    const auto everything = [](const std::string&) { return true; };
+
+    ASSERT_TRUE(write(dog + fresh + dog));
+    const ExamPlan unknown = planExam(path, everything);
+    EXPECT_NE(unknown.error.find("\"Neuartig\""), std::string::npos) << unknown.error;
+
+    const ExamPlan notBuilt = planExam(path, builtButNotNeuartig);
+    EXPECT_EQ(notBuilt.error, "");
+    EXPECT_EQ(notBuilt.skipped, std::vector<std::string>{"Neuartig"});
+    ASSERT_EQ(notBuilt.steps.size(), 2u);
+    EXPECT_EQ(notBuilt.steps[1].typ, "Dog");
+}
+
 // The report's rows as pdftotext gives them, found in their order.
 TEST(ReportRowsInText, FindsEachTitleInOrderAlsoWhenItRunsIntoTheNextColumn) {
     const std::string report =

@@ -63,6 +63,18 @@ const char* const comboStyle =
     "    selection-color: black;\n"
     "    border-top-right-radius: 3px;\n"
     "    padding: 0px;\n"
+    "}\n"
+    // The open list draws its entries as menu items of the combo, and these
+    // take their highlight from the combo's own rules, not the list's: the
+    // combo's gradient, of which a menu item keeps only a solid black, behind
+    // black text. So the entries have rules of their own, and all of them
+    // one, so that every entry is drawn the same way, the highlighted too.
+    "QComboBox::item {\n"
+    "    background-color: transparent;\n"
+    "    color: black;\n"
+    "}\n"
+    "QComboBox::item:selected {\n"
+    "    background-color: rgb(251, 244, 172);\n"
     "}\n";
 
 const char* const panelMark = "glassesComboPanel";

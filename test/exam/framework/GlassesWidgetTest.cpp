@@ -2,11 +2,16 @@
 // language, and its change reports.
 #include "FrameworkFixture.h"
 
+#include "framework/sequence/SequenceSettingsWidget.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 using namespace frameworktest;
 
@@ -181,6 +186,115 @@ TEST_F(GlassesWidgetTest, TheLateBuiltPopupLooksLikeOneBuiltWithTheCombo) {
     EXPECT_EQ(late.size(), early.size());
     EXPECT_EQ(late, early);
 }
+
+// What a row of the open list shows: its pixels that are the selection
+// colour, those of dark text, those of the text's edges blended into the
+// selection colour, and any other.
+struct RowLook {
+    int selection = 0;
+    int text = 0;
+    int edge = 0;
+    int other = 0;
+    int total() const { return selection + text + edge + other; }
+};
+
+std::ostream& operator<<(std::ostream& os, const RowLook& look) {
+    return os << "{selection " << look.selection << ", text " << look.text << ", edge " << look.edge << ", other "
+              << look.other << "}";
+}
+
+const QColor kSelection(251, 244, 172);
+
+RowLook rowLook(QAbstractItemView* list, int row) {
+    QWidget* popup = list->window();
+    const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect area = list->visualRect(list->model()->index(row, 0)).intersected(list->viewport()->rect());
+    area.adjust(2, 2, -2, -2);  // clear of the row's edges
+    area = area.translated(list->viewport()->mapTo(popup, QPoint(0, 0))).intersected(image.rect());
+    RowLook look;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double r = c.redF() / kSelection.redF(), g = c.greenF() / kSelection.greenF(),
+                         b = c.blueF() / kSelection.blueF();
+            if (c == kSelection)
+                ++look.selection;
+            else if (qMax(c.red(), qMax(c.green(), c.blue())) < 64)
+                ++look.text;
+            else if (qAbs(r - g) < 0.08 && qAbs(r - b) < 0.08 && r < 1.0)
+                ++look.edge;  // black text antialiased over the selection
+            else
+                ++look.other;
+        }
+    return look;
+}
+
+// The finger on a row of the open list, as the touch panel moves it.
+void touch(QAbstractItemView* list, int row) {
+    const QPointF at = list->visualRect(list->model()->index(row, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+}
+
+struct ListCase {
+    const char* name;
+    bool settingsPage;  // the settings page's selector, else a step's in the main window's panel
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class GlassesListTest : public FrameworkFixture, public ::testing::WithParamInterface<ListCase> {};
+
+// The current entry as the list opens, and the entry under the finger, are
+// black text on the selection colour; the current entry, no longer under
+// the finger, goes back to the list's colour.
+TEST_P(GlassesListTest, TheHighlightedEntryIsBlackTextOnTheSelectionColour) {
+    QTextDocument notes;
+    std::unique_ptr<SequenceSettingsWidget> settings;
+    std::unique_ptr<GlassesWidget> glasses;
+    QWidget panel;
+    QComboBox* combo = nullptr;
+    if (GetParam().settingsPage) {
+        settings = std::make_unique<SequenceSettingsWidget>(&notes);
+        settings->widget()->resize(554, 420);
+        settings->widget()->show();
+        combo = settings->glassesWidget->combo;
+    } else {
+        GlassesWidget::styleComboPanel(&panel);
+        auto* layout = new QHBoxLayout(&panel);
+        glasses = std::make_unique<GlassesWidget>(true);
+        layout->addWidget(glasses->combo);
+        glasses->combo->setFixedSize(160, 30);
+        panel.show();
+        combo = glasses->combo;
+    }
+    ASSERT_EQ(combo->currentIndex(), 0);
+
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    const auto expectHighlighted = [](const RowLook& look, const char* what) {
+        EXPECT_GT(look.selection, look.total() / 2) << what << ": " << look;
+        EXPECT_GT(look.text, 10) << what << ": " << look;
+        EXPECT_EQ(look.other, 0) << what << ": " << look;
+    };
+    expectHighlighted(rowLook(list, 0), "the current entry");
+
+    touch(list, 2);
+    ASSERT_EQ(list->currentIndex().row(), 2) << "the finger moves the highlight";
+    expectHighlighted(rowLook(list, 2), "the entry under the finger");
+    const RowLook current = rowLook(list, 0);
+    EXPECT_EQ(current.selection, 0) << current;
+    EXPECT_GT(current.text, 10) << current;
+    EXPECT_LT(current.text, current.total() / 2) << current;
+    combo->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Selectors, GlassesListTest,
+                         ::testing::Values(ListCase{"StepSelector", false}, ListCase{"SettingsPage", true}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 struct FontCase {
     const char* language;  // null: no key

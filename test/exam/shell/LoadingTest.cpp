@@ -13,6 +13,10 @@
 #include "framework/widgets/DistanceWidgetH.h"
 
 #include "devicelink/link/ZentraCom.h"
+#include "model/SequenceElements.h"
+#include "model/StructureParser.h"
+
+#include "StepKinds.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,16 +114,39 @@ TEST_F(Loading, TypsNoRowNamesBuildNothing) {
     EXPECT_TRUE(platform.notifier().notices().isEmpty());
 }
 
-TEST_F(Loading, TheTypTableKnowsEveryTypOnceInItsOrder) {
-    QStringList typs;
-    for (const StepType& type : stepTypes()) typs.append(QString::fromLatin1(type.typ));
-    EXPECT_EQ(typs.size(), 24);
-    EXPECT_EQ(typs.removeDuplicates(), 0);
-    EXPECT_EQ(typs.first(), QStringLiteral("ExamK"));
-    EXPECT_EQ(findStepType(QStringLiteral("sehschaerfek")), nullptr);
-    ASSERT_NE(findStepType(QStringLiteral("Recovery")), nullptr);
-    EXPECT_NE(findStepType(QStringLiteral("Recovery"))->create, nullptr);
-    EXPECT_EQ(findStepType(QStringLiteral("ExamK"))->create, nullptr);
+// Each row of the Typ table, through loading: a template with one step of
+// its Typ builds the step (but "ExamK", the exam configuration) with both
+// of its icons; the model has the element of that tag; and the end-to-end
+// walk knows what the step shows on the device, so that it is walked there.
+TEST_F(Loading, EveryTypOfTheTableBuildsItsStepWithItsIconsModelElementAndDeviceKind) {
+    const StructureParser parser;
+    for (const StepType& type : stepTypes()) {
+        const QString typ = QString::fromLatin1(type.typ);
+        SCOPED_TRACE(type.typ);
+        EXPECT_EQ(findStepType(typ), &type) << "not the first row of its Typ";
+        EXPECT_EQ(findStepType(typ.toLower()), nullptr) << "letter case counts";
+
+        const std::unique_ptr<StructureElement> element(parser.createElement(typ));
+        ASSERT_NE(element, nullptr) << "no model element of the tag";
+        EXPECT_EQ(element->tagName(), typ);
+
+        const QString step = QStringLiteral(
+                                 "<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"3\" Sehhilfe=\"0\" "
+                                 "Mod=\"0\"><%1 Augenmodus=\"r\"/></Testschritt>")
+                                 .arg(typ);
+        openTemplate(sequence(step));
+        if (!type.create) {
+            EXPECT_EQ(typ, QStringLiteral("ExamK")) << "only the exam configuration builds no step";
+            EXPECT_NE(dynamic_cast<ExamConfigData*>(element.get()), nullptr);
+            EXPECT_EQ(window->steps.size(), 2);
+            continue;
+        }
+        ASSERT_EQ(window->steps.size(), 3);
+        TestStep* built = window->steps.at(1);
+        EXPECT_FALSE(built->icon(false).isNull()) << "no icon";
+        EXPECT_FALSE(built->icon(true).isNull()) << "no icon when done";
+        EXPECT_NE(e2e::stepKind(type.typ), nullptr) << "the end-to-end walk does not know it";
+    }
 }
 
 QString examConfigStep(const QString& content) {

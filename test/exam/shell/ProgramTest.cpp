@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -92,6 +93,7 @@ protected:
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         const QString debug = QString::fromUtf8(process.readAllStandardError());
+        debugOutput = debug;
         const int opened = debug.indexOf(QStringLiteral("Exam - open Def:"));
         EXPECT_GE(opened, 0) << debug.toStdString();
         EXPECT_GT(debug.indexOf(QStringLiteral("setExitCmd"), opened), opened) << debug.toStdString();
@@ -99,6 +101,8 @@ protected:
 
     QStringList notices() const { return programrig::notices(folder); }
 
+    // The debug output of the last program that expectEndsAfterOpening saw end.
+    QString debugOutput;
     QTemporaryDir folder;
     standin::ScriptedController controller;
     quint16 passThroughPort;
@@ -161,6 +165,25 @@ TEST_F(ExamProgram, ATemplateTooLargeOrTooDeepSaysItCannotBeReadAndEnds) {
                                                         "werden.\\n")})
             << path.toStdString();
     }
+}
+
+// A template that is there but cannot be opened (a write-only file of the
+// kernel, which not even root may read) ends the program with nothing on
+// screen; the debug output names the file and the system's reason.
+TEST_F(ExamProgram, ATemplateThatCannotBeOpenedEndsAndTheDebugOutputSaysWhy) {
+    const QString target = QStringLiteral("/proc/sys/vm/drop_caches");
+    QFile probe(target);
+    if (!QFileInfo(target).isFile() || probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no write-only file " << target.toStdString();
+    const QString reason = probe.errorString();
+    const QString path = folderPath(QStringLiteral("kernel.vax"));
+    ASSERT_TRUE(QFile::link(target, path));
+
+    QProcess& exam = start({path});
+    expectEndsAfterOpening(exam);
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(debugOutput.contains(QStringLiteral("Exam - File not opened:") + path + QStringLiteral(": ") + reason))
+        << debugOutput.toStdString();
 }
 
 TEST_F(ExamProgram, AWrongRootEndsWithoutAMessage) {
