@@ -96,7 +96,9 @@ TEST(PlinthDisplayLoss, XServerKilledUnderItEndsItWithTheDisplayLostCode) {
 }
 
 // The demo's supervisor starts PLINTH again after a lost display, as the
-// device's unit does; with the X server still gone, that start fails.
+// device's unit does. What the new start meets is not this test's to say:
+// the freed display number may already be another test's X server, whose
+// socket file every network namespace reaches.
 TEST(PlinthDisplayLoss, TheSupervisorStartsItAgain) {
     if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
     PrivateXServer server(800, 1200);
@@ -111,9 +113,13 @@ TEST(PlinthDisplayLoss, TheSupervisorStartsItAgain) {
     ::close(client);
 
     server.kill(SIGKILL);
-    EXPECT_EQ(rig.waitExit(20000), plinth::kExitStartup) << rig.log();
-    EXPECT_EQ(rig.countInLog("supervise-plinth: PLINTH ended with exit code 6: starting it again"), 1u) << rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] Failed to initialize display!!"), 1u) << rig.log();
+    ASSERT_TRUE(rig.waitForLog("supervise-plinth: PLINTH ended with exit code 6: starting it again", 20000))
+        << rig.log();
+    // The second start's banner: PLINTH really runs again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (rig.countInLog("has started from") < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(rig.countInLog("has started from"), 2u) << rig.log();
 }
 
 }  // namespace
