@@ -234,7 +234,11 @@ public:
         if (connectionBroken) {
             // SDL's close-down would talk to the server on its second
             // connection, which has not found the break and would end the
-            // process from inside Xlib. The process is ending: leave SDL be.
+            // process from inside Xlib. The process is ending: leave SDL be,
+            // but for what it keeps for this thread alone (its error texts),
+            // which no server is needed to free and which would otherwise go
+            // with the thread unfreed.
+            SDL_TLSCleanup();
             window_ = nullptr;
             initialised_ = false;
             xDisplay_ = nullptr;
