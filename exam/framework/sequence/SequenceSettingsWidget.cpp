@@ -81,18 +81,6 @@ const char* const comboStyle =
     "    background-color: rgba(226,241,241,200);\n"
     "    selection-background-color: rgb(251, 244, 172);\n"
     "    selection-color: black;\n"
-    "}\n"
-    // The open list draws its entries as menu items of the combo, and these
-    // take their highlight from the combo's own rules, not the list's: the
-    // combo's gradient, of which a menu item keeps only a solid black, behind
-    // black text. So the entries have rules of their own, and all of them
-    // one, so that every entry is drawn the same way, the highlighted too.
-    "QComboBox::item {\n"
-    "    background-color: transparent;\n"
-    "    color: black;\n"
-    "}\n"
-    "QComboBox::item:selected {\n"
-    "    background-color: rgb(251, 244, 172);\n"
     "}\n";
 
 }  // namespace
@@ -168,7 +156,7 @@ void SequenceSettingsWidget::buildPage() {
         ExamPlatform::current().folder().setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
     combo->setFixedSize(language == QLatin1String("Francais") ? 350 : 280, 40);
     combo->setFrame(true);
-    combo->setStyleSheet(QLatin1String(comboStyle));
+    combo->setStyleSheet(QLatin1String(comboStyle) + QLatin1String(GlassesWidget::listEntryRules));
     glassesBox->addWidget(glassesWidget);
     connect(glassesWidget, &GlassesWidget::changed, this, &SequenceSettingsWidget::glassesPresetChanged);
     connect(glassesWidget, &GlassesWidget::changed, this, [this] { emit changed(); });

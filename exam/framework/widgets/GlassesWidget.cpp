@@ -63,18 +63,6 @@ const char* const comboStyle =
     "    selection-color: black;\n"
     "    border-top-right-radius: 3px;\n"
     "    padding: 0px;\n"
-    "}\n"
-    // The open list draws its entries as menu items of the combo, and these
-    // take their highlight from the combo's own rules, not the list's: the
-    // combo's gradient, of which a menu item keeps only a solid black, behind
-    // black text. So the entries have rules of their own, and all of them
-    // one, so that every entry is drawn the same way, the highlighted too.
-    "QComboBox::item {\n"
-    "    background-color: transparent;\n"
-    "    color: black;\n"
-    "}\n"
-    "QComboBox::item:selected {\n"
-    "    background-color: rgb(251, 244, 172);\n"
     "}\n";
 
 const char* const panelMark = "glassesComboPanel";
@@ -96,7 +84,8 @@ public:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Polish && !styled) {
             styled = true;
-            if (styleSheet().isEmpty() && !inStyledPanel()) setStyleSheet(QLatin1String(comboStyle));
+            if (styleSheet().isEmpty() && !inStyledPanel())
+                setStyleSheet(QLatin1String(comboStyle) + QLatin1String(GlassesWidget::listEntryRules));
         }
         return QComboBox::event(event);
     }
@@ -165,6 +154,20 @@ private:
 
 }  // namespace
 
+// The open list draws its entries as menu items of the combo, and these
+// take their highlight from the combo's own rules, not the list's: the
+// combo's gradient, of which a menu item keeps only a solid black, behind
+// black text. So the entries have rules of their own, and all of them one,
+// so that every entry is drawn the same way, the highlighted too.
+const char* const GlassesWidget::listEntryRules =
+    "QComboBox::item {\n"
+    "    background-color: transparent;\n"
+    "    color: black;\n"
+    "}\n"
+    "QComboBox::item:selected {\n"
+    "    background-color: rgb(251, 244, 172);\n"
+    "}\n";
+
 GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new GlassesCombo) {
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
@@ -188,7 +191,7 @@ GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new Glasses
 
 void GlassesWidget::styleComboPanel(QWidget* panel) {
     panel->setProperty(panelMark, true);
-    panel->setStyleSheet(QLatin1String(comboStyle));
+    panel->setStyleSheet(QLatin1String(comboStyle) + QLatin1String(listEntryRules));
 }
 
 const QStringList& GlassesWidget::glassesNames() {

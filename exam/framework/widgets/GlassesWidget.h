@@ -35,6 +35,9 @@ public:
     // a combo placed there needs no sheet of its own. The rules apply to
     // every combo box in the panel and to nothing else.
     static void styleComboPanel(QWidget* panel);
+    // The rules of a spectacle list's entries, at the end of every sheet
+    // that styles such a list (the selectors' and the settings page's).
+    static const char* const listEntryRules;
 
     QComboBox* combo;
 

@@ -21,34 +21,6 @@ QString pictureXml(const QString& id, int count, double visus, double contrast) 
         .arg(visus);
 }
 
-namespace {
-
-DebugLines* current = nullptr;
-QtMessageHandler previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (current) current->lines.append(text);
-    if (previous && type != QtDebugMsg) previous(type, context, text);
-}
-
-}  // namespace
-
-DebugLines::DebugLines() {
-    current = this;
-    previous = qInstallMessageHandler(collect);
-}
-
-DebugLines::~DebugLines() {
-    qInstallMessageHandler(previous);
-    current = nullptr;
-}
-
-bool DebugLines::contains(const QString& part) const {
-    for (const QString& line : lines)
-        if (line.contains(part)) return true;
-    return false;
-}
-
 ChartFixture::ChartFixture() : cache(std::make_unique<ImageCache>()) {
     ::imageCache = cache.get();
     cache->preload();

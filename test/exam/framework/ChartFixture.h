@@ -23,14 +23,7 @@ QString symbolXml(int row, int column, double visus, int angle = 0, const QStrin
 // A "Bild" of `count` rings in row 0 of one visus, with one "Level".
 QString pictureXml(const QString& id, int count, double visus, double contrast = 100);
 
-// Collects the debug lines written while it lives.
-class DebugLines {
-public:
-    DebugLines();
-    ~DebugLines();
-    bool contains(const QString& part) const;
-    QStringList lines;
-};
+using examtest::DebugLines;
 
 class ChartFixture : public frameworktest::FrameworkFixture {
 protected:

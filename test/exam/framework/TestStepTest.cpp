@@ -30,26 +30,7 @@ QString positionBytes(qint32 position) {
     return QStringLiteral("MOVE_DISPLAY ") + QString::fromLatin1(bytes.toHex());
 }
 
-// Collects the debug lines written while it lives.
-class DebugLines {
-public:
-    DebugLines() {
-        previous = qInstallMessageHandler(&DebugLines::handle);
-        current = this;
-    }
-    ~DebugLines() {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (current) current->lines.append(text);
-    }
-    static inline DebugLines* current = nullptr;
-    QtMessageHandler previous;
-};
+using examtest::DebugLines;
 
 // ---------------------------------------------------------------- eye walk
 

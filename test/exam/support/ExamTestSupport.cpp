@@ -6,6 +6,7 @@
 #include "devicelink/link/ZentraCom.h"
 
 #include <QDomDocument>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,37 @@ QStringList queuedCommands(const ZentraCom& link) {
         commands.append(text);
     }
     return commands;
+}
+
+}  // namespace examtest
+
+namespace examtest {
+namespace {
+
+DebugLines* currentDebugLines = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (currentDebugLines) currentDebugLines->lines.append(text);
+    if (previousHandler && type != QtDebugMsg) previousHandler(type, context, text);
+}
+
+}  // namespace
+
+DebugLines::DebugLines() {
+    currentDebugLines = this;
+    previousHandler = qInstallMessageHandler(collect);
+}
+
+DebugLines::~DebugLines() {
+    qInstallMessageHandler(previousHandler);
+    currentDebugLines = nullptr;
+}
+
+bool DebugLines::contains(const QString& part) const {
+    for (const QString& line : lines)
+        if (line.contains(part)) return true;
+    return false;
 }
 
 }  // namespace examtest

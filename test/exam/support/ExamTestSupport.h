@@ -23,4 +23,16 @@ std::unique_ptr<StructureElement> parseXml(const QString& xml);
 // "MOVE_DISPLAY 827b0000" ("SCREENSAVER" without payload).
 QStringList queuedCommands(const ZentraCom& link);
 
+// Collects the debug lines written while it lives; other messages go on to
+// the handler before it as well.
+class DebugLines {
+public:
+    DebugLines();
+    ~DebugLines();
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+    bool contains(const QString& part) const;
+    QStringList lines;
+};
+
 }  // namespace examtest
