@@ -379,7 +379,8 @@ class RetryQuestion : public ::testing::TestWithParam<RetryAnswer> {};
 int pressKeys(const std::string& display, const std::vector<std::string>& keys) {
     testsupport::ChildProcess xdotool;
     testsupport::ChildProcess::Options run;
-    run.argv = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Mirelta$", "windowfocus", "--sync", "%1", "key"};
+    run.argv = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Mirelta$", "windowfocus",
+                "--sync",           "%1",     "key"};
     run.argv.insert(run.argv.end(), keys.begin(), keys.end());
     run.environment = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
     if (!xdotool.start(run)) return -1;

@@ -379,9 +379,8 @@ TEST_P(PulledCable, EndsThePartWithinTheBoundAndStartsNoFurtherPart) {
     rig.window->autostartCable();
     const QString gaveUp =
         QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen! Gerät neustarten und nochmal versuchen...");
-    ASSERT_TRUE(waitFor([&] { return rig.finished() && rig.status.contains(gaveUp); }, 60000)) << [&] {
-        return rig.status.texts().join(QStringLiteral(" | ")).toStdString();
-    }();
+    ASSERT_TRUE(waitFor([&] { return rig.finished() && rig.status.contains(gaveUp); }, 60000))
+        << [&] { return rig.status.texts().join(QStringLiteral(" | ")).toStdString(); }();
     ASSERT_TRUE(waitFor([&] { return !rig.window->link().isRunning(); }));
     QTest::qWait(100);
 
@@ -397,15 +396,15 @@ TEST_P(PulledCable, EndsThePartWithinTheBoundAndStartsNoFurtherPart) {
     EXPECT_EQ(rig.ui().pbClose->text(), QStringLiteral("Ok"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PulledCable,
-    ::testing::Values(PullCase{"OlderTouchSoftwareInPart1", kOlder, "SET_IMG", kAnnounce, 1},
-                      PullCase{"OlderTouchSoftwareInPart3", kOlder, "SET_MIREEXAM", kAnnounce, 3},
-                      PullCase{"NewerTouchSoftwareInPart1", kDeviceInfo, "SET_IMG", kAnnounce, 1},
-                      PullCase{"NewerTouchSoftwareInPart3", kDeviceInfo, "SET_MIREEXAM", kAnnounce, 3},
-                      PullCase{"OlderTouchSoftwareLaterInPart1", kOlder, "SET_IMG", 3, 1},
-                      PullCase{"OlderTouchSoftwareLaterInPart3", kOlder, "SET_MIREEXAM", 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PulledCable,
+                         ::testing::Values(PullCase{"OlderTouchSoftwareInPart1", kOlder, "SET_IMG", kAnnounce, 1},
+                                           PullCase{"OlderTouchSoftwareInPart3", kOlder, "SET_MIREEXAM", kAnnounce, 3},
+                                           PullCase{"NewerTouchSoftwareInPart1", kDeviceInfo, "SET_IMG", kAnnounce, 1},
+                                           PullCase{"NewerTouchSoftwareInPart3", kDeviceInfo, "SET_MIREEXAM", kAnnounce,
+                                                    3},
+                                           PullCase{"OlderTouchSoftwareLaterInPart1", kOlder, "SET_IMG", 3, 1},
+                                           PullCase{"OlderTouchSoftwareLaterInPart3", kOlder, "SET_MIREEXAM", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Texts from the device are data, never markup.
 TEST(CableUpdate, DeviceInformationIsShownAsPlainText) {

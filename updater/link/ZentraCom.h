@@ -234,8 +234,8 @@ private:
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
-    int syntaxRepeats_ = 0;              // of the current packet (link thread)
-    std::atomic<int> stalls_{0};  // reset with the connection and every acknowledgement
+    int syntaxRepeats_ = 0;                 // of the current packet (link thread)
+    std::atomic<int> stalls_{0};            // reset with the connection and every acknowledgement
     std::atomic<bool> checkFailed_{false};  // the last connection check found no device
     std::atomic<bool> gaveUp_{false};
     std::atomic<bool> linkEnabled;
