@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 python3
   xvfb xauth xdotool x11-apps netpbm xserver-xephyr poppler-utils qt6-translations-l10n
   x11-xserver-utils
+  e2fsprogs
 )
 
 missing=()

@@ -14,12 +14,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "ChildProcess.h"
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
+#include "LoopVolume.h"
+#include "PrivateXServer.h"
 #include "ScriptedDevice.h"
 #include "linkwire/CommandWords.h"
 #include "TempFolder.h"
@@ -63,16 +68,25 @@ private:
 
 class ToolProcess {
 public:
-    ToolProcess(const std::string& programFolder, const std::vector<std::string>& arguments) {
+    // display: an X server to show the windows on ("" : offscreen).
+    ToolProcess(const std::string& programFolder, const std::vector<std::string>& arguments,
+                const std::string& display = std::string()) {
         testsupport::ChildProcess::Options run;
         run.argv = {PCUPDATER_BINARY};
         run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("PCUPDATER_PROGRAM_DIR=", 0) == 0) continue;
+            if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("PCUPDATER_PROGRAM_DIR=", 0) == 0 ||
+                entry.rfind("DISPLAY=", 0) == 0)
+                continue;
             run.environment.push_back(entry);
         }
-        run.environment.push_back("QT_QPA_PLATFORM=offscreen");
+        if (display.empty()) {
+            run.environment.push_back("QT_QPA_PLATFORM=offscreen");
+        } else {
+            run.environment.push_back("QT_QPA_PLATFORM=xcb");
+            run.environment.push_back("DISPLAY=" + display);
+        }
         run.environment.push_back("PCUPDATER_PROGRAM_DIR=" + programFolder);
         run.logFile = log_.file("tool.log");
         started_ = child_.start(run);
@@ -102,6 +116,7 @@ public:
         }
     }
     bool running() { return child_.running(); }
+    int waitExit(int timeoutMs) { return child_.waitExit(timeoutMs); }
     // A signal, then the exit code within the time (-1: still running).
     int signalAndWait(int signal, int timeoutMs) {
         child_.signal(signal);
@@ -342,6 +357,118 @@ TEST(ToolProcess, SigtermDuringStickModesBoxesEndsTheTool) {
         << tool.log();
     EXPECT_EQ(tool.signalAndWait(SIGTERM, 10000), 0) << tool.log();
     EXPECT_TRUE(tool.waitForLine(QStringLiteral("[PcUpdater] folder: USB-Stick auswählen"), 0)) << tool.log();
+}
+
+// The retry question answered as the user does, with the keys, on a private
+// X server: "Nein" is the default (Return), "Ja" one Tab away (then the
+// space bar). The device stays silent at first, so that the connection
+// bound asks; it answers from then on. "Ja" tries again and the
+// update goes through (code 1 once confirmed); "Nein" ends the command-line
+// update at once with 0 and sends nothing more.
+struct RetryAnswer {
+    const char* name;
+    std::vector<std::string> keys;
+    bool tryAgain;
+};
+
+void PrintTo(const RetryAnswer& c, std::ostream* os) { *os << c.name; }
+
+class RetryQuestion : public ::testing::TestWithParam<RetryAnswer> {};
+
+// xdotool against the question box (title "Mirelta"): focus, then the keys.
+int pressKeys(const std::string& display, const std::vector<std::string>& keys) {
+    testsupport::ChildProcess xdotool;
+    testsupport::ChildProcess::Options run;
+    run.argv = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Mirelta$", "windowfocus",
+                "--sync",           "%1",     "key"};
+    run.argv.insert(run.argv.end(), keys.begin(), keys.end());
+    run.environment = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+    if (!xdotool.start(run)) return -1;
+    return xdotool.waitExit(20000);
+}
+
+TEST_P(RetryQuestion, IsAnsweredByTheKeysOfTheBox) {
+    const RetryAnswer& c = GetParam();
+    if (!testsupport::PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    testsupport::PrivateXServer server(800, 600);
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    std::atomic<bool> answering{false};
+    ScriptedDevice device([&answering](const Received& r, int) {
+        return answering ? plinthLike("1.0.005~311~0001~Mirelta~")(r, 0) : Reply{};
+    });
+    ASSERT_TRUE(device.ok());
+    // The bound well above what connecting may take: the abort's answer
+    // can leave the link waiting out one read (2 s) before it asks again.
+    ToolFolder folder(device.path(), {{"Templates/Screening.vax", 4000}}, "connectSeconds=8\n");
+    ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"}, server.name());
+    ASSERT_TRUE(tool.started());
+    ASSERT_TRUE(tool.waitForLine(kQuestionLine, 30000)) << tool.log();
+    answering = true;
+    const int pressed = pressKeys(server.name(), c.keys);
+    if (c.tryAgain) {
+        EXPECT_EQ(pressed, 0);
+        ASSERT_TRUE(tool.waitForStatus(kSuccess, 60000)) << tool.log();
+        EXPECT_EQ(tool.statusTexts().count(kConnecting), 2) << tool.log();
+        EXPECT_EQ(tool.close(), 1) << tool.log();
+        return;
+    }
+    // The box goes with the key, and the program with it: xdotool may find
+    // its window gone after the key.
+    EXPECT_EQ(tool.waitExit(20000), 0) << tool.log();
+    EXPECT_EQ(tool.statusTexts().count(kConnecting), 1) << tool.log();
+    EXPECT_FALSE(tool.statusTexts().contains(kSuccess));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetryQuestion,
+                         ::testing::Values(RetryAnswer{"Ja", {"Tab", "space"}, true},
+                                           RetryAnswer{"Nein", {"Return"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stick mode with the machine's own volume list: ext2 images on loop
+// devices, mounted in a mount namespace of the test's own, stand in for the
+// PC's drives. One is the update stick; on the two behind it in path order,
+// which are looked at too, Autorun.inf is a FIFO and a link to /dev/zero;
+// the update folder holds a link besides its files. The tool finds the
+// stick without asking, copies the files and skips the link, and looking
+// at the others holds it up for no time.
+TEST(ToolProcess, AutostartStickFillsTheLoopMountedStickAmongHostileVolumes) {
+    testsupport::TempDir place("loopstick");
+    std::vector<std::unique_ptr<LoopVolume>> volumes;
+    for (const char* name : {"1-stick", "2-fifo", "3-zero"}) {
+        volumes.push_back(std::make_unique<LoopVolume>(place.file(std::string(name) + ".img"), place.makeDir(name)));
+        if (!volumes.back()->mounted()) GTEST_SKIP() << "no loop-mounted volume: " << volumes.back()->why();
+    }
+    const QString stick = QString::fromStdString(volumes[0]->root());
+    {
+        QFile label(stick + QStringLiteral("/Autorun.inf"));
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+        label.write("[autorun]\r\nlabel=Corlane USB-Stick\r\n");
+    }
+    ASSERT_EQ(::mkfifo((volumes[1]->root() + "/Autorun.inf").c_str(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(volumes[2]->root() + "/Autorun.inf")));
+
+    const std::vector<std::pair<QString, qint64>> files = {
+        {"Images/chart.png", 5000}, {"Templates/Screening.vax", 300}, {"PLINTH.exe", 20000}};
+    ToolFolder folder("/nonexistent/tty", files);
+    const QString data = QString::fromStdString(folder.path()) + QStringLiteral("/updates/device");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(place.path()), data + QStringLiteral("/Images/linked.png")));
+
+    ToolProcess tool(folder.path(), {"autostarStick", "lang_Deutsch"});
+    ASSERT_TRUE(tool.started());
+    ASSERT_TRUE(tool.waitForStatus(QStringLiteral("Updates auf USB-Stick erfolgreich übertragen."), 30000))
+        << tool.log();
+    EXPECT_FALSE(tool.waitForLine(QStringLiteral("[PcUpdater] information:"), 0)) << tool.log();
+    EXPECT_TRUE(tool.waitForLine(QStringLiteral("Links skipped, not copied: 1"), 0)) << tool.log();
+    int seed = 0;
+    for (const auto& [file, size] : files) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(readWhole(stick + QStringLiteral("/Mirelta_Updates/") + file), patternBytes(size, ++seed));
+    }
+    EXPECT_FALSE(QFileInfo::exists(stick + QStringLiteral("/Mirelta_Updates/Images/linked.png")));
+    for (int i : {1, 2})
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(volumes[i]->root() + "/Mirelta_Updates")));
+    EXPECT_EQ(tool.close(), 0) << tool.log();
 }
 
 }  // namespace

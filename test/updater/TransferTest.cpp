@@ -375,8 +375,8 @@ TEST(StalledFile, ADeviceThatNeverAnswersFailsThePartAfterBoundedResends) {
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }, 60000));
     EXPECT_EQ(h.recorder().failedParts(), 1);
     // The first send, the bounded resends and at most one per connection check.
-    EXPECT_GE(announces.load(), 1 + ZentraCom::kMaxStalledResends);
-    EXPECT_LE(announces.load(), 1 + ZentraCom::kMaxStalledResends + 4);
+    EXPECT_GE(announces.load(), 1 + ZentraCom::kMaxStalls);
+    EXPECT_LE(announces.load(), 1 + ZentraCom::kMaxStalls + 4);
     EXPECT_TRUE(h.link().transferRecords().isEmpty());
 }
 

@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "linkwire/CommandWords.h"
 #include "pcupdater/window/PcUpdater.h"
@@ -324,6 +326,85 @@ TEST(CableUpdate, PulledAsAPartEndsSaysTheDeviceIsGoneAndGivesResultCode0) {
     EXPECT_FALSE(rig.window->isVisible());
     EXPECT_EQ(rig.window->resultCode(), 0);
 }
+
+// The cable pulled in the middle of a part, the device's touch software
+// older or newer. Pulled before any of the part's first file arrived, the
+// stalled packet is sent again (newer) or given up for the next one
+// (older), both at most a bounded number of times; then, as at once when
+// pulled later, the connection check finds no device and the link gives up. The update ends
+// as failed, no later part is announced, and the link's text of why stays.
+// The link's thread is held a moment on its way out, so that the part's end
+// reaches the window while the thread still runs.
+const char* const kOlder = "1.0.004~311~0001~Mirelta~";
+constexpr int kAnnounce = pcupdater::ZentraCom::kAnnounceNumber;
+
+struct PullCase {
+    const char* name;
+    const char* deviceInfo;
+    const char* pulledWord;  // pulled as this packet of the file arrives
+    int pulledNumber;
+    int partsShown;
+};
+
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+
+class PulledCable : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(PulledCable, EndsThePartWithinTheBoundAndStartsNoFurtherPart) {
+    const PullCase& c = GetParam();
+    std::atomic<bool> pulled{false};
+    std::atomic<int> sentAfterPull{0};
+    CableRig rig(plinthLike(c.deviceInfo), "1.0.099", "311");
+    rig.device.setScript([&rig, &pulled, &c](const Received& r, int) -> Reply {
+        if (r.hasSub && r.sub == c.pulledWord && r.number == c.pulledNumber) {
+            pulled = true;
+            rig.device.hangUp();
+            return {};
+        }
+        return plinthLike(c.deviceInfo)(r, 0);
+    });
+    // Four parts: pictures, templates, the exam program and the main
+    // program; the files pulled are far longer than the bound.
+    rig.folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(30000, 'a'));
+    rig.folder.writeFile(QStringLiteral("updates/device/Templates/t.vax"), "<Sequenz/>");
+    rig.folder.writeFile(QStringLiteral("updates/device/Mirelta_Exam.exe"), QByteArray(30000, 'e'));
+    rig.folder.writeFile(QStringLiteral("updates/device/Mirelta_Main.exe"), QByteArray(100, 'm'));
+    rig.onLinkLog = [&pulled, &sentAfterPull](const QString& line) {
+        if (!pulled) return;
+        if (line == QStringLiteral("Paket gesendet....")) ++sentAfterPull;
+        if (line.startsWith(QStringLiteral("ZENTRACOM - CLOSED")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    rig.open();
+    rig.window->autostartCable();
+    const QString gaveUp =
+        QStringLiteral("Verbindung mit dem Sehtestgerät fehlgeschlagen! Gerät neustarten und nochmal versuchen...");
+    ASSERT_TRUE(waitFor([&] { return rig.finished() && rig.status.contains(gaveUp); }, 60000))
+        << [&] { return rig.status.texts().join(QStringLiteral(" | ")).toStdString(); }();
+    ASSERT_TRUE(waitFor([&] { return !rig.window->link().isRunning(); }));
+    QTest::qWait(100);
+
+    QStringList expected;
+    for (int n = 1; n <= c.partsShown; ++n) expected << part(n, 4);
+    expected << QStringLiteral("Update fehlgeschlagen! Nicht alle Teile wurden übertragen.");
+    EXPECT_EQ(rig.sequence(), expected);
+    EXPECT_EQ(rig.status.texts().last(), gaveUp);
+    EXPECT_EQ(rig.ui().lbMiddleInfo->text(), QString(gaveUp).replace(QStringLiteral("! "), QStringLiteral("!\n")));
+    EXPECT_LE(sentAfterPull.load(), pcupdater::ZentraCom::kMaxStalls);
+    EXPECT_EQ(rig.announced().back(), c.pulledWord);
+    EXPECT_EQ(rig.window->resultCode(), 0);
+    EXPECT_EQ(rig.ui().pbClose->text(), QStringLiteral("Ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PulledCable,
+                         ::testing::Values(PullCase{"OlderTouchSoftwareInPart1", kOlder, "SET_IMG", kAnnounce, 1},
+                                           PullCase{"OlderTouchSoftwareInPart3", kOlder, "SET_MIREEXAM", kAnnounce, 3},
+                                           PullCase{"NewerTouchSoftwareInPart1", kDeviceInfo, "SET_IMG", kAnnounce, 1},
+                                           PullCase{"NewerTouchSoftwareInPart3", kDeviceInfo, "SET_MIREEXAM", kAnnounce,
+                                                    3},
+                                           PullCase{"OlderTouchSoftwareLaterInPart1", kOlder, "SET_IMG", 3, 1},
+                                           PullCase{"OlderTouchSoftwareLaterInPart3", kOlder, "SET_MIREEXAM", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Texts from the device are data, never markup.
 TEST(CableUpdate, DeviceInformationIsShownAsPlainText) {

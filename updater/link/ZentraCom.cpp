@@ -169,7 +169,8 @@ void ZentraCom::resetConnection() {
         sendQueue.clear();
         linkEnabled = true;
         timeoutHandled = false;
-        stalledResends = 0;
+        stalls_ = 0;
+        gaveUp_ = false;
         transferActive = false;
         endFileTransfer(false);
     }
@@ -189,6 +190,7 @@ void ZentraCom::restartUsbReader() {
     linkEnabled = false;
     setState(State::offline);
     timeoutHandled = false;
+    gaveUp_ = false;
     {
         QMutexLocker lock(&queueMutex);
         transferActive = false;
@@ -544,9 +546,12 @@ void ZentraCom::handleNoAnswer() {
     }
     if (reader->isError() || (reader->isTimeout() && timeoutHandled)) {
         timeoutHandled = false;
-        // A device that never acknowledges is given up after a few
-        // resends: the connection check takes over, as for any silence.
-        if (firstFileStalled() && stalledResends < kMaxStalledResends) {
+        // A device that never acknowledges is given up after a few stalls,
+        // whether each stalled packet was sent again or given up for the
+        // next: the connection check takes over, as for any silence. Were
+        // only resends counted, older touch software would have every
+        // queued packet tried once, hours for a program file.
+        if (firstFileStalled() && stalls_ < kMaxStalls) {
             QString version;
             {
                 QMutexLocker lock(&queueMutex);
@@ -554,21 +559,37 @@ void ZentraCom::handleNoAnswer() {
             }
             // Newer touch software takes the stalled packet again.
             const bool resend = !version.isEmpty() && version > kStallResendAfter;
-            if (resend) ++stalledResends;
+            ++stalls_;
             setState(resend ? State::send : State::idle);
             QThread::msleep(static_cast<unsigned long>(options_.stalledFilePauseMs));
-        } else if (error()) {
-            emit setInfoToMain(tr("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
-                                   tr("Gerät neustarten und nochmal versuchen..."),
-                               0, true, tr("Ok"));
-            setExitCmd();
+        } else {
+            // After its countdown the check goes on only when it found the
+            // device again: one that is gone takes no more packets.
+            const bool lastWord = error();
+            if (lastWord || checkFailed_) giveUpConnection();
         }
         log(QStringLiteral("===> Keine Daten Empfangen <==="));
     }
 }
 
+void ZentraCom::giveUpConnection() {
+    gaveUp_ = true;
+    {
+        QMutexLocker lock(&queueMutex);
+        endFileTransfer(true);
+    }
+    // The part's end first: the window, taking it, ends the update, and the
+    // text that says why stays on it.
+    flushPartEnd();
+    emit setInfoToMain(tr("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
+                           tr("Gerät neustarten und nochmal versuchen..."),
+                       0, true, tr("Ok"));
+    setExitCmd();
+}
+
 bool ZentraCom::error() {
     inError = true;
+    checkFailed_ = false;
     watchdog = 0;
     reader->clearInput();
     closePipes();
@@ -620,6 +641,7 @@ bool ZentraCom::error() {
         }
     }
     if (failed) {
+        checkFailed_ = true;
         timeoutHandled = false;
         emit setInfoToMain(tr("Verbindung mit dem Sehtestgerät fehlgeschlagen!") + QLatin1Char('\n') +
                                tr("Gerät wurde nicht gefunden, bitte Gerät neustarten..."),

@@ -46,9 +46,10 @@ public:
     static constexpr int kDatabasePiece = 1900;
     // Size text and file name of an announce together.
     static constexpr int kMaxAnnounce = 260;
-    // Resends of a file packet the device never acknowledged, before the
-    // connection check takes over.
-    static constexpr int kMaxStalledResends = 3;
+    // Stalls of a file's first packets (no answer before any of the file
+    // was acknowledged), each sent again or, for older touch software,
+    // given up, before the connection check takes over.
+    static constexpr int kMaxStalls = 3;
     // Repeats of one packet the device refused as unreadable
     // (RE_SYNTAX_ERROR), counted across RE_RECEIVED answers in between;
     // then the packet is given up.
@@ -95,6 +96,13 @@ public:
     QStringList getDeviceInfoList() const;
     bool devInfoWasRequested() const;
     void handleDataTransfer(const ComPacket& packet);
+
+    // The link has given up the connection: the connection check after a
+    // read that brought nothing either failed to find the device or was the
+    // last word; the loop ends. Set before the part under way ends, so that
+    // whoever takes that end knows no further part can arrive. Cleared by
+    // the next restart and reset.
+    bool hasGivenUp() const { return gaveUp_.load(); }
 
     // Parts of the update that ended as failed since the last clear.
     int failedParts() const { return failedParts_.load(); }
@@ -175,6 +183,9 @@ private:
     void stepReceive();
     void handleAnswer(const ComPacket& answer);
     void handleNoAnswer();
+    // The connection is given up: the part under way ends as failed, then
+    // the failure text, and the loop is asked to end.
+    void giveUpConnection();
     void reportFail();
     // The device keeps refusing the current packet: it goes, and the file
     // it belongs to fails its part.
@@ -223,8 +234,10 @@ private:
     int interval = 0;
     int watchdog = 0;
     int errorCount = 0;
-    int syntaxRepeats_ = 0;              // of the current packet (link thread)
-    std::atomic<int> stalledResends{0};  // reset with the connection and every acknowledgement
+    int syntaxRepeats_ = 0;                 // of the current packet (link thread)
+    std::atomic<int> stalls_{0};            // reset with the connection and every acknowledgement
+    std::atomic<bool> checkFailed_{false};  // the last connection check found no device
+    std::atomic<bool> gaveUp_{false};
     std::atomic<bool> linkEnabled;
     std::atomic<bool> reopening{false};
     std::atomic<bool> timeoutHandled{false};

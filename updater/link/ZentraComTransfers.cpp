@@ -283,7 +283,7 @@ bool ZentraCom::acknowledgeFilePacket() {
     first.remaining -= 1;
     ackedPackets += 1;
     errorCount = 0;
-    stalledResends = 0;
+    stalls_ = 0;
     const QString rule(60, QLatin1Char('='));
     log(rule);
     log(QStringLiteral("--- Empfangen: Befehl ausgeführt: Paket %1 von %2 allePkt: %3")

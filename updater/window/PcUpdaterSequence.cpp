@@ -80,8 +80,10 @@ void PcUpdater::updateDeviceMireSW() {
     setButton(tr("Abbrechen"));
 
     const bool pending = std::find(doneParts.begin(), doneParts.end(), false) != doneParts.end();
-    if (pending && !link_->isRunning()) {
-        // The link has given up the connection: nothing more would arrive.
+    // The link has given up the connection: nothing more would arrive. Its
+    // thread may still be on its way out when the part's end comes, so its
+    // word counts, not whether it still runs.
+    if (pending && (link_->hasGivenUp() || !link_->isRunning())) {
         abandonUpdate();
         return;
     }
