@@ -46,6 +46,7 @@
 #include "Device.h"
 #include "Environment.h"
 #include "ExamPlan.h"
+#include "PrivateXServer.h"
 #include "Finger.h"
 #include "PanelPlaces.h"
 #include "PrivateNetwork.h"
@@ -364,7 +365,8 @@ double startOnce(Device& device, const std::string& title, bool exam, benchmark:
         testsupport::ChildProcess::Options run;
         run.argv = {BARE_WIDGET_BINARY};
         std::vector<std::string> variables = {"DISPLAY=" + device.screen().display(), "QT_QPA_PLATFORM=xcb"};
-        for (const std::string& option : e2e::xcbProgramSanitizerOptions()) variables.push_back(option);
+        if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
+            variables.push_back("ASAN_OPTIONS=" + asan);
         run.environment = e2e::environmentWith(variables);
         run.logFile = "/dev/null";
         ok = bare.start(run) && watch.waitForMap(title, 30000, mapped);

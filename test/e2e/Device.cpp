@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Environment.h"
+#include "PrivateXServer.h"
 #include "plinth/display/PaddedBitmap.h"
 #include "plinth/display/PngDecoder.h"
 
@@ -124,7 +125,8 @@ bool Device::startExam(const std::string& templatePath, const std::vector<std::s
                                           "MIRELTA_EXAM_PORTS=3490," + std::to_string(plinth_->restartPort()) + ",3596",
                                           // Its log lines with their time since its start.
                                           "QT_MESSAGE_PATTERN=%{time process} %{message}"};
-    for (const std::string& option : xcbProgramSanitizerOptions()) variables.push_back(option);
+    if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
+        variables.push_back("ASAN_OPTIONS=" + asan);
     run.environment = environmentWith(variables, {"WAYLAND_DISPLAY="});
     run.logFile = folder_.file("exam.log");
     return exam_->start(run);

@@ -23,10 +23,4 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
     return out;
 }
 
-std::vector<std::string> xcbProgramSanitizerOptions() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    if (!options || !*options) return {};
-    return {std::string("ASAN_OPTIONS=") + options + ":strict_string_checks=0"};
-}
-
 }  // namespace e2e

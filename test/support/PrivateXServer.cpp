@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 namespace testsupport {
@@ -18,6 +19,12 @@ constexpr const char* kServer = "/usr/bin/Xvfb";
 }  // namespace
 
 bool PrivateXServer::installed() { return ::access(kServer, X_OK) == 0; }
+
+std::string PrivateXServer::clientAsanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!options || !*options) return {};
+    return std::string(options) + ":strict_string_checks=0";
+}
 
 PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
     int fds[2];

@@ -27,6 +27,13 @@ public:
     // waits for it; it is not stopped again when the object goes.
     void kill(int signal);
 
+    // For a Qt program that a test starts on a real X server, under ASan:
+    // the value of ASAN_OPTIONS to give it, this process's options with
+    // strict string checks off, as Qt's xcb plugin (libxkbcommon-x11) copies names of exact
+    // length out of X replies with strndup, valid but not NUL-terminated,
+    // which those checks report. Empty when ASan options are not set.
+    static std::string clientAsanOptions();
+
 private:
     pid_t pid_ = -1;
     std::string name_;

@@ -77,7 +77,7 @@ public:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("PCUPDATER_PROGRAM_DIR=", 0) == 0 ||
-                entry.rfind("DISPLAY=", 0) == 0)
+                entry.rfind("DISPLAY=", 0) == 0 || (!display.empty() && entry.rfind("ASAN_OPTIONS=", 0) == 0))
                 continue;
             run.environment.push_back(entry);
         }
@@ -86,6 +86,8 @@ public:
         } else {
             run.environment.push_back("QT_QPA_PLATFORM=xcb");
             run.environment.push_back("DISPLAY=" + display);
+            if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
+                run.environment.push_back("ASAN_OPTIONS=" + asan);
         }
         run.environment.push_back("PCUPDATER_PROGRAM_DIR=" + programFolder);
         run.logFile = log_.file("tool.log");

@@ -111,11 +111,8 @@ TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
     clientOptions.argv = {selfPath, "--dialog"};
     std::vector<std::string> clientSettings = {"DISPLAY=" + display, "XAUTHORITY=" + screenDir + "/Xauthority",
                                                "QT_QPA_PLATFORM=xcb"};
-    // Under ASan: Qt's xcb plugin (libxkbcommon-x11) copies X reply names of
-    // exact length with strndup, valid but not NUL-terminated, which strict
-    // string checks report.
-    if (const char* asan = getenv("ASAN_OPTIONS"); asan && *asan)
-        clientSettings.push_back(std::string("ASAN_OPTIONS=") + asan + ":strict_string_checks=0");
+    if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
+        clientSettings.push_back("ASAN_OPTIONS=" + asan);
     clientOptions.environment =
         environmentWith(clientSettings, {"DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "ASAN_OPTIONS"});
     clientOptions.pipeOutput = true;

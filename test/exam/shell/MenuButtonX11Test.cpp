@@ -74,12 +74,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server->name()));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        // Under ASan: Qt's xcb plugin (libxkbcommon-x11) copies X reply names
-        // of exact length with strndup, valid but not NUL-terminated, which
-        // strict string checks report.
-        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        if (!asan.isEmpty())
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":strict_string_checks=0"));
+        if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), QString::fromStdString(asan));
         exam.setProcessEnvironment(environment);
         exam.setProcessChannelMode(QProcess::ForwardedChannels);
         exam.setWorkingDirectory(folder.path());
