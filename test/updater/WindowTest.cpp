@@ -390,7 +390,10 @@ TEST_P(PulledCable, EndsThePartWithinTheBoundAndStartsNoFurtherPart) {
     EXPECT_EQ(rig.sequence(), expected);
     EXPECT_EQ(rig.status.texts().last(), gaveUp);
     EXPECT_EQ(rig.ui().lbMiddleInfo->text(), QString(gaveUp).replace(QStringLiteral("! "), QStringLiteral("!\n")));
-    EXPECT_LE(sentAfterPull.load(), pcupdater::ZentraCom::kMaxStalls);
+    // The pulled packet's own line may come after the device has taken it
+    // (the link logs once its write has returned): one more than the
+    // stalls, far fewer than the packets queued behind it.
+    EXPECT_LE(sentAfterPull.load(), pcupdater::ZentraCom::kMaxStalls + 1);
     EXPECT_EQ(rig.announced().back(), c.pulledWord);
     EXPECT_EQ(rig.window->resultCode(), 0);
     EXPECT_EQ(rig.ui().pbClose->text(), QStringLiteral("Ok"));
