@@ -180,8 +180,8 @@ INFO
 
 # As the device's launcher does, RESTART_PROGRAM (exit code 4),
 # REBOOT_SYSTEM (5), a lost display (6) and a restart request on
-# 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a start-up failure or Ctrl-C end the
-# demo.
+# 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
+# start-up failure or Ctrl-C end the demo.
 setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" "$bin/PLINTH" &
 supervisor=$!
 pids+=("$supervisor")

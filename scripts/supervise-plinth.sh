@@ -2,9 +2,10 @@
 # The demo's stand-in for the device's launcher (on a device the systemd
 # unit in controller/packaging/ does this): runs PLINTH and acts on its exit
 # code. 4 (RESTART_PROGRAM), 5 (REBOOT_SYSTEM) and 6 (the display's
-# connection was lost) start it again; the demo never reboots the machine. Any other exit code, or an end by a signal,
-# ends the supervisor with that status. SIGTERM, SIGINT and SIGHUP are handed
-# on to PLINTH, which shuts down cleanly, and the supervisor ends with it.
+# connection was lost) start it again; the demo never reboots the machine.
+# Any other exit code, or an end by a signal, ends the supervisor with that
+# status. SIGTERM, SIGINT and SIGHUP are handed on to PLINTH, which shuts
+# down cleanly, and the supervisor ends with it.
 #
 # With --restart-peer it also plays the peer the exam program asks for a
 # controller restart after a link failure: that program (restart-peer)
