@@ -4,16 +4,17 @@
 # - one X screen of 800 x 1200 holding the touch panel (0,0, 800 x 480) and
 #   the inner display (0,600, 800 x 600): a nested Xephyr window when
 #   $DISPLAY is set, else a private Xvfb whose picture is written to
-#   demo/screen.png (scripts/demo-screen.sh);
+#   demo/screen/screen.png (scripts/demo-screen.sh);
 # - PLINTH on simulated hardware: a simulated motor module on COM2, the
 #   simulated board, pseudo-terminals for its console (COM1, on this
 #   terminal) and its USB link (COM3, on a local TCP port), its inner display
 #   as a window on that screen, and pictures of its own under demo/;
-# - the supervisor that stands in for the device's launcher: RESTART_PROGRAM
-#   and REBOOT_SYSTEM start PLINTH again, and so does a restart request of the
-#   exam program on 127.0.0.1:3595;
+# - the supervisor that stands in for the device's launcher: RESTART_PROGRAM,
+#   REBOOT_SYSTEM and a lost display start PLINTH again, and so does a
+#   restart request of the exam program on 127.0.0.1:3595;
 # - Mirelta_Exam with the full sample exam on the touch panel, connected to
-#   PLINTH, printing to demo/report.pdf.
+#   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
+#   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,7 +26,8 @@ root=$(pwd)
 build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "run.sh: configuring and building into $build"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
 known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
@@ -138,12 +140,14 @@ port_of() {
 command_port=$(port_of portnormal 3490)
 
 # The exam program's folder: its own Settings.ini (the build's sample,
-# printing to demo/report.pdf), the build's translations and pictures.
+# printing to demo/report.pdf, written only where it is missing, so that a
+# user's language stays), the build's translations and pictures.
 exam_folder="$demo/exam"
 mkdir -p "$exam_folder"
 ln -sfn "$bin/Languages" "$exam_folder/Languages"
 ln -sfn "$bin/Images" "$exam_folder/Images"
-./scripts/demo-settings.sh "$bin/Settings.ini" "$demo/report.pdf" >"$exam_folder/Settings.ini"
+./scripts/demo-settings.sh exam "$bin/Settings.ini" "$demo/report.pdf" "$exam_folder/Settings.ini"
+exam_language=$(sed -n 's/^[[:space:]]*language[[:space:]]*=[[:space:]]*//p' "$exam_folder/Settings.ini" | head -n1)
 template="$root/exam/templates/full-exam.vax"
 
 if [[ "$screen_mode" == xephyr ]]; then
@@ -151,8 +155,13 @@ if [[ "$screen_mode" == xephyr ]]; then
 else
   screen_text="a private Xvfb $DISPLAY, its picture in $demo/screen/screen.png"
 fi
+# The panel's "next" (the lower right of the exam window), pressed from
+# outside as the end-to-end test does.
+press_text="DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY xdotool mousemove 770 404 click 1"
 if ((exam_program)); then
-  exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf"
+  exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
+                   language ${exam_language:-Deutsch}: key language in $exam_folder/Settings.ini
+                   (Deutsch, Englisch or Francais; kept, read at the next start)"
 else
   exam_text="not built in this tree"
 fi
@@ -161,6 +170,7 @@ cat <<INFO
 Mirelta demo device
   screen           800 x 1200: touch panel at 0,0 (800 x 480), inner display at 0,600 (800 x 600),
                    $screen_text
+  press "next"     $press_text
   exam program     $exam_text
   console (COM1)   this terminal: "1" and "2" log a command line, "q" quits,
                    any other key is echoed by the console

@@ -6,7 +6,7 @@
 #
 # With $DISPLAY set the screen is a nested Xephyr window on the user's
 # desktop (its pointer acts as the finger on the panel); without, a private
-# Xvfb whose picture is written to DIR/screen.png every second or so
+# Xvfb whose picture is written to DIR/screen.png every 1.5 s
 # (replaced atomically), for a user on a headless machine. RUN_SCREEN=xvfb
 # or RUN_SCREEN=xephyr chooses by hand.
 #

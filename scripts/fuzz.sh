@@ -4,11 +4,10 @@
 #
 #   scripts/fuzz.sh [seconds] [target...]     (default 600 s, every target)
 #
-# Targets are the names under test/fuzz/corpus/ (packet_framer, png_decoder,
-# zentra_conf, picture_path, template_reader, pass_through_buffer, pc_reader,
-# sub_packet). Each run
-# starts from its seed corpus (and, for the PNG decoder, from the PNG files
-# in ../shared/data/ where present) and grows a working corpus in
+# Targets are the folder names under test/fuzz/corpus/, one per fuzz target
+# (the README's fuzz table says what each feeds). Each run starts from its
+# seed corpus (and, for the PNG decoder, from the PNG files in
+# ../shared/data/ where present) and grows a working corpus in
 # build-fuzz/hunt/<target>/corpus; a crashing input lands in
 # build-fuzz/hunt/<target>/ as crash-*, leak-*, timeout-* or oom-*. Mend what
 # it shows and add the input to test/fuzz/corpus/<target>/, so that the test
@@ -30,8 +29,9 @@ fi
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 source test/sanitizers/env.sh
 jobs=$(nproc 2>/dev/null || echo 4)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" >/dev/null
+echo "fuzz.sh: configuring and building the fuzz targets in build-fuzz/"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON
+cmake --build build-fuzz -j"$jobs"
 
 pids=()
 for target in "${targets[@]}"; do

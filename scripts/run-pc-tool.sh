@@ -10,9 +10,16 @@
 #   scripts/run-pc-tool.sh [lang_<language>] [autostarCable | autostarStick]
 #
 # Without a display the tool runs offscreen, by default as
-# "autostarCable lang_Deutsch", its status texts on this terminal; Ctrl-C
-# closes it (as its close button does) and the script ends with its exit
-# code.
+# "autostarCable lang_Deutsch", its status texts on this terminal. Once the
+# update has ended, the tool waits for its "Ok", which nobody can press
+# offscreen: the script closes it (as "Ok" does) when no new text has come
+# for 3 s, and ends with the tool's exit code (1: every part arrived, 0:
+# not). So it does after a box the tool shows (a question is answered
+# "Nein"). Ctrl-C closes the tool at any time.
+#
+# The tool's program folder is demo/pc-tool/: its dSettings.ini is the
+# build's sample at the first start and kept from then on, only its device
+# line set to the cable's tty of this start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +35,8 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   echo "run-pc-tool.sh: no build in $build; start ./run.sh first" >&2
   exit 1
 fi
-cmake --build "$build" -j"$jobs" --target Mirelta_PCUpdater transfer-client pty-bridge >/dev/null
+echo "run-pc-tool.sh: building the PC tool and its stand-ins in $build"
+cmake --build "$build" -j"$jobs" --target Mirelta_PCUpdater transfer-client pty-bridge
 
 conf="$demo/flash/zentra.conf"
 transfer_port=$(sed -n 's/^[[:space:]]*porttransfer[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p' "$conf" 2>/dev/null | head -n1)
@@ -67,18 +75,19 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 
-# The tool's program folder: the sample settings with the cable's tty, the
-# built translations and update data.
-sed '/^[[:space:]]*;*device=/d' "$bin/dSettings.ini" >"$tool/dSettings.ini"
-sed -i "s|^\[usb\]|[usb]\ndevice=$usb|" "$tool/dSettings.ini"
+# The tool's program folder: its settings (a user's edits kept, the
+# cable's tty of this start), the built translations and update data.
+./scripts/demo-settings.sh pc-tool "$bin/dSettings.ini" "$usb" "$tool/dSettings.ini"
 ln -sfn "$bin/Languages" "$tool/Languages"
 ln -sfn "$bin/updates" "$tool/updates"
 
 args=("$@")
+offscreen=0
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  offscreen=1
   export QT_QPA_PLATFORM=offscreen
   ((${#args[@]})) || args=(autostarCable lang_Deutsch)
-  echo "No display: the tool runs offscreen (${args[*]}); Ctrl-C closes it."
+  echo "No display: the tool runs offscreen (${args[*]}); it is closed once the update has ended, Ctrl-C closes it before."
 fi
 cat <<INFO
 PC update tool against the demo
@@ -91,6 +100,77 @@ INFO
 # are shown.
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-default.debug=false}"
 status=0
-PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" || status=$?
+if ((offscreen)); then
+  # The texts the tool ends an update (by cable or stick) with, in the
+  # language it runs in: after them it only waits for its "Ok".
+  language=Deutsch
+  for arg in "${args[@]}"; do
+    [[ $arg == lang_* ]] && language=${arg#lang_}
+  done
+  mapfile -t end_texts < <(
+    python3 - "updater/translations/mireDevUpdt_$language.ts" <<'TEXTS'
+import os, sys, xml.etree.ElementTree as tree
+ends = [["Update erfolgreich abgeschlossen."],
+        ["Update fehlgeschlagen! Nicht alle Teile wurden übertragen."],
+        ["Verbindung mit dem Sehtestgerät fehlgeschlagen!", "Gerät neustarten und nochmal versuchen..."],
+        ["Es wurde kein Update gefunden!"],
+        ["Updates konnten nicht auf den USB-Stick übertragen werden!"],
+        ["Updates auf USB-Stick erfolgreich übertragen."]]
+known = {}
+if os.path.exists(sys.argv[1]):
+    for message in tree.parse(sys.argv[1]).iter("message"):
+        known[message.findtext("source")] = message.findtext("translation") or None
+for parts in ends:
+    print(" ".join(known.get(part) or part for part in parts))
+TEXTS
+  )
+  fifo="$tool/tool.out"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" >"$fifo" 2>&1 &
+  updater=$!
+  pids+=("$updater")
+  # Ctrl-C reaches the tool too, which closes itself; the script reads on
+  # to its end.
+  trap 'kill -TERM "$updater" 2>/dev/null || true' INT TERM
+  exec {out}<"$fifo"
+  rm -f "$fifo"
+  ended=""
+  while :; do
+    line=""
+    result=0
+    if [[ -n $ended ]]; then
+      IFS= read -r -t 3 -u "$out" line || result=$?
+    else
+      IFS= read -r -u "$out" line || result=$?
+    fi
+    if ((result > 128)) && [[ -n $ended && -z $line ]]; then
+      echo "run-pc-tool.sh: after \"$ended\" the tool waits for a press nobody can give offscreen (its \"Ok\", a box's button): closing it, as its close button does"
+      kill -TERM "$updater" 2>/dev/null || true
+      ended=""
+      continue
+    fi
+    [[ -n $line ]] && printf '%s\n' "$line"
+    ((result == 0)) || [[ -n $line ]] || break
+    case $line in
+      "[PcUpdater] status: "*)
+        ended=""
+        text=${line#"[PcUpdater] status: "}
+        for end_text in "${end_texts[@]}"; do
+          [[ $text == "$end_text"* ]] && ended=$text
+        done
+        ;;
+      "[PcUpdater] information: "* | "[PcUpdater] question: "* | "[PcUpdater] folder: "*)
+        # A box nobody can answer here: closing it answers a question
+        # "Nein".
+        ended=${line#"[PcUpdater] "}
+        ;;
+    esac
+  done
+  exec {out}<&-
+  wait "$updater" || status=$?
+else
+  PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" || status=$?
+fi
 echo "Mirelta_PCUpdater ended with exit code $status"
 exit "$status"
