@@ -104,11 +104,14 @@ TEST_P(FileTransfer, IsAnnouncedThenSentInPiecesAndAcknowledged) {
     EXPECT_EQ(h.recorder().failedParts(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTransfer,
     ::testing::Values(FileCase{"Bytes12345", 12345, 5, {1380, 1380, 1380, 1380, 1380, 1380, 1380, 1380, 1305}, true},
-                      FileCase{"Bytes1380", 1380, 4, {1380}, false}, FileCase{"Bytes0", 0, 1, {}, false}),
+                      FileCase{"Bytes1380", 1380, 4, {1380}, false},
+                      FileCase{"Bytes0", 0, 1, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FileTransfer, ProgressCountsEveryAcknowledgedPacket) {
     ScriptedDevice device;
