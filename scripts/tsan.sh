@@ -24,5 +24,5 @@ cmake --build build-tsan -j"$jobs" --target \
   test_updater_link test_updater_transfer test_updater_reader test_loopwake
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-  -R '^(loopwake|devicelink|display|plinth_(timers|links|motors|serial|app)|updater\.(Cases/)?(PcLink|PcLinkAnswers|PcLinkRefusedSubPacket|FileTransfer|UpdateParts|StalledFile|DeviceLists|ProgramPart|Database|Reader|ReaderPieces))\.' \
+  -R '^(loopwake|devicelink|display|plinth_(timers|links|motors|serial|app)|updater\.(Cases/)?(PcLink|PcLinkAnswers|PcLinkRefusedSubPacket|FileTransfer|UpdateParts|MidFileFailure|StalledFile|DeviceLists|ProgramPart|Database|Reader|ReaderPieces))\.' \
   -E '^display\.window\.' "$@"

@@ -221,10 +221,13 @@ TEST_P(ExamTextFit, EveryTextFitsItsWidget) {
     window->stopLink();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Languages, ExamTextFit,
-                         ::testing::Values(Language{"Deutsch", "Deutsch.qm"}, Language{"Englisch", nullptr},
+                         ::testing::Values(Language{"Deutsch", "Deutsch.qm"},
+                                           Language{"Englisch", nullptr},
                                            Language{"Francais", "Francais.qm"}),
                          [](const auto& info) { return std::string(info.param.setting); });
+// clang-format on
 
 }  // namespace
 

@@ -230,10 +230,13 @@ TEST_P(UpdaterTextFit, StickModeFits) {
     EXPECT_TRUE(found.report().isEmpty()) << found.report().join(QLatin1Char('\n')).toStdString();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Languages, UpdaterTextFit,
-                         ::testing::Values(Language{"Deutsch", nullptr}, Language{"English", UPDATER_QM_ENGLISH},
+                         ::testing::Values(Language{"Deutsch", nullptr},
+                                           Language{"English", UPDATER_QM_ENGLISH},
                                            Language{"Francais", UPDATER_QM_FRENCH}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 

@@ -230,9 +230,21 @@ TEST(DeviceSearch, UsbIdsAsUdevSpellsThem) {
         bool ok;
         unsigned id;
     };
-    for (const Row& r : {Row{"0525", true, 0x0525}, Row{"a4a7", true, 0xA4A7}, Row{"A4A7", true, 0xA4A7},
-                         Row{"0x1d6b", true, 0x1D6B}, Row{"7", true, 7}, Row{"", false, 0}, Row{"12345", false, 0},
-                         Row{"0x", false, 0}, Row{"12g4", false, 0}, Row{"-1", false, 0}}) {
+    // clang-format off
+    const Row rows[] = {
+        Row{"0525", true, 0x0525},
+        Row{"a4a7", true, 0xA4A7},
+        Row{"A4A7", true, 0xA4A7},
+        Row{"0x1d6b", true, 0x1D6B},
+        Row{"7", true, 7},
+        Row{"", false, 0},
+        Row{"12345", false, 0},
+        Row{"0x", false, 0},
+        Row{"12g4", false, 0},
+        Row{"-1", false, 0},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
         unsigned id = 0;
         EXPECT_EQ(parseUsbId(r.text, id), r.ok) << r.text;
         if (r.ok) {

@@ -166,11 +166,16 @@ QString part(int n, int of) {
 TEST(ToolProcess, AutostartCableSendsEveryDuePartAndExitsWithSuccess) {
     EndToEndRig rig;
     ASSERT_TRUE(rig.start()) << rig.plinth().log();
+    // clang-format off
     const std::vector<std::pair<QString, qint64>> files = {
-        {"Images/chart.png", 54321},  {"Images/chart.png-info", 120},
-        {"Images/empty.png", 0},      {"Templates/Screening.vax", 4000},
-        {"Mirelta_Exam.exe", 200000}, {"Mirelta_Main.exe", 7000},
+        {"Images/chart.png", 54321},
+        {"Images/chart.png-info", 120},
+        {"Images/empty.png", 0},
+        {"Templates/Screening.vax", 4000},
+        {"Mirelta_Exam.exe", 200000},
+        {"Mirelta_Main.exe", 7000},
         {"PLINTH.exe", 90001}};
+    // clang-format on
     ToolFolder folder(rig.toolPath(), files);
     ToolProcess tool(folder.path(), {"autostarCable", "lang_Deutsch"});
     ASSERT_TRUE(tool.started());
@@ -450,8 +455,13 @@ TEST(ToolProcess, AutostartStickFillsTheLoopMountedStickAmongHostileVolumes) {
     ASSERT_EQ(::mkfifo((volumes[1]->root() + "/Autorun.inf").c_str(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QString::fromStdString(volumes[2]->root() + "/Autorun.inf")));
 
+    // clang-format off
     const std::vector<std::pair<QString, qint64>> files = {
-        {"Images/chart.png", 5000}, {"Templates/Screening.vax", 300}, {"PLINTH.exe", 20000}};
+        {"Images/chart.png", 5000},
+        {"Templates/Screening.vax", 300},
+        {"PLINTH.exe", 20000},
+    };
+    // clang-format on
     ToolFolder folder("/nonexistent/tty", files);
     const QString data = QString::fromStdString(folder.path()) + QStringLiteral("/updates/device");
     ASSERT_TRUE(QFile::link(QString::fromStdString(place.path()), data + QStringLiteral("/Images/linked.png")));

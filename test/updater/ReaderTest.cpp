@@ -92,12 +92,15 @@ TEST_P(ReaderPieces, APacketInPiecesIsOnePacket) {
     EXPECT_EQ(Bytes(rig.reader.packetData(), rig.reader.packetData() + rig.reader.packetSize()), packet);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderPieces,
-                         ::testing::Values(PiecesCase{"header8and24", {8}, 0}, PiecesCase{"header1then31", {1}, 0},
+                         ::testing::Values(PiecesCase{"header8and24", {8}, 0},
+                                           PiecesCase{"header1then31", {1}, 0},
                                            PiecesCase{"pieces256and76", {256}, 300},
                                            PiecesCase{"headerThenPayload", {32}, 1000},
                                            PiecesCase{"manySmall", {5, 5, 5, 5, 5, 5, 5, 100, 3}, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Reader, ResynchronisesOnTheLeadIn) {
     ReaderRig rig;

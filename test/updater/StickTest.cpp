@@ -325,11 +325,14 @@ TEST_P(ChosenStick, TheTargetIsTheChosenVolumesRoot) {
     EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/sub/Mirelta_Updates")));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ChosenStick,
-                         ::testing::Values(ChoiceCase{"Root", "", true}, ChoiceCase{"RootWithSeparator", "/", true},
+                         ::testing::Values(ChoiceCase{"Root", "", true},
+                                           ChoiceCase{"RootWithSeparator", "/", true},
                                            ChoiceCase{"SubFolder", "/sub/deeper", true},
                                            ChoiceCase{"NotOnAVolume", "/sub", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A copy that fails is reported, and the success text is not shown. (The
 // stick's path leaves no room for the file names: the copies fail even for

@@ -104,11 +104,14 @@ TEST_P(FileTransfer, IsAnnouncedThenSentInPiecesAndAcknowledged) {
     EXPECT_EQ(h.recorder().failedParts(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTransfer,
     ::testing::Values(FileCase{"Bytes12345", 12345, 5, {1380, 1380, 1380, 1380, 1380, 1380, 1380, 1380, 1305}, true},
-                      FileCase{"Bytes1380", 1380, 4, {1380}, false}, FileCase{"Bytes0", 0, 1, {}, false}),
+                      FileCase{"Bytes1380", 1380, 4, {1380}, false},
+                      FileCase{"Bytes0", 0, 1, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FileTransfer, ProgressCountsEveryAcknowledgedPacket) {
     ScriptedDevice device;
@@ -246,16 +249,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"Controller", &ZentraCom::sendControllerProgram, "/PLINTH.exe", "SET_DEVLCTRL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// RE_FAIL in the middle of a file: the rest is never sent, the records go
-// with the pending flag, the part ends as failed, and the next file is
-// counted on its own.
-TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
-    ScriptedDevice device([](const Received& r, int index) {
-        if (index == 3)
-            return Reply{
-                {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_FAIL, r.number)})}};
-        return receivedThenSuccess(r);
-    });
+// A file that fails in its middle: the rest is never sent, the records go
+// with the pending flag, the part ends as failed, and the next file is sent
+// as usual.
+struct MidFileFailureCase {
+    const char* name;
+    Script failing;           // the device's answers to the big file
+    std::size_t packetsSent;  // before the device stays quiet
+    bool queueEmptied;        // checked: nothing of the file is left queued
+    bool nextCountedAlone;    // checked: the next file's records, progress and log
+};
+
+void PrintTo(const MidFileFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MidFileFailure : public ::testing::TestWithParam<MidFileFailureCase> {};
+
+TEST_P(MidFileFailure, FailsThePartAndLeavesNoStaleRecords) {
+    const MidFileFailureCase& c = GetParam();
+    ScriptedDevice device(c.failing);
     LinkHarness h(device.path());
     const QString big = h.writeFile(QStringLiteral("big.png"), 12345, 1);
     const QString small = h.writeFile(QStringLiteral("small.png"), 1380, 2);
@@ -264,53 +275,55 @@ TEST(UpdateParts, RefailInTheMiddleOfAFileFailsThePartAndLeavesNoStaleRecords) {
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
     EXPECT_EQ(h.recorder().failedParts(), 1);
     EXPECT_TRUE(device.staysQuiet(300));
-    EXPECT_EQ(device.count(), 4u);
-    EXPECT_TRUE(h.link().transferRecords().isEmpty());
-    EXPECT_FALSE(h.link().isFilePending());
-
-    ASSERT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
-    ASSERT_TRUE(h.link().sendFile(small, sub::SET_IMG));
-    // Only the new file's two packets are counted; the link thread may
-    // already have had some of them acknowledged (and the record gone).
-    const QList<TransferRecord> records = h.link().transferRecords();
-    ASSERT_LE(records.size(), 1);
-    for (const TransferRecord& record : records) EXPECT_EQ(record.total, 2);
-    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
-    EXPECT_EQ(h.recorder().failedParts(), 1);
-    EXPECT_EQ(h.recorder().statusValues().mid(h.recorder().statusValues().size() - 3), (QList<int>{50, 100, 100}));
-    EXPECT_FALSE(h.log().contains(QStringLiteral("keine Übertragung offen")));
-}
-
-// A file packet the controller keeps refusing as unreadable, each time
-// after an RE_RECEIVED: sent three times in all, then given up with its
-// file, and the part fails; the next file is sent as usual.
-TEST(UpdateParts, AFilePacketRefusedOverAndOverFailsThePart) {
-    ScriptedDevice device([](const Received& r, int) {
-        if (r.hasSub && r.number == 2)
-            return Reply{
-                {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
-        return receivedThenSuccess(r);
-    });
-    LinkHarness h(device.path());
-    const QString big = h.writeFile(QStringLiteral("big.png"), 12345, 1);
-    const QString small = h.writeFile(QStringLiteral("small.png"), 1380, 2);
-    ASSERT_TRUE(h.open());
-    ASSERT_TRUE(h.link().sendFile(big, sub::SET_IMG));
-    ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 1; }));
-    EXPECT_EQ(h.recorder().failedParts(), 1);
-    EXPECT_TRUE(device.staysQuiet(300));
-    // The announce, piece 1, and piece 2 three times.
-    EXPECT_EQ(device.count(), 5u);
-    EXPECT_EQ(h.link().queuedPackets(), 0);
+    EXPECT_EQ(device.count(), c.packetsSent);
+    if (c.queueEmptied) {
+        EXPECT_EQ(h.link().queuedPackets(), 0);
+    }
     EXPECT_TRUE(h.link().transferRecords().isEmpty());
     EXPECT_FALSE(h.link().isFilePending());
 
     device.setScript([](const Received& r, int) { return receivedThenSuccess(r); });
     ASSERT_TRUE(eventually([&] { return h.link().state() == ZentraCom::State::idle; }));
     ASSERT_TRUE(h.link().sendFile(small, sub::SET_IMG));
+    if (c.nextCountedAlone) {
+        // Only the new file's two packets are counted; the link thread may
+        // already have had some of them acknowledged (and the record gone).
+        const QList<TransferRecord> records = h.link().transferRecords();
+        ASSERT_LE(records.size(), 1);
+        for (const TransferRecord& record : records) EXPECT_EQ(record.total, 2);
+    }
     ASSERT_TRUE(eventually([&] { return h.recorder().nextParts() == 2; }));
     EXPECT_EQ(h.recorder().failedParts(), 1);
+    if (c.nextCountedAlone) {
+        EXPECT_EQ(h.recorder().statusValues().mid(h.recorder().statusValues().size() - 3), (QList<int>{50, 100, 100}));
+        EXPECT_FALSE(h.log().contains(QStringLiteral("keine Übertragung offen")));
+    }
 }
+
+// RE_FAIL for the third piece: the announce and three pieces were sent.
+Reply refailTheThirdPiece(const Received& r, int index) {
+    if (index == 3)
+        return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_FAIL, r.number)})}};
+    return receivedThenSuccess(r);
+}
+
+// The controller keeps refusing piece 2 as unreadable, each time after an
+// RE_RECEIVED: it is sent three times in all, then given up with its file.
+// The announce, piece 1, and piece 2 three times.
+Reply refuseTheSecondPieceAsUnreadable(const Received& r, int) {
+    if (r.hasSub && r.number == 2)
+        return Reply{
+            {concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_SYNTAX_ERROR, r.number)})}};
+    return receivedThenSuccess(r);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidFileFailure,
+    ::testing::Values(MidFileFailureCase{"Refail", refailTheThirdPiece, 4, false, true},
+                      MidFileFailureCase{"RefusedOverAndOver", refuseTheSecondPieceAsUnreadable, 5, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A first file packet that gets no answer: newer touch software has it sent
 // again, older (or unknown) software gives it up; a transfer that ends

@@ -503,12 +503,17 @@ TEST_P(ConnectionBound, ComesFromTheSettings) {
     EXPECT_EQ(window.connectBoundMs(), c.ms);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionBound,
-                         ::testing::Values(BoundCase{"Absent", nullptr, 30000}, BoundCase{"Seconds", "12", 12000},
-                                           BoundCase{"Fraction", "2.5", 2500}, BoundCase{"NoNumber", "soon", 30000},
-                                           BoundCase{"Zero", "0", 30000}, BoundCase{"Negative", "-4", 30000},
+                         ::testing::Values(BoundCase{"Absent", nullptr, 30000},
+                                           BoundCase{"Seconds", "12", 12000},
+                                           BoundCase{"Fraction", "2.5", 2500},
+                                           BoundCase{"NoNumber", "soon", 30000},
+                                           BoundCase{"Zero", "0", 30000},
+                                           BoundCase{"Negative", "-4", 30000},
                                            BoundCase{"WithAComment", "7  ; seconds", 7000}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ConnectionBound, ASilentDeviceIsAskedAboutAfterTheBoundJaTriesAgain) {
     ScriptedDevice device([](const Received&, int) { return Reply{}; });
@@ -586,10 +591,14 @@ TEST_P(ProgressWait, TicksEvery500msUpTo100Percent) {
     EXPECT_EQ(folder.clock->events().count(QStringLiteral("tick 500")), c.values.size() - 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressWait,
-                         ::testing::Values(WaitCase{500, {100, 0}}, WaitCase{100, {100, 0}}, WaitCase{0, {100, 0}},
+                         ::testing::Values(WaitCase{500, {100, 0}},
+                                           WaitCase{100, {100, 0}},
+                                           WaitCase{0, {100, 0}},
                                            WaitCase{1999, {33, 66, 100, 0}},
                                            WaitCase{3000, {16, 33, 50, 66, 83, 100, 0}}));
+// clang-format on
 
 // The main button during a pause stops it; no further part is sent.
 TEST(CableUpdate, MainButtonDuringAPauseStopsTheUpdate) {

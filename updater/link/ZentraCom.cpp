@@ -371,53 +371,8 @@ void ZentraCom::stepReceive() {
 
 void ZentraCom::handleAnswer(const ComPacket& answer) {
     switch (answer.getCommand()) {
-    case ComCommand::RE_SUCCESS: {
-        bool ended = false;
-        {
-            QMutexLocker lock(&queueMutex);
-            if (transferActive) {
-                dropCurrent();
-                if (filePending) {
-                    ended = acknowledgeFilePacket();
-                } else {
-                    log(QStringLiteral("--- Empfangen: Befehl ausgeführt: warte auf weitere Pakete"));
-                    setState(State::receive);
-                }
-            } else if (waitingForDevInfo && answer.getDataLength() > 0) {
-                waitingForDevInfo = false;
-                lock.unlock();
-                connectionEstablished();
-                return;
-            } else {
-                setState(State::idle);
-                dropCurrent();
-                log(QStringLiteral("--- Empfangen: Befehl ausgeführt ---"));
-            }
-        }
-        if (ended) finishTransfer();
-        return;
-    }
-    case ComCommand::RE_RECEIVED: {
-        log(QStringLiteral("--- Empfangen: Befehl wird ausgeführt ---"));
-        ComPacket inner;
-        const int length = static_cast<int>(answer.getDataLength());
-        if (answer.getData() != nullptr && length >= static_cast<int>(linkwire::kHeaderSize)) {
-            inner.setData(answer.getData(), length);
-        }
-        if (inner.isValid() && inner.getCommand() == ComCommand::RE_SUCCESS) {
-            dropCurrent();
-            if (isTransferActive()) {
-                setState(State::receive);
-                log(QStringLiteral("--- xEmpfangen: Befehl ausgeführt --> WARTE auf weitere Data-Pakete ---"));
-            } else {
-                setState(State::idle);
-                log(QStringLiteral("--- xEmpfangen: Befehl ausgeführt ---"));
-            }
-        } else {
-            setState(State::receive);
-        }
-        return;
-    }
+    case ComCommand::RE_SUCCESS: onCommandCarriedOut(answer); return;
+    case ComCommand::RE_RECEIVED: onCommandUnderWay(answer); return;
     case ComCommand::RE_FAIL:
         reportFail();
         reader->clearInput();
@@ -459,6 +414,53 @@ void ZentraCom::handleAnswer(const ComPacket& answer) {
                          tr(" nicht definierte Antwort empfangen!"));
         setState(State::idle);
         return;
+    }
+}
+
+void ZentraCom::onCommandCarriedOut(const ComPacket& answer) {
+    bool ended = false;
+    {
+        QMutexLocker lock(&queueMutex);
+        if (transferActive) {
+            dropCurrent();
+            if (filePending) {
+                ended = acknowledgeFilePacket();
+            } else {
+                log(QStringLiteral("--- Empfangen: Befehl ausgeführt: warte auf weitere Pakete"));
+                setState(State::receive);
+            }
+        } else if (waitingForDevInfo && answer.getDataLength() > 0) {
+            waitingForDevInfo = false;
+            lock.unlock();
+            connectionEstablished();
+            return;
+        } else {
+            setState(State::idle);
+            dropCurrent();
+            log(QStringLiteral("--- Empfangen: Befehl ausgeführt ---"));
+        }
+    }
+    if (ended) finishTransfer();
+}
+
+void ZentraCom::onCommandUnderWay(const ComPacket& answer) {
+    log(QStringLiteral("--- Empfangen: Befehl wird ausgeführt ---"));
+    ComPacket inner;
+    const int length = static_cast<int>(answer.getDataLength());
+    if (answer.getData() != nullptr && length >= static_cast<int>(linkwire::kHeaderSize)) {
+        inner.setData(answer.getData(), length);
+    }
+    if (inner.isValid() && inner.getCommand() == ComCommand::RE_SUCCESS) {
+        dropCurrent();
+        if (isTransferActive()) {
+            setState(State::receive);
+            log(QStringLiteral("--- xEmpfangen: Befehl ausgeführt --> WARTE auf weitere Data-Pakete ---"));
+        } else {
+            setState(State::idle);
+            log(QStringLiteral("--- xEmpfangen: Befehl ausgeführt ---"));
+        }
+    } else {
+        setState(State::receive);
     }
 }
 

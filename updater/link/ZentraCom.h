@@ -182,6 +182,13 @@ private:
     void stepSend(bool repeat);
     void stepReceive();
     void handleAnswer(const ComPacket& answer);
+    // RE_SUCCESS: the current packet was carried out. It acknowledges a
+    // file's packet, brings the device information that establishes the
+    // connection, or ends a single command.
+    void onCommandCarriedOut(const ComPacket& answer);
+    // RE_RECEIVED: the device is carrying the packet out; a success packed
+    // inside it ends the packet at once, else the link waits for the result.
+    void onCommandUnderWay(const ComPacket& answer);
     void handleNoAnswer();
     // The connection is given up: the part under way ends as failed, then
     // the failure text, and the loop is asked to end.

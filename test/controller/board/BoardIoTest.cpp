@@ -176,8 +176,14 @@ TEST_F(BoardIo, GetExpanderBitReadsInputsFromTheInputPort) {
 }
 
 TEST_F(BoardIo, BitOperationsRefuseOtherAddressesAndMasksAbove0x8000) {
+    // clang-format off
     const std::pair<std::uint8_t, std::uint16_t> refused[] = {
-        {0xE8, 0x8001}, {0xEC, 0x0001}, {0x1E, 0x0001}, {0xEA, 0xFFFF}};
+        {0xE8, 0x8001},
+        {0xEC, 0x0001},
+        {0x1E, 0x0001},
+        {0xEA, 0xFFFF},
+    };
+    // clang-format on
     for (const auto& [address, mask] : refused) {
         int bit = 7;
         EXPECT_EQ(board.setExpanderBits(address, mask, 1), 1);

@@ -467,8 +467,15 @@ TEST(ConfigFilePath, LivesInTheOnboardFlash) {
 }
 
 TEST(TrimWhitespace, BothEnds) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
-        {"  key\t", "key"}, {"\r\n\v\f value x \r\n", "value x"}, {"", ""}, {" \t\r\n", ""}, {"a", "a"}};
+        {"  key\t", "key"},
+        {"\r\n\v\f value x \r\n", "value x"},
+        {"", ""},
+        {" \t\r\n", ""},
+        {"a", "a"},
+    };
+    // clang-format on
     for (const auto& [in, out] : cases) EXPECT_EQ(trimWhitespace(in), out) << '"' << in << '"';
 }
 

@@ -145,6 +145,7 @@ TEST_P(DispatchWordTest, ReceivedThenTheOutcome) {
     EXPECT_EQ(restarts_, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, DispatchWordTest,
     ::testing::Values(
@@ -164,9 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"I2C", {}, 0, "noOperation()", "RE_SUCCESS"},
         WordCase{"RESET_LCD", {}, 0, "noOperation()", "RE_SUCCESS"},
         WordCase{"SCREENSAVER", {}, 0, "startScreensaver()", "RE_SUCCESS"},
-        WordCase{"BLANK", {}, 0, "", "RE_SYNTAX_ERROR"}, WordCase{"RE_SUCCESS", {}, 0, "", "RE_SYNTAX_ERROR"},
-        WordCase{"RE_RECEIVED", {}, 0, "", "RE_SYNTAX_ERROR"}, WordCase{"ping", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"BLANK", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"RE_SUCCESS", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"RE_RECEIVED", {}, 0, "", "RE_SYNTAX_ERROR"},
+        WordCase{"ping", {}, 0, "", "RE_SYNTAX_ERROR"},
         WordCase{"NO_SUCH_WORD", {}, 0, "", "RE_SYNTAX_ERROR"}));
+// clang-format on
 
 TEST_F(DispatcherTest, PingGetsOneAnswerOnly) {
     EXPECT_EQ(dispatch(packet("PING"), SourceNormal), kKeepPolling);

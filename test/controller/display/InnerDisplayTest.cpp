@@ -99,11 +99,15 @@ TEST_P(HeadlessDisplaySizes, ShowsThePicturePaddedAndTiled) {
                 [&](int x, int y) { return test::patternPixel(std::min(x % padded, c.width - 1), y % c.height); });
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Pictures, HeadlessDisplaySizes,
-                         ::testing::Values(SizeCase{"TwoRowsOfTwo", 400, 300}, SizeCase{"Width798", 798, 600},
-                                           SizeCase{"FillsOnce", 800, 600}, SizeCase{"CutAtTheEdges", 1024, 768},
+                         ::testing::Values(SizeCase{"TwoRowsOfTwo", 400, 300},
+                                           SizeCase{"Width798", 798, 600},
+                                           SizeCase{"FillsOnce", 800, 600},
+                                           SizeCase{"CutAtTheEdges", 1024, 768},
                                            SizeCase{"Narrow", 5, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(HeadlessDisplay, APictureThatCannotBeShownKeepsThePreviousOne) {
     writeSolid("images/shown.png", {10, 200, 30});
@@ -464,8 +468,17 @@ TEST(PointerClip, MovesThePointToTheNearestInsideTheRectangle) {
     struct Case {
         int x, y, cx, cy;
     };
-    for (const Case& c : {Case{10, 10, 10, 10}, Case{799, 580, 799, 580}, Case{400, 900, 400, 580},
-                          Case{900, 700, 799, 580}, Case{-5, 300, 0, 300}, Case{1000, -1, 799, 0}}) {
+    // clang-format off
+    const Case cases[] = {
+        Case{10, 10, 10, 10},
+        Case{799, 580, 799, 580},
+        Case{400, 900, 400, 580},
+        Case{900, 700, 799, 580},
+        Case{-5, 300, 0, 300},
+        Case{1000, -1, 799, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         int x = c.x, y = c.y;
         platform::clampToRect(rect, x, y);
         EXPECT_EQ(x, c.cx) << c.x << "," << c.y;

@@ -54,9 +54,17 @@ TEST_P(BitmapPadding, AddedColumnsRepeatEachRowsLastPixel) {
             ASSERT_EQ(bitmapPixel(bitmap, x, y), test::patternPixel(std::min(x, c.width - 1), y)) << x << "," << y;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Widths, BitmapPadding,
-                         ::testing::Values(PadCase{1, 4}, PadCase{3, 4}, PadCase{4, 4}, PadCase{5, 8},
-                                           PadCase{797, 800}, PadCase{798, 800}, PadCase{800, 800}, PadCase{801, 804}));
+                         ::testing::Values(PadCase{1, 4},
+                                           PadCase{3, 4},
+                                           PadCase{4, 4},
+                                           PadCase{5, 8},
+                                           PadCase{797, 800},
+                                           PadCase{798, 800},
+                                           PadCase{800, 800},
+                                           PadCase{801, 804}));
+// clang-format on
 
 TEST(BitmapPadding, StoresBlueGreenRedAndDropsAlpha) {
     RgbaImage image;
@@ -95,11 +103,16 @@ TEST_P(BitmapTiling, RepeatsThePictureOverTheFrame) {
         }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, BitmapTiling,
-                         ::testing::Values(TileCase{"TwoByTwo", 400, 300}, TileCase{"Exact", 800, 600},
-                                           TileCase{"Padded798", 798, 600}, TileCase{"Tiny", 3, 7},
-                                           TileCase{"Larger", 1000, 700}, TileCase{"Uneven", 333, 250}),
+                         ::testing::Values(TileCase{"TwoByTwo", 400, 300},
+                                           TileCase{"Exact", 800, 600},
+                                           TileCase{"Padded798", 798, 600},
+                                           TileCase{"Tiny", 3, 7},
+                                           TileCase{"Larger", 1000, 700},
+                                           TileCase{"Uneven", 333, 250}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace plinth

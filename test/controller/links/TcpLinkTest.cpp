@@ -108,10 +108,12 @@ TEST_P(TcpReceiveTest, SettlesOnEachStep) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Streams, TcpReceiveTest,
     ::testing::Values(
-        ReceiveCase{"HeaderOnly", {{packet("PING"), 32}}}, ReceiveCase{"WithPayload", {{imagePacket(), 44}}},
+        ReceiveCase{"HeaderOnly", {{packet("PING"), 32}}},
+        ReceiveCase{"WithPayload", {{imagePacket(), 44}}},
         ReceiveCase{"InTwoPieces", {{head(imagePacket(), 20), -1}, {tail(imagePacket(), 20), 44}}},
         ReceiveCase{"HeaderThenPayload", {{head(imagePacket(), 32), -1}, {tail(imagePacket(), 32), 44}}},
         ReceiveCase{"TwoPacketsInOneWrite", {{concat(packet("PING"), imagePacket()), 32}, {{}, 44}}},
@@ -121,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{concat(withLength(packet("PING"), 1969), Bytes(100, 0x55)), -2}, {packet("PING"), 32}}},
         ReceiveCase{"LargestPayload", {{packet("DATA_TRANSFER", Bytes(1968, 0x33)), 2000}}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TcpLinkTest, ValidPacketFillsTheRecord) {
     PacketSpec spec;

@@ -106,8 +106,14 @@ TEST(LeadInHexText, EachLinkKeepsItsOwnText) {
 }
 
 TEST(ResultText, SignDecides) {
+    // clang-format off
     const std::pair<int, const char*> cases[] = {
-        {0, "RE_SUCCESS"}, {1, "RE_SUCCESS"}, {-1, "RE_FAIL"}, {-3, "RE_FAIL"}};
+        {0, "RE_SUCCESS"},
+        {1, "RE_SUCCESS"},
+        {-1, "RE_FAIL"},
+        {-3, "RE_FAIL"},
+    };
+    // clang-format on
     for (const auto& [r, text] : cases) EXPECT_STREQ(resultText(r), text) << r;
 }
 

@@ -268,12 +268,15 @@ TEST_P(MotorDisplayMove, MovesToTheDistanceAndRemembersWhereItArrived) {
     EXPECT_EQ(c.target / 64 - c.offset, motors.lastDisplayPosition());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, MotorDisplayMove,
                          ::testing::Values(DisplayCase{"Near100mm", 100000, 0, -341546},
-                                           DisplayCase{"Zero", 0, 0, -553753}, DisplayCase{"Beyond300mm", 300000, 0, 0},
+                                           DisplayCase{"Zero", 0, 0, -553753},
+                                           DisplayCase{"Beyond300mm", 300000, 0, 0},
                                            DisplayCase{"Beyond300mmWithOffset", 300000, 10, 640},
                                            DisplayCase{"LargestRequest", 0xFFFFFFFFu, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // -------------------------------------------------------- reference search
 

@@ -48,15 +48,18 @@ TEST_P(SimFault, GivesTheExchangeItsCode) {
     EXPECT_EQ(GetParam().result, motors.getActualPos(port, plinth::MotorDisplay, value));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Modes, SimFault,
-    ::testing::Values(FaultCase{"None", {}, 0}, FaultCase{"Silence", {"--fault=silence"}, -4},
+    ::testing::Values(FaultCase{"None", {}, 0},
+                      FaultCase{"Silence", {"--fault=silence"}, -4},
                       FaultCase{"ShortReply", {"--fault=short"}, -4},
                       FaultCase{"WrongAddress", {"--fault=wrong-address"}, -1},
                       FaultCase{"WrongInstruction", {"--fault=wrong-instruction"}, -2},
                       FaultCase{"BadStatus", {"--fault=bad-status"}, -6},
                       FaultCase{"BadStatusOnAnotherMotor", {"--fault=bad-status", "--fault-motor=2"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct VersionCase {
     const char* name;

@@ -96,12 +96,18 @@ TEST_P(AcuityGradeTest, GradesTheBestVisusAgainstTheLimit) {
     EXPECT_EQ(panel->resultState(), c.state);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Grades, AcuityGradeTest,
-    ::testing::Values(GradeCase{"0.8", {0, 1}, "Visus 0.80", 0}, GradeCase{"0.81", {0, 1}, "Visus 0.80", 1},
-                      GradeCase{"0.8", {0}, "Visus 0.50", 1}, GradeCase{"0.5", {0}, "Visus 0.50", 0},
-                      GradeCase{nullptr, {0}, "Visus 0.50", 0}, GradeCase{"0.7", {}, "nicht erkannt", 1},
-                      GradeCase{nullptr, {}, "nicht erkannt", 1}, GradeCase{"abc", {0}, "Visus 0.50", 0}));
+    ::testing::Values(GradeCase{"0.8", {0, 1}, "Visus 0.80", 0},
+                      GradeCase{"0.81", {0, 1}, "Visus 0.80", 1},
+                      GradeCase{"0.8", {0}, "Visus 0.50", 1},
+                      GradeCase{"0.5", {0}, "Visus 0.50", 0},
+                      GradeCase{nullptr, {0}, "Visus 0.50", 0},
+                      GradeCase{"0.7", {}, "nicht erkannt", 1},
+                      GradeCase{nullptr, {}, "nicht erkannt", 1},
+                      GradeCase{"abc", {0}, "Visus 0.50", 0}));
+// clang-format on
 
 TEST_F(AcuityTest, ReadsQuotasAndLimitFromAnywhereBelowTheStep) {
     // Here in the eye's element; a later Quote of a visus replaces the earlier.

@@ -103,6 +103,7 @@ TEST_P(ContrastGradeTest, GradesTheLowestContrastAgainstTheLimit) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Grades, ContrastGradeTest,
     ::testing::Values(GradeCase{"2.5", {"50%", "25%", "2.5%"}, "Kontrast 2.5%", 0},
@@ -110,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GradeCase{"24.9", {"50%", "25%"}, "Kontrast 25.0%", 1},
                       GradeCase{"2.4", {"50%", "25%", "2.5%"}, "Kontrast 2.5%", 1},
                       GradeCase{"-1", {"50%"}, "Kontrast 50.0%", 0},  // a negative limit passes all
-                      GradeCase{nullptr, {"50%"}, "Kontrast 50.0%", 0}, GradeCase{"25", {}, "nicht erkannt", 1}));
+                      GradeCase{nullptr, {"50%"}, "Kontrast 50.0%", 0},
+                      GradeCase{"25", {}, "nicht erkannt", 1}));
+// clang-format on
 
 TEST_F(ContrastTest, QuotasAreKeyedByContrastOrByVisusAndBlendungElementsGiveNoPanel) {
     const QString limits = QStringLiteral(

@@ -111,11 +111,16 @@ TEST_P(HyperopiaGradeTest, AnySameOrBetterIsSuspectWorseAloneIsNormal) {
     EXPECT_EQ(p->currentDptIndex(), 3);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Answers, HyperopiaGradeTest,
-    ::testing::Values(GradeCase{"w--", "normalsichtig", 0}, GradeCase{"wb-", "Verdacht auf\nHyperopie", 1},
-                      GradeCase{"www", "normalsichtig", 0}, GradeCase{"--b", "Verdacht auf\nHyperopie", 1},
-                      GradeCase{"bw-", "Verdacht auf\nHyperopie", 1}, GradeCase{"---", "unvollständig", 2}));
+    ::testing::Values(GradeCase{"w--", "normalsichtig", 0},
+                      GradeCase{"wb-", "Verdacht auf\nHyperopie", 1},
+                      GradeCase{"www", "normalsichtig", 0},
+                      GradeCase{"--b", "Verdacht auf\nHyperopie", 1},
+                      GradeCase{"bw-", "Verdacht auf\nHyperopie", 1},
+                      GradeCase{"---", "unvollständig", 2}));
+// clang-format on
 
 TEST_F(HyperopiaTest, APresetSuspectAnswerOnTabZeroStartsOnTheFirstLensStep) {
     auto s = build(step(eye("r", presets(QStringLiteral("b--"), 0))));

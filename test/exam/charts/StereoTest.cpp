@@ -245,12 +245,18 @@ TEST_P(StereoGradeTest, GradesTheSmallestRecognisedDisparity) {
     EXPECT_EQ(panel->resultState(), c.state);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Answers, StereoGradeTest,
-    ::testing::Values(GradeCase{60, {"jn", "jj"}, "30'", 0}, GradeCase{60, {"nn"}, "nicht regelrecht", 1},
-                      GradeCase{60, {"n-"}, "unvollständig", 2}, GradeCase{60, {"--", "nn"}, "nicht regelrecht", 1},
-                      GradeCase{100, {"--", "--", "j-"}, "200'", 1}, GradeCase{200, {"--", "--", "j-"}, "200'", 0},
-                      GradeCase{60, {"jn"}, "120'", 1}, GradeCase{60, {"nn", "jj"}, "30'", 0}));
+    ::testing::Values(GradeCase{60, {"jn", "jj"}, "30'", 0},
+                      GradeCase{60, {"nn"}, "nicht regelrecht", 1},
+                      GradeCase{60, {"n-"}, "unvollständig", 2},
+                      GradeCase{60, {"--", "nn"}, "nicht regelrecht", 1},
+                      GradeCase{100, {"--", "--", "j-"}, "200'", 1},
+                      GradeCase{200, {"--", "--", "j-"}, "200'", 0},
+                      GradeCase{60, {"jn"}, "120'", 1},
+                      GradeCase{60, {"nn", "jj"}, "30'", 0}));
+// clang-format on
 
 TEST_F(StereoTest, ARecognisedRowWithoutDisparityCountsAThousand) {
     writeSymbolFile(QStringLiteral("flat.png-info"), {figureLine(1, 1, "Neutral")});
@@ -322,8 +328,12 @@ TEST_P(StereoChoiceTest, AnUnsortedGroupChoosesByTheRandomSource) {
     EXPECT_EQ(tabs.page(1)->pictureName(), QStringLiteral("e"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Draws, StereoChoiceTest,
-                         ::testing::Values(ChoiceCase{0, 0}, ChoiceCase{32767, 3}, ChoiceCase{16384, 2}));
+                         ::testing::Values(ChoiceCase{0, 0},
+                                           ChoiceCase{32767, 3},
+                                           ChoiceCase{16384, 2}));
+// clang-format on
 
 TEST_F(StereoTest, TheStepInsideASequence) {
     writePicture(QStringLiteral("p1.png-info"), 120, 90);

@@ -40,22 +40,33 @@ TEST_P(CommandTableTest, NumberWordAndDescriptionAgree) {
     EXPECT_EQ(QByteArray(built.getPacket() + 8, 16), QByteArray(row.word).leftJustified(16, '\0'));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     AllEntries, CommandTableTest,
     ::testing::Values(
-        TableRow{0, "PING", ""}, TableRow{1, "IDENTIFY", "Version senden"},
-        TableRow{2, "DISPLAY_IMAGE", "Bild anzeigen"}, TableRow{3, "MOVE_DISPLAY", "Displayposition einstellen"},
+        TableRow{0, "PING", ""},
+        TableRow{1, "IDENTIFY", "Version senden"},
+        TableRow{2, "DISPLAY_IMAGE", "Bild anzeigen"},
+        TableRow{3, "MOVE_DISPLAY", "Displayposition einstellen"},
         TableRow{4, "ADJUST_HEIGHT", "Höhenverstellung einstellen"},
         TableRow{5, "HEIGHT_UP", "Höhenverstellung nach oben"},
-        TableRow{6, "HEIGHT_DOWN", "Höhenverstellung nach unten"}, TableRow{7, "HEIGHT_STOP", "Höhenverstellung stop"},
-        TableRow{8, "SET_FILTER", "Blende einstellen"}, TableRow{9, "CALIBRATE", "Sehtestgerät calibrate"},
-        TableRow{10, "RESTART_PROGRAM", "Programm neustarten"}, TableRow{11, "REBOOT_SYSTEM", "System neustarten"},
+        TableRow{6, "HEIGHT_DOWN", "Höhenverstellung nach unten"},
+        TableRow{7, "HEIGHT_STOP", "Höhenverstellung stop"},
+        TableRow{8, "SET_FILTER", "Blende einstellen"},
+        TableRow{9, "CALIBRATE", "Sehtestgerät calibrate"},
+        TableRow{10, "RESTART_PROGRAM", "Programm neustarten"},
+        TableRow{11, "REBOOT_SYSTEM", "System neustarten"},
         TableRow{12, "SHUTDOWN_SYSTEM", "System runterfahren"},
-        TableRow{13, "SCREENSAVER", "Bildschirmschoner anzeigen"}, TableRow{14, "BLANK", ""},
-        TableRow{15, "SWITCH_LIGHTS", "Blendring einstellen"}, TableRow{16, "SWITCH_LEDS", "Befehl unbekannt"},
-        TableRow{17, "RE_SUCCESS", "Befehl ausgeführt"}, TableRow{18, "RE_RECEIVED", "Befehl wird ausgeführt"},
-        TableRow{19, "RE_FAIL", "Befehl wurde nicht ausgeführt"}, TableRow{20, "RE_SYNTAX_ERROR", "Befehl unbekannt"},
+        TableRow{13, "SCREENSAVER", "Bildschirmschoner anzeigen"},
+        TableRow{14, "BLANK", ""},
+        TableRow{15, "SWITCH_LIGHTS", "Blendring einstellen"},
+        TableRow{16, "SWITCH_LEDS", "Befehl unbekannt"},
+        TableRow{17, "RE_SUCCESS", "Befehl ausgeführt"},
+        TableRow{18, "RE_RECEIVED", "Befehl wird ausgeführt"},
+        TableRow{19, "RE_FAIL", "Befehl wurde nicht ausgeführt"},
+        TableRow{20, "RE_SYNTAX_ERROR", "Befehl unbekannt"},
         TableRow{21, "DATA_TRANSFER", "Datentransfer"}));
+// clang-format on
 
 TEST(CommandTable, NumbersOutsideTheTableAreUnknown) {
     for (const int number : {-1, 22, 1000}) {

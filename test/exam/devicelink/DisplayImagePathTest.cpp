@@ -25,17 +25,17 @@ TEST_P(DisplayImagePathTest, BuildsOrRefuses) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, DisplayImagePathTest,
     ::testing::Values(NameCase{"Plain", QStringLiteral("landolt.png"), "images/landolt.png"},
                       NameCase{"SymbolFile", QStringLiteral("DOG_test.png-info"), "images/DOG_test.png"},
                       NameCase{"SymbolFileAnyCase", QStringLiteral("A.PNG-INFO"), "images/A.png"},
                       NameCase{"EverySymbolSuffix", QStringLiteral("a.png-info.Png-Info"), "images/a.png.png"},
-                      NameCase{"Latin1", QStringLiteral("Übung.png"),
-                               "images/\xDC"
-                               "bung.png"},
+                      NameCase{"Latin1", QStringLiteral("Übung.png"), "images/\xDC" "bung.png"},
                       NameCase{"TooLong", QString(478, QLatin1Char('a')), nullptr},
-                      NameCase{"Empty", QString(), nullptr}, NameCase{"Slash", QStringLiteral("sub/a.png"), nullptr},
+                      NameCase{"Empty", QString(), nullptr},
+                      NameCase{"Slash", QStringLiteral("sub/a.png"), nullptr},
                       NameCase{"Backslash", QStringLiteral("sub\\a.png"), nullptr},
                       NameCase{"Absolute", QStringLiteral("/etc/passwd"), nullptr},
                       NameCase{"DotDot", QStringLiteral(".."), nullptr},
@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"OutsideLatin1", QStringLiteral("\u0100.png"), nullptr},
                       NameCase{"OutsideBmp", QString::fromUtf8("\xF0\x9F\x98\x80.png"), nullptr}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST(DisplayImagePath, LongestNameFillsTheLimit) {
     const auto path = DisplayImagePath::forName(QString(477, QLatin1Char('a')));

@@ -50,17 +50,28 @@ TEST_P(DistanceTextTest, EveryEntryHasItsText) {
     EXPECT_EQ(!horizontal.label_2->isHidden(), GetParam().unitShown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(AllDistances, DistanceTextTest,
-                         ::testing::Values(TextCase{0, "0.33", true}, TextCase{1, "0.36", true},
-                                           TextCase{2, "0.4", true}, TextCase{3, "0.44", true},
-                                           TextCase{4, "0.5", true}, TextCase{5, "0.55", true},
-                                           TextCase{6, "0.67", true}, TextCase{7, "0.8", true}, TextCase{8, "1", true},
-                                           TextCase{9, "1.5", true}, TextCase{10, "2", true}, TextCase{11, "3", true},
-                                           TextCase{12, "4", true}, TextCase{13, "5", true}, TextCase{14, "6", true},
+                         ::testing::Values(TextCase{0, "0.33", true},
+                                           TextCase{1, "0.36", true},
+                                           TextCase{2, "0.4", true},
+                                           TextCase{3, "0.44", true},
+                                           TextCase{4, "0.5", true},
+                                           TextCase{5, "0.55", true},
+                                           TextCase{6, "0.67", true},
+                                           TextCase{7, "0.8", true},
+                                           TextCase{8, "1", true},
+                                           TextCase{9, "1.5", true},
+                                           TextCase{10, "2", true},
+                                           TextCase{11, "3", true},
+                                           TextCase{12, "4", true},
+                                           TextCase{13, "5", true},
+                                           TextCase{14, "6", true},
                                            TextCase{15, "unendlich", false}),
                          [](const ::testing::TestParamInfo<TextCase>& info) {
                              return "Entry" + std::to_string(info.param.index);
                          });
+// clang-format on
 
 // ---------------------------------------------------------------- presets
 

@@ -29,16 +29,24 @@ TEST_P(GlassesNameTest, EveryTypeHasItsNameAndOthersNone) {
               QString::fromUtf8(GetParam().name));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Types, GlassesNameTest,
-                         ::testing::Values(NameCase{0, "ohne"}, NameCase{1, "Lesebrille"}, NameCase{2, "Bifokalbrille"},
-                                           NameCase{3, "Trifokalbrille"}, NameCase{4, "Gleitsichtbrille"},
-                                           NameCase{5, "BAP-Brille"}, NameCase{6, "Kontaktlinsen"},
-                                           NameCase{7, "Fernbrille"}, NameCase{8, ""}, NameCase{-1, ""},
+                         ::testing::Values(NameCase{0, "ohne"},
+                                           NameCase{1, "Lesebrille"},
+                                           NameCase{2, "Bifokalbrille"},
+                                           NameCase{3, "Trifokalbrille"},
+                                           NameCase{4, "Gleitsichtbrille"},
+                                           NameCase{5, "BAP-Brille"},
+                                           NameCase{6, "Kontaktlinsen"},
+                                           NameCase{7, "Fernbrille"},
+                                           NameCase{8, ""},
+                                           NameCase{-1, ""},
                                            NameCase{1000, ""}),
                          [](const ::testing::TestParamInfo<NameCase>& info) {
                              return info.param.value < 0 ? std::string("Minus1")
                                                          : "Value" + std::to_string(info.param.value);
                          });
+// clang-format on
 
 TEST(GlassesFrom, NumbersOutsideTheListAreNone) {
     EXPECT_EQ(GlassesWidget::glassesFrom(7), GlassesWidget::DistanceGlasses);
@@ -149,12 +157,15 @@ TEST_P(GlassesPopupTest, TheFirstOpenedPopupHasTheItemsAndTheComboFont) {
     EXPECT_FALSE(list->isVisible());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Placings, GlassesPopupTest,
-                         ::testing::Values(PopupCase{"Alone", false, false, 0}, PopupCase{"InPanel", true, false, 0},
+                         ::testing::Values(PopupCase{"Alone", false, false, 0},
+                                           PopupCase{"InPanel", true, false, 0},
                                            PopupCase{"AloneResizedBeforeMeasuring", false, false, 19},
                                            PopupCase{"InPanelResizedBeforeMeasuring", true, false, 19},
                                            PopupCase{"InPanelResizedAfterMeasuring", true, true, 19}),
                          [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A plain combo set up as the selector is, its popup built with it before
 // any sheet reached it: the selector's own popup, built late, looks the same.
@@ -310,11 +321,16 @@ TEST_P(GlassesFontTest, FrenchTextsGetAPointLess) {
     EXPECT_EQ(widget.combo->font().pointSize(), GetParam().pointSize);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Languages, GlassesFontTest,
-                         ::testing::Values(FontCase{nullptr, 11}, FontCase{"Deutsch", 11}, FontCase{"English", 11},
-                                           FontCase{"Englisch", 11}, FontCase{"Francais", 10}),
+                         ::testing::Values(FontCase{nullptr, 11},
+                                           FontCase{"Deutsch", 11},
+                                           FontCase{"English", 11},
+                                           FontCase{"Englisch", 11},
+                                           FontCase{"Francais", 10}),
                          [](const ::testing::TestParamInfo<FontCase>& info) {
                              return std::string(info.param.language ? info.param.language : "Missing");
                          });
+// clang-format on
 
 }  // namespace

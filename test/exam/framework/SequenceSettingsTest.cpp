@@ -246,11 +246,14 @@ TEST_P(SettingsComboTest, TheSpectacleBoxIsWiderInFrench) {
     EXPECT_TRUE(combo->hasFrame());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsComboTest,
-                         ::testing::Values(ComboCase{nullptr, {280, 40}}, ComboCase{"Englisch", {280, 40}},
+                         ::testing::Values(ComboCase{nullptr, {280, 40}},
+                                           ComboCase{"Englisch", {280, 40}},
                                            ComboCase{"Francais", {350, 40}}),
                          [](const ::testing::TestParamInfo<ComboCase>& info) {
                              return std::string(info.param.language ? info.param.language : "Missing");
                          });
+// clang-format on
 
 }  // namespace

@@ -207,17 +207,22 @@ TEST_P(DisplayPositionTest, FormulaOrNothing) {
     EXPECT_EQ(DisplayPosition::forDistance(GetParam().metres), GetParam().position);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Distances, DisplayPositionTest,
-    ::testing::Values(PositionCase{"Near033", 0.33, 31618}, PositionCase{"Near04", 0.4, 58512},
-                      PositionCase{"Infinity20", 20.0, 182764}, PositionCase{"One", 1.0, 134584},
-                      PositionCase{"Zero", 0.0, std::nullopt}, PositionCase{"Negative", -1.0, std::nullopt},
+    ::testing::Values(PositionCase{"Near033", 0.33, 31618},
+                      PositionCase{"Near04", 0.4, 58512},
+                      PositionCase{"Infinity20", 20.0, 182764},
+                      PositionCase{"One", 1.0, 134584},
+                      PositionCase{"Zero", 0.0, std::nullopt},
+                      PositionCase{"Negative", -1.0, std::nullopt},
                       PositionCase{"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt},
                       PositionCase{"PlusInfinity", std::numeric_limits<double>::infinity(), std::nullopt},
                       PositionCase{"Largest", std::numeric_limits<double>::max(), std::nullopt},
                       // A distance so small that the position leaves 32 bits.
                       PositionCase{"Tiny", 1e-300, std::nullopt}),
     [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct MoveCase {
     const char* name;
@@ -236,10 +241,13 @@ TEST_P(MoveDisplayTest, TheDistanceBecomesOneMoveOnTheWire) {
     EXPECT_EQ(sent(), QStringList{positionBytes(GetParam().position)});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Distances, MoveDisplayTest,
-                         ::testing::Values(MoveCase{"Near033", 0.33, 31618}, MoveCase{"Near04", 0.4, 58512},
+                         ::testing::Values(MoveCase{"Near033", 0.33, 31618},
+                                           MoveCase{"Near04", 0.4, 58512},
                                            MoveCase{"Infinity20", 20.0, 182764}),
                          [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TestStepTest, NoDistanceSendsNoMove) {
     PlainStep step;
@@ -544,12 +552,16 @@ TEST_P(LoadStepDataTest, RangeAndSpectacleTypeOutsideTheirListsReadAsNone) {
     EXPECT_FALSE(step.modified);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, LoadStepDataTest,
-                         ::testing::Values(LoadCase{"InLists", 3, 5, 3, 5}, LoadCase{"Last", 5, 7, 5, 7},
-                                           LoadCase{"RangeTooBig", 9, 1, 0, 1}, LoadCase{"RangeNegative", -2, 1, 0, 1},
+                         ::testing::Values(LoadCase{"InLists", 3, 5, 3, 5},
+                                           LoadCase{"Last", 5, 7, 5, 7},
+                                           LoadCase{"RangeTooBig", 9, 1, 0, 1},
+                                           LoadCase{"RangeNegative", -2, 1, 0, 1},
                                            LoadCase{"GlassesTooBig", 2, 8, 2, 0},
                                            LoadCase{"GlassesNegative", 2, -1, 2, 0}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TestStepTest, AnElementOfAnotherClassChangesNothing) {
     PlainStep step;
@@ -599,11 +611,15 @@ TEST_P(EyeOrderTest, AnOrderOutsideTheTableReadsAsZeroAndIsLogged) {
     EXPECT_FALSE(step.firstEntryPending);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, EyeOrderTest,
-                         ::testing::Values(OrderCase{"Missing", nullptr, 0, false}, OrderCase{"Five", "5", 5, false},
-                                           OrderCase{"Six", "6", 0, true}, OrderCase{"Negative", "-1", 0, true},
+                         ::testing::Values(OrderCase{"Missing", nullptr, 0, false},
+                                           OrderCase{"Five", "5", 5, false},
+                                           OrderCase{"Six", "6", 0, true},
+                                           OrderCase{"Negative", "-1", 0, true},
                                            OrderCase{"Text", "left", 0, true}),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- keys
 

@@ -29,15 +29,20 @@ TEST_P(InRangeTest, TheBarsOwnBoundsInclusive) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Distances, InRangeTest,
-                         ::testing::Values(InRangeCase{0.33, true, false, false}, InRangeCase{0.5, true, true, false},
-                                           InRangeCase{0.55, false, true, false}, InRangeCase{1.5, false, true, false},
-                                           InRangeCase{3.0, false, true, true}, InRangeCase{6.0, false, false, true},
+                         ::testing::Values(InRangeCase{0.33, true, false, false},
+                                           InRangeCase{0.5, true, true, false},
+                                           InRangeCase{0.55, false, true, false},
+                                           InRangeCase{1.5, false, true, false},
+                                           InRangeCase{3.0, false, true, true},
+                                           InRangeCase{6.0, false, false, true},
                                            InRangeCase{6.5, false, false, false},
                                            InRangeCase{20.0, false, false, false}),
                          [](const ::testing::TestParamInfo<InRangeCase>& info) {
                              return "Metres" + QString::number(info.param.distance).replace('.', '_').toStdString();
                          });
+// clang-format on
 
 class TeststepControlTest : public FrameworkFixture {};
 

@@ -143,15 +143,16 @@ TEST_P(Registrations, EveryNameReadsItsOwnMember) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Orders, Registrations,
-    ::testing::Values(RegistrationCase{"none", {}, {}}, RegistrationCase{"one", {{"A", 0}}, {{"A", 0}}},
+    ::testing::Values(RegistrationCase{"none", {}, {}},
+                      RegistrationCase{"one", {{"A", 0}}, {{"A", 0}}},
                       RegistrationCase{"two", {{"A", 0}, {"B", 1}}, {{"A", 0}, {"B", 1}}},
                       RegistrationCase{"same start, other name", {{"A", 0}, {"C", 1}}, {{"A", 0}, {"C", 1}}},
                       RegistrationCase{"same start, other member", {{"A", 0}, {"B", 2}}, {{"A", 0}, {"B", 2}}},
                       RegistrationCase{"other order", {{"B", 1}, {"A", 0}}, {{"A", 0}, {"B", 1}}},
-                      RegistrationCase{
-                          "again for another member", {{"A", 0}, {"B", 1}, {"A", 2}}, {{"A", 2}, {"B", 1}}},
+                      RegistrationCase{"again for another member", {{"A", 0}, {"B", 1}, {"A", 2}}, {{"A", 2}, {"B", 1}}},
                       RegistrationCase{"again for the same member", {{"A", 0}, {"A", 0}}, {{"A", 0}}}),
     [](const auto& info) {
         std::string name = info.param.what;
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+// clang-format on
 
 // The first elements of a class may be made in several threads at once;
 // each must still read its own texts.

@@ -20,10 +20,18 @@ TEST_P(EyeModeFromText, ExactLowerCaseLetters) {
     EXPECT_EQ(Eyes::modeFromText(QString::fromUtf8(GetParam().text)), GetParam().eye);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, EyeModeFromText,
-                         ::testing::Values(ModeTextCase{"r", 0}, ModeTextCase{"l", 1}, ModeTextCase{"b", 2},
-                                           ModeTextCase{"R", 3}, ModeTextCase{"L", 3}, ModeTextCase{"", 3},
-                                           ModeTextCase{"none", 3}, ModeTextCase{"rl", 3}, ModeTextCase{" r", 3}));
+                         ::testing::Values(ModeTextCase{"r", 0},
+                                           ModeTextCase{"l", 1},
+                                           ModeTextCase{"b", 2},
+                                           ModeTextCase{"R", 3},
+                                           ModeTextCase{"L", 3},
+                                           ModeTextCase{"", 3},
+                                           ModeTextCase{"none", 3},
+                                           ModeTextCase{"rl", 3},
+                                           ModeTextCase{" r", 3}));
+// clang-format on
 
 TEST(EyeModeText, WrittenAndReadBack) {
     EXPECT_EQ(Eyes::modeText(0), "r");

@@ -71,16 +71,20 @@ TEST_P(SelectNearest, SelectsTheNearestEarlierOnATie) {
     EXPECT_EQ(range.currentIndex, c.index);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Distances, SelectNearest,
     ::testing::Values(NearestCase{GlobalRanges::NoRange, 1.0, false, -1},
                       NearestCase{GlobalRanges::Intermediate, 0.6, false, 1},  // 0.55
                       NearestCase{GlobalRanges::Far, 1.25, false, 0},          // tie of 1 and 1.5
-                      NearestCase{GlobalRanges::Far, 0.2, false, 0}, NearestCase{GlobalRanges::Far, 100.0, false, 7},
-                      NearestCase{GlobalRanges::Near, 0.5, true, 4}, NearestCase{GlobalRanges::Near, 10.0, false, 4},
+                      NearestCase{GlobalRanges::Far, 0.2, false, 0},
+                      NearestCase{GlobalRanges::Far, 100.0, false, 7},
+                      NearestCase{GlobalRanges::Near, 0.5, true, 4},
+                      NearestCase{GlobalRanges::Near, 10.0, false, 4},
                       NearestCase{GlobalRanges::Near, 0.33, true, 0},
                       NearestCase{GlobalRanges::AllRanges, 14.0, false, 15},  // 20 is nearer than 6
                       NearestCase{GlobalRanges::AllRanges, 0.67, true, 6}));
+// clang-format on
 
 TEST(SelectNearest, CopiesLeaveTheSharedRangeAlone) {
     DistanceRange copy = *GlobalRanges::range(GlobalRanges::Far);

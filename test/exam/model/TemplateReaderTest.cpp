@@ -79,14 +79,18 @@ TEST_P(FirstNode, OnlyAnElementMayComeFirst) {
     EXPECT_EQ(TemplateText::startsWithElement(QString::fromUtf8(GetParam().text)), GetParam().element);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, FirstNode,
-                         ::testing::Values(FirstNodeCase{"<Sequenz/>", true}, FirstNodeCase{" \r\n\t<Sequenz/>", true},
+                         ::testing::Values(FirstNodeCase{"<Sequenz/>", true},
+                                           FirstNodeCase{" \r\n\t<Sequenz/>", true},
                                            FirstNodeCase{"<!DOCTYPE Sequenz><Sequenz/>", true},
                                            FirstNodeCase{"<?xml version=\"1.0\"?><Sequenz/>", false},
                                            FirstNodeCase{"  <?xml version=\"1.0\"?><Sequenz/>", false},
                                            FirstNodeCase{"<?style x?><Sequenz/>", false},
-                                           FirstNodeCase{"<!-- c --><Sequenz/>", false}, FirstNodeCase{"", false},
+                                           FirstNodeCase{"<!-- c --><Sequenz/>", false},
+                                           FirstNodeCase{"", false},
                                            FirstNodeCase{"Sequenz", false}));
+// clang-format on
 
 TEST(TemplateReader, DeclarationIsRefusedWhateverTheDomKeeps) {
     const QByteArray bytes = templateBytes(QStringLiteral("xml-declaration.vax"));
@@ -261,9 +265,14 @@ TEST(TemplateReader, AFileAboveTheBoundIsRefusedBeforeItIsRead) {
         qint64 size;
         Outcome outcome;
     };
-    for (const SizeCase& c :
-         {SizeCase{TemplateReader::MaxBytes + 1, Outcome::TooLarge}, SizeCase{qint64(3) << 30, Outcome::TooLarge},
-          SizeCase{TemplateReader::MaxBytes, Outcome::NotReadable}}) {
+    // clang-format off
+    const SizeCase cases[] = {
+        SizeCase{TemplateReader::MaxBytes + 1, Outcome::TooLarge},
+        SizeCase{qint64(3) << 30, Outcome::TooLarge},
+        SizeCase{TemplateReader::MaxBytes, Outcome::NotReadable},
+    };
+    // clang-format on
+    for (const SizeCase& c : cases) {
         QFile file(dir.filePath(QStringLiteral("large.vax")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_TRUE(file.resize(c.size));
@@ -309,13 +318,20 @@ TEST(TemplateReader, ABoundedReadTakesTheBytesUpToOnePastTheBound) {
         qint64 claims;  // < 0: sequential
         qint64 read;
     };
-    for (const ReadCase& c :
-         {ReadCase{"small, as claimed", 100, 100, 100}, ReadCase{"the bound, as claimed", bound, bound, bound},
-          ReadCase{"above the bound, as claimed", bound + 5, bound + 5, bound + 1}, ReadCase{"empty", 0, 0, 0},
-          ReadCase{"more than claimed", 100, 10, 100},
-          ReadCase{"above the bound, claiming little", bound + 5, 10, bound + 1},
-          ReadCase{"less than claimed", 10, 100, 10}, ReadCase{"sequential", 100, -1, 100},
-          ReadCase{"sequential, above the bound", bound + 5, -1, bound + 1}}) {
+    // clang-format off
+    const ReadCase cases[] = {
+        ReadCase{"small, as claimed", 100, 100, 100},
+        ReadCase{"the bound, as claimed", bound, bound, bound},
+        ReadCase{"above the bound, as claimed", bound + 5, bound + 5, bound + 1},
+        ReadCase{"empty", 0, 0, 0},
+        ReadCase{"more than claimed", 100, 10, 100},
+        ReadCase{"above the bound, claiming little", bound + 5, 10, bound + 1},
+        ReadCase{"less than claimed", 10, 100, 10},
+        ReadCase{"sequential", 100, -1, 100},
+        ReadCase{"sequential, above the bound", bound + 5, -1, bound + 1},
+    };
+    // clang-format on
+    for (const ReadCase& c : cases) {
         QByteArray bytes(c.holds, 'x');
         if (!bytes.isEmpty()) bytes[bytes.size() - 1] = 'y';
         ClaimingDevice device(bytes, c.claims, c.claims < 0);

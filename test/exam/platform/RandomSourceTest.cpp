@@ -57,11 +57,20 @@ class RandomIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(RandomIndexTest, StaysInTheList) { EXPECT_EQ(randomIndex(GetParam().r, GetParam().n), GetParam().index); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Indices, RandomIndexTest,
-                         ::testing::Values(IndexCase{0, 3, 0}, IndexCase{32767, 3, 2}, IndexCase{16384, 3, 1},
-                                           IndexCase{32767, 1, 0}, IndexCase{0, 1, 0}, IndexCase{1, 1, 0},
-                                           IndexCase{32767, 100000, 99999}, IndexCase{32767, INT_MAX, INT_MAX - 1},
-                                           IndexCase{-5, 4, 0}, IndexCase{99999, 4, 3}, IndexCase{5, 0, -1},
+                         ::testing::Values(IndexCase{0, 3, 0},
+                                           IndexCase{32767, 3, 2},
+                                           IndexCase{16384, 3, 1},
+                                           IndexCase{32767, 1, 0},
+                                           IndexCase{0, 1, 0},
+                                           IndexCase{1, 1, 0},
+                                           IndexCase{32767, 100000, 99999},
+                                           IndexCase{32767, INT_MAX, INT_MAX - 1},
+                                           IndexCase{-5, 4, 0},
+                                           IndexCase{99999, 4, 3},
+                                           IndexCase{5, 0, -1},
                                            IndexCase{5, -2, -1}));
+// clang-format on
 
 }  // namespace

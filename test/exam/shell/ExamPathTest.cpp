@@ -20,11 +20,14 @@ TEST_P(PathRebuild, KeepsOnlyTheFileNameExtension) {
     EXPECT_EQ(exampath::rebuild(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().rebuilt));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathRebuild,
-    ::testing::Values(RebuildCase{"\\Templates\\G37.vax", "\\Templates\\G37.vax"}, RebuildCase{"", "."},  // no argument
+    ::testing::Values(RebuildCase{"\\Templates\\G37.vax", "\\Templates\\G37.vax"},
+                      RebuildCase{"", "."},  // no argument
                       RebuildCase{"\\Exams\\G37.VAX", "\\Exams\\G37.VAX."},  // case-sensitive
-                      RebuildCase{"a.vax.bak", "a.vaxbak."}, RebuildCase{"a.b.vax", "a.b.vax"},
+                      RebuildCase{"a.vax.bak", "a.vaxbak."},
+                      RebuildCase{"a.b.vax", "a.b.vax"},
                       RebuildCase{"G37.vaxold", "G37.vax"},  // a last part holding "vax" counts as the extension
                       RebuildCase{"/Exams/G37", "/Exams/G37."},
                       // A folder whose name holds "vax" is no extension.
@@ -32,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"vax/G37.vax", "vax/G37.vax"},
                       RebuildCase{"/data/my.vaxfiles/G37.vax", "/data/my.vaxfiles/G37.vax"},
                       RebuildCase{"C:\\my.vaxdir\\G37.vax", "C:\\my.vaxdir\\G37.vax"}));
+// clang-format on
 
 struct NameCase {
     const char* path;
@@ -44,12 +48,15 @@ TEST_P(ExamName, IsTheFileNameWithoutItsLastParts) {
     EXPECT_EQ(exampath::examName(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().name));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ExamName,
                          ::testing::Values(NameCase{"/Exams/G37.vax", "G37"},
                                            NameCase{"/Exams/Test.neu.vax", "Test.neu"},
                                            NameCase{"/Exams/a.b.c.vax", "a.b"},
-                                           NameCase{"\\Exams\\G37.vax", "\\Exams\\G37"}, NameCase{"G37", "G37"},
+                                           NameCase{"\\Exams\\G37.vax", "\\Exams\\G37"},
+                                           NameCase{"G37", "G37"},
                                            NameCase{".", ""}));
+// clang-format on
 
 TEST(ExamArgument, BlanksComeBackAndFurtherArgumentsAreIgnored) {
     QByteArray program("Mirelta_Exam"), path("\\Storage|Card\\Exams\\G37.vax"), extra("more");

@@ -55,10 +55,15 @@ TEST_P(EyeButtonPlacement, FollowsTheEyeOrder) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Orders, EyeButtonPlacement,
-                         ::testing::Values(EyeOrderCase{0, {0, 1, 2}}, EyeOrderCase{1, {2, 0, 1}},
-                                           EyeOrderCase{2, {1, 2, 0}}, EyeOrderCase{3, {2, 1, 0}},
-                                           EyeOrderCase{4, {1, 0, 2}}, EyeOrderCase{5, {0, 2, 1}}));
+                         ::testing::Values(EyeOrderCase{0, {0, 1, 2}},
+                                           EyeOrderCase{1, {2, 0, 1}},
+                                           EyeOrderCase{2, {1, 2, 0}},
+                                           EyeOrderCase{3, {2, 1, 0}},
+                                           EyeOrderCase{4, {1, 0, 2}},
+                                           EyeOrderCase{5, {0, 2, 1}}));
+// clang-format on
 
 struct LanguageCase {
     const char* language;

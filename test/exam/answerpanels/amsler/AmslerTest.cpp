@@ -81,13 +81,16 @@ TEST_P(AmslerGradeTest, GradesTheAnswersGiven) {
     EXPECT_EQ(panel.resultState(), GetParam().state);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Answers, AmslerGradeTest,
                          ::testing::Values(GradeCase{"y--", "unvollständig", 2},
                                            // No "nein" yet, but one question is still open.
-                                           GradeCase{"yy-", "unvollständig", 2}, GradeCase{"yyy", "regelrecht", 0},
+                                           GradeCase{"yy-", "unvollständig", 2},
+                                           GradeCase{"yyy", "regelrecht", 0},
                                            GradeCase{"yyn", "Verdacht auf Netz-\nhautschädigung", 1},
                                            GradeCase{"nnn", "Verdacht auf Netz-\nhautschädigung", 1},
                                            GradeCase{"-n-", "unvollständig", 2}));
+// clang-format on
 
 TEST_F(AmslerTest, ChangingAnAnswerRegradesAndKeepsOneAnswerPerQuestion) {
     AmslerTestGUI panel(element(amslerXml("r", "", "", "")));

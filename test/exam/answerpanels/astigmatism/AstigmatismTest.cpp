@@ -67,12 +67,20 @@ struct RestoreCase {
 };
 
 TEST_F(AstigmatismTest, StoredAnswersRestoreGradeAndAreWrittenBack) {
+    // clang-format off
     const RestoreCase cases[] = {
-        {"-1", "none", "", 2, "-1", "-1"}, {"0", "3", "J3", 1, "0", "3"}, {"1", "3", "J3", 1, "0", "3"},
-        {"1", "-1", "N", 0, "1", "-1"},    {"0", "", "J", 1, "0", "-1"},  {"1", "8", "N", 0, "1", "-1"},
-        {"x", "0", "", 2, "-1", "-1"},     {"", "7", "J7", 1, "0", "7"},  {"-1", "1", "J1", 1, "0", "1"},
+        {"-1", "none", "", 2, "-1", "-1"},
+        {"0", "3", "J3", 1, "0", "3"},
+        {"1", "3", "J3", 1, "0", "3"},
+        {"1", "-1", "N", 0, "1", "-1"},
+        {"0", "", "J", 1, "0", "-1"},
+        {"1", "8", "N", 0, "1", "-1"},
+        {"x", "0", "", 2, "-1", "-1"},
+        {"", "7", "J7", 1, "0", "7"},
+        {"-1", "1", "J1", 1, "0", "1"},
         {"2", "abc", "", 2, "-1", "-1"},
     };
+    // clang-format on
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "TestOK \"" << c.testOk << "\" TestAngle \"" << c.angle << "\"");
         std::unique_ptr<StructureElement> parsed = parseXml(element("r", c.testOk, c.angle));

@@ -149,11 +149,18 @@ struct DogCase {
 };
 
 TEST_F(DogFamilyTest, DogCodesRestoreTheirAnswerAndGrade) {
+    // clang-format off
     const DogCase cases[] = {
-        {"1", 1, 0, "regelrecht", "1"},     {"2", 2, 1, "nicht regelrecht", "2"}, {"3", 3, 1, "nicht regelrecht", "3"},
-        {"0", 0, 2, "unvollständig", "0"},  {"4", 0, 2, "unvollständig", "0"},    {"x", 0, 2, "unvollständig", "0"},
-        {"-1", 0, 2, "unvollständig", "0"}, {"", 0, 2, "unvollständig", "0"},
+        {"1", 1, 0, "regelrecht", "1"},
+        {"2", 2, 1, "nicht regelrecht", "2"},
+        {"3", 3, 1, "nicht regelrecht", "3"},
+        {"0", 0, 2, "unvollständig", "0"},
+        {"4", 0, 2, "unvollständig", "0"},
+        {"x", 0, 2, "unvollständig", "0"},
+        {"-1", 0, 2, "unvollständig", "0"},
+        {"", 0, 2, "unvollständig", "0"},
     };
+    // clang-format on
     for (const DogCase& c : cases) {
         SCOPED_TRACE(c.stored);
         std::unique_ptr<StructureElement> parsed =
@@ -184,10 +191,16 @@ struct TwoCase {
 
 template <class Panel, class Config>
 void checkTwoAnswers(const char* tag, QCheckBox* Panel::*first, QCheckBox* Panel::*second) {
+    // clang-format off
     const TwoCase cases[] = {
-        {"1", 1, 0, "regelrecht", "1"},     {"0", 0, 1, "nicht regelrecht", "0"}, {"-1", -1, 2, "unvollständig", "-1"},
-        {"", -1, 2, "unvollständig", "-1"}, {"2", -1, 2, "unvollständig", "-1"},  {"ja", -1, 2, "unvollständig", "-1"},
+        {"1", 1, 0, "regelrecht", "1"},
+        {"0", 0, 1, "nicht regelrecht", "0"},
+        {"-1", -1, 2, "unvollständig", "-1"},
+        {"", -1, 2, "unvollständig", "-1"},
+        {"2", -1, 2, "unvollständig", "-1"},
+        {"ja", -1, 2, "unvollständig", "-1"},
     };
+    // clang-format on
     for (const TwoCase& c : cases) {
         SCOPED_TRACE(testing::Message() << tag << " \"" << c.stored << "\"");
         std::unique_ptr<StructureElement> parsed = parseXml(
@@ -264,8 +277,13 @@ TEST_F(DogFamilyTest, TickingAnotherAnswerLeavesOnlyItTickedAndRegrades) {
 }
 
 TEST_F(DogFamilyTest, ClearingUnticksEveryAnswerOfAStoredStep) {
+    // clang-format off
     const std::pair<const Family*, const char*> cases[] = {
-        {&kFamilies[0], "2"}, {&kFamilies[1], "0"}, {&kFamilies[2], "1"}};
+        {&kFamilies[0], "2"},
+        {&kFamilies[1], "0"},
+        {&kFamilies[2], "1"},
+    };
+    // clang-format on
     for (const auto& [family, stored] : cases) {
         SCOPED_TRACE(family->typ);
         std::unique_ptr<TestStep> step =
@@ -309,7 +327,14 @@ TEST_F(DogFamilyTest, AnswerBoxesAreBoldTwelvePointRadioBoxesWithoutFocus) {
 }
 
 TEST_F(DogFamilyTest, OnlyFrancaisMakesTheDuochromeAnswersTwoPointsSmaller) {
-    const std::pair<const char*, int> cases[] = {{nullptr, 12}, {"Francais", 10}, {"English", 12}, {"Deutsch", 12}};
+    // clang-format off
+    const std::pair<const char*, int> cases[] = {
+        {nullptr, 12},
+        {"Francais", 10},
+        {"English", 12},
+        {"Deutsch", 12},
+    };
+    // clang-format on
     for (const auto& [language, points] : cases) {
         SCOPED_TRACE(language ? language : "(none)");
         if (language) platform.setSetting(QStringLiteral("language"), QString::fromLatin1(language));

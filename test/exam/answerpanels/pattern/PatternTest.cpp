@@ -186,14 +186,22 @@ TEST_P(OccluderTest, EnterSetsTheOccluderOfTheFlags) {
 }
 
 using pattern::EnterBody;
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Flags, OccluderTest,
-    testing::Values(OccluderCase{0, false, EnterBody::A, false, 1}, OccluderCase{1, false, EnterBody::A, false, 3},
-                    OccluderCase{2, false, EnterBody::A, false, 0}, OccluderCase{0, true, EnterBody::B, false, 0},
-                    OccluderCase{1, true, EnterBody::B, false, 0}, OccluderCase{2, true, EnterBody::B, false, 0},
-                    OccluderCase{0, true, EnterBody::C, false, 1}, OccluderCase{1, true, EnterBody::C, false, 3},
-                    OccluderCase{2, true, EnterBody::C, false, 0}, OccluderCase{0, false, EnterBody::A, true, 1},
-                    OccluderCase{1, false, EnterBody::A, true, 3}, OccluderCase{2, false, EnterBody::A, true, 2}));
+    testing::Values(OccluderCase{0, false, EnterBody::A, false, 1},
+                    OccluderCase{1, false, EnterBody::A, false, 3},
+                    OccluderCase{2, false, EnterBody::A, false, 0},
+                    OccluderCase{0, true, EnterBody::B, false, 0},
+                    OccluderCase{1, true, EnterBody::B, false, 0},
+                    OccluderCase{2, true, EnterBody::B, false, 0},
+                    OccluderCase{0, true, EnterBody::C, false, 1},
+                    OccluderCase{1, true, EnterBody::C, false, 3},
+                    OccluderCase{2, true, EnterBody::C, false, 0},
+                    OccluderCase{0, false, EnterBody::A, true, 1},
+                    OccluderCase{1, false, EnterBody::A, true, 3},
+                    OccluderCase{2, false, EnterBody::A, true, 2}));
+// clang-format on
 
 // ---------------------------------------------------------------- icons
 
@@ -308,8 +316,15 @@ TEST_F(PatternTest, TheSinglePanelElementIsChildZeroWithAnUnsetEyeMadeBoth) {
 
 TEST_F(PatternTest, OnlyFrancaisIsTheFrenchLayout) {
     EXPECT_FALSE(pattern::frenchLayout());
+    // clang-format off
     const std::pair<const char*, bool> cases[] = {
-        {"Francais", true}, {"Deutsch", false}, {"English", false}, {"francais", false}, {"", false}};
+        {"Francais", true},
+        {"Deutsch", false},
+        {"English", false},
+        {"francais", false},
+        {"", false},
+    };
+    // clang-format on
     for (const auto& [value, french] : cases) {
         SCOPED_TRACE(value);
         platform.setSetting(QStringLiteral("language"), QString::fromLatin1(value));

@@ -69,13 +69,21 @@ public:
 const QList<int> kScript = {5, 31000, 17, 9, 27, 123, 4, 18000, 2, 11, 26, 8, 700, 13, 1, 25};
 
 TEST(PeriLedMask, OneBitPerLedByteZeroFirst) {
+    // clang-format off
     const struct {
         int led;
         const char* hex;
     } cases[] = {
-        {27, "00000008"}, {0, "01000000"},  {9, "00020000"},  {7, "80000000"},
-        {16, "00000100"}, {24, "00000001"}, {-1, "00000000"}, {28, "00000000"},
+        {27, "00000008"},
+        {0, "01000000"},
+        {9, "00020000"},
+        {7, "80000000"},
+        {16, "00000100"},
+        {24, "00000001"},
+        {-1, "00000000"},
+        {28, "00000000"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(peri::ledMask(c.led).toHex(), QByteArray(c.hex)) << "LED " << c.led;
 }
 
@@ -90,13 +98,38 @@ struct LedRow {
 constexpr peri::Shade In = peri::Shade::InSet;
 constexpr peri::Shade Tr = peri::Shade::Transparent;
 constexpr peri::Shade Gr = peri::Shade::Grey;
+// clang-format off
 const LedRow kLedTable[peri::LedCount] = {
-    {0, 18, In, Tr},  {1, 6, In, Gr},   {2, 5, In, Gr},   {3, 1, In, Gr},   {4, 2, In, Gr},   {5, 3, In, Gr},
-    {6, 4, In, Gr},   {7, 23, In, Gr},  {8, 7, Gr, Gr},   {9, 8, Gr, Gr},   {10, 9, Gr, Gr},  {11, 10, Gr, Gr},
-    {12, 19, In, Tr}, {13, 17, In, Tr}, {14, 24, In, Tr}, {15, 25, Tr, Tr}, {16, 13, Gr, In}, {17, 21, Tr, In},
-    {18, 12, Gr, In}, {19, 11, Gr, In}, {20, 22, Tr, In}, {21, 20, Tr, In}, {22, 27, Tr, In}, {23, 26, Tr, Tr},
-    {24, 14, Gr, In}, {25, 15, Gr, In}, {26, 16, Gr, In}, {27, 28, Gr, In},
+    {0, 18, In, Tr},
+    {1, 6, In, Gr},
+    {2, 5, In, Gr},
+    {3, 1, In, Gr},
+    {4, 2, In, Gr},
+    {5, 3, In, Gr},
+    {6, 4, In, Gr},
+    {7, 23, In, Gr},
+    {8, 7, Gr, Gr},
+    {9, 8, Gr, Gr},
+    {10, 9, Gr, Gr},
+    {11, 10, Gr, Gr},
+    {12, 19, In, Tr},
+    {13, 17, In, Tr},
+    {14, 24, In, Tr},
+    {15, 25, Tr, Tr},
+    {16, 13, Gr, In},
+    {17, 21, Tr, In},
+    {18, 12, Gr, In},
+    {19, 11, Gr, In},
+    {20, 22, Tr, In},
+    {21, 20, Tr, In},
+    {22, 27, Tr, In},
+    {23, 26, Tr, Tr},
+    {24, 14, Gr, In},
+    {25, 15, Gr, In},
+    {26, 16, Gr, In},
+    {27, 28, Gr, In},
 };
+// clang-format on
 
 void PrintTo(const LedRow& row, std::ostream* os) { *os << "LED " << row.led << ", rbLed_" << row.button; }
 

@@ -126,13 +126,20 @@ protected:
 // ---------------------------------------------------------------- building
 
 TEST_F(PeriStepTest, EachStepHasOnePanelForItsOwnEyeWhateverTheElementSays) {
+    // clang-format off
     const struct {
         Kind kind;
         const char* eyeText;
         const char* stored;
     } cases[] = {
-        {kLeft, "", "l"}, {kLeft, "r", "r"}, {kRight, "", "r"}, {kRight, "b", "b"}, {kBoth, "", "b"}, {kBoth, "l", "l"},
+        {kLeft, "", "l"},
+        {kLeft, "r", "r"},
+        {kRight, "", "r"},
+        {kRight, "b", "b"},
+        {kBoth, "", "b"},
+        {kBoth, "l", "l"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind.typ);
         SCOPED_TRACE(c.eyeText);
@@ -308,10 +315,16 @@ TEST_F(PeriStepTest, ClearingALitPanelSwitchesTheLedOffAndStartsAgain) {
 }
 
 TEST_F(PeriStepTest, OnlyTheSingleEyePanelsReportTheirClearing) {
+    // clang-format off
     const struct {
         Kind kind;
         bool reported;
-    } cases[] = {{kLeft, true}, {kRight, true}, {kBoth, false}};
+    } cases[] = {
+        {kLeft, true},
+        {kRight, true},
+        {kBoth, false},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind.typ);
         build(c.kind, QString(), false);
@@ -396,10 +409,16 @@ TEST_F(PeriStepTest, TheAnswerColoursShowInTheProgramsStyle) {
     pressSecond();
     const int seen = run().model().current();
     pressFirst();
+    // clang-format off
     const struct {
         int led;
         QColor colour;
-    } cases[] = {{seen, peri::recognisedColour()}, {notSeen, peri::notRecognisedColour()}, {8, peri::greyShade()}};
+    } cases[] = {
+        {seen, peri::recognisedColour()},
+        {notSeen, peri::notRecognisedColour()},
+        {8, peri::greyShade()},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.led);
         const QColor shown = indicatorColour(run().model().led(c.led).button);

@@ -92,17 +92,27 @@ struct AnswerCase {
 };
 
 TEST_F(PhoriaLineTest, AnswerIndexGradesAndStores) {
+    // clang-format off
     const AnswerCase cases[] = {
-        {LineVariant::HorizontalNotes, -1, 2, "-1"}, {LineVariant::HorizontalNotes, 0, 1, "0"},
-        {LineVariant::HorizontalNotes, 1, 0, "1"},   {LineVariant::HorizontalNotes, 9, 0, "1"},
-        {LineVariant::HorizontalLetters, 0, 1, "0"}, {LineVariant::HorizontalLetters, 1, 0, "1"},
-        {LineVariant::HorizontalLetters, 5, 0, "1"}, {LineVariant::HorizontalLetters, 6, 1, "0"},
-        {LineVariant::HorizontalLetters, 7, 1, "0"}, {LineVariant::VerticalNotes, 0, 1, "0"},
-        {LineVariant::VerticalNotes, 2, 0, "1"},     {LineVariant::VerticalNotes, 5, 0, "1"},
-        {LineVariant::VerticalNumbers, 0, 1, "0"},   {LineVariant::VerticalNumbers, 3, 0, "1"},
-        {LineVariant::VerticalNumbers, 4, 1, "0"},   {LineVariant::VerticalNumbers, 5, 1, "0"},
+        {LineVariant::HorizontalNotes, -1, 2, "-1"},
+        {LineVariant::HorizontalNotes, 0, 1, "0"},
+        {LineVariant::HorizontalNotes, 1, 0, "1"},
+        {LineVariant::HorizontalNotes, 9, 0, "1"},
+        {LineVariant::HorizontalLetters, 0, 1, "0"},
+        {LineVariant::HorizontalLetters, 1, 0, "1"},
+        {LineVariant::HorizontalLetters, 5, 0, "1"},
+        {LineVariant::HorizontalLetters, 6, 1, "0"},
+        {LineVariant::HorizontalLetters, 7, 1, "0"},
+        {LineVariant::VerticalNotes, 0, 1, "0"},
+        {LineVariant::VerticalNotes, 2, 0, "1"},
+        {LineVariant::VerticalNotes, 5, 0, "1"},
+        {LineVariant::VerticalNumbers, 0, 1, "0"},
+        {LineVariant::VerticalNumbers, 3, 0, "1"},
+        {LineVariant::VerticalNumbers, 4, 1, "0"},
+        {LineVariant::VerticalNumbers, 5, 1, "0"},
         {LineVariant::VerticalNumbers, -1, 2, "-1"},
     };
+    // clang-format on
     const char* const texts[] = {"regelrecht", "nicht regelrecht", "unvollständig"};
     for (const AnswerCase& c : cases) {
         const VariantCase& v = variants()[static_cast<int>(c.variant)];

@@ -123,8 +123,12 @@ TEST_P(ColorPanelIndexTest, AStoredIndexOutsideThePlatesIsClamped) {
     EXPECT_LT(groups->index(), 3);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Indexes, ColorPanelIndexTest,
-                         ::testing::Values(IndexCase{7, 2}, IndexCase{3, 2}, IndexCase{-2, 0}));
+                         ::testing::Values(IndexCase{7, 2},
+                                           IndexCase{3, 2},
+                                           IndexCase{-2, 0}));
+// clang-format on
 
 struct EmptyCase {
     const char* name;

@@ -59,11 +59,14 @@ TEST_P(ColorWidgetAnswerTest, RestoresTheSymbolsAnswer) {
     EXPECT_EQ(plate.isNOK(), GetParam().isNok);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Answers, ColorWidgetAnswerTest,
-                         ::testing::Values(AnswerCase{"1", "0", true, false}, AnswerCase{"0", "1", false, true},
+                         ::testing::Values(AnswerCase{"1", "0", true, false},
+                                           AnswerCase{"0", "1", false, true},
                                            AnswerCase{"", "", false, false},
                                            // Both flags: neither answer.
                                            AnswerCase{"1", "1", false, false}));
+// clang-format on
 
 TEST(ColorWidget, TheAnswerGoesIntoItsRecordAndBack) {
     const auto tree = parseXml(plateXml(QStringLiteral("a-b-c-d.png-info")));

@@ -80,8 +80,13 @@ TEST_P(PlateIndexTest, AStoredIndexNamesAPlateOfTheList) {
     EXPECT_EQ(PlateDraw::clampIndex(GetParam().index, GetParam().count), GetParam().clamped);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Indexes, PlateIndexTest,
-                         ::testing::Values(ClampCase{1, 3, 1}, ClampCase{7, 3, 2}, ClampCase{-2, 3, 0},
-                                           ClampCase{0, 0, 0}, ClampCase{5, 0, 0}));
+                         ::testing::Values(ClampCase{1, 3, 1},
+                                           ClampCase{7, 3, 2},
+                                           ClampCase{-2, 3, 0},
+                                           ClampCase{0, 0, 0},
+                                           ClampCase{5, 0, 0}));
+// clang-format on
 
 }  // namespace

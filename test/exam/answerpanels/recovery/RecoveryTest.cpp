@@ -249,10 +249,20 @@ struct AgeCase {
 };
 
 TEST_F(RecoveryTest, TheLimitGrowsWithTheAge) {
+    // clang-format off
     const AgeCase cases[] = {
-        {39, 60, 0}, {39, 61, 1},  {40, 90, 0},  {40, 91, 1}, {50, 90, 0},
-        {50, 91, 1}, {51, 112, 0}, {51, 113, 1}, {0, 60, 0},  {0, 61, 1},
+        {39, 60, 0},
+        {39, 61, 1},
+        {40, 90, 0},
+        {40, 91, 1},
+        {50, 90, 0},
+        {50, 91, 1},
+        {51, 112, 0},
+        {51, 113, 1},
+        {0, 60, 0},
+        {0, 61, 1},
     };
+    // clang-format on
     for (const AgeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "age " << c.age << ", " << c.seconds << " s");
         auto p = panel();

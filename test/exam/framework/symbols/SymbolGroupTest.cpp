@@ -66,10 +66,15 @@ TEST_P(GroupQuotaTest, PassesAtItsQuota) {
     EXPECT_EQ(g->passed(), c.passes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Quotas, GroupQuotaTest,
-                         ::testing::Values(QuotaCase{3, 5, true, 60, 9, true}, QuotaCase{3, 5, true, 60, 8, false},
-                                           QuotaCase{2, 5, false, 0, 5, true}, QuotaCase{2, 5, false, 0, 4, false},
-                                           QuotaCase{2, 5, true, 80, 8, true}, QuotaCase{2, 5, true, 80, 7, false}));
+                         ::testing::Values(QuotaCase{3, 5, true, 60, 9, true},
+                                           QuotaCase{3, 5, true, 60, 8, false},
+                                           QuotaCase{2, 5, false, 0, 5, true},
+                                           QuotaCase{2, 5, false, 0, 4, false},
+                                           QuotaCase{2, 5, true, 80, 8, true},
+                                           QuotaCase{2, 5, true, 80, 7, false}));
+// clang-format on
 
 TEST_F(SymbolGroupTest, AGroupWithoutSymbolsNeverPasses) {
     tree = parseXml(QStringLiteral("<Bildgruppe Sortiert=\"1\"><Bild Id=\"e\"/></Bildgruppe>"));
@@ -96,9 +101,13 @@ TEST_P(GroupHasResultTest, HalfThePicturesAnswered) {
     EXPECT_EQ(g->hasResult(), GetParam().result);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Pictures, GroupHasResultTest,
-                         ::testing::Values(HasResultCase{0, false}, HasResultCase{1, false}, HasResultCase{2, true},
+                         ::testing::Values(HasResultCase{0, false},
+                                           HasResultCase{1, false},
+                                           HasResultCase{2, true},
                                            HasResultCase{3, true}));
+// clang-format on
 
 TEST_F(SymbolGroupTest, ResultVisusGradesEachLevelAgainstItsQuota) {
     tree = parseXml(QStringLiteral("<Bildgruppe Sortiert=\"1\">%1%2%3%4</Bildgruppe>")

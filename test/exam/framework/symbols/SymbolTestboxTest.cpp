@@ -52,10 +52,14 @@ TEST_P(LineRuleTest, TicksTheLineAtSixtyPercent) {
     EXPECT_EQ(recognised, c.marked.size());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, LineRuleTest,
-                         ::testing::Values(LineRuleCase{5, {0, 1}, false}, LineRuleCase{5, {0, 1, 2}, true},
-                                           LineRuleCase{4, {0, 3}, false}, LineRuleCase{4, {0, 1, 3}, true},
+                         ::testing::Values(LineRuleCase{5, {0, 1}, false},
+                                           LineRuleCase{5, {0, 1, 2}, true},
+                                           LineRuleCase{4, {0, 3}, false},
+                                           LineRuleCase{4, {0, 1, 3}, true},
                                            LineRuleCase{1, {0}, true}));
+// clang-format on
 
 TEST_F(SymbolTestboxTest, UnmarkingBelowTheQuotaUnticksTheLine) {
     auto box = picture(pictureXml(QStringLiteral("a.png-info"), 5, 0.5));

@@ -153,11 +153,18 @@ struct Picture {
 };
 
 TEST(ShellPictures, AtTheirSizesWithTransparency) {
+    // clang-format off
     const Picture pictures[] = {
-        {"TestGui/deleteIcon.png", 254, 267}, {"Icon_RightBig.png", 170, 396}, {"Icon_LeftBig.png", 170, 396},
-        {"resetIcon.png", 355, 332},          {"print.png", 174, 176},         {"menue/L_Settings.png", 225, 190},
-        {"menue/L_Result.png", 225, 190},     {"Corlane_logo.png", 560, 140},
+        {"TestGui/deleteIcon.png", 254, 267},
+        {"Icon_RightBig.png", 170, 396},
+        {"Icon_LeftBig.png", 170, 396},
+        {"resetIcon.png", 355, 332},
+        {"print.png", 174, 176},
+        {"menue/L_Settings.png", 225, 190},
+        {"menue/L_Result.png", 225, 190},
+        {"Corlane_logo.png", 560, 140},
     };
+    // clang-format on
     for (const Picture& p : pictures) {
         const QImage image(QStringLiteral(":/ZentraLocal/Resources/guiImages/") + QLatin1String(p.path));
         ASSERT_FALSE(image.isNull()) << p.path;

@@ -340,14 +340,27 @@ struct FontCase {
 };
 
 TEST_F(MainForm, Fonts) {
+    // clang-format off
     const FontCase fonts[] = {
-        {"TopInfoLinks", 11, false},   {"TopInfoMitte", 11, true},      {"TopInfoRechts", 11, true},
-        {"label_7", 11, false},        {"label_5", 11, true},           {"lbTest_TopInfo", 11, true},
-        {"lbTest_PicCount", 11, true}, {"pbMenue", 16, true},           {"pbTest_AM_L", 16, true},
-        {"pbTest_AM_M", 16, true},     {"pbTest_AM_R", 16, true},       {"pbResetAllTests", 11, true},
-        {"pbPrintSummary", 11, true},  {"pbTest_PicNext", 11, false},   {"pbTest_VisusPLUS", 16, true},
-        {"pbTest_DptMinus", 16, true}, {"pbTeststeptReset", 11, false},
+        {"TopInfoLinks", 11, false},
+        {"TopInfoMitte", 11, true},
+        {"TopInfoRechts", 11, true},
+        {"label_7", 11, false},
+        {"label_5", 11, true},
+        {"lbTest_TopInfo", 11, true},
+        {"lbTest_PicCount", 11, true},
+        {"pbMenue", 16, true},
+        {"pbTest_AM_L", 16, true},
+        {"pbTest_AM_M", 16, true},
+        {"pbTest_AM_R", 16, true},
+        {"pbResetAllTests", 11, true},
+        {"pbPrintSummary", 11, true},
+        {"pbTest_PicNext", 11, false},
+        {"pbTest_VisusPLUS", 16, true},
+        {"pbTest_DptMinus", 16, true},
+        {"pbTeststeptReset", 11, false},
     };
+    // clang-format on
     for (const FontCase& f : fonts) {
         const QFont font = get(f.name)->font();
         EXPECT_EQ(font.family(), QStringLiteral("Arial")) << f.name;
