@@ -143,8 +143,9 @@ TEST_F(Loading, EveryTypOfTheTableBuildsItsStepWithItsIconsModelElementAndDevice
         }
         ASSERT_EQ(window->steps.size(), 3);
         TestStep* built = window->steps.at(1);
-        EXPECT_FALSE(built->icon(false).isNull()) << "no icon";
-        EXPECT_FALSE(built->icon(true).isNull()) << "no icon when done";
+        // A QIcon of a path that names no picture is not null, only empty.
+        EXPECT_FALSE(built->icon(false).availableSizes().isEmpty()) << "no icon picture";
+        EXPECT_FALSE(built->icon(true).availableSizes().isEmpty()) << "no icon picture when done";
         EXPECT_NE(e2e::stepKind(type.typ), nullptr) << "the end-to-end walk does not know it";
     }
 }
