@@ -8,6 +8,7 @@
 
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/widgets/DistanceUnitLabel.h"
 #include "framework/widgets/GlassesWidget.h"
 
@@ -89,6 +90,7 @@ ZentraLocal::~ZentraLocal() {
     qDeleteAll(steps);
     steps.clear();
     if (imageCache == ownCache.get()) imageCache = nullptr;
+    if (symbolButtons == ownButtons.get()) symbolButtons = nullptr;
     // The metre label is a child of the information panel and goes with it.
     if (distanceUnitLabel && isAncestorOf(distanceUnitLabel)) distanceUnitLabel = nullptr;
 }
@@ -122,6 +124,8 @@ void ZentraLocal::init() {
     ownCache = std::make_unique<ImageCache>();
     imageCache = ownCache.get();
     imageCache->preload();
+    ownButtons = std::make_unique<SymbolButtonPool>();
+    symbolButtons = ownButtons.get();
     reconnect();
     setSplashProgress(15);
 }

@@ -1,8 +1,8 @@
 #include "framework/images/ImageCache.h"
 
-#include "framework/symbols/SymbolWidget.h"
-
 #include "devicelink/link/ZentraCom.h"
+
+#include <iterator>
 
 ImageCache* imageCache = nullptr;
 
@@ -35,12 +35,6 @@ QStringList paths(const char* const* names, int count) {
 
 ImageCache::ImageCache() : images(MaxCost), pixmaps(MaxCost), icons(MaxCost) {}
 
-ImageCache::~ImageCache() {
-    // Buttons that died with the picture that last borrowed them are gone
-    // from their guarded pointers already.
-    for (QPointer<SymbolWidget>& button : symbolWidgets) delete button.data();
-}
-
 QString ImageCache::path(const QString& name) { return QStringLiteral(":/ZentraLocal/Resources/guiImages/") + name; }
 
 QStringList ImageCache::imagePaths() { return paths(kImages, std::size(kImages)); }
@@ -54,10 +48,6 @@ QStringList ImageCache::pixmapPaths() {
 void ImageCache::preload() {
     for (const QString& p : imagePaths()) images.insert(p, new QImage(p), 1);
     for (const QString& p : iconPaths()) icons.insert(p, new QIcon(p), 1);
-    if (!buttonsCreated) {
-        for (QPointer<SymbolWidget>& button : symbolWidgets) button = new SymbolWidget(nullptr);
-        buttonsCreated = true;
-    }
     for (const QString& p : pixmapPaths()) pixmaps.insert(p, new QPixmap(p), 1);
 }
 
@@ -67,16 +57,6 @@ const QPixmap* ImageCache::pixmap(const QString& p) { return pixmaps.object(p); 
 
 const QIcon* ImageCache::icon(const QString& p) { return icons.object(p); }
 
-SymbolWidget* ImageCache::symbolWidget(uint key) const {
-    return key < static_cast<uint>(ButtonCount) ? symbolWidgets[key].data() : nullptr;
-}
-
 const QPixmap* ImageCache::statusLamp(bool ready) {
     return pixmap(QString::fromLatin1(ready ? ZentraCom::readyPicture : ZentraCom::busyPicture));
-}
-
-int ImageCache::symbolWidgetCount() const {
-    int count = 0;
-    for (const QPointer<SymbolWidget>& button : symbolWidgets) count += button ? 1 : 0;
-    return count;
 }

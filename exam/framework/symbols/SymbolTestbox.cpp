@@ -1,5 +1,6 @@
 #include "framework/symbols/SymbolTestbox.h"
 
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/symbols/SymbolWidget.h"
 #include "framework/images/ImageCache.h"
 
@@ -115,18 +116,18 @@ void SymbolTestbox::build(StructureElement* element, bool small) {
 }
 
 bool SymbolTestbox::adopt(PngInfoSymbol* record, int index) {
-    if (index >= ImageCache::ButtonCount) {
+    if (index >= SymbolButtonPool::ButtonCount) {
         // The pool has twenty buttons; a record beyond them would take the
         // button of another symbol.
         qDebug().noquote() << QStringLiteral("SymbolTestbox - symbol %1 of \"%2\" skipped: only %3 symbol buttons \r")
                                   .arg(index)
                                   .arg(pictureName_)
-                                  .arg(ImageCache::ButtonCount);
+                                  .arg(SymbolButtonPool::ButtonCount);
         delete record;
         return false;
     }
     symbols_.append(record);
-    buttons_.append(imageCache ? imageCache->symbolWidget(static_cast<uint>(index)) : nullptr);
+    buttons_.append(symbolButtons ? symbolButtons->button(static_cast<uint>(index)) : nullptr);
     return true;
 }
 

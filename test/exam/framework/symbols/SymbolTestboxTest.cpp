@@ -109,7 +109,7 @@ TEST_F(SymbolTestboxTest, ARingOffTheEighthsIsDroppedAndLaterSymbolsKeepTheirBut
     auto box = picture(QStringLiteral("<Bild Id=\"a\"><Symbols>%1%2%3</Symbols></Bild>")
                            .arg(symbolXml(0, 0, 0.5, 0), symbolXml(0, 1, 0.5, 30), symbolXml(0, 2, 0.5, 90)));
     ASSERT_EQ(box->symbols().size(), 2);
-    EXPECT_EQ(box->buttons().at(1), cache->symbolWidget(2));
+    EXPECT_EQ(box->buttons().at(1), buttons->button(2));
     EXPECT_EQ(box->symbols().at(1)->text(), ImageCache::path(QStringLiteral("landolt90.png")));
 }
 
@@ -120,7 +120,7 @@ TEST_F(SymbolTestboxTest, SymbolsBeyondTheTwentyButtonsAreSkippedAndLogged) {
     auto box = picture(QStringLiteral("<Bild Id=\"many\"><Symbols>%1</Symbols></Bild>").arg(symbols));
     ASSERT_EQ(box->symbols().size(), 20);
     for (int k = 0; k < 20; ++k) {
-        EXPECT_EQ(box->buttons().at(k), cache->symbolWidget(k));
+        EXPECT_EQ(box->buttons().at(k), buttons->button(k));
         EXPECT_EQ(box->buttons().at(k)->symbol(), box->symbols().at(k));
     }
     EXPECT_TRUE(debug.contains(QStringLiteral("symbol 20 of \"many\" skipped")));
@@ -160,7 +160,7 @@ TEST_F(SymbolTestboxTest, LevelsAndResults) {
     EXPECT_DOUBLE_EQ(box->bestLineVisus(), 0.63);
     EXPECT_DOUBLE_EQ(box->contrastResult(), -1.0);  // three line boxes
     EXPECT_TRUE(box->hasRecognised());
-    EXPECT_EQ(box->widgetAt(2, 0), cache->symbolWidget(2));
+    EXPECT_EQ(box->widgetAt(2, 0), buttons->button(2));
     EXPECT_EQ(box->widgetAt(2, 1), nullptr);
 
     std::unique_ptr<PictureData> result(box->resultData());
