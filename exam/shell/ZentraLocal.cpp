@@ -13,6 +13,7 @@
 #include "framework/widgets/GlassesWidget.h"
 
 #include "framework/steps/TestStep.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/StructureElement.h"
 
@@ -61,11 +62,11 @@ ZentraLocal::ZentraLocal(QWidget* parent, Qt::WindowFlags flags)
     const QString language = folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
     placeEyeButtons(eyeOrder);
     if (language == QLatin1String("Deutsch")) {
-        visusPlusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_KPlus.png"));
-        visusMinusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_KMinus.png"));
+        visusPlusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KPlus.png"));
+        visusMinusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KMinus.png"));
     } else {
-        visusPlusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_VPlusEngl.png"));
-        visusMinusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_VMinusEngl.png"));
+        visusPlusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_VPlusEngl.png"));
+        visusMinusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_VMinusEngl.png"));
     }
     if (language == QLatin1String("Francais")) {
         for (QPushButton* button : {ui.pbTest_AM_L, ui.pbTest_AM_M, ui.pbTest_AM_R}) {

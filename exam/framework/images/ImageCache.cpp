@@ -1,6 +1,6 @@
 #include "framework/images/ImageCache.h"
 
-#include "devicelink/link/ZentraCom.h"
+#include "framework/images/GuiImages.h"
 
 #include <iterator>
 
@@ -27,7 +27,7 @@ const char* const kIcons[] = {
 
 QStringList paths(const char* const* names, int count) {
     QStringList list;
-    for (int i = 0; i < count; ++i) list.append(ImageCache::path(QString::fromLatin1(names[i])));
+    for (int i = 0; i < count; ++i) list.append(GuiImages::path(QString::fromLatin1(names[i])));
     return list;
 }
 
@@ -35,14 +35,12 @@ QStringList paths(const char* const* names, int count) {
 
 ImageCache::ImageCache() : images(MaxCost), pixmaps(MaxCost), icons(MaxCost) {}
 
-QString ImageCache::path(const QString& name) { return QStringLiteral(":/ZentraLocal/Resources/guiImages/") + name; }
-
 QStringList ImageCache::imagePaths() { return paths(kImages, std::size(kImages)); }
 
 QStringList ImageCache::iconPaths() { return paths(kIcons, std::size(kIcons)); }
 
 QStringList ImageCache::pixmapPaths() {
-    return {QString::fromLatin1(ZentraCom::readyPicture), QString::fromLatin1(ZentraCom::busyPicture)};
+    return {QString::fromLatin1(GuiImages::readyLamp), QString::fromLatin1(GuiImages::busyLamp)};
 }
 
 void ImageCache::preload() {
@@ -58,5 +56,5 @@ const QPixmap* ImageCache::pixmap(const QString& p) { return pixmaps.object(p); 
 const QIcon* ImageCache::icon(const QString& p) { return icons.object(p); }
 
 const QPixmap* ImageCache::statusLamp(bool ready) {
-    return pixmap(QString::fromLatin1(ready ? ZentraCom::readyPicture : ZentraCom::busyPicture));
+    return pixmap(QString::fromLatin1(ready ? GuiImages::readyLamp : GuiImages::busyLamp));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The pictures and icons that the panels need, decoded once at start-up so
-// that showing a chart only looks entries up. One instance, reached through
-// `imageCache`. (The symbol buttons the charts borrow are pooled in
-// framework/symbols, `SymbolButtonPool`.)
+// that showing a chart only looks entries up, each by its path
+// (`GuiImages::path`). One instance, reached through `imageCache`. (The
+// symbol buttons the charts borrow are pooled in framework/symbols,
+// `SymbolButtonPool`.)
 #include <QCache>
 #include <QIcon>
 #include <QImage>
@@ -18,8 +19,6 @@ public:
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // ":/ZentraLocal/Resources/guiImages/" + name.
-    static QString path(const QString& name);
     // The paths preloaded, in the order of insertion.
     static QStringList imagePaths();
     static QStringList iconPaths();

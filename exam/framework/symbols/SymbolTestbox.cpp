@@ -3,6 +3,7 @@
 #include "framework/symbols/SymbolButtonPool.h"
 #include "framework/symbols/SymbolWidget.h"
 #include "framework/images/ImageCache.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/ChartElements.h"
 
@@ -21,12 +22,14 @@ namespace {
 
 const char kStyleFull[] =
     "QCheckBox::indicator { width: 45; height: 45;}"
-    "QCheckBox::indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}"
-    "QCheckBox::indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);}";
+    "QCheckBox::indicator:unchecked {image: url(" MIRELTA_GUI_IMAGES
+    "TestGui/Test_VNOK.png);}"
+    "QCheckBox::indicator:checked {image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png);}";
 const char kStyleSmall[] =
     "QCheckBox::indicator {width: 45;height: 45;}"
-    "QCheckBox::indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}"
-    "QCheckBox::indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);}";
+    "QCheckBox::indicator:unchecked {image: url(" MIRELTA_GUI_IMAGES
+    "TestGui/Test_VNOK.png);}"
+    "QCheckBox::indicator:checked {image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png);}";
 
 constexpr int kFullSymbol = 80;
 constexpr int kSmallSymbol = 66;
@@ -42,7 +45,7 @@ QString fileNameOf(const QString& path) {
 const QString& symbolPicturePath(const QString& fileName) {
     static QHash<QString, QString> paths;
     auto found = paths.constFind(fileName);
-    if (found == paths.constEnd()) found = paths.insert(fileName, ImageCache::path(fileName));
+    if (found == paths.constEnd()) found = paths.insert(fileName, GuiImages::path(fileName));
     return *found;
 }
 

@@ -1,6 +1,7 @@
 // The image cache after preload, its lookups and the status lamp.
 #include "ChartFixture.h"
 
+#include "framework/images/GuiImages.h"
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
 
@@ -38,10 +39,10 @@ TEST(ImageCache, KeysNotPreloadedGiveNothing) {
     ImageCache cache;
     cache.preload();
     for (const char* path : {"landolt22.png", "e-haken0small.png", "e-haken45.png", "TestGui/led_on.png"}) {
-        EXPECT_EQ(cache.image(ImageCache::path(QString::fromLatin1(path))), nullptr) << path;
+        EXPECT_EQ(cache.image(GuiImages::path(QString::fromLatin1(path))), nullptr) << path;
     }
-    EXPECT_EQ(cache.icon(ImageCache::path(QStringLiteral("ok.png"))), nullptr);
-    EXPECT_EQ(cache.pixmap(ImageCache::path(QStringLiteral("ok.png"))), nullptr);
+    EXPECT_EQ(cache.icon(GuiImages::path(QStringLiteral("ok.png"))), nullptr);
+    EXPECT_EQ(cache.pixmap(GuiImages::path(QStringLiteral("ok.png"))), nullptr);
 }
 
 TEST(ImageCache, RepeatedLookupsEvictNothing) {
@@ -59,8 +60,8 @@ TEST(ImageCache, StatusLampsAreTheLinksPictures) {
     ImageCache cache;
     cache.preload();
     ASSERT_NE(cache.statusLamp(true), nullptr);
-    EXPECT_EQ(cache.statusLamp(true)->toImage(), QPixmap(QString::fromLatin1(ZentraCom::readyPicture)).toImage());
-    EXPECT_EQ(cache.statusLamp(false)->toImage(), QPixmap(QString::fromLatin1(ZentraCom::busyPicture)).toImage());
+    EXPECT_EQ(cache.statusLamp(true)->toImage(), QPixmap(QString::fromLatin1(GuiImages::readyLamp)).toImage());
+    EXPECT_EQ(cache.statusLamp(false)->toImage(), QPixmap(QString::fromLatin1(GuiImages::busyLamp)).toImage());
     EXPECT_NE(cache.statusLamp(true)->toImage(), cache.statusLamp(false)->toImage());
 }
 
