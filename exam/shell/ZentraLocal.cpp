@@ -8,10 +8,12 @@
 
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/widgets/DistanceUnitLabel.h"
 #include "framework/widgets/GlassesWidget.h"
 
 #include "framework/steps/TestStep.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/StructureElement.h"
 
@@ -60,11 +62,11 @@ ZentraLocal::ZentraLocal(QWidget* parent, Qt::WindowFlags flags)
     const QString language = folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
     placeEyeButtons(eyeOrder);
     if (language == QLatin1String("Deutsch")) {
-        visusPlusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_KPlus.png"));
-        visusMinusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_KMinus.png"));
+        visusPlusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KPlus.png"));
+        visusMinusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KMinus.png"));
     } else {
-        visusPlusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_VPlusEngl.png"));
-        visusMinusIconPath = ImageCache::path(QStringLiteral("TestGui/Icon_VMinusEngl.png"));
+        visusPlusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_VPlusEngl.png"));
+        visusMinusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_VMinusEngl.png"));
     }
     if (language == QLatin1String("Francais")) {
         for (QPushButton* button : {ui.pbTest_AM_L, ui.pbTest_AM_M, ui.pbTest_AM_R}) {
@@ -89,6 +91,7 @@ ZentraLocal::~ZentraLocal() {
     qDeleteAll(steps);
     steps.clear();
     if (imageCache == ownCache.get()) imageCache = nullptr;
+    if (symbolButtons == ownButtons.get()) symbolButtons = nullptr;
     // The metre label is a child of the information panel and goes with it.
     if (distanceUnitLabel && isAncestorOf(distanceUnitLabel)) distanceUnitLabel = nullptr;
 }
@@ -122,6 +125,8 @@ void ZentraLocal::init() {
     ownCache = std::make_unique<ImageCache>();
     imageCache = ownCache.get();
     imageCache->preload();
+    ownButtons = std::make_unique<SymbolButtonPool>();
+    symbolButtons = ownButtons.get();
     reconnect();
     setSplashProgress(15);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 
 class ImageCache;
+class SymbolButtonPool;
 class QDateTime;
 class LoadGui;
 class LoadGuiSmall;
@@ -179,6 +180,7 @@ private:
     SiblingWindow* siblingWindow = nullptr;
     ReportPrinter* reportPrinter = nullptr;
     std::unique_ptr<ImageCache> ownCache;
+    std::unique_ptr<SymbolButtonPool> ownButtons;
     // The open template's element tree, alive for the whole run.
     std::unique_ptr<StructureElement> examTree;
     // The control groups of every step built from the template.

@@ -10,6 +10,7 @@
 #include "charts/hyperopia/HyperopiaTestGUI.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/Eyes.h"
 #include <platform/ExamPlatform.h>
@@ -131,9 +132,9 @@ void ZentraLocal::showVisusGroup() {
     ui.pbTest_VisusMINUS->setText(QString());
     ui.pbTest_VisusPLUS->setText(QString());
     if (!imageCache) return;
-    if (const QIcon* plus = imageCache->icon(ImageCache::path(QStringLiteral("TestGui/Icon_VPlus.png"))))
+    if (const QIcon* plus = imageCache->icon(GuiImages::path(QStringLiteral("TestGui/Icon_VPlus.png"))))
         ui.pbTest_VisusPLUS->setIcon(*plus);
-    if (const QIcon* minus = imageCache->icon(ImageCache::path(QStringLiteral("TestGui/Icon_VMinus.png"))))
+    if (const QIcon* minus = imageCache->icon(GuiImages::path(QStringLiteral("TestGui/Icon_VMinus.png"))))
         ui.pbTest_VisusMINUS->setIcon(*minus);
 }
 

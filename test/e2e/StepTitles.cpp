@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "framework/images/ImageCache.h"
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/steps/TestStep.h"
 #include "shell/StepTypes.h"
 #include "model/SequenceElements.h"
@@ -28,6 +29,9 @@ std::vector<std::string> stepTitles(const std::string& templatePath, const ExamP
     ImageCache* const before = imageCache;
     imageCache = &cache;
     cache.preload();
+    SymbolButtonPool buttons;
+    SymbolButtonPool* const buttonsBefore = symbolButtons;
+    symbolButtons = &buttons;
     TemplateReader::Result exam = TemplateReader::readFile(QString::fromStdString(templatePath));
     std::size_t next = 0;
     for (int i = 0; exam.root && i < exam.root->childCount() && next < plan.steps.size(); ++i) {
@@ -41,6 +45,7 @@ std::vector<std::string> stepTitles(const std::string& templatePath, const ExamP
         ++next;
     }
     imageCache = before;
+    symbolButtons = buttonsBefore;
     return titles;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The include check on a copy of the tree: the copy passes as it is, and
 fails, naming file and line, once an include against the layout is planted
-in it. Cases: an include against the stated direction, and a project header
-included without its prefix."""
+in it. Cases: an include against the stated direction (also between two
+folders of the framework), and a project header included without its prefix."""
 import os
 import shutil
 import subprocess
@@ -22,6 +22,9 @@ CASES = [
     ("updater/link/Planted.cpp", '#include "plinth/platform/serial/PseudoTerminal.h"\n',
      "updater/link/Planted.cpp:1: includes controller/platform/serial/PseudoTerminal.h, which "
      "updater/README.md does not allow"),
+    ("exam/framework/images/Planted.cpp", '#include "framework/symbols/SymbolWidget.h"\n',
+     "exam/framework/images/Planted.cpp:1: includes exam/framework/symbols/SymbolWidget.h, which "
+     "exam/framework/images/README.md does not allow"),
     ("exam/shell/Planted.cpp", '#include <Eyes.h>\n',
      'exam/shell/Planted.cpp:1: include "Eyes.h" as "model/Eyes.h"'),
 ]

@@ -4,6 +4,8 @@
 #include "answerpanels/amsler/ManualInstructions.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/SequenceElements.h"
 #include "model/TestConfigElements.h"
 
@@ -29,8 +31,8 @@ void AmslerTestStep::createInstructionPanel() {
 }
 
 const QIcon& AmslerTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/amsler.png"),
-                                    QStringLiteral(":/guiImages/amsler_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("amsler.png")),
+                                    GuiImages::stepIcon(QStringLiteral("amsler_ok.png")));
     return icons.icon(done);
 }
 

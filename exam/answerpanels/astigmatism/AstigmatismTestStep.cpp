@@ -3,6 +3,8 @@
 #include "answerpanels/astigmatism/AstigmatismTestGUI.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -26,8 +28,8 @@ AstigmatismTestStep::AstigmatismTestStep(StructureElement* stepData)
 }
 
 const QIcon& AstigmatismTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/astigmatism.png"),
-                                    QStringLiteral(":/guiImages/astigmatism_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("astigmatism.png")),
+                                    GuiImages::stepIcon(QStringLiteral("astigmatism_ok.png")));
     return icons.icon(done);
 }
 

@@ -3,6 +3,8 @@
 #include "answerpanels/dog/PictureWidgets.h"
 #include "answerpanels/pattern/PanelParts.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/TestConfigElements.h"
 
 #include <QCheckBox>
@@ -31,8 +33,8 @@ DogTestGUI::DogTestGUI(DogConfigData* config)
     divergingBox = addChoice(tr("Nein - Auseinanderlaufend"), Diverging, Failed, tr("nicht regelrecht"));
     for (QCheckBox* box : {yesBox, convergingBox, divergingBox}) box->setMinimumWidth(100);
     yesBox->setFixedWidth(120);
-    convergingHint = hint(QStringLiteral(":/ZentraLocal/Resources/guiImages/DOGtest_Zusammenlaufen.png"), 85, 30);
-    divergingHint = hint(QStringLiteral(":/ZentraLocal/Resources/guiImages/DOGtest_Auseinanderlaufen.png"), 130, 30);
+    convergingHint = hint(GuiImages::path(QStringLiteral("DOGtest_Zusammenlaufen.png")), 85, 30);
+    divergingHint = hint(GuiImages::path(QStringLiteral("DOGtest_Auseinanderlaufen.png")), 130, 30);
 
     auto* answers = new QGridLayout;
     answers->addItem(new QSpacerItem(50, 10, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 0);

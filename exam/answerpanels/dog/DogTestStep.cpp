@@ -4,6 +4,8 @@
 #include "answerpanels/pattern/PanelParts.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -14,8 +16,8 @@ DogTestStep::DogTestStep(StructureElement* stepData)
 }
 
 const QIcon& DogTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_DOG_test.png"),
-                                    QStringLiteral(":/guiImages/Icon_DOG_test_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("Icon_DOG_test.png")),
+                                    GuiImages::stepIcon(QStringLiteral("Icon_DOG_test_ok.png")));
     return icons.icon(done);
 }
 

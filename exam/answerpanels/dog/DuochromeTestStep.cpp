@@ -4,6 +4,8 @@
 #include "answerpanels/pattern/PanelParts.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -15,8 +17,8 @@ DuochromeTestStep::DuochromeTestStep(StructureElement* stepData)
 }
 
 const QIcon& DuochromeTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/duochrome.png"),
-                                    QStringLiteral(":/guiImages/duochrome_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("duochrome.png")),
+                                    GuiImages::stepIcon(QStringLiteral("duochrome_ok.png")));
     return icons.icon(done);
 }
 

@@ -4,6 +4,8 @@
 #include "answerpanels/pattern/PanelParts.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -15,8 +17,8 @@ FusionsTestStep::FusionsTestStep(StructureElement* stepData)
 }
 
 const QIcon& FusionsTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Fusionstest.png"),
-                                    QStringLiteral(":/guiImages/Icon_Fusionstest_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("Icon_Fusionstest.png")),
+                                    GuiImages::stepIcon(QStringLiteral("Icon_Fusionstest_ok.png")));
     return icons.icon(done);
 }
 

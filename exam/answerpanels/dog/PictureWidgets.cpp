@@ -1,5 +1,7 @@
 #include "answerpanels/dog/PictureWidgets.h"
 
+#include "framework/images/GuiImages.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -16,13 +18,10 @@ PictureTab::PictureTab(const QString& resource) : picture(new QLabel) {
 
 }  // namespace dog
 
-DogWidget::DogWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/DOG_test.png")) {
-    setMaximumSize(400, 300);
-}
+DogWidget::DogWidget() : PictureTab(GuiImages::path(QStringLiteral("DOG_test.png"))) { setMaximumSize(400, 300); }
 
-DuochromeWidget::DuochromeWidget()
-    : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Duochrome_test.png")) {}
+DuochromeWidget::DuochromeWidget() : PictureTab(GuiImages::path(QStringLiteral("Duochrome_test.png"))) {}
 
-FusionsWidget::FusionsWidget() : PictureTab(QStringLiteral(":/ZentraLocal/Resources/guiImages/Fusions_test.png")) {
+FusionsWidget::FusionsWidget() : PictureTab(GuiImages::path(QStringLiteral("Fusions_test.png"))) {
     setMaximumSize(624, 372);
 }

@@ -4,6 +4,8 @@
 // their indicator with the project's answer pictures. An auto-exclusive box
 // cannot be unchecked directly, which is why clearing goes through
 // uncheckAll().
+#include "framework/images/GuiImages.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -19,10 +21,10 @@ namespace pattern {
 // ("Test_HOK.png").
 enum class Indicator { Answer, Line };
 
-inline const char* const kAnswerChecked = ":/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png";
-inline const char* const kAnswerUnchecked = ":/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png";
-inline const char* const kLineChecked = ":/ZentraLocal/Resources/guiImages/TestGui/Test_HOK.png";
-inline const char* const kLineUnchecked = ":/ZentraLocal/Resources/guiImages/TestGui/Test_HNOK.png";
+inline const char* const kAnswerChecked = MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png";
+inline const char* const kAnswerUnchecked = MIRELTA_GUI_IMAGES "TestGui/Test_VNOK.png";
+inline const char* const kLineChecked = MIRELTA_GUI_IMAGES "TestGui/Test_HOK.png";
+inline const char* const kLineUnchecked = MIRELTA_GUI_IMAGES "TestGui/Test_HNOK.png";
 
 // The style sheet drawing the unchecked and the checked indicator.
 QString indicatorStyleSheet(Indicator indicator);

@@ -4,6 +4,8 @@
 
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -28,8 +30,8 @@ Config* periConfig(StructureElement* stepData, int eye) {
 // step class: one instance of this function per class.
 template <class Step>
 const QIcon& periIcon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/periIcon.png"),
-                                    QStringLiteral(":/guiImages/periIcon_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("periIcon.png")),
+                                    GuiImages::stepIcon(QStringLiteral("periIcon_ok.png")));
     return icons.icon(done);
 }
 

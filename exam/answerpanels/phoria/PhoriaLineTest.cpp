@@ -3,6 +3,8 @@
 #include "answerpanels/pattern/PanelParts.h"
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -19,8 +21,7 @@ namespace phoria {
 PhoriaLinePreview::PhoriaLinePreview(const LineVariantData& data) : QWidget(nullptr), pictureLabel(new QLabel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pictureLabel->setPixmap(
-        QPixmap(QStringLiteral(":/ZentraLocal/Resources/guiImages/") + QString::fromLatin1(data.picture)));
+    pictureLabel->setPixmap(QPixmap(GuiImages::path(QString::fromLatin1(data.picture))));
     pictureLabel->setScaledContents(true);
     pictureLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(pictureLabel);

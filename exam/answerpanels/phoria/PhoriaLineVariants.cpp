@@ -1,5 +1,7 @@
 #include "answerpanels/phoria/PhoriaLineVariants.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/TestConfigElements.h"
 
 #include <QCoreApplication>
@@ -65,24 +67,25 @@ constexpr int countOf(const char* const (&)[N]) {
 
 const LineVariantData kVariants[] = {
     {LineVariant::HorizontalNotes, "PhorieHorizontal", "PhorieHorizontalTestStep", "PhorieHorizontalTestGUI",
-     QT_TRANSLATE_NOOP("PhorieHorizontalTestStep", "Phorie Horizontal Noten"), ":/guiImages/Icon_PhorieHorizontal.png",
-     ":/guiImages/Icon_PhorieHorizontal_ok.png", "Phorie_Horizontal_test.png",
+     QT_TRANSLATE_NOOP("PhorieHorizontalTestStep", "Phorie Horizontal Noten"),
+     MIRELTA_STEP_ICONS "Icon_PhorieHorizontal.png", MIRELTA_STEP_ICONS "Icon_PhorieHorizontal_ok.png",
+     "Phorie_Horizontal_test.png",
      QT_TRANSLATE_NOOP("PhorieHorizontalTestGUI", "Auf welche Musiknote zeigt der Pfeil?"), kHorizontalNotes,
      countOf(kHorizontalNotes), 10, true, 50, 60, false},
     {LineVariant::HorizontalLetters, "PhorieHorizontalT2", "PhorieHorizontalTestStepT2", "PhorieHorizontalTestGUIT2",
      QT_TRANSLATE_NOOP("PhorieHorizontalTestStepT2", "Phorie Horizontal Buchstaben"),
-     ":/guiImages/Icon_PhorieHorizontal_Buchstaben.png", ":/guiImages/Icon_PhorieHorizontal_Buchstaben_ok.png",
-     "Phorie_Horizontal_testT2.png",
+     MIRELTA_STEP_ICONS "Icon_PhorieHorizontal_Buchstaben.png",
+     MIRELTA_STEP_ICONS "Icon_PhorieHorizontal_Buchstaben_ok.png", "Phorie_Horizontal_testT2.png",
      QT_TRANSLATE_NOOP("PhorieHorizontalTestGUIT2", "Durch welchen Buchstaben verläuft die vertikale Linie?"),
      kHorizontalLetters, countOf(kHorizontalLetters), 6, true, 60, 40, true},
     {LineVariant::VerticalNotes, "PhorieVertikal", "PhorieVertikalTestStep", "PhorieVertikalTestGUI",
-     QT_TRANSLATE_NOOP("PhorieVertikalTestStep", "Phorie Vertikal Noten"), ":/guiImages/Icon_PhorieVertikal.png",
-     ":/guiImages/Icon_PhorieVertikal_ok.png", "Phorie Vertikal_test.png",
+     QT_TRANSLATE_NOOP("PhorieVertikalTestStep", "Phorie Vertikal Noten"), MIRELTA_STEP_ICONS "Icon_PhorieVertikal.png",
+     MIRELTA_STEP_ICONS "Icon_PhorieVertikal_ok.png", "Phorie Vertikal_test.png",
      QT_TRANSLATE_NOOP("PhorieVertikalTestGUI", "Durch welche Musiknote verläuft die gestrichelte Linie?"),
      kVerticalNotes, countOf(kVerticalNotes), 6, false, 60, 40, false},
     {LineVariant::VerticalNumbers, "PhorieVertikalT2", "PhorieVertikalTestStepT2", "PhorieVertikalTestGUIT2",
      QT_TRANSLATE_NOOP("PhorieVertikalTestStepT2", "Phorie Vertikal Zahlen"),
-     ":/guiImages/Icon_PhorieVertikal_Zahlen.png", ":/guiImages/Icon_PhorieVertikal_Zahlen_ok.png",
+     MIRELTA_STEP_ICONS "Icon_PhorieVertikal_Zahlen.png", MIRELTA_STEP_ICONS "Icon_PhorieVertikal_Zahlen_ok.png",
      "Phorie Vertikal_testT2.png",
      QT_TRANSLATE_NOOP("PhorieVertikalTestGUIT2", "Durch welche Zahl verläuft die horizontale Linie?"),
      kVerticalNumbers, countOf(kVerticalNumbers), 4, false, 60, 40, true},

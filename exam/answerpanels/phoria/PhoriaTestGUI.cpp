@@ -1,6 +1,7 @@
 #include "answerpanels/phoria/PhoriaTestGUI.h"
 
 #include "framework/images/ImageCache.h"
+#include "framework/images/GuiImages.h"
 #include "answerpanels/pattern/PanelParts.h"
 
 #include "model/ChartElements.h"
@@ -18,13 +19,14 @@
 
 namespace {
 
-const char* const kOrthoIcon = ":/ZentraLocal/Resources/guiImages/phorie_ortho.png";
-const char* const kOkIcon = ":/ZentraLocal/Resources/guiImages/phorie_ok.png";
+const char* const kOrthoIcon = MIRELTA_GUI_IMAGES "phorie_ortho.png";
+const char* const kOkIcon = MIRELTA_GUI_IMAGES "phorie_ok.png";
 
 const char* const kDeviationStyle =
     "QRadioButton::indicator {width: 70;height: 70;}"
-    "QRadioButton::indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/phorie_null.png);}"
-    "QRadioButton::indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/phorie_nok.png);}";
+    "QRadioButton::indicator:unchecked {image: url(" MIRELTA_GUI_IMAGES
+    "phorie_null.png);}"
+    "QRadioButton::indicator:checked {image: url(" MIRELTA_GUI_IMAGES "phorie_nok.png);}";
 
 QIcon cachedIcon(const char* path) {
     const QString key = QString::fromLatin1(path);

@@ -4,6 +4,8 @@
 
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/TestConfigElements.h"
 
@@ -21,8 +23,8 @@ PhoriaTestStep::PhoriaTestStep(StructureElement* element) : AnswerStep(element, 
 }
 
 const QIcon& PhoriaTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/phoria.png"),
-                                    QStringLiteral(":/guiImages/phoria_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("phoria.png")),
+                                    GuiImages::stepIcon(QStringLiteral("phoria_ok.png")));
     return icons.icon(done);
 }
 

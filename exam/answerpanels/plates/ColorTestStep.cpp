@@ -4,6 +4,7 @@
 
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
+#include "framework/images/GuiImages.h"
 #include "answerpanels/pattern/StepIcons.h"
 
 #include "model/SequenceElements.h"
@@ -20,8 +21,8 @@ ColorTestStep::ColorTestStep(StructureElement* stepData) : AnswerStep(stepData, 
 }
 
 const QIcon& ColorTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"),
-                                    QStringLiteral(":/guiImages/farbe_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("farbe.png")),
+                                    GuiImages::stepIcon(QStringLiteral("farbe_ok.png")));
     return icons.icon(done);
 }
 

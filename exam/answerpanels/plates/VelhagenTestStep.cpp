@@ -2,6 +2,8 @@
 
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/TestConfigElements.h"
 
 VelhagenTestGUI::VelhagenTestGUI(StructureElement* config) : PlateSetTestGUI(config, design()) {}
@@ -29,7 +31,7 @@ PlateSetStepDesign VelhagenTestStep::design() {
 }
 
 const QIcon& VelhagenTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/farbe.png"),
-                                    QStringLiteral(":/guiImages/farbe_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("farbe.png")),
+                                    GuiImages::stepIcon(QStringLiteral("farbe_ok.png")));
     return icons.icon(done);
 }

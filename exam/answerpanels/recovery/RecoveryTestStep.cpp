@@ -4,6 +4,8 @@
 
 #include "answerpanels/pattern/StepIcons.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/Eyes.h"
 #include "model/SequenceElements.h"
 #include "model/TestConfigElements.h"
@@ -39,8 +41,8 @@ RecoveryTestStep::RecoveryTestStep(StructureElement* element, int presetAge, Rec
 }
 
 const QIcon& RecoveryTestStep::icon(bool done) {
-    static pattern::StepIcons icons(QStringLiteral(":/guiImages/Icon_Recoverytest.png"),
-                                    QStringLiteral(":/guiImages/Icon_Recoverytest_ok.png"));
+    static pattern::StepIcons icons(GuiImages::stepIcon(QStringLiteral("Icon_Recoverytest.png")),
+                                    GuiImages::stepIcon(QStringLiteral("Icon_Recoverytest_ok.png")));
     return icons.icon(done);
 }
 

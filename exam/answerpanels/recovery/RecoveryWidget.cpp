@@ -1,5 +1,7 @@
 #include "answerpanels/recovery/RecoveryWidget.h"
 
+#include "framework/images/GuiImages.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -18,9 +20,9 @@ QLabel* pictureLabel(const char* path) {
 
 RecoveryWidget::RecoveryWidget(int variant)
     : QWidget(nullptr),
-      blackLabel(pictureLabel(":/ZentraLocal/Resources/guiImages/black.png")),
-      sixDotsLabel(pictureLabel(":/ZentraLocal/Resources/guiImages/Recovery_6_dots_test.png")),
-      sevenDotsLabel(pictureLabel(":/ZentraLocal/Resources/guiImages/Recovery_7_dots_test.png")),
+      blackLabel(pictureLabel(MIRELTA_GUI_IMAGES "black.png")),
+      sixDotsLabel(pictureLabel(MIRELTA_GUI_IMAGES "Recovery_6_dots_test.png")),
+      sevenDotsLabel(pictureLabel(MIRELTA_GUI_IMAGES "Recovery_7_dots_test.png")),
       variant(variant) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

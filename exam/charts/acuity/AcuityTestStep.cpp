@@ -3,6 +3,7 @@
 #include "charts/acuity/AcuityTestGUI.h"
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
@@ -23,8 +24,8 @@ AcuityTestStep::AcuityTestStep(StructureElement* stepData) : ChartStep({"Sehscha
 }
 
 const QIcon& AcuityTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/acuity.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/acuity_ok.png"));
+    static const QIcon plain(GuiImages::stepIcon(QStringLiteral("acuity.png")));
+    static const QIcon finished(GuiImages::stepIcon(QStringLiteral("acuity_ok.png")));
     return done ? finished : plain;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
 #include "framework/widgets/DistanceWidget.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
@@ -61,7 +62,7 @@ AkkomoTestStep::AkkomoTestStep(StructureElement* stepData)
 }
 
 const QIcon& AkkomoTestStep::icon(bool) {
-    static const QIcon picture(QStringLiteral(":/guiImages/akkomo.png"));
+    static const QIcon picture(GuiImages::stepIcon(QStringLiteral("akkomo.png")));
     return picture;
 }
 

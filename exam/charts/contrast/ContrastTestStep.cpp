@@ -3,6 +3,7 @@
 #include "charts/contrast/ContrastTestGUI.h"
 #include "framework/steps/ChartSteps.h"
 #include "framework/steps/TeststepControl.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
@@ -40,8 +41,8 @@ ContrastTestStep::ContrastTestStep(StructureElement* stepData)
     : ContrastChartStep(stepData, QStringLiteral("Kon"), {"KontrastK", 3, "               -   "}) {}
 
 const QIcon& ContrastTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/kontrast.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/kontrast_ok.png"));
+    static const QIcon plain(GuiImages::stepIcon(QStringLiteral("kontrast.png")));
+    static const QIcon finished(GuiImages::stepIcon(QStringLiteral("kontrast_ok.png")));
     return done ? finished : plain;
 }
 
@@ -60,8 +61,8 @@ GlareTestStep::GlareTestStep(StructureElement* stepData)
     : ContrastChartStep(stepData, QStringLiteral("Vis"), {"BlendungK", 6, "              -   ", true}) {}
 
 const QIcon& GlareTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/blend.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/blend_ok.png"));
+    static const QIcon plain(GuiImages::stepIcon(QStringLiteral("blend.png")));
+    static const QIcon finished(GuiImages::stepIcon(QStringLiteral("blend_ok.png")));
     return done ? finished : plain;
 }
 

@@ -1,6 +1,7 @@
 #include "charts/hyperopia/HyperopiaTestStep.h"
 
 #include "framework/steps/ChartSteps.h"
+#include "framework/images/GuiImages.h"
 
 #include "charts/hyperopia/HyperopiaTestGUI.h"
 
@@ -19,8 +20,8 @@ HyperopiaTestStep::HyperopiaTestStep(StructureElement* stepData)
 }
 
 const QIcon& HyperopiaTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/hyperopia.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/hyperopia_ok.png"));
+    static const QIcon plain(GuiImages::stepIcon(QStringLiteral("hyperopia.png")));
+    static const QIcon finished(GuiImages::stepIcon(QStringLiteral("hyperopia_ok.png")));
     return done ? finished : plain;
 }
 

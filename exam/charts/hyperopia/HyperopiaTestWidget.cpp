@@ -1,5 +1,7 @@
 #include "charts/hyperopia/HyperopiaTestWidget.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/ChartElements.h"
 
 #include <QCheckBox>
@@ -18,9 +20,9 @@ QCheckBox* answerBox(const QString& text, QWidget* parent) {
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedHeight(45);
     box->setAutoExclusive(true);
-    box->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator:unchecked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png); }"
-        "QCheckBox::indicator:checked { image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png); }"));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator:unchecked { image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VNOK.png); }"
+                       "QCheckBox::indicator:checked { image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png); }"));
     return box;
 }
 

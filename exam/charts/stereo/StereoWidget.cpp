@@ -2,6 +2,8 @@
 
 #include "charts/stereo/StereopsisTestWidget.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/ChartElements.h"
 
 #include <QButtonGroup>
@@ -23,10 +25,11 @@ QCheckBox* answerBox(const QString& text, QWidget* parent) {
     font.setWeight(QFont::Bold);
     box->setFont(font);
     box->setFixedSize(90, 43);
-    box->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator:unchecked {\nimage: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);\n}\n\n"
-        " QCheckBox::indicator:checked {\n     image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);\n "
-        "}"));
+    box->setStyleSheet(QStringLiteral("QCheckBox::indicator:unchecked {\nimage: url(" MIRELTA_GUI_IMAGES
+                                      "TestGui/Test_VNOK.png);\n}\n\n"
+                                      " QCheckBox::indicator:checked {\n     image: url(" MIRELTA_GUI_IMAGES
+                                      "TestGui/Test_VOK.png);\n "
+                                      "}"));
     return box;
 }
 

@@ -2,6 +2,8 @@
 
 #include "charts/stereo/StereopsisTestGUI.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
 #include "model/SequenceElements.h"
@@ -33,8 +35,8 @@ StereopsisTestStep::StereopsisTestStep(StructureElement* stepData)
 }
 
 const QIcon& StereopsisTestStep::icon(bool done) {
-    static const QIcon plain(QStringLiteral(":/guiImages/stereopsis.png"));
-    static const QIcon finished(QStringLiteral(":/guiImages/stereopsis_ok.png"));
+    static const QIcon plain(GuiImages::stepIcon(QStringLiteral("stereopsis.png")));
+    static const QIcon finished(GuiImages::stepIcon(QStringLiteral("stereopsis_ok.png")));
     return done ? finished : plain;
 }
 

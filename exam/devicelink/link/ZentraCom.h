@@ -35,9 +35,6 @@ public:
     enum class State { offline, start, connecting, idle, send, send_repeat, receive, receive_repeat, failure };
     Q_ENUM(State)
 
-    static constexpr const char* readyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_on.png";
-    static constexpr const char* busyPicture = ":/ZentraLocal/Resources/guiImages/TestGui/led_off.png";
-
     // The pass-through server listens from here on; the creator connects
     // the signals (status lamp, shut-down) and starts the thread.
     ZentraCom(QObject* parent, bool online, QString host = QStringLiteral("127.0.0.1"), quint16 port = 3490,
@@ -114,8 +111,8 @@ signals:
     void stateChanged(ZentraCom::State state);
     void setInfoToView(QString text);
     void setInfoToLogWindow(QString text);
-    // The status lamp: ready (readyPicture) or busy (busyPicture); emitted
-    // in the GUI thread, in the order of the changes.
+    // The status lamp: ready or busy (the window shows its pictures);
+    // emitted in the GUI thread, in the order of the changes.
     void statusLampChanged(bool ready);
     // SHUTDOWN_SYSTEM from the pass-through peer: the program closes.
     void shutdownRequested();

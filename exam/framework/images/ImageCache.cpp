@@ -1,8 +1,8 @@
 #include "framework/images/ImageCache.h"
 
-#include "framework/symbols/SymbolWidget.h"
+#include "framework/images/GuiImages.h"
 
-#include "devicelink/link/ZentraCom.h"
+#include <iterator>
 
 ImageCache* imageCache = nullptr;
 
@@ -27,7 +27,7 @@ const char* const kIcons[] = {
 
 QStringList paths(const char* const* names, int count) {
     QStringList list;
-    for (int i = 0; i < count; ++i) list.append(ImageCache::path(QString::fromLatin1(names[i])));
+    for (int i = 0; i < count; ++i) list.append(GuiImages::path(QString::fromLatin1(names[i])));
     return list;
 }
 
@@ -35,29 +35,17 @@ QStringList paths(const char* const* names, int count) {
 
 ImageCache::ImageCache() : images(MaxCost), pixmaps(MaxCost), icons(MaxCost) {}
 
-ImageCache::~ImageCache() {
-    // Buttons that died with the picture that last borrowed them are gone
-    // from their guarded pointers already.
-    for (QPointer<SymbolWidget>& button : symbolWidgets) delete button.data();
-}
-
-QString ImageCache::path(const QString& name) { return QStringLiteral(":/ZentraLocal/Resources/guiImages/") + name; }
-
 QStringList ImageCache::imagePaths() { return paths(kImages, std::size(kImages)); }
 
 QStringList ImageCache::iconPaths() { return paths(kIcons, std::size(kIcons)); }
 
 QStringList ImageCache::pixmapPaths() {
-    return {QString::fromLatin1(ZentraCom::readyPicture), QString::fromLatin1(ZentraCom::busyPicture)};
+    return {QString::fromLatin1(GuiImages::readyLamp), QString::fromLatin1(GuiImages::busyLamp)};
 }
 
 void ImageCache::preload() {
     for (const QString& p : imagePaths()) images.insert(p, new QImage(p), 1);
     for (const QString& p : iconPaths()) icons.insert(p, new QIcon(p), 1);
-    if (!buttonsCreated) {
-        for (QPointer<SymbolWidget>& button : symbolWidgets) button = new SymbolWidget(nullptr);
-        buttonsCreated = true;
-    }
     for (const QString& p : pixmapPaths()) pixmaps.insert(p, new QPixmap(p), 1);
 }
 
@@ -67,16 +55,6 @@ const QPixmap* ImageCache::pixmap(const QString& p) { return pixmaps.object(p); 
 
 const QIcon* ImageCache::icon(const QString& p) { return icons.object(p); }
 
-SymbolWidget* ImageCache::symbolWidget(uint key) const {
-    return key < static_cast<uint>(ButtonCount) ? symbolWidgets[key].data() : nullptr;
-}
-
 const QPixmap* ImageCache::statusLamp(bool ready) {
-    return pixmap(QString::fromLatin1(ready ? ZentraCom::readyPicture : ZentraCom::busyPicture));
-}
-
-int ImageCache::symbolWidgetCount() const {
-    int count = 0;
-    for (const QPointer<SymbolWidget>& button : symbolWidgets) count += button ? 1 : 0;
-    return count;
+    return pixmap(QString::fromLatin1(ready ? GuiImages::readyLamp : GuiImages::busyLamp));
 }

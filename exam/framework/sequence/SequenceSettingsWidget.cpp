@@ -3,6 +3,7 @@
 #include "framework/widgets/DistanceWidgetH.h"
 #include "framework/widgets/GlassesWidget.h"
 #include "framework/widgets/HeightWidget.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/SequenceElements.h"
 #include "devicelink/link/ZentraCom.h"
@@ -67,7 +68,8 @@ const char* const comboStyle =
     "    border-left-width: 0px;\n"
     "}\n"
     "QComboBox::down-arrow {\n"
-    "    image: url(:/ZentraLocal/Resources/guiImages/smallArrow_down.PNG);\n"
+    "    image: url(" MIRELTA_GUI_IMAGES
+    "smallArrow_down.PNG);\n"
     "}\n"
     "QComboBox::down-arrow:on {\n"
     "    top: 1px;\n"

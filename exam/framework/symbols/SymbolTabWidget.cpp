@@ -111,27 +111,26 @@ void SymbolTabWidget::clearContents() {
     setCurrentIndex(startIndex_);
 }
 
-bool SymbolTabWidget::hasResult() const {
+template <typename T>
+QList<T> SymbolTabWidget::pageValues(T (SymbolGroupTestbox::*ofGroup)() const,
+                                     T (SymbolTestbox::*ofPicture)() const) const {
+    QList<T> values;
     for (int i = 0; i < count(); ++i) {
-        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i))) {
-            if (group->hasResult()) return true;
-        } else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i))) {
-            if (picture->hasRecognised()) return true;
-        }
+        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i)))
+            values.append((group->*ofGroup)());
+        else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i)))
+            values.append((picture->*ofPicture)());
     }
-    return false;
+    return values;
+}
+
+bool SymbolTabWidget::hasResult() const {
+    return pageValues(&SymbolGroupTestbox::hasResult, &SymbolTestbox::hasRecognised).contains(true);
 }
 
 double SymbolTabWidget::resultVisus() const {
     double best = -1.0;
-    for (int i = 0; i < count(); ++i) {
-        double v = -1.0;
-        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i)))
-            v = group->resultVisus();
-        else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i)))
-            v = picture->bestLineVisus();
-        else
-            continue;
+    for (double v : pageValues(&SymbolGroupTestbox::resultVisus, &SymbolTestbox::bestLineVisus)) {
         if (best <= 0 || v > best) best = v;
     }
     return best;
@@ -139,14 +138,7 @@ double SymbolTabWidget::resultVisus() const {
 
 double SymbolTabWidget::resultContrast() const {
     double best = -1.0;
-    for (int i = 0; i < count(); ++i) {
-        double v = -1.0;
-        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i)))
-            v = group->contrastResult();
-        else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i)))
-            v = picture->contrastResult();
-        else
-            continue;
+    for (double v : pageValues(&SymbolGroupTestbox::contrastResult, &SymbolTestbox::contrastResult)) {
         if (best <= 0)
             best = v;
         else if (v > 0 && v < best)

@@ -4,6 +4,7 @@
 // pictures of the level. The widget steps to the next higher or lower
 // level and computes the test's result: the best visus reached, or the
 // lowest contrast recognised.
+#include <QList>
 #include <QMap>
 #include <QTabWidget>
 
@@ -56,6 +57,10 @@ public slots:
 
 private:
     void load(StructureElement* groups, int eye, bool small);
+    // One value of every page in tab order: `ofGroup` of a group page,
+    // `ofPicture` of a single picture; the results are read through this.
+    template <typename T>
+    QList<T> pageValues(T (SymbolGroupTestbox::*ofGroup)() const, T (SymbolTestbox::*ofPicture)() const) const;
     SymbolTestbox* singlePicture(StructureElement* group, int eye, bool small);
     // The level of tab i as its text says (before "%" on contrast charts).
     double tabValue(int i, bool contrast) const;

@@ -1,7 +1,9 @@
 #include "framework/symbols/SymbolTestbox.h"
 
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/symbols/SymbolWidget.h"
 #include "framework/images/ImageCache.h"
+#include "framework/images/GuiImages.h"
 
 #include "model/ChartElements.h"
 
@@ -20,12 +22,14 @@ namespace {
 
 const char kStyleFull[] =
     "QCheckBox::indicator { width: 45; height: 45;}"
-    "QCheckBox::indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}"
-    "QCheckBox::indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);}";
+    "QCheckBox::indicator:unchecked {image: url(" MIRELTA_GUI_IMAGES
+    "TestGui/Test_VNOK.png);}"
+    "QCheckBox::indicator:checked {image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png);}";
 const char kStyleSmall[] =
     "QCheckBox::indicator {width: 45;height: 45;}"
-    "QCheckBox::indicator:unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VNOK.png);}"
-    "QCheckBox::indicator:checked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_VOK.png);}";
+    "QCheckBox::indicator:unchecked {image: url(" MIRELTA_GUI_IMAGES
+    "TestGui/Test_VNOK.png);}"
+    "QCheckBox::indicator:checked {image: url(" MIRELTA_GUI_IMAGES "TestGui/Test_VOK.png);}";
 
 constexpr int kFullSymbol = 80;
 constexpr int kSmallSymbol = 66;
@@ -41,7 +45,7 @@ QString fileNameOf(const QString& path) {
 const QString& symbolPicturePath(const QString& fileName) {
     static QHash<QString, QString> paths;
     auto found = paths.constFind(fileName);
-    if (found == paths.constEnd()) found = paths.insert(fileName, ImageCache::path(fileName));
+    if (found == paths.constEnd()) found = paths.insert(fileName, GuiImages::path(fileName));
     return *found;
 }
 
@@ -115,18 +119,18 @@ void SymbolTestbox::build(StructureElement* element, bool small) {
 }
 
 bool SymbolTestbox::adopt(PngInfoSymbol* record, int index) {
-    if (index >= ImageCache::ButtonCount) {
+    if (index >= SymbolButtonPool::ButtonCount) {
         // The pool has twenty buttons; a record beyond them would take the
         // button of another symbol.
         qDebug().noquote() << QStringLiteral("SymbolTestbox - symbol %1 of \"%2\" skipped: only %3 symbol buttons \r")
                                   .arg(index)
                                   .arg(pictureName_)
-                                  .arg(ImageCache::ButtonCount);
+                                  .arg(SymbolButtonPool::ButtonCount);
         delete record;
         return false;
     }
     symbols_.append(record);
-    buttons_.append(imageCache ? imageCache->symbolWidget(static_cast<uint>(index)) : nullptr);
+    buttons_.append(symbolButtons ? symbolButtons->button(static_cast<uint>(index)) : nullptr);
     return true;
 }
 

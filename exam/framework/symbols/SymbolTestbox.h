@@ -2,8 +2,8 @@
 // One chart picture on the operator's panel: a grid of symbol buttons laid
 // out as the picture's rows, a visus label and a check box per line, and
 // the picture's results. The symbols' state lives in the picture's own
-// records; the buttons are borrowed from the image cache while the
-// picture is shown. A line counts as read when 60 % of its symbols are
+// records; the buttons are borrowed from the pool (`symbolButtons`) while
+// the picture is shown. A line counts as read when 60 % of its symbols are
 // marked; the operator can also tick a line directly.
 #include "framework/images/PngInfoSymbol.h"
 
@@ -50,8 +50,8 @@ public:
     PictureData* resultData() const;
 
     const QList<PngInfoSymbol*>& symbols() const { return symbols_; }
-    // Entry k is button k of the image cache, or null when the cache has
-    // none (no cache, or the button is gone).
+    // Entry k is button k of the pool, or null when the pool has none (no
+    // pool, or the button is gone).
     QList<SymbolWidget*> buttons() const;
     const QMap<double, QCheckBox*>& lineBoxes() const { return lineBoxes_; }
     bool lineTicked() const { return lineTicked_; }
@@ -81,8 +81,8 @@ protected:
 
 private:
     void build(StructureElement* picture, bool small);
-    // Appends the record with button `index` of the image cache; a record
-    // without a button is dropped and logged.
+    // Appends the record with button `index` of the pool; a record beyond
+    // the pool is dropped and logged.
     bool adopt(PngInfoSymbol* record, int index);
     QCheckBox* newLineBox(const QString& styleSheet);
     void layOut(bool small);

@@ -3,6 +3,7 @@
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/images/ImageCache.h"
 #include "framework/images/PngInfoSymbol.h"
+#include "framework/images/GuiImages.h"
 
 #include <QPainter>
 #include <QPen>
@@ -22,8 +23,8 @@ void SymbolWidget::setSymbol(PngInfoSymbol* record) {
     checkImage_ = nullptr;
     if (record && imageCache) {
         if (!record->text().isEmpty()) image_ = imageCache->image(record->text());
-        checkImage_ = imageCache->image(record->small ? ImageCache::path(QStringLiteral("oksmall.png"))
-                                                      : ImageCache::path(QStringLiteral("ok.png")));
+        checkImage_ = imageCache->image(record->small ? GuiImages::path(QStringLiteral("oksmall.png"))
+                                                      : GuiImages::path(QStringLiteral("ok.png")));
     }
     update();
 }

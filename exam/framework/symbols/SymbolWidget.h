@@ -2,8 +2,8 @@
 // One symbol button of a chart picture. It mirrors the record of the
 // picture on screen: checked = the record's recognised flag; a click
 // writes the flag back and tells the picture (its box), which grades the
-// symbol's line. The twenty buttons live in the image cache and are
-// borrowed by whichever picture is shown.
+// symbol's line. The twenty buttons live in the pool (`SymbolButtonPool`)
+// and are borrowed by whichever picture is shown.
 #include "framework/symbols/SymbolTestbox.h"
 
 #include <QAbstractButton>

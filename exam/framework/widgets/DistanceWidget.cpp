@@ -2,6 +2,7 @@
 #include "framework/widgets/SharedIcon.h"
 
 #include "framework/widgets/DistanceUnitLabel.h"
+#include "framework/images/GuiImages.h"
 
 #include "devicelink/link/ZentraCom.h"
 #include "devicelink/link/ZentraComGlobal.h"
@@ -30,8 +31,8 @@ double presetDefault(int range) {
 
 DistanceWidget::DistanceWidget(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
-    symbol_near->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/media-seek-backward.png"));
-    symbol_far->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/media-seek-forward.png"));
+    symbol_near->setIcon(sharedIcon(MIRELTA_GUI_IMAGES "media-seek-backward.png"));
+    symbol_far->setIcon(sharedIcon(MIRELTA_GUI_IMAGES "media-seek-forward.png"));
     distance_slider->setTickPosition(QSlider::TicksAbove);
     distance_slider->setSingleStep(1);
     distance_slider->setPageStep(1);

@@ -1,5 +1,6 @@
 #include "framework/widgets/DistanceWidgetH.h"
 #include "framework/widgets/SharedIcon.h"
+#include "framework/images/GuiImages.h"
 
 #include "devicelink/link/ZentraCom.h"
 #include "devicelink/link/ZentraComGlobal.h"
@@ -20,8 +21,8 @@ QString numberText(double distance) { return QString::number(distance, 'g', 15);
 
 DistanceWidgetH::DistanceWidgetH(GlobalRanges::Range newRange, bool enabled) : QWidget(nullptr) {
     setupUi(this);
-    symbol_far->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/Icon_Left.png"));
-    symbol_near->setIcon(sharedIcon(":/ZentraLocal/Resources/guiImages/Icon_Right.png"));
+    symbol_far->setIcon(sharedIcon(MIRELTA_GUI_IMAGES "Icon_Left.png"));
+    symbol_near->setIcon(sharedIcon(MIRELTA_GUI_IMAGES "Icon_Right.png"));
     connect(symbol_near, &QPushButton::clicked, this, &DistanceWidgetH::decrement);
     connect(symbol_far, &QPushButton::clicked, this, &DistanceWidgetH::increment);
     connect(distance_slider, &QSlider::sliderMoved, this, &DistanceWidgetH::updateDistanceDisplay);

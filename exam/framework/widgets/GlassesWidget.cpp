@@ -1,5 +1,7 @@
 #include "framework/widgets/GlassesWidget.h"
 
+#include "framework/images/GuiImages.h"
+
 #include <platform/ExamPlatform.h>
 
 #include <QAbstractItemView>
@@ -42,7 +44,8 @@ const char* const comboStyle =
     "#DDDDDD, stop: 1.0 #E1E1E1);\n"
     "}\n"
     "QComboBox::down-arrow {\n"
-    "    image: url(:/ZentraLocal/Resources/guiImages/smallArrow_down.PNG);\n"
+    "    image: url(" MIRELTA_GUI_IMAGES
+    "smallArrow_down.PNG);\n"
     "}\n"
     "QComboBox::down-arrow:on {\n"
     "    top: 1px;\n"

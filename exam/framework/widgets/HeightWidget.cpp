@@ -1,5 +1,7 @@
 #include "framework/widgets/HeightWidget.h"
 
+#include "framework/images/GuiImages.h"
+
 #include "devicelink/link/ZentraCom.h"
 #include "devicelink/link/ZentraComGlobal.h"
 
@@ -28,8 +30,8 @@ QPushButton* heightButton(const QString& picture) {
 
 HeightWidget::HeightWidget(QWidget* parent)
     : QWidget(parent),
-      upButton(heightButton(QStringLiteral(":/ZentraLocal/Resources/guiImages/go-up.png"))),
-      downButton(heightButton(QStringLiteral(":/ZentraLocal/Resources/guiImages/go-down.png"))) {
+      upButton(heightButton(GuiImages::path(QStringLiteral("go-up.png")))),
+      downButton(heightButton(GuiImages::path(QStringLiteral("go-down.png")))) {
     auto* layout = new QVBoxLayout(this);
     layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout->addWidget(upButton);

@@ -1,6 +1,8 @@
 // The status label: ready and busy pictures.
 #include "LinkFixture.h"
 
+#include "framework/images/GuiImages.h"
+
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -18,17 +20,17 @@ QImage shown(const QLabel& label) { return label.pixmap().toImage(); }
 // The status lamp as the program shows it: the link's picture on a label.
 void showLampOn(ZentraCom& link, QLabel& label) {
     QObject::connect(&link, &ZentraCom::statusLampChanged, &label, [&label](bool ready) {
-        label.setPixmap(QPixmap(QString::fromLatin1(ready ? ZentraCom::readyPicture : ZentraCom::busyPicture)));
+        label.setPixmap(QPixmap(QString::fromLatin1(ready ? GuiImages::readyLamp : GuiImages::busyLamp)));
     });
 }
 
 TEST(StatusPictures, AreCompiledInAt300By300) {
-    for (const char* path : {ZentraCom::readyPicture, ZentraCom::busyPicture}) {
+    for (const char* path : {GuiImages::readyLamp, GuiImages::busyLamp}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(QFile::exists(QString::fromLatin1(path)));
         EXPECT_EQ(picture(path).size(), QSize(300, 300));
     }
-    EXPECT_NE(picture(ZentraCom::readyPicture), picture(ZentraCom::busyPicture));
+    EXPECT_NE(picture(GuiImages::readyLamp), picture(GuiImages::busyLamp));
 }
 
 class StatusLabelTest : public LinkFixture {};
@@ -38,17 +40,17 @@ TEST_F(StatusLabelTest, BusyWhileCommandsRunAndReadyAfterwards) {
     controller->script({{Step::gate(), Step::answer("RE_RECEIVED"), Step::answer("RE_SUCCESS")}});
     startLink(quickTiming(), true, [&label](ZentraCom& l) { showLampOn(l, label); });
     ASSERT_TRUE(eventually([this] { return link->readyShown.load(); }));  // idle: ready
-    ASSERT_TRUE(eventually([&] { return shown(label) == picture(ZentraCom::readyPicture); }));
+    ASSERT_TRUE(eventually([&] { return shown(label) == picture(GuiImages::readyLamp); }));
 
     link->heightUp();
     EXPECT_FALSE(link->readyShown.load());
-    EXPECT_EQ(shown(label), picture(ZentraCom::busyPicture));  // at once, in the GUI thread
+    EXPECT_EQ(shown(label), picture(GuiImages::busyLamp));  // at once, in the GUI thread
     ASSERT_TRUE(controller->waitForRequests(1, kPatience));
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown(label), picture(ZentraCom::busyPicture));
+    EXPECT_EQ(shown(label), picture(GuiImages::busyLamp));
 
     controller->openGate();
-    ASSERT_TRUE(eventually([&] { return shown(label) == picture(ZentraCom::readyPicture); }));
+    ASSERT_TRUE(eventually([&] { return shown(label) == picture(GuiImages::readyLamp); }));
     EXPECT_TRUE(link->readyShown.load());
 }
 

@@ -24,9 +24,14 @@ QString pictureXml(const QString& id, int count, double visus, double contrast) 
 ChartFixture::ChartFixture() : cache(std::make_unique<ImageCache>()) {
     ::imageCache = cache.get();
     cache->preload();
+    buttons = std::make_unique<SymbolButtonPool>();
+    ::symbolButtons = buttons.get();
 }
 
-ChartFixture::~ChartFixture() { ::imageCache = nullptr; }
+ChartFixture::~ChartFixture() {
+    ::imageCache = nullptr;
+    ::symbolButtons = nullptr;
+}
 
 QStringList ChartFixture::shownPictures() { return shownPicturesFrom(sent()); }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Shared pieces of the chart tests: the framework fixture with a preloaded
-// image cache installed as the program's one, templates written as XML
-// text, and the debug lines the code under test writes.
+// image cache and a pool of symbol buttons installed as the program's ones,
+// templates written as XML text, and the debug lines the code under test
+// writes.
 #include "FrameworkFixture.h"
 
 #include "framework/images/ImageCache.h"
+#include "framework/symbols/SymbolButtonPool.h"
 
 #include "model/StructureElement.h"
 
@@ -31,6 +33,7 @@ protected:
     ~ChartFixture() override;
 
     std::unique_ptr<ImageCache> cache;
+    std::unique_ptr<SymbolButtonPool> buttons;
     // The payloads of the DISPLAY_IMAGE packets queued since the last call.
     QStringList shownPictures();
     // The picture paths of the DISPLAY_IMAGE packets among those commands.

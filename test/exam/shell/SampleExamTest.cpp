@@ -8,6 +8,7 @@
 #include "charts/hyperopia/HyperopiaTestGUI.h"
 #include "charts/hyperopia/HyperopiaTestStep.h"
 #include "charts/stereo/StereopsisTestStep.h"
+#include "framework/images/GuiImages.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
 
@@ -82,7 +83,7 @@ TEST_F(SampleExam, ContrastStepsShowTheLanguagesIcons) {
     EXPECT_EQ(window->ui.pbTest_VisusPLUS->icon().cacheKey(), contrastPlus->cacheKey());
     // An acuity step brings the visus icons back.
     ASSERT_TRUE(showFirst(isA<AcuityTestStep>));
-    const QIcon* visusPlus = imageCache->icon(ImageCache::path(QStringLiteral("TestGui/Icon_VPlus.png")));
+    const QIcon* visusPlus = imageCache->icon(GuiImages::path(QStringLiteral("TestGui/Icon_VPlus.png")));
     ASSERT_NE(visusPlus, nullptr);
     EXPECT_EQ(window->ui.pbTest_VisusPLUS->icon().cacheKey(), visusPlus->cacheKey());
 }

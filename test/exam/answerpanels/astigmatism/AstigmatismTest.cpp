@@ -311,6 +311,9 @@ TEST_F(AstigmatismTest, EachLineBoxLiesNextToItsNumber) {
         EXPECT_TRUE(box->text().isEmpty());
         EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("Test_HOK.png")));
+        // Both pictures at their real paths, the unticked box too.
+        EXPECT_TRUE(box->styleSheet().contains(
+            QStringLiteral("unchecked {image: url(:/ZentraLocal/Resources/guiImages/TestGui/Test_HNOK.png);}")));
     }
     EXPECT_EQ(form.lineBox(0), nullptr);
     EXPECT_EQ(form.lineBox(8), nullptr);

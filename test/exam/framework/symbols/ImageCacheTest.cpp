@@ -1,16 +1,13 @@
-// The image cache after preload, its lookups, and who owns the twenty
-// pooled symbol buttons.
+// The image cache after preload, its lookups and the status lamp.
 #include "ChartFixture.h"
 
+#include "framework/images/GuiImages.h"
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
-#include "framework/symbols/SymbolTestbox.h"
-#include "framework/symbols/SymbolWidget.h"
 
 #include "devicelink/link/ZentraCom.h"
 
 #include <QLabel>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +22,6 @@ TEST(ImageCache, HoldsEveryPreloadedEntry) {
     EXPECT_EQ(cache.imageCount(), 24);
     EXPECT_EQ(cache.iconCount(), 12);
     EXPECT_EQ(cache.pixmapCount(), 2);
-    EXPECT_EQ(cache.symbolWidgetCount(), 20);
     for (const QString& path : ImageCache::imagePaths()) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_NE(cache.image(path), nullptr);
@@ -37,19 +33,16 @@ TEST(ImageCache, HoldsEveryPreloadedEntry) {
         EXPECT_FALSE(cache.icon(path)->isNull());
     }
     for (const QString& path : ImageCache::pixmapPaths()) ASSERT_NE(cache.pixmap(path), nullptr);
-    for (uint key = 0; key < 20; ++key) EXPECT_NE(cache.symbolWidget(key), nullptr) << key;
 }
 
 TEST(ImageCache, KeysNotPreloadedGiveNothing) {
     ImageCache cache;
     cache.preload();
     for (const char* path : {"landolt22.png", "e-haken0small.png", "e-haken45.png", "TestGui/led_on.png"}) {
-        EXPECT_EQ(cache.image(ImageCache::path(QString::fromLatin1(path))), nullptr) << path;
+        EXPECT_EQ(cache.image(GuiImages::path(QString::fromLatin1(path))), nullptr) << path;
     }
-    EXPECT_EQ(cache.icon(ImageCache::path(QStringLiteral("ok.png"))), nullptr);
-    EXPECT_EQ(cache.pixmap(ImageCache::path(QStringLiteral("ok.png"))), nullptr);
-    EXPECT_EQ(cache.symbolWidget(20), nullptr);
-    EXPECT_EQ(cache.symbolWidget(0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(cache.icon(GuiImages::path(QStringLiteral("ok.png"))), nullptr);
+    EXPECT_EQ(cache.pixmap(GuiImages::path(QStringLiteral("ok.png"))), nullptr);
 }
 
 TEST(ImageCache, RepeatedLookupsEvictNothing) {
@@ -67,64 +60,15 @@ TEST(ImageCache, StatusLampsAreTheLinksPictures) {
     ImageCache cache;
     cache.preload();
     ASSERT_NE(cache.statusLamp(true), nullptr);
-    EXPECT_EQ(cache.statusLamp(true)->toImage(), QPixmap(QString::fromLatin1(ZentraCom::readyPicture)).toImage());
-    EXPECT_EQ(cache.statusLamp(false)->toImage(), QPixmap(QString::fromLatin1(ZentraCom::busyPicture)).toImage());
+    EXPECT_EQ(cache.statusLamp(true)->toImage(), QPixmap(QString::fromLatin1(GuiImages::readyLamp)).toImage());
+    EXPECT_EQ(cache.statusLamp(false)->toImage(), QPixmap(QString::fromLatin1(GuiImages::busyLamp)).toImage());
     EXPECT_NE(cache.statusLamp(true)->toImage(), cache.statusLamp(false)->toImage());
 }
 
-// The buttons are owned once: the cache deletes those still alive, and a
-// button that died with the picture that borrowed it is not deleted again.
-class ButtonOwnership : public ChartFixture {};
+// The status lamp with the cache installed as the program's one.
+class CacheInstalled : public ChartFixture {};
 
-TEST_F(ButtonOwnership, TheCacheDeletesTheButtonsStillAlive) {
-    QPointer<SymbolWidget> first = cache->symbolWidget(0);
-    QPointer<SymbolWidget> last = cache->symbolWidget(19);
-    cache.reset();
-    ::imageCache = nullptr;
-    EXPECT_TRUE(first.isNull());
-    EXPECT_TRUE(last.isNull());
-}
-
-TEST_F(ButtonOwnership, AButtonThatDiedWithItsParentIsNotDeletedAgain) {
-    QPointer<SymbolWidget> button = cache->symbolWidget(3);
-    {
-        QWidget holder;
-        button->setParent(&holder);
-    }
-    EXPECT_TRUE(button.isNull());
-    EXPECT_EQ(cache->symbolWidget(3), nullptr);
-    EXPECT_EQ(cache->symbolWidgetCount(), 19);
-    cache.reset();  // deletes the other 19 only
-    ::imageCache = nullptr;
-}
-
-TEST_F(ButtonOwnership, APictureGivesItsButtonsBackWhenItGoes) {
-    const auto tree = parseXml(pictureXml(QStringLiteral("a.png-info"), 3, 0.5));
-    QPointer<SymbolWidget> button = cache->symbolWidget(1);
-    {
-        SymbolTestbox picture(tree.get(), true, true);
-        picture.createGui();
-        EXPECT_EQ(button->parentWidget(), &picture);
-        EXPECT_EQ(button->symbol(), picture.symbols().at(1));
-    }
-    ASSERT_FALSE(button.isNull());
-    EXPECT_EQ(button->parentWidget(), nullptr);
-    EXPECT_EQ(button->symbol(), nullptr);  // its record went with the picture
-    EXPECT_EQ(cache->symbolWidgetCount(), 20);
-}
-
-TEST_F(ButtonOwnership, ThePictureOutlivingTheCacheHoldsNoDanglingButton) {
-    const auto tree = parseXml(pictureXml(QStringLiteral("a.png-info"), 3, 0.5));
-    auto picture = std::make_unique<SymbolTestbox>(tree.get(), true, true);
-    picture->createGui();
-    cache.reset();
-    ::imageCache = nullptr;
-    for (SymbolWidget* button : picture->buttons()) EXPECT_EQ(button, nullptr);
-    picture->createGui();  // rebinding finds no buttons and says so
-    picture.reset();
-}
-
-TEST_F(ButtonOwnership, TheStatusLampComesThroughTheCache) {
+TEST_F(CacheInstalled, TheStatusLampComesThroughTheCache) {
     QLabel label;
     StatusLamp::attach(*link, label);
     emit link->statusLampChanged(false);

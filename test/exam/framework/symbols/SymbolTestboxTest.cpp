@@ -2,6 +2,7 @@
 // its results, and how its symbol buttons paint.
 #include "ChartFixture.h"
 
+#include "framework/images/GuiImages.h"
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
 
@@ -113,8 +114,8 @@ TEST_F(SymbolTestboxTest, ARingOffTheEighthsIsDroppedAndLaterSymbolsKeepTheirBut
     auto box = picture(QStringLiteral("<Bild Id=\"a\"><Symbols>%1%2%3</Symbols></Bild>")
                            .arg(symbolXml(0, 0, 0.5, 0), symbolXml(0, 1, 0.5, 30), symbolXml(0, 2, 0.5, 90)));
     ASSERT_EQ(box->symbols().size(), 2);
-    EXPECT_EQ(box->buttons().at(1), cache->symbolWidget(2));
-    EXPECT_EQ(box->symbols().at(1)->text(), ImageCache::path(QStringLiteral("landolt90.png")));
+    EXPECT_EQ(box->buttons().at(1), buttons->button(2));
+    EXPECT_EQ(box->symbols().at(1)->text(), GuiImages::path(QStringLiteral("landolt90.png")));
 }
 
 TEST_F(SymbolTestboxTest, SymbolsBeyondTheTwentyButtonsAreSkippedAndLogged) {
@@ -124,7 +125,7 @@ TEST_F(SymbolTestboxTest, SymbolsBeyondTheTwentyButtonsAreSkippedAndLogged) {
     auto box = picture(QStringLiteral("<Bild Id=\"many\"><Symbols>%1</Symbols></Bild>").arg(symbols));
     ASSERT_EQ(box->symbols().size(), 20);
     for (int k = 0; k < 20; ++k) {
-        EXPECT_EQ(box->buttons().at(k), cache->symbolWidget(k));
+        EXPECT_EQ(box->buttons().at(k), buttons->button(k));
         EXPECT_EQ(box->buttons().at(k)->symbol(), box->symbols().at(k));
     }
     EXPECT_TRUE(debug.contains(QStringLiteral("symbol 20 of \"many\" skipped")));
@@ -164,7 +165,7 @@ TEST_F(SymbolTestboxTest, LevelsAndResults) {
     EXPECT_DOUBLE_EQ(box->bestLineVisus(), 0.63);
     EXPECT_DOUBLE_EQ(box->contrastResult(), -1.0);  // three line boxes
     EXPECT_TRUE(box->hasRecognised());
-    EXPECT_EQ(box->widgetAt(2, 0), cache->symbolWidget(2));
+    EXPECT_EQ(box->widgetAt(2, 0), buttons->button(2));
     EXPECT_EQ(box->widgetAt(2, 1), nullptr);
 
     std::unique_ptr<PictureData> result(box->resultData());
@@ -211,8 +212,8 @@ TEST_F(SymbolTestboxTest, AButtonPaintsItsSymbolAndTheCheckMark) {
     auto box = picture(QStringLiteral("<Bild Id=\"a\"><Symbols>%1</Symbols></Bild>").arg(symbolXml(0, 0, 0.5, 90)));
     SymbolWidget* button = box->buttons().first();
     button->resize(80, 80);
-    const QImage* ring = cache->image(ImageCache::path(QStringLiteral("landolt90.png")));
-    const QImage* tick = cache->image(ImageCache::path(QStringLiteral("ok.png")));
+    const QImage* ring = cache->image(GuiImages::path(QStringLiteral("landolt90.png")));
+    const QImage* tick = cache->image(GuiImages::path(QStringLiteral("ok.png")));
     ASSERT_EQ(button->image(), ring);
 
     const QImage plain = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -261,7 +262,7 @@ TEST_F(SymbolTestboxTest, BuildsFromASymbolFileOfAtMostTwentySymbols) {
     SymbolTestbox box;
     box.loadFromPngInfo(path);
     ASSERT_EQ(box.symbols().size(), 20);
-    EXPECT_EQ(box.symbols().at(1)->text(), ImageCache::path(QStringLiteral("e-haken90.png")));
+    EXPECT_EQ(box.symbols().at(1)->text(), GuiImages::path(QStringLiteral("e-haken90.png")));
     EXPECT_EQ(box.pictureName(), path);
 }
 

@@ -10,6 +10,7 @@
 #include "charts/stereo/StereopsisTestStep.h"
 #include "framework/images/ImageCache.h"
 #include "framework/sequence/SequenceResultWidget.h"
+#include "framework/symbols/SymbolButtonPool.h"
 #include "framework/symbols/SymbolTabWidget.h"
 #include "framework/symbols/SymbolTestbox.h"
 #include "framework/symbols/SymbolWidget.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     ImageCache cache;
     imageCache = &cache;
     cache.preload();
+    SymbolButtonPool buttons;
+    symbolButtons = &buttons;
     TemplateReader::Result exam;
     std::unique_ptr<TestStep> step;
 
