@@ -6,6 +6,7 @@
 #include "shell/forms/LoadGuiSmall.h"
 #include "shell/forms/LogWindow.h"
 
+#include "framework/images/GuiImages.h"
 #include "framework/images/ImageCache.h"
 #include "framework/images/StatusLamp.h"
 #include "framework/symbols/SymbolButtonPool.h"
@@ -13,7 +14,6 @@
 #include "framework/widgets/GlassesWidget.h"
 
 #include "framework/steps/TestStep.h"
-#include "framework/images/GuiImages.h"
 
 #include "model/StructureElement.h"
 
