@@ -1,12 +1,30 @@
 #include "charts/ChartPanels.h"
 
 #include "framework/steps/TestGUI.h"
+#include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
+#include "framework/symbols/SymbolTestbox.h"
 
 #include <QTabWidget>
 
 namespace charts {
+
+void showPage(TestGUI& panel, QTabWidget& pages, PageGrid grid, const char* who) {
+    const bool small = grid == PageGrid::Small;
+    QWidget* page = pages.currentWidget();
+    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
+        small ? picture->createGuiSmall() : picture->createGui();
+        ChartPicture::show(picture->pictureName(), who);
+        panel.pictureCount = 1;
+        panel.currentPicture = 1;
+    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
+        small ? group->showCurrentTestboxSmall() : group->showCurrentTestbox();
+        ChartPicture::show(group->currentPictureName(), who);
+        panel.pictureCount = group->count();
+        panel.currentPicture = group->currentIndex() + 1;
+    }
+}
 
 SymbolGroupTestbox* stepPicture(TestGUI& panel, QTabWidget& pages, int step) {
     auto* group = qobject_cast<SymbolGroupTestbox*>(pages.currentWidget());

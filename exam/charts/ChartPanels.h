@@ -8,6 +8,16 @@ class SymbolTabWidget;
 
 namespace charts {
 
+// How a page lays out its symbol buttons: full size, or the small grid of
+// the panels that share their room with other controls.
+enum class PageGrid { Full, Small };
+
+// Shows the current page of `pages` on the panel in `grid` (a group: its
+// current picture), puts its picture on the inner display (`who` names the
+// panel in the log) and sets the panel's picture count and number from it.
+// A page that is neither a picture nor a group shows nothing.
+void showPage(TestGUI& panel, QTabWidget& pages, PageGrid grid, const char* who);
+
 // Moves the picture group on the current page of `pages` one picture on
 // (`step` > 0) or back (`step` < 0), staying within the group, and sets the
 // panel's picture count and number from it. Returns the group, or null

@@ -1,10 +1,8 @@
 #include "charts/acuity/AcuityTestGUI.h"
 
 #include "charts/ChartPanels.h"
-#include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
-#include "framework/symbols/SymbolTestbox.h"
 
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
@@ -35,18 +33,7 @@ AcuityTestGUI::~AcuityTestGUI() {
 }
 
 void AcuityTestGUI::enter() {
-    QWidget* page = tabs->currentWidget();
-    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
-        picture->createGui();
-        ChartPicture::show(picture->pictureName(), "AcuityTestGUI");
-        pictureCount = 1;
-        currentPicture = 1;
-    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
-        group->showCurrentTestbox();
-        ChartPicture::show(group->currentPictureName(), "AcuityTestGUI");
-        pictureCount = group->count();
-        currentPicture = group->currentIndex() + 1;
-    }
+    charts::showPage(*this, *tabs, charts::PageGrid::Full, "AcuityTestGUI");
     raise();
 }
 

@@ -2,10 +2,7 @@
 
 #include "charts/ChartPanels.h"
 #include "framework/steps/TeststepControl.h"
-#include "framework/symbols/ChartPicture.h"
-#include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
-#include "framework/symbols/SymbolTestbox.h"
 #include "framework/widgets/DistanceWidget.h"
 
 #include "model/ChartElements.h"
@@ -128,18 +125,7 @@ void AkkomoTestGUI::enter() {
     active = false;
     if (freeDistance != 0 && control) setEnteredDistance(distanceWidget(), freeDistance);
     active = true;
-    QWidget* page = tabs->currentWidget();
-    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
-        picture->createGuiSmall();
-        pictureCount = 1;
-        currentPicture = 1;
-        ChartPicture::show(picture->pictureName(), "AkkomoTestGUI");
-    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
-        group->showCurrentTestboxSmall();
-        pictureCount = group->count();
-        currentPicture = group->currentIndex() + 1;
-        ChartPicture::show(group->currentPictureName(), "AkkomoTestGUI");
-    }
+    charts::showPage(*this, *tabs, charts::PageGrid::Small, "AkkomoTestGUI");
 }
 
 void AkkomoTestGUI::clear() {

@@ -1,7 +1,6 @@
 #include "charts/contrast/ContrastTestGUI.h"
 
 #include "charts/ChartPanels.h"
-#include "framework/symbols/ChartPicture.h"
 #include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
 #include "framework/symbols/SymbolTestbox.h"
@@ -54,18 +53,7 @@ void ContrastTestGUI::showContrast() {
 
 void ContrastTestGUI::enter() {
     active = true;
-    QWidget* page = tabs->currentWidget();
-    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
-        picture->createGui();
-        ChartPicture::show(picture->pictureName(), "ContrastTestGUI");
-        pictureCount = 1;
-        currentPicture = 1;
-    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
-        group->showCurrentTestbox();
-        ChartPicture::show(group->currentPictureName(), "ContrastTestGUI");
-        pictureCount = group->count();
-        currentPicture = group->currentIndex() + 1;
-    }
+    charts::showPage(*this, *tabs, charts::PageGrid::Full, "ContrastTestGUI");
 }
 
 void ContrastTestGUI::nextSubPic() { charts::stepPicture(*this, *tabs, +1); }

@@ -6,10 +6,7 @@
 #include "framework/steps/DisplayPosition.h"
 #include "framework/steps/ExamMainWindow.h"
 #include "framework/steps/TestStep.h"
-#include "framework/symbols/ChartPicture.h"
-#include "framework/symbols/SymbolGroupTestbox.h"
 #include "framework/symbols/SymbolTabWidget.h"
-#include "framework/symbols/SymbolTestbox.h"
 
 #include "model/ChartElements.h"
 #include "model/Eyes.h"
@@ -111,18 +108,7 @@ void HyperopiaTestGUI::enter() {
     chart->setContentsMargins(0, 0, 0, 0);
     active = true;
     enterSubStep(dptTabs->currentIndex());
-    QWidget* page = chart->currentWidget();
-    if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
-        picture->createGuiSmall();
-        pictureCount = 1;
-        currentPicture = 1;
-        ChartPicture::show(picture->pictureName(), "HyperopiaTestGUI");
-    } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
-        group->showCurrentTestboxSmall();
-        pictureCount = group->count();
-        currentPicture = group->currentIndex() + 1;
-        ChartPicture::show(group->currentPictureName(), "HyperopiaTestGUI");
-    }
+    charts::showPage(*this, *chart, charts::PageGrid::Small, "HyperopiaTestGUI");
 }
 
 void HyperopiaTestGUI::enterSubStep(int index) {

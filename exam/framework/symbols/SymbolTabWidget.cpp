@@ -9,6 +9,36 @@
 #include <QDebug>
 #include <QTabBar>
 
+#include <functional>
+#include <type_traits>
+
+namespace {
+
+// Every page of `pages` in tab order: `onGroup` with a group page,
+// `onPicture` with a single picture. The pages are cleared and read only
+// through this.
+template <typename OnGroup, typename OnPicture>
+void visitPages(const QTabWidget& pages, OnGroup&& onGroup, OnPicture&& onPicture) {
+    for (int i = 0; i < pages.count(); ++i) {
+        if (auto* group = qobject_cast<SymbolGroupTestbox*>(pages.widget(i)))
+            std::invoke(onGroup, *group);
+        else if (auto* picture = qobject_cast<SymbolTestbox*>(pages.widget(i)))
+            std::invoke(onPicture, *picture);
+    }
+}
+
+// One value of every page, taken in tab order as `visitPages` goes.
+template <typename OfGroup, typename OfPicture, typename T = std::invoke_result_t<OfGroup, const SymbolGroupTestbox&>>
+QList<T> pageValues(const QTabWidget& pages, OfGroup ofGroup, OfPicture ofPicture) {
+    QList<T> values;
+    visitPages(
+        pages, [&](const SymbolGroupTestbox& group) { values.append(std::invoke(ofGroup, group)); },
+        [&](const SymbolTestbox& picture) { values.append(std::invoke(ofPicture, picture)); });
+    return values;
+}
+
+}  // namespace
+
 SymbolTabWidget::SymbolTabWidget(bool showVisus, bool showLineBoxes, int contrastMode, QMap<double, int>* quotas)
     : QTabWidget(nullptr),
       showVisus(showVisus),
@@ -102,35 +132,17 @@ void SymbolTabWidget::addGroupPageSmall(SymbolGroupTestbox* group) { addGroupPag
 void SymbolTabWidget::addPageSmall(SymbolTestbox* picture) { addPage(picture); }
 
 void SymbolTabWidget::clearContents() {
-    for (int i = 0; i < count(); ++i) {
-        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i)))
-            group->clear();
-        else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i)))
-            picture->clear();
-    }
+    visitPages(*this, &SymbolGroupTestbox::clear, &SymbolTestbox::clear);
     setCurrentIndex(startIndex_);
 }
 
-template <typename T>
-QList<T> SymbolTabWidget::pageValues(T (SymbolGroupTestbox::*ofGroup)() const,
-                                     T (SymbolTestbox::*ofPicture)() const) const {
-    QList<T> values;
-    for (int i = 0; i < count(); ++i) {
-        if (auto* group = qobject_cast<SymbolGroupTestbox*>(widget(i)))
-            values.append((group->*ofGroup)());
-        else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i)))
-            values.append((picture->*ofPicture)());
-    }
-    return values;
-}
-
 bool SymbolTabWidget::hasResult() const {
-    return pageValues(&SymbolGroupTestbox::hasResult, &SymbolTestbox::hasRecognised).contains(true);
+    return pageValues(*this, &SymbolGroupTestbox::hasResult, &SymbolTestbox::hasRecognised).contains(true);
 }
 
 double SymbolTabWidget::resultVisus() const {
     double best = -1.0;
-    for (double v : pageValues(&SymbolGroupTestbox::resultVisus, &SymbolTestbox::bestLineVisus)) {
+    for (double v : pageValues(*this, &SymbolGroupTestbox::resultVisus, &SymbolTestbox::bestLineVisus)) {
         if (best <= 0 || v > best) best = v;
     }
     return best;
@@ -138,7 +150,7 @@ double SymbolTabWidget::resultVisus() const {
 
 double SymbolTabWidget::resultContrast() const {
     double best = -1.0;
-    for (double v : pageValues(&SymbolGroupTestbox::contrastResult, &SymbolTestbox::contrastResult)) {
+    for (double v : pageValues(*this, &SymbolGroupTestbox::contrastResult, &SymbolTestbox::contrastResult)) {
         if (best <= 0)
             best = v;
         else if (v > 0 && v < best)
@@ -215,19 +227,16 @@ QString SymbolTabWidget::currentTabText() const { return tabText(currentIndex())
 void SymbolTabWidget::refreshSymbols() {}
 
 PictureGroupsData* SymbolTabWidget::resultData() const {
+    // A single picture is written as a group of one.
+    const auto groupOfOne = [](const SymbolTestbox& picture) {
+        auto* group = new PictureGroupData;
+        group->setSelectionCount(1);
+        group->addChild(picture.resultData());
+        return group;
+    };
     auto* groups = new PictureGroupsData;
     groups->setIndex(currentIndex());
-    for (int i = 0; i < count(); ++i) {
-        PictureGroupData* group = nullptr;
-        if (auto* page = qobject_cast<SymbolGroupTestbox*>(widget(i))) {
-            group = page->resultData();
-        } else if (auto* picture = qobject_cast<SymbolTestbox*>(widget(i))) {
-            group = new PictureGroupData;
-            group->setSelectionCount(1);
-            group->addChild(picture->resultData());
-        } else {
-            continue;
-        }
+    for (PictureGroupData* group : pageValues(*this, &SymbolGroupTestbox::resultData, groupOfOne)) {
         group->setSorted(true);
         groups->addChild(group);
     }

@@ -57,10 +57,6 @@ public slots:
 
 private:
     void load(StructureElement* groups, int eye, bool small);
-    // One value of every page in tab order: `ofGroup` of a group page,
-    // `ofPicture` of a single picture; the results are read through this.
-    template <typename T>
-    QList<T> pageValues(T (SymbolGroupTestbox::*ofGroup)() const, T (SymbolTestbox::*ofPicture)() const) const;
     SymbolTestbox* singlePicture(StructureElement* group, int eye, bool small);
     // The level of tab i as its text says (before "%" on contrast charts).
     double tabValue(int i, bool contrast) const;

@@ -34,6 +34,8 @@ void SymbolWidget::setBox(SymbolTestbox* picture) {
     if (parentWidget() != picture) setParent(picture);
 }
 
+SymbolTestbox* SymbolWidget::box() const { return box_; }
+
 QSize SymbolWidget::sizeHint() const { return QSize(61, 61); }
 
 void SymbolWidget::registerToggle() {

@@ -4,14 +4,13 @@
 // writes the flag back and tells the picture (its box), which grades the
 // symbol's line. The twenty buttons live in the pool (`SymbolButtonPool`)
 // and are borrowed by whichever picture is shown.
-#include "framework/symbols/SymbolTestbox.h"
-
 #include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 
 class PngInfoSymbol;
 class QImage;
+class SymbolTestbox;
 
 class SymbolWidget : public QAbstractButton {
     Q_OBJECT
@@ -27,7 +26,7 @@ public:
 
     QSize sizeHint() const override;
 
-    SymbolTestbox* box() const { return box_; }
+    SymbolTestbox* box() const;
     PngInfoSymbol* symbol() const { return symbol_; }
     const QString& text() const { return text_; }
     const QImage* image() const { return image_; }

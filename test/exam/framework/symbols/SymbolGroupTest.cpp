@@ -239,6 +239,24 @@ TEST_F(TabStepTest, ClearContentsEmptiesEveryPageAndReturnsToTheStart) {
     EXPECT_DOUBLE_EQ(tabs->resultVisus(), -1.0);
 }
 
+TEST_F(TabStepTest, ClearContentsEmptiesGroupPagesAndTurnsThemBackToTheirFirstPicture) {
+    tree = parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
+                                   "<Bildgruppe Sortiert=\"1\" Auswahlmenge=\"2\">%2%3</Bildgruppe></Bildgruppen>")
+                        .arg(pictureXml(QStringLiteral("a"), 2, 0.5), pictureXml(QStringLiteral("b"), 2, 0.8),
+                             pictureXml(QStringLiteral("c"), 2, 0.8)));
+    tabs = std::make_unique<SymbolTabWidget>(true, true, 0, nullptr);
+    tabs->loadPages(tree.get(), 0);
+    auto* group = qobject_cast<SymbolGroupTestbox*>(tabs->widget(1));
+    ASSERT_NE(group, nullptr);
+    for (SymbolTestbox* picture : group->pictures()) picture->lineBoxes().first()->setChecked(true);
+    group->tabs->setCurrentIndex(1);
+    ASSERT_TRUE(tabs->hasResult());
+    tabs->clearContents();
+    EXPECT_FALSE(tabs->hasResult());
+    for (SymbolTestbox* picture : group->pictures()) EXPECT_FALSE(picture->hasRecognised());
+    EXPECT_EQ(group->currentIndex(), 0);
+}
+
 TEST_F(TabStepTest, TwoEyesTakeDifferentPicturesOfOneGroup) {
     tree = parseXml(QStringLiteral("<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1%2%3</Bildgruppe></Bildgruppen>")
                         .arg(pictureXml(QStringLiteral("a"), 2, 0.5), pictureXml(QStringLiteral("b"), 2, 0.5),

@@ -1,0 +1,109 @@
+// What every chart panel does when it shows its current page: the page's
+// picture laid out in the panel's grid on the shared symbol buttons, the
+// picture on the inner display, and the panel's picture count and number.
+#include "ChartFixture.h"
+
+#include "charts/acuity/AcuityTestGUI.h"
+#include "charts/akkomo/AkkomoTestGUI.h"
+#include "charts/contrast/ContrastTestGUI.h"
+#include "charts/hyperopia/HyperopiaTestGUI.h"
+#include "framework/steps/TestGUI.h"
+#include "framework/symbols/SymbolGroupTestbox.h"
+#include "framework/symbols/SymbolTabWidget.h"
+#include "framework/symbols/SymbolTestbox.h"
+#include "framework/symbols/SymbolWidget.h"
+
+#include "model/TestConfigElements.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace charttest;
+
+namespace {
+
+// A single picture of visus 0.5, then a sorted group of two of visus 1.
+QString chart() {
+    return QStringLiteral(
+               "<Bildgruppen><Bildgruppe Auswahlmenge=\"1\">%1</Bildgruppe>"
+               "<Bildgruppe Auswahlmenge=\"2\" Sortiert=\"1\">%2%3</Bildgruppe></Bildgruppen>")
+        .arg(pictureXml(QStringLiteral("P_0_5.png-info"), 5, 0.5, 50),
+             pictureXml(QStringLiteral("P_1_a.png-info"), 5, 1.0, 25),
+             pictureXml(QStringLiteral("P_1_b.png-info"), 5, 1.0, 25));
+}
+
+struct PanelCase {
+    const char* tag;
+    std::function<TestGUI*(StructureElement*, QMap<double, int>*)> make;
+    std::function<SymbolTabWidget*(TestGUI&)> pages;
+    int symbolSize;  // the grid the panel lays its pictures out in
+};
+
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.tag; }
+
+class ChartPagesTest : public ChartFixture, public ::testing::WithParamInterface<PanelCase> {
+protected:
+    // The panel's picture count and number, reset before, as set by enter().
+    QString enterAndCount(TestGUI& panel) {
+        panel.pictureCount = 0;
+        panel.currentPicture = 0;
+        sent();
+        panel.enter();
+        return QStringLiteral("%1 / %2").arg(panel.currentPicture).arg(panel.pictureCount);
+    }
+    // The picture the shared symbol buttons are laid out in, and their size.
+    static void expectButtonsOn(const SymbolTestbox* picture, int size) {
+        SymbolWidget* button = symbolButtons->button(0);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->box(), picture);
+        EXPECT_EQ(button->minimumWidth(), size);
+        EXPECT_EQ(button->minimumHeight(), size);
+    }
+};
+
+TEST_P(ChartPagesTest, EnteringShowsTheCurrentPageAndCountsItsPictures) {
+    const PanelCase& c = GetParam();
+    auto config = parseXml(QStringLiteral("<%1 Augenmodus=\"r\">%2</%1>").arg(QLatin1String(c.tag), chart()));
+    ASSERT_NE(config, nullptr);
+    QMap<double, int> quotas;
+    std::unique_ptr<TestGUI> panel(c.make(config.get(), &quotas));
+    SymbolTabWidget* pages = c.pages(*panel);
+    ASSERT_EQ(pages->count(), 2);
+    ASSERT_EQ(pages->currentIndex(), 0);
+
+    EXPECT_EQ(enterAndCount(*panel), QStringLiteral("1 / 1"));
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_0_5.png")});
+    expectButtonsOn(qobject_cast<SymbolTestbox*>(pages->widget(0)), c.symbolSize);
+
+    pages->setCurrentIndex(1);
+    auto* group = qobject_cast<SymbolGroupTestbox*>(pages->currentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(enterAndCount(*panel), QStringLiteral("1 / 2"));
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_a.png")});
+    expectButtonsOn(group->pictures().at(0), c.symbolSize);
+
+    group->tabs->setCurrentIndex(1);
+    EXPECT_EQ(enterAndCount(*panel), QStringLiteral("2 / 2"));
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_b.png")});
+    expectButtonsOn(group->pictures().at(1), c.symbolSize);
+}
+
+template <class Panel>
+SymbolTabWidget* tabsOf(TestGUI& panel) {
+    return static_cast<Panel&>(panel).tabs;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Panels, ChartPagesTest,
+    ::testing::Values(
+        PanelCase{"SehschaerfeK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AcuityTestGUI(e, q, -1); }, tabsOf<AcuityTestGUI>, 80},
+        PanelCase{"KontrastK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new ContrastTestGUI(e, q, -1); }, tabsOf<ContrastTestGUI>, 80},
+        PanelCase{"Akkommodation", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AkkomoTestGUI(e, q, -1); }, tabsOf<AkkomoTestGUI>, 66},
+        PanelCase{"HyperopieK", [](StructureElement* e, QMap<double, int>*) -> TestGUI* { return new HyperopiaTestGUI(e, nullptr); }, [](TestGUI& p) { return static_cast<HyperopiaTestGUI&>(p).chart; }, 66}),
+    [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.tag); });
+// clang-format on
+
+}  // namespace
