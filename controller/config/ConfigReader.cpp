@@ -162,6 +162,32 @@ Intake readAtMost(int fd, std::size_t expected, std::string& text) {
     return Intake::TooLarge;
 }
 
+// The file as opened: read when it is still a regular file and not too
+// large. A file whose size says nothing (as under /proc) is still read no
+// further than the bound.
+bool readOpened(int fd, const std::string& fileName, bool link, ReadOutcome& outcome) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return false;
+    if (!S_ISREG(opened.st_mode)) {
+        // Swapped for something else since it was looked at.
+        logNotRegular(fileName, link, opened.st_mode);
+        return false;
+    }
+    if (opened.st_size > kConfigFileMaxBytes) {
+        logLine(
+            "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
+            "read\r\n",
+            fileName.c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
+        return false;
+    }
+    outcome.mode = opened.st_mode & 0777;
+    const Intake intake = readAtMost(fd, static_cast<std::size_t>(opened.st_size), outcome.text);
+    if (intake == Intake::TooLarge)
+        logLine("[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
+                fileName.c_str(), kConfigFileMaxBytes);
+    return intake == Intake::Whole;
+}
+
 // Only a regular file of a config file's size is read. A FIFO would hold
 // the start-up until a writer came, a device (a link to /dev/zero) would
 // give bytes until memory ran out, and opening some devices does something
@@ -179,30 +205,7 @@ bool readRegularFile(const std::string& fileName, ReadOutcome& outcome) {
     }
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat opened {};
-    bool read = false;
-    if (::fstat(fd, &opened) != 0) {
-    } else if (!S_ISREG(opened.st_mode)) {
-        // Swapped for something else since it was looked at.
-        logNotRegular(fileName, link, opened.st_mode);
-    } else if (opened.st_size > kConfigFileMaxBytes) {
-        logLine(
-            "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
-            "read\r\n",
-            fileName.c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
-    } else {
-        outcome.mode = opened.st_mode & 0777;
-        switch (readAtMost(fd, static_cast<std::size_t>(opened.st_size), outcome.text)) {
-        case Intake::Whole: read = true; break;
-        case Intake::TooLarge:
-            logLine(
-                "[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not "
-                "read\r\n",
-                fileName.c_str(), kConfigFileMaxBytes);
-            break;
-        case Intake::Failed: break;
-        }
-    }
+    const bool read = readOpened(fd, fileName, link, outcome);
     ::close(fd);
     if (!read) outcome.text.clear();
     return read;

@@ -31,8 +31,8 @@ std::string textOf(const std::string& path) {
 
 // The first lines of a file PLINTH can serve from: the rig's free ports.
 std::string portLines(const PlinthRig& rig) {
-    return "portnormal = " + std::to_string(rig.normalPort()) + "\nporttransfer = " +
-           std::to_string(rig.transferPort()) + "\nsecondsBeforeScreensaverAutostart = 600\n";
+    return "portnormal = " + std::to_string(rig.normalPort()) +
+           "\nporttransfer = " + std::to_string(rig.transferPort()) + "\nsecondsBeforeScreensaverAutostart = 600\n";
 }
 
 struct ConfigCase {
@@ -105,11 +105,12 @@ std::string manyUnknownKeys() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlinthConfigFile,
     ::testing::Values(
-        ConfigCase{"Fifo",
-                   [](const PlinthRig&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-                   {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\n",
-                    "[PLINTH] Could not read config file >{file}<\n", "[PLINTH] Config file >{file}< is written anew\n"},
-                   false},
+        ConfigCase{
+            "Fifo",
+            [](const PlinthRig&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\n",
+             "[PLINTH] Could not read config file >{file}<\n", "[PLINTH] Config file >{file}< is written anew\n"},
+            false},
         ConfigCase{"LinkToDevZero",
                    [](const PlinthRig&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
                    {"[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
