@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -7,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "plinth/config/ControllerConfig.h"
 #include "plinth/log/Log.h"
@@ -67,6 +69,21 @@ bool isIgnoredLine(const std::string& line) {
     return line.find('=') == std::string::npos;
 }
 
+// Text of the file in a log line: a key or value of any length costs at most
+// a short line. The cut falls on a character's first byte, so that a UTF-8
+// name keeps no half character.
+constexpr std::size_t kQuotedMax = 64;
+std::string quoted(const std::string& text) {
+    if (text.size() <= kQuotedMax) return text;
+    std::size_t cut = kQuotedMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// Unknown keys named one by one; the rest are counted in one line, so that
+// a file full of them does not flood the log.
+constexpr unsigned kUnknownKeysNamed = 5;
+
 // Stores the value of a known key and logs it; false for an unknown key. A
 // value its user cannot hold (a port beyond 16 bits, a distance that
 // overflows its conversion, infinity) leaves the key at its default.
@@ -80,8 +97,8 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
                 config.*k.integer = *v;
             } else {
                 config.*k.integer = kDefaults.*k.integer;
-                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", value.c_str(), k.name,
-                        config.*k.integer);
+                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", quoted(value).c_str(),
+                        k.name, config.*k.integer);
             }
             logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;
@@ -89,7 +106,8 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
         double v = leadingDecimal(value);
         if (!std::isfinite(v) || v > k.highestDecimal) {
             v = kDefaults.*k.decimal;
-            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", value.c_str(), k.name, v);
+            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", quoted(value).c_str(),
+                    k.name, v);
         } else if (v <= 0.0) {
             v = 0.0;
         }
@@ -100,40 +118,117 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
     return false;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // What one read of the file found. The text is kept so that a file the
 // start-up is about to replace can be kept as it was, byte for byte: the
 // bytes read are those copied, whatever happens to the file meanwhile.
 struct ReadOutcome {
-    enum class Status { Read, CannotOpen, CannotRead, UnknownKeys };
-    Status status = Status::CannotOpen;
+    enum class Status { Read, CannotRead, UnknownKeys };  // CannotRead: missing too
+    Status status = Status::CannotRead;
     std::string text;   // every byte read
     unsigned mode = 0;  // the file's permission bits
 };
 
+// For the line that tells why a file is not read.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+void logNotRegular(const std::string& fileName, bool link, mode_t mode) {
+    logLine("[PLINTH] Config file >%s< is %s%s, not a regular file: it is not read\r\n", fileName.c_str(),
+            link ? "a link to " : "", kindOf(mode));
+}
+
+enum class Intake { Whole, TooLarge, Failed };
+
+// At most kConfigFileMaxBytes + 1 bytes: the one byte more tells a file that
+// grew, or whose size was not told, from one that fits.
+Intake readAtMost(int fd, std::size_t expected, std::string& text) {
+    const std::size_t limit = static_cast<std::size_t>(kConfigFileMaxBytes);
+    text.reserve(std::min(expected, limit) + 1);
+    char chunk[64 * 1024];
+    while (text.size() <= limit) {
+        const std::size_t want = std::min(sizeof chunk, limit + 1 - text.size());
+        const ssize_t n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Intake::Failed;
+        if (n == 0) return Intake::Whole;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return Intake::TooLarge;
+}
+
+// The file as opened: read when it is still a regular file and not too
+// large. A file whose size says nothing (as under /proc) is still read no
+// further than the bound.
+bool readOpened(int fd, const std::string& fileName, bool link, ReadOutcome& outcome) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return false;
+    if (!S_ISREG(opened.st_mode)) {
+        // Swapped for something else since it was looked at.
+        logNotRegular(fileName, link, opened.st_mode);
+        return false;
+    }
+    if (opened.st_size > kConfigFileMaxBytes) {
+        logLine(
+            "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
+            "read\r\n",
+            fileName.c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
+        return false;
+    }
+    outcome.mode = opened.st_mode & 0777;
+    const Intake intake = readAtMost(fd, static_cast<std::size_t>(opened.st_size), outcome.text);
+    if (intake == Intake::TooLarge)
+        logLine("[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
+                fileName.c_str(), kConfigFileMaxBytes);
+    return intake == Intake::Whole;
+}
+
+// Only a regular file of a config file's size is read. A FIFO would hold
+// the start-up until a writer came, a device (a link to /dev/zero) would
+// give bytes until memory ran out, and opening some devices does something
+// by itself (a terminal's lines, a tape's rewind): none of them is opened.
+// Whatever stands there is then replaced by the rewrite, never written
+// through.
+bool readRegularFile(const std::string& fileName, ReadOutcome& outcome) {
+    struct stat entry {};
+    struct stat target {};
+    if (::lstat(fileName.c_str(), &entry) != 0 || ::stat(fileName.c_str(), &target) != 0) return false;
+    const bool link = S_ISLNK(entry.st_mode);
+    if (!S_ISREG(target.st_mode)) {
+        logNotRegular(fileName, link, target.st_mode);
+        return false;
+    }
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = readOpened(fd, fileName, link, outcome);
+    ::close(fd);
+    if (!read) outcome.text.clear();
+    return read;
+}
+
 ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
     ReadOutcome outcome;
     logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "re"));
-    if (!file) {
+    if (!readRegularFile(fileName, outcome)) {
         logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
         return outcome;
     }
-    struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) == 0) outcome.mode = info.st_mode & 0777;
-    char* raw = nullptr;
-    std::size_t capacity = 0;
-    ssize_t n;
+    const std::string& text = outcome.text;
     unsigned lineNumber = 0;
-    bool unknown = false;
+    unsigned unknownKeys = 0;
+    unsigned lastUnknownLine = 0;
     // Whole lines, however long, so that the tail of a long comment is never
     // taken for a line of its own.
-    while ((n = ::getline(&raw, &capacity, file.get())) >= 0) {
-        const std::string line(raw, static_cast<std::size_t>(n));
-        outcome.text += line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        const std::string line = text.substr(start, end - start);
+        start = end;
         ++lineNumber;
         if (isIgnoredLine(line)) continue;
         const std::size_t eq = line.find('=');
@@ -141,19 +236,19 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
         if (applyPair(config, key, trimWhitespace(line.substr(eq + 1)))) continue;
         // A mistyped key costs its own line only: the keys after it still
         // count (a calibration further down is not lost with it).
-        logLine("[PLINTH] Unknown key/value pair!!\r\n");
-        logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n", key.c_str(),
-                lineNumber, fileName.c_str());
-        unknown = true;
+        if (++unknownKeys <= kUnknownKeysNamed) {
+            logLine("[PLINTH] Unknown key/value pair!!\r\n");
+            logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n",
+                    quoted(key).c_str(), lineNumber, fileName.c_str());
+        }
+        lastUnknownLine = lineNumber;
     }
-    std::free(raw);
-    if (std::ferror(file.get())) {
-        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
-        outcome.status = ReadOutcome::Status::CannotRead;
-        return outcome;
+    if (unknownKeys > kUnknownKeysNamed) {
+        const unsigned more = unknownKeys - kUnknownKeysNamed;
+        logLine("[PLINTH] ... and %u more unknown key%s up to line %u of >%s<: skipped\r\n", more, more == 1 ? "" : "s",
+                lastUnknownLine, fileName.c_str());
     }
-    file.reset();
-    if (unknown) {
+    if (unknownKeys > 0) {
         outcome.status = ReadOutcome::Status::UnknownKeys;
         return outcome;
     }

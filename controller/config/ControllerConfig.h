@@ -69,11 +69,19 @@ inline ControllerConfig& controllerConfig() {
     return config;
 }
 
+// The most a config file may hold. A real one is about 2 KB; this leaves
+// room for any comments while a file that is something else (a log written
+// into it, a disk image) is refused before it fills memory.
+inline constexpr long long kConfigFileMaxBytes = 16LL * 1024 * 1024;
+
 void setDefaultParameters(ControllerConfig& config);
 // 0 read to the end; -1 cannot be opened/read, or a key is not recognised
 // (each unknown key is logged and skipped, the keys after it are still
 // read). Lines are read whole; integers written unsigned (4294967286) come
-// back as their negative 32-bit value.
+// back as their negative 32-bit value. Only a regular file (or a link to
+// one) of at most kConfigFileMaxBytes is read; anything else, a FIFO or a
+// device among them, is not even opened and counts as a file that cannot be
+// read, with a line that says what it is.
 int readParameters(ControllerConfig& config, const std::string& fileName);
 // 0 written; -1 cannot be created; -2 a write failed. Atomic: temp file, sync, rename.
 int writeParameters(const ControllerConfig& config, const std::string& fileName);

@@ -97,9 +97,20 @@ protected:
     std::vector<std::string> log;
 };
 
+// A file's text, or what makes it: a large one is made when its case runs,
+// not each time the program starts.
+struct FileText {
+    FileText(std::string t) : text(std::move(t)) {}
+    FileText(const char* t) : text(t) {}
+    FileText(std::string (*m)()) : make(m) {}
+    std::string operator()() const { return make ? make() : text; }
+    std::string text;
+    std::string (*make)() = nullptr;
+};
+
 struct ReadCase {
     const char* name;
-    std::string text;
+    FileText text;
     int result;
     std::function<void(ControllerConfig&)> change;  // applied to the defaults
     std::vector<std::string> keyLines;              // between the first and last log line
@@ -110,7 +121,7 @@ class ReadingCases : public ConfigFile, public ::testing::WithParamInterface<Rea
 
 TEST_P(ReadingCases, StoresValuesAndLogsEachKey) {
     const ReadCase& c = GetParam();
-    put(c.text);
+    put(c.text());
     ControllerConfig config;
     ControllerConfig expected;
     if (c.change) c.change(expected);
@@ -127,6 +138,43 @@ TEST_P(ReadingCases, StoresValuesAndLogsEachKey) {
 }
 
 const std::string kLongComment = "#" + std::string(1000, '-') + " portnormal = 1\n";
+
+// A key of 10 MB between two known ones.
+std::string hugeKey() {
+    return "portnormal = 4000\n" + std::string(10 * 1024 * 1024, 'k') + " = 1\nmotorHeightPositionOffset = 77\n";
+}
+// 100,000 unknown keys, a known one amid them and one after them.
+std::string manyUnknownKeys() {
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) {
+        text += "key" + std::to_string(i) + " = 1\n";
+        if (i == 50000) text += "porttransfer = 3600\n";
+    }
+    return text + "motorFilterPositionOffset = 5\n";
+}
+std::vector<std::string> namedUnknownKeys(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        lines.push_back("[PLINTH] Unknown key/value pair!!\r\n");
+        lines.push_back("[PLINTH] Unknown key >key" + std::to_string(i) + "< in line " + std::to_string(i) +
+                        " of >{file}<: skipped, the keys after it are read\r\n");
+    }
+    return lines;
+}
+std::vector<std::string> operator+(std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+// Exactly as large as a config file may be, a known key at its start.
+std::string fileOfTheLargestSize() {
+    const std::string head = "portnormal = 4000\n#";
+    return head + std::string(static_cast<std::size_t>(kConfigFileMaxBytes) - head.size() - 1, '-') + "\n";
+}
+const std::string kUmlauts = [] {
+    std::string text = "x";
+    for (int i = 0; i < 40; ++i) text += "\xc3\xa4";
+    return text;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingCases,
@@ -266,7 +314,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "[PLINTH] Unknown key >PortNormal< in line 2 of >{file}<: skipped, the keys after it are read\r\n",
                   "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 77\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
                   "[PLINTH] Unknown key >speed< in line 6 of >{file}<: skipped, the keys after it are read\r\n",
-                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 60\r\n"}}),
+                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 60\r\n"}},
+        // Text of the file in a log line is cut to 64 bytes, on a
+        // character's first byte.
+        ReadCase{"HugeKeyIsCutInItsLine",
+                 hugeKey,
+                 -1,
+                 [](ControllerConfig& c) {
+                     c.portnormal = 4000;
+                     c.motorHeightPositionOffset = 77;
+                 },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >" + std::string(64, 'k') +
+                      "... (10485760 bytes)< in line 2 of >{file}<: skipped, the keys after it are read\r\n",
+                  "[PLINTH] CONFIG_KEY_motorHeightPositionOffset 77\r\n"}},
+        ReadCase{"LongValueIsCutInItsLine",
+                 "portnormal = " + std::string(100, '9') + "\n",
+                 0,
+                 nullptr,
+                 {"[PLINTH] Value >" + std::string(64, '9') +
+                      "... (100 bytes)< of portnormal is out of range: the default 3490 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_portnormal 3490\r\n"}},
+        ReadCase{"CutKeepsNoHalfCharacter",
+                 kUmlauts + " = 1\n",
+                 -1,
+                 nullptr,
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >" + kUmlauts.substr(0, 63) +
+                      "... (81 bytes)< in line 1 of >{file}<: skipped, the keys after it are read\r\n"}},
+        // The first five unknown keys are named, the rest counted in one
+        // line; every known key among them is read.
+        ReadCase{"SixthUnknownKeyIsCounted", "key1 = 1\nkey2 = 1\nkey3 = 1\nkey4 = 1\nkey5 = 1\nkey6 = 1\n", -1,
+                 nullptr,
+                 namedUnknownKeys(5) + std::vector<std::string>{"[PLINTH] ... and 1 more unknown key up to line 6 of "
+                                                                ">{file}<: skipped\r\n"}},
+        ReadCase{"HundredThousandUnknownKeysAreCounted", manyUnknownKeys, -1,
+                 [](ControllerConfig& c) {
+                     c.porttransfer = 3600;
+                     c.motorFilterPositionOffset = 5;
+                 },
+                 namedUnknownKeys(5) +
+                     std::vector<std::string>{"[PLINTH] CONFIG_KEY_porttransfer 3600\r\n",
+                                              "[PLINTH] CONFIG_KEY_motorFilterPositionOffset 5\r\n",
+                                              "[PLINTH] ... and 99995 more unknown keys up to line 100001 of "
+                                              ">{file}<: skipped\r\n"}},
+        ReadCase{"FileOfTheLargestSizeIsRead",
+                 fileOfTheLargestSize,
+                 0,
+                 [](ControllerConfig& c) { c.portnormal = 4000; },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
@@ -360,6 +456,55 @@ TEST_F(ConfigFile, BackupThatCannotBeWrittenLeavesTheFileAsItIs) {
                               "< (Is a directory): it is not written anew\r\n");
     EXPECT_EQ(filesInFolder(), 2u);
 }
+
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string line;  // why it is not read; {file} stands for its path
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFiles : public ConfigFile, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// What is no regular file, or far too large for one, is not read: a FIFO
+// would hold the start-up until a writer came, a device would be read until
+// memory ran out. It counts as a file that cannot be read: what stands
+// there is replaced by a file of the defaults (a link, not its target), and
+// the copy of an earlier mistyped file stays as it is.
+TEST_P(UnreadableFiles, AreNotReadAndReplacedByTheDefaults) {
+    const UnreadableCase& c = GetParam();
+    std::ofstream(backupPath()) << "kept\n";
+    c.make(path);
+    ControllerConfig config;
+    config.portnormal = 1;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_TRUE(sameRecord(config, ControllerConfig{}));
+    std::string line = c.line;
+    line.replace(line.find("{file}"), 6, path);
+    EXPECT_EQ(log, (std::vector<std::string>{readLine(), line, "[PLINTH] Could not read config file >" + path + "<\r\n",
+                                             "[PLINTH] Config file >" + path + "< is written anew\r\n"}));
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    EXPECT_EQ(contents(), kDefaultFile);
+    EXPECT_EQ(contentsOf(backupPath()), "kept\n");
+    EXPECT_EQ(filesInFolder(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFiles,
+    ::testing::Values(
+        UnreadableCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                       "[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\r\n"},
+        UnreadableCase{"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+                       "[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
+                       "read\r\n"},
+        UnreadableCase{
+            "FileOverTheBound",
+            [](const std::string& p) { std::ofstream(p, std::ios::binary) << fileOfTheLargestSize() << "\n"; },
+            "[PLINTH] Config file >{file}< holds 16777217 bytes, more than the 16777216 a config file may "
+            "hold: it is not read\r\n"},
+        UnreadableCase{"LinkToAFolder", [](const std::string& p) { fs::create_symlink("/", p); },
+                       "[PLINTH] Config file >{file}< is a link to a folder, not a regular file: it is not read\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFile, EmptyFileIsNotRewritten) {
     put("");

@@ -1,0 +1,148 @@
+// zentra.conf as the running process meets it when it is something else
+// than a config file of a few kilobytes: the start-up goes on at once with
+// one line that says what it found, and keeps every value it can read.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlinthClientTest.h"
+#include "plinth/config/ControllerConfig.h"
+
+using namespace linktest;
+using namespace plinthtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The first lines of a file PLINTH can serve from: the rig's free ports.
+std::string portLines(const PlinthRig& rig) {
+    return "portnormal = " + std::to_string(rig.normalPort()) +
+           "\nporttransfer = " + std::to_string(rig.transferPort()) + "\nsecondsBeforeScreensaverAutostart = 600\n";
+}
+
+struct ConfigCase {
+    const char* name;
+    // Puts what stands at zentra.conf in place.
+    void (*make)(const PlinthRig& rig, const std::string& path);
+    // Lines expected in the log, in this order; {file} is the file's path.
+    std::vector<std::string> lines;
+    // Read to its end: the values it holds are used. Otherwise the file is
+    // replaced by the defaults.
+    bool readable;
+};
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
+class PlinthConfigFile : public ::testing::TestWithParam<ConfigCase> {
+protected:
+    static RigOptions options() {
+        RigOptions o;
+        o.writeConfig = false;
+        return o;
+    }
+    PlinthRig rig_{options()};
+};
+
+// Every line of the log is short, whatever the file holds.
+std::size_t longestLine(const std::string& log) {
+    std::istringstream in(log);
+    std::size_t longest = 0;
+    for (std::string line; std::getline(in, line);) longest = std::max(longest, line.size());
+    return longest;
+}
+
+TEST_P(PlinthConfigFile, StartsAtOnceWithItsLineAndKeepsWhatItCanRead) {
+    const ConfigCase& c = GetParam();
+    const std::string path = rig_.configPath();
+    std::ofstream(path + ".bak") << "kept\n";
+    c.make(rig_, path);
+    const std::string original = c.readable ? textOf(path) : std::string();
+    ASSERT_TRUE(rig_.start());
+    for (std::string line : c.lines) {
+        for (std::size_t at; (at = line.find("{file}")) != std::string::npos;) line.replace(at, 6, path);
+        EXPECT_TRUE(rig_.waitForLog(line)) << line << "\n" << rig_.log().substr(0, 4000);
+    }
+    ASSERT_TRUE(rig_.waitForLog("[PLINTH] InitCOM2Interface done.\n")) << rig_.log().substr(0, 4000);
+    EXPECT_LT(longestLine(rig_.log()), 300u);
+    EXPECT_LT(rig_.log().size(), 16u * 1024u);
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    const std::string written = textOf(path);
+    if (!c.readable) {
+        EXPECT_NE(written.find("\nportnormal = 3490\n"), std::string::npos) << written.substr(0, 4000);
+        EXPECT_EQ(textOf(path + ".bak"), "kept\n");
+        return;
+    }
+    // The values around the noise are in use and in the file written anew.
+    const int client = rig_.connectNormal();
+    ASSERT_GE(client, 0) << rig_.log().substr(0, 4000);
+    EXPECT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
+    EXPECT_NE(written.find("\nportnormal = " + std::to_string(rig_.normalPort()) + "\n"), std::string::npos);
+    EXPECT_NE(written.find("\nmotorDisplayPositionOffset = 77\n"), std::string::npos) << written.substr(0, 4000);
+    EXPECT_TRUE(textOf(path + ".bak") == original);
+    ::close(client);
+}
+
+std::string manyUnknownKeys() {
+    std::string text;
+    for (int i = 1; i <= 100000; ++i) text += "key" + std::to_string(i) + " = 1\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlinthConfigFile,
+    ::testing::Values(
+        ConfigCase{
+            "Fifo",
+            [](const PlinthRig&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\n",
+             "[PLINTH] Could not read config file >{file}<\n", "[PLINTH] Config file >{file}< is written anew\n"},
+            false},
+        ConfigCase{"LinkToDevZero",
+                   [](const PlinthRig&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
+                   {"[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
+                    "read\n",
+                    "[PLINTH] Config file >{file}< is written anew\n"},
+                   false},
+        ConfigCase{"FileOverTheBound",
+                   [](const PlinthRig& rig, const std::string& path) {
+                       const std::string head = portLines(rig) + "#";
+                       std::ofstream(path, std::ios::binary)
+                           << head << std::string(static_cast<std::size_t>(plinth::kConfigFileMaxBytes), '-') << "\n";
+                   },
+                   {"[PLINTH] Config file >{file}< holds ", "bytes, more than the 16777216 a config file may hold",
+                    "[PLINTH] Config file >{file}< is written anew\n"},
+                   false},
+        ConfigCase{"TenMegabyteKey",
+                   [](const PlinthRig& rig, const std::string& path) {
+                       std::ofstream(path, std::ios::binary) << portLines(rig) << std::string(10 * 1024 * 1024, 'k')
+                                                             << " = 1\nmotorDisplayPositionOffset = 77\n";
+                   },
+                   {"[PLINTH] Unknown key >" + std::string(64, 'k') + "... (10485760 bytes)< in line 4 of >{file}<",
+                    "[PLINTH] Config file >{file}< is written anew; the file as it was is kept in >{file}.bak<\n"},
+                   true},
+        ConfigCase{"HundredThousandUnknownKeys",
+                   [](const PlinthRig& rig, const std::string& path) {
+                       std::ofstream(path, std::ios::binary)
+                           << portLines(rig) << manyUnknownKeys() << "motorDisplayPositionOffset = 77\n";
+                   },
+                   {"[PLINTH] Unknown key >key5< in line 8 of >{file}<",
+                    "[PLINTH] ... and 99995 more unknown keys up to line 100003 of >{file}<: skipped\n",
+                    "[PLINTH] Config file >{file}< is written anew; the file as it was is kept in >{file}.bak<\n"},
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
