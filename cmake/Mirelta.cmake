@@ -42,8 +42,9 @@
 # (test/cmake checks that no test of the tree is without one).
 # UNPRIVILEGED names tests of the program (exactly, Suite.Name) that check
 # what a user without root's rights meets: private-run runs them, as root,
-# as an ordinary user of a user namespace of their own, or skips them,
-# saying why, where it cannot.
+# as a user of the machine that no account has, without capabilities, or
+# skips them, saying why, where it cannot (the test program and the
+# temporary folder must be open to that user).
 # A fuzz target is a libFuzzer entry (LLVMFuzzerTestOneInput); the suite runs
 # it once over its seed corpus (label fuzz): under libFuzzer in the clang
 # fuzz build (MIRELTA_FUZZ), with a plain driver in every other build, so

@@ -9,12 +9,16 @@
 // library is linked) in the stack of one of its accesses or in one of its
 // other stacks is reported after all, and the test fails on it
 // (halt_on_error) - unless every access of the report is an allocation or a
-// free a library made itself, on memory a library allocated
-// (SuppressionVerdict.h says exactly what is checked).
+// free Qt made itself, on memory Qt allocated (SuppressionVerdict.h says
+// exactly what is checked). The stacks of the report's threads (where each
+// was started) are not looked at: every thread of a test is started from the
+// project's code somewhere below, which says nothing of who touched the
+// memory.
 #include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "SuppressionVerdict.h"
 
@@ -32,8 +36,6 @@ int __tsan_get_report_mop(void* report, unsigned long idx, int* tid, void** addr
 int __tsan_get_report_loc(void* report, unsigned long idx, const char** type, void** addr, void** start,
                           unsigned long* size, int* tid, int* fd, int* suppressable, void** trace,
                           unsigned long trace_size);
-int __tsan_get_report_thread(void* report, unsigned long idx, int* tid, unsigned long* os_id, int* running,
-                             const char** name, int* parent_tid, void** trace, unsigned long trace_size);
 }
 
 namespace {
@@ -48,16 +50,29 @@ void* programBase() {
     return base;
 }
 
+// The object file a frame's code lies in; false where none is known.
+bool objectOf(void* pc, Dl_info& info) {
+    if (pc == nullptr) return false;
+    // A return address: the call lies just before it.
+    const auto at = reinterpret_cast<void*>(reinterpret_cast<char*>(pc) - 1);
+    return ::dladdr(at, &info) != 0;
+}
+
 // Frames as the runtime's symbolizer and the dynamic linker see them.
 class RuntimeFrames : public sanitizers::Frames {
 public:
     // In the test program itself, not in Qt or a system library.
     bool isProject(void* pc) const override {
-        if (pc == nullptr) return false;
         Dl_info info{};
-        // A return address: the call lies just before it.
-        const auto at = reinterpret_cast<void*>(reinterpret_cast<char*>(pc) - 1);
-        return ::dladdr(at, &info) != 0 && info.dli_fbase == programBase();
+        return objectOf(pc, info) && info.dli_fbase == programBase();
+    }
+    // In one of Qt's shared libraries (libQt6Core.so.6 and its kin).
+    bool isQt(void* pc) const override {
+        Dl_info info{};
+        if (!objectOf(pc, info) || info.dli_fname == nullptr) return false;
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        const char* file = slash != nullptr ? slash + 1 : info.dli_fname;
+        return std::strncmp(file, "libQt", 5) == 0;
     }
     void function(void* pc, char* name, std::size_t size) const override {
         name[0] = '\0';

@@ -20,9 +20,10 @@ bool startsWith(const char* text, const char* prefix) { return std::strncmp(text
 enum class Allocator { None, Allocation, Free };
 
 // The allocator's own frame on top (operator new or delete, malloc, calloc,
-// realloc, free) called straight from a library, not from the project.
-Allocator libraryAllocator(const Trace& trace, const Frames& frames) {
-    if (trace.pcs[0] == nullptr || trace.pcs[1] == nullptr || frames.isProject(trace.pcs[1])) return Allocator::None;
+// realloc, free) called straight from Qt. Not any library: libstdc++'s
+// out-of-line string members allocate and free the project's own strings.
+Allocator qtAllocator(const Trace& trace, const Frames& frames) {
+    if (trace.pcs[0] == nullptr || trace.pcs[1] == nullptr || !frames.isQt(trace.pcs[1])) return Allocator::None;
     char name[256] = {};
     frames.function(trace.pcs[0], name, sizeof name);
     if (startsWith(name, "operator new") || startsWith(name, "malloc") || startsWith(name, "calloc") ||
@@ -32,35 +33,35 @@ Allocator libraryAllocator(const Trace& trace, const Frames& frames) {
     return Allocator::None;
 }
 
-bool libraryMemoryOnly(const Report& report, const Frames& frames) {
+bool qtMemoryOnly(const Report& report, const Frames& frames) {
     if (report.accesses() == 0) return false;
-    bool allocatedByALibrary = false;
+    bool allocatedByQt = false;
     for (int i = 0; i < report.accesses(); ++i) {
         Trace trace;
         if (!report.access(i, trace.pcs)) return false;
-        const Allocator allocator = libraryAllocator(trace, frames);
+        const Allocator allocator = qtAllocator(trace, frames);
         if (allocator == Allocator::None) return false;
         // An allocation writes the whole block: this access is where the
         // block was allocated.
-        if (allocator == Allocator::Allocation) allocatedByALibrary = true;
+        if (allocator == Allocator::Allocation) allocatedByQt = true;
     }
     // Where the runtime still names the memory (it no longer does once a
-    // free has run), each of its blocks comes from a library's allocation.
+    // free has run), each of its blocks comes from Qt's allocation.
     for (int i = 0; i < report.locations(); ++i) {
         Trace trace;
         const char* type = nullptr;
         if (!report.location(i, &type, trace.pcs) || type == nullptr || std::strcmp(type, "heap") != 0 ||
-            libraryAllocator(trace, frames) != Allocator::Allocation)
+            qtAllocator(trace, frames) != Allocator::Allocation)
             return false;
-        allocatedByALibrary = true;
+        allocatedByQt = true;
     }
-    return allocatedByALibrary;
+    return allocatedByQt;
 }
 
 }  // namespace
 
 void* projectFrameIn(const Report& report, const Frames& frames) {
-    if (libraryMemoryOnly(report, frames)) return nullptr;
+    if (qtMemoryOnly(report, frames)) return nullptr;
     for (int i = 0; i < report.accesses(); ++i) {
         Trace trace;
         if (report.access(i, trace.pcs))

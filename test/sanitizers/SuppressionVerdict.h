@@ -33,6 +33,8 @@ public:
     virtual ~Frames() = default;
     // The frame is in the project's own code (the test program itself).
     virtual bool isProject(void* pc) const = 0;
+    // The frame is in one of Qt's libraries.
+    virtual bool isQt(void* pc) const = 0;
     // The name of the frame's function, cut to size.
     virtual void function(void* pc, char* name, std::size_t size) const = 0;
 };
@@ -40,17 +42,18 @@ public:
 // The project frame that keeps the report from staying hidden, or null: the
 // first frame of the project's own code in the stack of an access or in one
 // of the report's other stacks. One exception: a report whose every access
-// is an allocation or a free a library made itself (the allocator called
-// straight from outside the project: Qt allocating a queued signal's event
-// in one thread and freeing it in another) on memory a library allocated is
-// about that library's memory alone, which no project code touched; it
-// stays hidden although the stacks have the project's frames below the
-// library (the emitting and the dispatching code). That the memory is a
-// library's is checked on the heap block the runtime names (the stack of
-// its allocation); once the block has been freed the runtime names none,
-// and then one of the accesses must be the library's allocation itself.
-// Memory the project allocated, memory that is no heap block, and frees
-// alone of a block no longer named are never that exception.
+// is an allocation or a free Qt made itself (the allocator called straight
+// from Qt's code: Qt allocating a queued signal's event in one thread and
+// freeing it in another) on memory Qt allocated is about Qt's memory alone,
+// which no project code touched; it stays hidden although the stacks have
+// the project's frames below Qt's (the emitting and the dispatching code).
+// That the memory is Qt's is checked on the heap block the runtime names
+// (the stack of its allocation); once the block has been freed the runtime
+// names none, and then one of the accesses must be Qt's allocation itself.
+// Memory the project allocated, memory that is no heap block, frees alone
+// of a block no longer named, and another library's allocations and frees
+// (libstdc++ grows and frees the project's own strings in its own code) are
+// never that exception.
 void* projectFrameIn(const Report& report, const Frames& frames);
 
 }  // namespace sanitizers

@@ -15,23 +15,34 @@ namespace {
 
 using sanitizers::kDepth;
 
-// A frame: its function and whether it is the project's own.
+// Where a frame's code lies.
+enum class Owner { Project, Qt, OtherLibrary };
+
+// A frame: its function and whose code it is.
 struct Frame {
     const char* function;
-    bool project;
+    Owner owner;
 };
 
-const Frame kNew{"operator new(unsigned long)", false};
-const Frame kDelete{"operator delete(void*, unsigned long)", false};
-const Frame kFree{"free", false};
-const Frame kQtPost{"QCoreApplication::postEvent(QObject*, QEvent*, int)", false};
-const Frame kQtDispatch{"QCoreApplicationPrivate::sendPostedEvents(QObject*, int, QThreadData*)", false};
-const Frame kQtWake{"QWaitCondition::wakeAll()", false};
-const Frame kQtFinish{"QThreadPrivate::finish(void*)", false};
-const Frame kOurEmit{"ZentraCom::run()", true};
-const Frame kOurLoop{"main", true};
-const Frame kOurPacket{"ComPacket::ComPacket()", true};
-const Frame kOurDestructor{"LinkThread::~LinkThread()", true};
+const Frame kNew{"operator new(unsigned long)", Owner::OtherLibrary};
+const Frame kDelete{"operator delete(void*, unsigned long)", Owner::OtherLibrary};
+const Frame kFree{"free", Owner::OtherLibrary};
+const Frame kQtPost{"QCoreApplication::postEvent(QObject*, QEvent*, int)", Owner::Qt};
+const Frame kQtDispatch{"QCoreApplicationPrivate::sendPostedEvents(QObject*, int, QThreadData*)", Owner::Qt};
+const Frame kQtWake{"QWaitCondition::wakeAll()", Owner::Qt};
+const Frame kQtFinish{"QThreadPrivate::finish(void*)", Owner::Qt};
+// The string members libstdc++ keeps out of line, in its own library: they
+// allocate and free the buffers of the project's own strings.
+const Frame kStringCreate{"std::__cxx11::basic_string<char>::_M_create(unsigned long&, unsigned long)",
+                          Owner::OtherLibrary};
+const Frame kStringMutate{
+    "std::__cxx11::basic_string<char>::_M_mutate(unsigned long, unsigned long, char const*, "
+    "unsigned long)",
+    Owner::OtherLibrary};
+const Frame kOurEmit{"ZentraCom::run()", Owner::Project};
+const Frame kOurLoop{"main", Owner::Project};
+const Frame kOurPacket{"ComPacket::ComPacket()", Owner::Project};
+const Frame kOurDestructor{"LinkThread::~LinkThread()", Owner::Project};
 
 using Stack = std::vector<const Frame*>;
 
@@ -63,7 +74,8 @@ struct MadeUpReport : sanitizers::Report {
 
 // A frame's pc is the address of its Frame.
 struct MadeUpFrames : sanitizers::Frames {
-    bool isProject(void* pc) const override { return static_cast<const Frame*>(pc)->project; }
+    bool isProject(void* pc) const override { return static_cast<const Frame*>(pc)->owner == Owner::Project; }
+    bool isQt(void* pc) const override { return static_cast<const Frame*>(pc)->owner == Owner::Qt; }
     void function(void* pc, char* name, std::size_t size) const override {
         std::strncpy(name, static_cast<const Frame*>(pc)->function, size - 1);
         name[size - 1] = '\0';
@@ -113,6 +125,11 @@ const VerdictCase kCases[] = {
      {{"heap", {&kNew, &kOurPacket, &kOurEmit}}},
      {},
      &kOurPacket},
+    {"AnotherLibrarysAllocationAndFreeOfTheProjectsStringAreReported",
+     {{&kNew, &kStringCreate, &kOurEmit}, {&kDelete, &kStringMutate, &kOurLoop}},
+     {{"heap", {&kNew, &kStringCreate, &kOurEmit}}},
+     {},
+     &kOurEmit},
     {"AnAccessOfTheProjectsOwnCodeIsReported",
      {{&kQtWake, &kQtFinish}, {&kFree, &kQtFinish, &kOurDestructor, &kOurLoop}},
      {{"heap", kEventAllocated}},

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,30 +64,58 @@ bool loopbackUp(std::string& why) {
     return ok;
 }
 
+std::string failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// kOrdinaryId, or the nearest id below it, that no account and no group of
+// the machine has: nothing the test makes under it meets another user's.
+bool unusedId(unsigned& id, std::string& why) {
+    for (id = kOrdinaryId; id > kOrdinaryId - 1000; --id)
+        if (::getpwuid(id) == nullptr && ::getgrgid(id) == nullptr) return true;
+    why = "every user id below " + std::to_string(kOrdinaryId + 1) + " is an account's or a group's";
+    return false;
+}
+
+// Clears every capability, whatever the secure bits say about keeping them
+// across the change of the user id.
+bool clearCapabilities(std::string& why) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capset, &header, data) != 0) {
+        why = failed("capset");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool enterPrivateNetwork(std::string& why) { return unshareAsNeeded(CLONE_NEWNET, "network", why) && loopbackUp(why); }
 
 bool dropRoot(std::string& why) {
     if (::geteuid() != 0) return true;
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
+    unsigned id = 0;
+    if (!unusedId(id, why)) return false;
+    // No set-user-id program and no file capability gives root's rights
+    // back to the test or to what it starts.
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        why = failed("no new privileges");
+        return false;
+    }
+    // Groups first: changing them takes root's rights, which the user id's
+    // change ends.
     if (::setgroups(0, nullptr) != 0) {
-        why = std::string("setgroups: ") + std::strerror(errno);
+        why = failed("setgroups");
         return false;
     }
-    if (::unshare(CLONE_NEWUSER) != 0) {
-        why = std::string("unshare user: ") + std::strerror(errno);
+    if (::setresgid(id, id, id) != 0) {
+        why = failed("setresgid");
         return false;
     }
-    const std::string id = std::to_string(kOrdinaryId);
-    if (!writeFile("/proc/self/setgroups", "deny") ||
-        !writeFile("/proc/self/uid_map", id + " " + std::to_string(uid) + " 1") ||
-        !writeFile("/proc/self/gid_map", id + " " + std::to_string(gid) + " 1")) {
-        why = "cannot map the user and group ids";
+    if (::setresuid(id, id, id) != 0) {
+        why = failed("setresuid");
         return false;
     }
-    return true;
+    return clearCapabilities(why);
 }
 
 bool enterPrivateTerminals(std::string& why) {

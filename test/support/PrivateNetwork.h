@@ -23,18 +23,19 @@ bool enterPrivateNetwork(std::string& why);
 // the system does not allow it; the shared terminals stay in use.
 bool enterPrivateTerminals(std::string& why);
 
-// Leaves this process (and what it starts from its next exec on) without
-// root's rights, for a test of what an ordinary user meets. As root it
-// enters a user namespace of its own whose one user and group, kOrdinaryId
-// (an id no account has on a usual machine, so that nothing the test makes
-// under its name meets another user's), stand for root's ids outside; it
-// drops root's supplementary groups, and from its next exec on it has no
-// capability, there or outside. Its files stay its own (it reaches the
-// build tree as before); what only root's capabilities allow (reopening an
-// exclusive terminal, reading a file that grants its owner nothing) is
-// refused. Not root: nothing to do. Call while the process has one thread,
-// after entering any other namespace. False, with the reason, where the
-// system does not allow it.
+// Leaves this process (and what it starts) without root's rights, for a
+// test of what an ordinary user meets. As root it becomes a user of the
+// machine that no account has: its user id, group id and only group are
+// kOrdinaryId (or the nearest id below it that no account or group has, so
+// that nothing the test makes under it meets another user's), it has no
+// capability, and no set-user-id program gives it root's back. The
+// namespaces it entered before stay; every file is held against it by its
+// mode like against any other user (root's files too), so the test program
+// and the folders it writes in must be open to every user. Not root:
+// nothing to do (a user namespace entered for the other namespaces maps the
+// user to themselves, and its rights end at the next exec). Call while the
+// process has one thread, after entering any other namespace. False, with
+// the reason, where the system does not allow it.
 bool dropRoot(std::string& why);
 constexpr unsigned kOrdinaryId = 65533;
 

@@ -15,9 +15,11 @@
 // MIRELTA_UNPRIVILEGED=1 in the environment, which is how ctest asks for
 // one test of a program: mirelta_test's UNPRIVILEGED) runs the program
 // without root's rights, for a test of what an ordinary user meets: as root
-// it becomes an ordinary user of a user namespace of its own, and where that
-// is not possible the test run is skipped, saying why. A skip ends with 77,
-// the tests' SKIP_RETURN_CODE. Listing the tests always runs.
+// it becomes a user of the machine that no account has, without
+// capabilities, and where that is not possible, or that user cannot run the
+// program or write in the temporary folder, the test run is skipped, saying
+// why. A skip ends with 77, the tests' SKIP_RETURN_CODE. Listing the tests
+// always runs, with the rights private-run was given.
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +50,23 @@ constexpr int kSkipped = 77;
 int skip(const char* why) {
     std::printf("private-run: test skipped: %s\n", why);
     return kSkipped;
+}
+
+// Whether the user the test now runs as reaches what it needs: the test
+// program and the temporary folder where tests make their folders (a build
+// tree in a home only its owner enters is out of an ordinary user's reach).
+bool reachable(const char* program, std::string& why) {
+    if (std::strchr(program, '/') != nullptr && ::access(program, X_OK) != 0) {
+        why = std::string(program) + " cannot be run: " + std::strerror(errno);
+        return false;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = folder + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -92,9 +111,16 @@ int main(int argc, char** argv) {
         ::setenv(testsupport::kSharedTerminalsVariable, why.c_str(), 1);
     }
     // Last, as entering the other namespaces may take root's rights.
-    if (unprivileged && !testsupport::dropRoot(why) && !listsTests(programArgc, program))
-        return skip(("cannot give up root's rights here (" + why + "): this test checks what a user without them meets")
-                        .c_str());
+    if (unprivileged && !listsTests(programArgc, program)) {
+        if (!testsupport::dropRoot(why))
+            return skip(
+                ("cannot give up root's rights here (" + why + "): this test checks what a user without them meets")
+                    .c_str());
+        if (!reachable(program[0], why))
+            return skip(("out of an ordinary user's reach here (" + why +
+                         "): this test checks what a user without root's rights meets")
+                            .c_str());
+    }
     ::execvp(program[0], program);
     std::fprintf(stderr, "private-run: cannot start %s: %s\n", program[0], std::strerror(errno));
     return 127;

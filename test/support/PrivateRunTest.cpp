@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,23 +83,44 @@ void PrintTo(const UnprivilegedCase& c, std::ostream* out) { *out << c.name; }
 
 class PrivateRunUnprivileged : public ::testing::TestWithParam<UnprivilegedCase> {};
 
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
     const UnprivilegedCase& c = GetParam();
     testsupport::TempDir folder("private-run");
+    // Open to every user, so that what the program is refused below is
+    // refused by the file's own mode.
+    ASSERT_EQ(0, ::chmod(folder.path().c_str(), 0755));
     const std::string closed = folder.write("closed", "x", 1);
-    ASSERT_FALSE(closed.empty());
+    const std::string ownerOnly = folder.write("owner-only", "x", 1);
+    const std::string readOnly = folder.write("read-only", "x", 1);
+    ASSERT_FALSE(closed.empty() || ownerOnly.empty() || readOnly.empty());
     ASSERT_EQ(0, ::chmod(closed.c_str(), 0));
+    ASSERT_EQ(0, ::chmod(ownerOnly.c_str(), 0600));
+    ASSERT_EQ(0, ::chmod(readOnly.c_str(), 0644));
+
+    // Not root, no capability, the request not passed on, a folder of its
+    // own where the tests make theirs, and the file that grants its owner
+    // nothing unread.
+    std::string check =
+        "test \"$(id -u)\" != 0 && grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status && "
+        "test -z \"${MIRELTA_UNPRIVILEGED+set}\" && own=$(mktemp -d) && rmdir \"$own\" && ! cat " +
+        closed + " 2>/dev/null";
+    // Run by root, the test's files are root's: the program, a user of the
+    // machine like any other, reads the one every user may read, but
+    // neither reads the one only their owner may nor writes to any.
+    if (::geteuid() == 0)
+        check += " && cat " + readOnly + " >/dev/null && ! cat " + ownerOnly + " 2>/dev/null && ! (printf y >> " +
+                 readOnly + ") 2>/dev/null";
 
     testsupport::ChildProcess program;
     testsupport::ChildProcess::Options run;
     run.argv = {PRIVATE_RUN_BINARY};
     if (c.flag) run.argv.push_back("--unprivileged");
-    // Not root, no capability, the file that grants its owner nothing
-    // unread, and the request not passed on.
-    run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c",
-                                     "test \"$(id -u)\" != 0 && grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status && "
-                                     "! cat " +
-                                         closed + " 2>/dev/null && test -z \"${MIRELTA_UNPRIVILEGED+set}\""});
+    run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c", check});
     if (c.environment) {
         for (char** variable = environ; *variable != nullptr; ++variable) run.environment.push_back(*variable);
         run.environment.push_back("MIRELTA_UNPRIVILEGED=1");
@@ -106,11 +129,53 @@ TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
     const int code = program.waitExit(10000);
     if (code == 77) GTEST_SKIP() << "private-run cannot give up root's rights here";
     EXPECT_EQ(0, code);
+    EXPECT_EQ("x", contents(readOnly));
 }
 
 INSTANTIATE_TEST_SUITE_P(Asked, PrivateRunUnprivileged,
                          ::testing::Values(UnprivilegedCase{"ByTheFlag", true, false},
                                            UnprivilegedCase{"ByTheEnvironment", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the user a test runs as without root's rights cannot reach: the
+// test does not start, and the skip says what and why.
+struct ReachCase {
+    const char* name;
+    bool programInTheFolder;  // else the folder is the temporary folder
+};
+
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
+class PrivateRunOutOfReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(PrivateRunOutOfReach, TheTestIsSkippedSayingWhy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root: the program runs as this test's own user, who reaches the test's folder";
+    const ReachCase& c = GetParam();
+    // Made by root, open to root alone (0700).
+    testsupport::TempDir folder("private-run");
+    const std::string script = "#!/bin/sh\nexit 0\n";
+    const std::string program = folder.write("program", script.data(), script.size());
+    ASSERT_FALSE(program.empty());
+    ASSERT_EQ(0, ::chmod(program.c_str(), 0755));
+
+    testsupport::ChildProcess run;
+    testsupport::ChildProcess::Options options;
+    options.argv = {PRIVATE_RUN_BINARY, "--unprivileged", "--", c.programInTheFolder ? program : "/bin/true"};
+    for (char** variable = environ; *variable != nullptr; ++variable) options.environment.push_back(*variable);
+    if (!c.programInTheFolder) options.environment.push_back("TMPDIR=" + folder.path());
+    options.pipeOutput = true;
+    ASSERT_TRUE(run.start(options));
+    EXPECT_EQ(77, run.waitExit(10000));
+    const std::string said = pending(run.output());
+    EXPECT_NE(said.find("out of an ordinary user's reach"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.programInTheFolder ? program + " cannot be run" : folder.path() + " cannot be written"),
+              std::string::npos)
+        << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, PrivateRunOutOfReach,
+                         ::testing::Values(ReachCase{"TheTestProgram", true}, ReachCase{"TheTemporaryFolder", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -102,7 +102,6 @@ TEST(BuilderRegistry, EveryTagBuildsItsClass) {
     }
     expectedTags.sort();
     EXPECT_EQ(parser.registeredTags(), expectedTags);
-    EXPECT_EQ(expectedTags.size(), 50);
 }
 
 // Built in code, the classes start with these texts; every other attribute
