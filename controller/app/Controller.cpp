@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -186,7 +187,13 @@ int Controller::startUp() {
     exerciseGlareRing();
 
     displayStarted_ = true;
-    if (initDisplay(kExitDisplayLost) != 0) {
+    // A window system that is not there yet (an X session that starts after
+    // the controller, or one coming back after a loss) is waited for here,
+    // before anything listens: a client meets no port rather than a
+    // controller without its display.
+    const WindowWait wait{std::chrono::seconds(env::displayWaitSeconds()), [] { return stopRequested.load(); }};
+    if (initDisplay(kExitDisplayLost, wait) != 0) {
+        if (stopRequested) return endWith(kExitQuit);
         logLine("[PLINTH] Failed to initialize display!!\r\n");
         return endWith(kExitStartup);
     }

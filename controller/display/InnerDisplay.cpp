@@ -1,10 +1,12 @@
 #include "plinth/display/InnerDisplay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -23,6 +25,13 @@ constexpr platform::PointerRect kPointerRect{0, 0, 799, 580};
 // How long a new picture may take to reach the surface before the command
 // loop goes on without waiting for it.
 constexpr auto kPaintWait = std::chrono::milliseconds(2000);
+// How often a missing window system is looked for again: a try costs a
+// failed connect, and the sooner a server that came is found the better.
+constexpr auto kWindowRetry = std::chrono::milliseconds(100);
+// How often init looks whether the controller is being stopped meanwhile.
+constexpr auto kStopPoll = std::chrono::milliseconds(50);
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameStride = InnerDisplay::kWidth * 3;
 
@@ -66,7 +75,7 @@ struct InnerDisplay::Impl {
     int createMainWindow(int left, int width, int height, int top) {
         if (windowCreated) return 1;
         windowCreated = true;
-        if (!surface->create(left, top, width, height)) return 1;
+        if (!createSurface(left, width, height, top)) return 1;
         surface->hidePointer();
         {
             std::lock_guard<std::mutex> lock(stateMutex);
@@ -74,6 +83,53 @@ struct InnerDisplay::Impl {
         }
         stateChanged.notify_all();
         return 0;
+    }
+
+    // Tries the surface until it is there, the window system stays away for
+    // longer than the wait's bound, or the display is shut down meanwhile.
+    bool createSurface(int left, int width, int height, int top) {
+        const Clock::time_point started = Clock::now();
+        const Clock::time_point deadline = started + waitBound;
+        bool waiting = false;
+        for (;;) {
+            std::string reason;
+            const platform::CreateResult result = surface->create(left, top, width, height, reason);
+            if (waiting && result != platform::CreateResult::NoWindowSystem)
+                logLine("[PLINTH] Window system for the display >%s< found after %.1f s\r\n",
+                        surface->displayName().c_str(), std::chrono::duration<double>(Clock::now() - started).count());
+            switch (result) {
+            case platform::CreateResult::Created: return true;
+            case platform::CreateResult::Failed:
+                logLine("[PLINTH] Cannot create the display window on >%s<: %s\r\n", surface->displayName().c_str(),
+                        reason.c_str());
+                return false;
+            case platform::CreateResult::NoWindowSystem: break;
+            }
+            const std::string name = surface->displayName();
+            const long long boundSeconds = std::chrono::duration_cast<std::chrono::seconds>(waitBound).count();
+            if (waitBound.count() <= 0) {
+                logLine("[PLINTH] No window system for the display >%s<: %s\r\n", name.c_str(), reason.c_str());
+                return false;
+            }
+            if (!waiting) {
+                logLine("[PLINTH] No window system for the display >%s<: %s; waiting up to %lld s for it\r\n",
+                        name.c_str(), reason.c_str(), boundSeconds);
+                waiting = true;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                logLine("[PLINTH] No window system for the display >%s< within %lld s: %s\r\n", name.c_str(),
+                        boundSeconds, reason.c_str());
+                return false;
+            }
+            std::unique_lock<std::mutex> lock(stateMutex);
+            if (stateChanged.wait_for(lock, std::min<Clock::duration>(kWindowRetry, deadline - now),
+                                      [this] { return quitAsked; })) {
+                logLine("[PLINTH] No window system for the display >%s<: the wait ends with the shut-down\r\n",
+                        name.c_str());
+                return false;
+            }
+        }
     }
 
     // Paints the current bitmap tiled over the whole surface. The bitmap is
@@ -111,21 +167,31 @@ struct InnerDisplay::Impl {
     }
 
     // --- command loop -----------------------------------------------------
-    int init() {
+    int init(const WindowWait& wait) {
         if (thread.joinable() || windowCreated) return -1;
+        waitBound = wait.bound.count() > 0 ? wait.bound : std::chrono::milliseconds(0);
         try {
             thread = std::thread([this] { displayThread(); });
         } catch (const std::system_error&) {
             return -1;
         }
+        const Clock::time_point deadline = Clock::now() + waitBound + std::chrono::milliseconds(kInitWaitMs);
         std::unique_lock<std::mutex> lock(stateMutex);
-        stateChanged.wait_for(lock, std::chrono::milliseconds(kInitWaitMs), [this] { return ready || ended; });
+        for (;;) {
+            if (stateChanged.wait_for(lock, kStopPoll, [this] { return ready || ended; })) break;
+            if (Clock::now() >= deadline || (wait.stopRequested && wait.stopRequested())) break;
+        }
         return ready && !ended ? 0 : -1;
     }
 
-    int displayPngFile(const std::string& path, OnPresented after) {
+    // failure, when given, says why a picture was not shown.
+    int displayPngFile(const std::string& path, OnPresented after, PictureFailure* failure = nullptr) {
         auto decoded = std::make_shared<PaddedBitmap>();
-        if (!decodePngBitmap(path, *decoded)) return -1;  // the old picture stays
+        std::string why;
+        if (!decodePngBitmap(path, *decoded, failure ? &why : nullptr)) {
+            if (failure) *failure = {path, why};
+            return -1;  // the old picture stays
+        }
         std::shared_ptr<const PaddedBitmap> next = std::move(decoded);
         std::uint64_t generation = 0;
         {
@@ -142,20 +208,28 @@ struct InnerDisplay::Impl {
         return connectionLost() ? -1 : 0;
     }
 
-    int displayImage(const char* payload, std::size_t length, OnPresented after) {
+    int displayImage(const char* payload, std::size_t length, OnPresented after, PictureFailure* failure = nullptr) {
         const std::optional<std::string_view> relative = pathFromPayload(payload, length);
         if (!relative) return -1;
         const std::optional<std::string> full = fullPicturePath(*relative);
         if (!full) return -1;
         logLine("[PLINTH] filename (%s)\r\n", full->c_str());
         const std::optional<std::string> file = resolvePicturePath(root, *relative);
-        if (!file) return -1;
-        return displayPngFile(*file, after) >= 0 ? 0 : -1;
+        if (!file) {
+            if (failure) *failure = explainMissingPicture(root, *relative);
+            return -1;
+        }
+        return displayPngFile(*file, after, failure) >= 0 ? 0 : -1;
     }
 
     // Returns true when the thread ended (and was joined).
     bool shutdown(int waitMs) {
         if (!thread.joinable()) return true;
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            quitAsked = true;  // ends a wait for the window system
+        }
+        stateChanged.notify_all();
         surface->requestQuit();
         bool done = false;
         {
@@ -199,12 +273,14 @@ struct InnerDisplay::Impl {
 
     std::thread thread;
     std::atomic<bool> windowCreated{false};  // the window is created once per display
+    std::chrono::milliseconds waitBound{0};  // set before the thread starts
 
     mutable std::mutex stateMutex;
     std::condition_variable stateChanged;
     bool ready = false;
     bool ended = false;
-    bool lost = false;  // the thread ended because the window system's connection broke
+    bool lost = false;       // the thread ended because the window system's connection broke
+    bool quitAsked = false;  // shutdown has begun
     std::uint64_t paintedGeneration = 0;
     std::uint64_t paints = 0;
 
@@ -222,7 +298,7 @@ InnerDisplay::InnerDisplay(std::unique_ptr<platform::DisplaySurface> surface, st
 
 InnerDisplay::~InnerDisplay() { shutdown(5000); }
 
-int InnerDisplay::init() { return impl_ ? impl_->init() : -1; }
+int InnerDisplay::init(const WindowWait& wait) { return impl_ ? impl_->init(wait) : -1; }
 
 int InnerDisplay::displayImage(const char* relativePath, OnPresented after) {
     if (!relativePath) return -1;
@@ -243,7 +319,17 @@ int InnerDisplay::startScreensaver(OnPresented after) {
     return 1;
 }
 
-int InnerDisplay::showStartImage() { return displayImage("Images\\start.png"); }
+int InnerDisplay::showStartImage() {
+    if (!impl_) return -1;
+    static const char kStartPicture[] = "Images\\start.png";
+    PictureFailure failure;
+    const int result =
+        impl_->displayImage(kStartPicture, sizeof kStartPicture - 1, OnPresented::WaitForOutput, &failure);
+    // The start-up ends on it, and its own line names neither file nor cause.
+    if (result != 0 && !failure.path.empty())
+        logLine("[PLINTH] Could not load >%s<: %s\r\n", failure.path.c_str(), failure.reason.c_str());
+    return result;
+}
 
 void InnerDisplay::shutdown(int waitMs) {
     if (!impl_) return;
@@ -282,7 +368,7 @@ InnerDisplay* theDisplay() {
 }
 }  // namespace
 
-int initDisplay(int lostExitCode) {
+int initDisplay(int lostExitCode, const WindowWait& wait) {
     std::unique_ptr<platform::DisplaySurface> surface;
     const std::string mode = env::displayMode();
     if (mode == "headless") {
@@ -300,7 +386,7 @@ int initDisplay(int lostExitCode) {
         globalDisplay() = std::make_unique<InnerDisplay>(std::move(surface), env::mountedVolume());
         display = globalDisplay().get();
     }
-    return display->init();
+    return display->init(wait);
 }
 
 int displayImage(const char* relativePath, OnPresented after) {

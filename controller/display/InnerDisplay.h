@@ -2,8 +2,10 @@
 // The inner display: a display thread owns an 800 x 600 surface (an SDL2
 // window, or a headless framebuffer chosen by PLINTH_DISPLAY) and tiles the
 // current picture over it. Pictures lie under PLINTH_MOUNTED_VOLUME.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +22,20 @@ class DisplaySurface;
 // wait for the dump (it follows on the surface's own thread).
 enum class OnPresented { WaitForOutput, Return };
 
-// 0 thread and surface ready; -1 otherwise (within 3000 ms). lostExitCode:
-// what the window ends the process with where its broken connection cannot
-// be reported (makeWindowSurface).
-int initDisplay(int lostExitCode);
+// How long the start-up waits for a window system that is not there yet (a
+// device's X session may come up after the controller, or come back after
+// a loss), and what ends that wait early.
+struct WindowWait {
+    std::chrono::milliseconds bound{0};  // 0: not at all
+    // Asked again and again while init waits; true ends the wait (init -1).
+    std::function<bool()> stopRequested;
+};
+
+// 0 thread and surface ready; -1 otherwise (within 3000 ms, or that beyond
+// wait.bound while the window system is missing). lostExitCode: what the
+// window ends the process with where its broken connection cannot be
+// reported (makeWindowSurface).
+int initDisplay(int lostExitCode, const WindowWait& wait = {});
 // relativePath: NUL-terminated 8-bit text relative to the picture volume
 // ("images/x.png", "Images\\start.png"). 0 shown; -1 not shown (the old frame stays).
 int displayImage(const char* relativePath, OnPresented after = OnPresented::WaitForOutput);
@@ -33,7 +45,8 @@ int displayImage(const char* payload, std::size_t length, OnPresented after = On
 // 0 shown; -1 cannot be decoded, or the display's connection is lost
 int displayPngFile(const std::string& fullPath, OnPresented after = OnPresented::WaitForOutput);
 int startScreensaver(OnPresented after = OnPresented::WaitForOutput);  // always 1
-int showStartImage();                                                  // 0 / -1
+// 0 / -1; a start picture that cannot be shown is named with the reason in the log.
+int showStartImage();
 // The display thread has ended because the connection to the window system
 // broke (it logged kConnectionLostLine): the display cannot show anything more.
 bool displayConnectionLost();
@@ -58,7 +71,10 @@ public:
     InnerDisplay(const InnerDisplay&) = delete;
     InnerDisplay& operator=(const InnerDisplay&) = delete;
 
-    int init();  // starts the display thread; once per display
+    // Starts the display thread; once per display. While the surface finds no
+    // window system it is tried again until wait.bound has passed, with one
+    // log line as that wait begins and one as it ends.
+    int init(const WindowWait& wait = {});
     int displayImage(const char* relativePath, OnPresented after = OnPresented::WaitForOutput);
     int displayImage(const char* payload, std::size_t length, OnPresented after = OnPresented::WaitForOutput);
     // path: a file path on this machine. Once the display thread runs, returns

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace plinth {
@@ -127,6 +129,28 @@ std::optional<std::string> resolvePicturePath(const std::string& root, std::stri
     if (!realRoot) return std::nullopt;
     int budget = kLookupBudget;
     return searchComponents(path, components, 0, *realRoot, budget);
+}
+
+PictureFailure explainMissingPicture(const std::string& root, std::string_view relativePath) {
+    std::string path = root.empty() ? std::string(".") : root;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {path, std::strerror(errno)};
+    if (!S_ISDIR(st.st_mode)) return {path, std::strerror(ENOTDIR)};
+    if (relativePath.size() > kMaxRelativePathLength) return {path + "/" + std::string(relativePath), "path too long"};
+    std::vector<std::string> components = splitComponents(relativePath);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const std::vector<std::string> found = matchingEntries(path, components[i]);
+        if (found.empty()) {
+            const std::string missing = path + "/" + components[i];
+            // The exact name tells why (a folder that cannot be read, say);
+            // a name that is simply not there reads as such.
+            const int error = lstat(missing.c_str(), &st) != 0 ? errno : ENOENT;
+            return {missing, std::strerror(error)};
+        }
+        path += "/" + found.front();
+    }
+    return {path, "not a picture file under the picture folder"};
 }
 
 }  // namespace plinth

@@ -30,4 +30,15 @@ std::optional<std::string> fullPicturePath(std::string_view relativePath);
 // first: the first that leads to a file wins.
 std::optional<std::string> resolvePicturePath(const std::string& root, std::string_view relativePath);
 
+// Why a picture was not shown: the path the system refused and its reason.
+struct PictureFailure {
+    std::string path;
+    std::string reason;
+};
+
+// Why resolvePicturePath found nothing: the first path on the way that is
+// not there or cannot be looked into (the root itself, a folder, the file),
+// with the system's reason.
+PictureFailure explainMissingPicture(const std::string& root, std::string_view relativePath);
+
 }  // namespace plinth

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +10,39 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
+#include <string>
+#include <utility>
 
 namespace testsupport {
 namespace {
 
 constexpr const char* kServer = "/usr/bin/Xvfb";
+// Above the numbers a desktop or a demo takes by hand.
+constexpr int kFirstDisplay = 200;
+constexpr int kLastDisplay = 999;
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string socketPath(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
+
+// The first number whose reservation file this process can lock and that no
+// server outside the scheme uses; -1 when none is left.
+int reserveDisplay(int& reservation) {
+    for (int display = kFirstDisplay; display <= kLastDisplay; ++display) {
+        if (exists(socketPath(display)) || exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
+        const std::string path = "/tmp/.mirelta-xdisplay-" + std::to_string(display) + ".lock";
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) continue;
+        // Never removed: a file removed while another process opens it could
+        // be locked twice under one name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            reservation = fd;
+            return display;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -27,6 +55,28 @@ std::string PrivateXServer::clientAsanOptions() {
 }
 
 PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
+    const int display = reserveDisplay(reservation_);
+    if (display >= 0) start(width, height, display, timeoutMs);
+}
+
+PrivateXServer PrivateXServer::replacing(const PrivateXServer& killed, int width, int height, int timeoutMs) {
+    PrivateXServer server;
+    if (killed.display_ >= 0 && killed.pid_ <= 0) server.start(width, height, killed.display_, timeoutMs);
+    return server;
+}
+
+PrivateXServer::PrivateXServer(PrivateXServer&& other) noexcept
+    : pid_(other.pid_), display_(other.display_), reservation_(other.reservation_), name_(std::move(other.name_)) {
+    other.pid_ = -1;
+    other.display_ = -1;
+    other.reservation_ = -1;
+    other.name_.clear();
+}
+
+int PrivateXServer::number() const { return name_.empty() ? -1 : display_; }
+
+void PrivateXServer::start(int width, int height, int display, int timeoutMs) {
+    display_ = display;
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
@@ -41,9 +91,13 @@ PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
             ::dup2(null, 2);
         }
         // -noreset: the last client leaving does not wipe the screen while a
-        // test sets up its next one; no TCP: only this machine's clients.
-        ::execl(kServer, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                "-noreset", static_cast<char*>(nullptr));
+        // test sets up its next one; no TCP: only this machine's clients; no
+        // lock file: the number is reserved already, and Xvfb's own lock
+        // goes through a temporary file of the same name for every server
+        // of that number. Xvfb writes the number once it takes clients.
+        const std::string name = ":" + std::to_string(display);
+        ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+                "tcp", "-noreset", "-nolock", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -75,7 +129,10 @@ PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
     ::close(fds[0]);
 }
 
-PrivateXServer::~PrivateXServer() { kill(SIGTERM); }
+PrivateXServer::~PrivateXServer() {
+    kill(SIGTERM);
+    if (reservation_ >= 0) ::close(reservation_);
+}
 
 void PrivateXServer::kill(int signal) {
     if (pid_ <= 0) return;
@@ -83,18 +140,9 @@ void PrivateXServer::kill(int signal) {
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
-    // A server killed outright leaves its lock file and socket behind; they
-    // are ours to remove while the lock still names it.
-    if (!name_.empty()) {
-        const std::string number = name_.substr(1);
-        const std::string lock = "/tmp/.X" + number + "-lock";
-        std::ifstream in(lock);
-        long owner = 0;
-        if (in >> owner && owner == static_cast<long>(pid_)) {
-            ::unlink(("/tmp/.X11-unix/X" + number).c_str());
-            ::unlink(lock.c_str());
-        }
-    }
+    // A server killed outright leaves its socket file behind; the number is
+    // this process's, and so is the file.
+    if (display_ >= 0) ::unlink(socketPath(display_).c_str());
     pid_ = -1;
 }
 

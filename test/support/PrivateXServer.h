@@ -1,7 +1,16 @@
 #pragma once
-// A private X server (Xvfb) on a display number it picks itself, for tests
-// that need a real X server without meeting the user's or another test's.
+// A private X server (Xvfb) on a display number of its own, for tests that
+// need a real X server without meeting the user's or another test's.
 // Stopped when the object goes.
+//
+// Each server reserves its number among the tests of the machine (a lock
+// file of its own in /tmp, held while the object lives) rather than have
+// Xvfb take the lowest free one: Xvfb tells a free number by its sockets
+// alone, and a test with a network of its own sees no other test's, so
+// every such server took display 0, where they wrote their keymaps to the
+// same file (one server failed to start now and then) and took each
+// other's socket file. A number stays reserved after its server is killed,
+// so that a test can start a new one on it.
 #include <string>
 
 #include <sys/types.h>
@@ -13,6 +22,9 @@ public:
     // Starts it with one screen of width x height at 24 bits and waits until
     // it takes clients; name() stays empty when it did not come up in time.
     PrivateXServer(int width, int height, int timeoutMs = 15000);
+    // A server on the display of one that was killed (which still holds
+    // the number), taking its place.
+    static PrivateXServer replacing(const PrivateXServer& killed, int width, int height, int timeoutMs = 15000);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -22,6 +34,8 @@ public:
 
     // ":N", empty when no server could be started.
     const std::string& name() const { return name_; }
+    // N, -1 when no server could be started.
+    int number() const;
 
     // Ends the server from outside with the signal, under its clients, and
     // waits for it; it is not stopped again when the object goes.
@@ -34,8 +48,15 @@ public:
     // which those checks report. Empty when ASan options are not set.
     static std::string clientAsanOptions();
 
+    PrivateXServer(PrivateXServer&& other) noexcept;
+
 private:
+    PrivateXServer() = default;
+    void start(int width, int height, int display, int timeoutMs);
+
     pid_t pid_ = -1;
+    int display_ = -1;
+    int reservation_ = -1;  // the locked reservation file, -1 when the number is another object's
     std::string name_;
 };
 

@@ -20,6 +20,13 @@ enum class SurfaceEvent {
 // The line that tells a lost window-system connection.
 inline constexpr const char* kConnectionLostLine = "[PLINTH] Display connection lost\r\n";
 
+// How a create came out.
+enum class CreateResult {
+    Created,
+    NoWindowSystem,  // nothing to show a window on (yet): worth trying again later
+    Failed,          // a window system is there but the surface could not be made
+};
+
 struct PointerRect {
     int left, top, right, bottom;  // inclusive, in screen coordinates
 };
@@ -28,8 +35,13 @@ class DisplaySurface {
 public:
     virtual ~DisplaySurface() = default;
 
-    // Creates and shows the surface at (left, top); false when it cannot.
-    virtual bool create(int left, int top, int width, int height) = 0;
+    // Creates and shows the surface at (left, top). Anything but Created
+    // leaves nothing behind, so that create may be called again; reason then
+    // says why, in the window system's own words where it gave any.
+    virtual CreateResult create(int left, int top, int width, int height, std::string& reason) = 0;
+    // The display the surface goes to, as the window system names it (":0");
+    // empty where none is named.
+    virtual std::string displayName() const = 0;
     // Right after the window is created: the pointer is hidden over the
     // touch panel (where there is one); the result is not used.
     virtual void hidePointer() = 0;
@@ -65,9 +77,11 @@ public:
 inline constexpr const char* kPresentedKeyword = "Presented";
 std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath);
 
-// A borderless SDL2 window. create fails when there is no display to open it
-// on (a fallback driver that shows nothing counts as none unless SDL_VIDEODRIVER
-// asks for it by name). When the connection to the X server breaks, waitEvent
+// A borderless SDL2 window on the X server that DISPLAY names (SDL_VIDEODRIVER
+// may name other SDL drivers). create gives NoWindowSystem when there is no
+// display to open it on (a fallback driver that shows nothing counts as none
+// unless SDL_VIDEODRIVER asks for it by name). SDL's own log lines go to
+// PLINTH's log. When the connection to the X server breaks, waitEvent
 // reports Lost and the window's calls do nothing from then on; destroy then
 // leaves SDL as it is (closing it would talk to the dead server). Should the
 // X library find the break where it cannot be handed to the display thread

@@ -99,15 +99,19 @@ class HeadlessSurface final : public DisplaySurface {
 public:
     explicit HeadlessSurface(std::string dumpPath) : dumpPath_(std::move(dumpPath)) {}
 
-    bool create(int, int, int width, int height) override {
-        if (width <= 0 || height <= 0) return false;
+    CreateResult create(int, int, int width, int height, std::string& reason) override {
+        if (width <= 0 || height <= 0) {
+            reason = "no room for a frame";
+            return CreateResult::Failed;
+        }
         if (!dumpPath_.empty()) {
             auto writer = std::make_shared<DumpWriter>(dumpPath_, width, height);
             std::lock_guard<std::mutex> lock(writerMutex_);
             writer_ = std::move(writer);
         }
-        return true;
+        return CreateResult::Created;
     }
+    std::string displayName() const override { return "headless"; }
     void hidePointer() override {}
     void clipPointer(const PointerRect&) override {}  // no pointer here
     void raise() override {}

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "plinth/log/Log.h"
 #include "plinth/platform/display/DisplaySurface.h"
@@ -89,44 +90,63 @@ void onXIoErrorExit(Display* connection, void*) {
     LockDisplay(connection);
 }
 
+// The window goes to the X server (the loss of its connection is handled
+// above, on X11 alone). Left to itself SDL would go on to Wayland, whose
+// library complains on stderr of a missing XDG_RUNTIME_DIR under a service,
+// and to drivers that show nothing. SDL_VIDEODRIVER, when set, still chooses.
+void chooseVideoDriver() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    else
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+}
+
+void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
+    logLine("[PLINTH] SDL: %s\r\n", message ? message : "");
+}
+
 class SdlWindowSurface final : public DisplaySurface {
 public:
     explicit SdlWindowSurface(int lostExitCode) : lostExitCode_(lostExitCode) {}
     ~SdlWindowSurface() override { destroy(); }
 
-    bool create(int left, int top, int width, int height) override {
+    CreateResult create(int left, int top, int width, int height, std::string& reason) override {
+        // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
+        SDL_LogSetOutputFunction(onSdlLog, nullptr);
         // The daemon handles its own signals; SDL must not turn them into quit events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Frames go to the window through Xlib on the window's connection, not
         // through OpenGL: a GL driver talks to the server on paths of its own,
         // where a broken connection would not reach the handlers below.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        chooseVideoDriver();
         exitCodeOnLoss = lostExitCode_;
         windowConnection = nullptr;
         connectionBroken = false;
         // Before SDL opens its connections: a break found at any time is ours.
         XSetIOErrorHandler(onXIoError);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            logLine("[PLINTH] No window system for the display: %s\r\n", SDL_GetError());
-            return false;
+            reason = SDL_GetError();
+            return CreateResult::NoWindowSystem;
         }
         initialised_ = true;
-        if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-            logLine("[PLINTH] No window system for the display\r\n");
+        if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisibleDriver(driver)) {
+            reason = std::string("SDL found only its \"") + (driver ? driver : "") + "\" driver, which shows nothing";
             destroy();
-            return false;
+            return CreateResult::NoWindowSystem;
         }
         eventType_ = SDL_RegisterEvents(1);
         window_ = SDL_CreateWindow("Main Window", left, top, width, height,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_SKIP_TASKBAR);
         if (!window_ || eventType_ == static_cast<Uint32>(-1)) {
-            logLine("[PLINTH] Cannot create the display window: %s\r\n", SDL_GetError());
+            reason = SDL_GetError();
             destroy();
-            return false;
+            return CreateResult::Failed;
         }
-        if (!watchXConnection()) {
+        if (!watchXConnection(reason)) {
             destroy();
-            return false;
+            return CreateResult::Failed;
         }
         width_ = width;
         height_ = height;
@@ -135,7 +155,12 @@ public:
             ready_ = true;
         }
         // Requests that came before are seen by the first waitEvent.
-        return true;
+        return CreateResult::Created;
+    }
+
+    std::string displayName() const override {
+        const char* name = std::getenv("DISPLAY");
+        return name ? name : "";
     }
 
     // The window class has no cursor: hide the pointer while it is over the window.
@@ -266,13 +291,13 @@ private:
     // eventfd of ours: waking it through SDL would have the waking thread
     // write to SDL's second connection, where a broken server is found with
     // no way to tell the display thread.
-    bool watchXConnection() {
+    bool watchXConnection(std::string& reason) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
         const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wakeFd < 0) {
-            logLine("[PLINTH] Cannot create the display window: no eventfd (%d)\r\n", errno);
+            reason = std::string("no eventfd: ") + std::strerror(errno);
             return false;
         }
         xDisplay_ = info.info.x11.display;

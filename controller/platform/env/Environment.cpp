@@ -26,6 +26,15 @@ std::string comPort(int n) {
 std::string i2cBus() { return fromEnv("PLINTH_I2C", "/dev/i2c-0"); }
 std::string displayMode() { return fromEnv("PLINTH_DISPLAY", "window"); }
 std::string displayDump() { return fromEnv("PLINTH_DISPLAY_DUMP", ""); }
+int displayWaitSeconds() {
+    constexpr long kMostSeconds = 86400;
+    const std::string text = fromEnv("PLINTH_DISPLAY_WAIT", "");
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return kDefaultDisplayWaitSeconds;
+    const long seconds = std::stol(text);
+    return seconds <= kMostSeconds ? static_cast<int>(seconds) : kDefaultDisplayWaitSeconds;
+}
+
 std::string listenAddress() { return fromEnv("PLINTH_LISTEN", "127.0.0.1"); }
 
 }  // namespace plinth::env

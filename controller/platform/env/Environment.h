@@ -12,6 +12,11 @@ std::string comPort(int n);   // PLINTH_COM1..3, default /dev/ttyS0, /dev/ttyS1,
 std::string i2cBus();         // PLINTH_I2C: a /dev/i2c-N path, "sim" or "sim:TRANSCRIPT"; default /dev/i2c-0
 std::string displayMode();    // PLINTH_DISPLAY: "window" (default) or "headless"
 std::string displayDump();    // PLINTH_DISPLAY_DUMP: PNG path for the headless frame; "" when unset
+// PLINTH_DISPLAY_WAIT: how long the start-up waits for a window system that
+// is not there (yet), in whole seconds 0..86400; default (and for any other
+// text) kDefaultDisplayWaitSeconds.
+constexpr int kDefaultDisplayWaitSeconds = 60;
+int displayWaitSeconds();
 std::string listenAddress();  // PLINTH_LISTEN, default 127.0.0.1
 
 }  // namespace plinth::env

@@ -96,9 +96,8 @@ TEST(PlinthDisplayLoss, XServerKilledUnderItEndsItWithTheDisplayLostCode) {
 }
 
 // The demo's supervisor starts PLINTH again after a lost display, as the
-// device's unit does. What the new start meets is not this test's to say:
-// the freed display number may already be another test's X server, whose
-// socket file every network namespace reaches.
+// device's unit does (DisplayWaitTest.cpp follows the new start to a new
+// server).
 TEST(PlinthDisplayLoss, TheSupervisorStartsItAgain) {
     if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
     PrivateXServer server(800, 1200);

@@ -34,7 +34,7 @@ struct EndCase {
     int exitCode;
     // Lines expected in the log (stderr, where lines end in "\n"), in this
     // order; "{missing}" stands for the path of a port left out, "{port}"
-    // for the normal port.
+    // for the normal port, "{volume}" for the picture folder.
     std::vector<std::string> logLines;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -89,7 +89,8 @@ TEST_P(PlinthEnds, WithItsExitCode) {
     std::size_t from = 0;
     for (std::string line : c.logLines) {
         for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{missing}", rig.missingDevicePath()},
-                                         {"{port}", std::to_string(rig.normalPort())}})
+                                         {"{port}", std::to_string(rig.normalPort())},
+                                         {"{volume}", rig.volumeFolder()}})
             if (const std::size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), text);
         const std::size_t at = log.find(line, from);
         EXPECT_NE(at, std::string::npos) << line << "\n" << log;
@@ -132,7 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                               Trigger::None,
                               "",
                               1,
-                              {"[PLINTH] Failed to load File from MountedVolume!!"}},
+                              {"[PLINTH] Could not load >{volume}/Images/start.png<: No such file or directory\n",
+                               "[PLINTH] Failed to load File from MountedVolume!!"}},
+                      EndCase{"NoPictureVolume",
+                              with([](RigOptions& o) { o.pictureVolume = false; }),
+                              Trigger::None,
+                              "",
+                              1,
+                              {"[PLINTH] Could not load >{volume}<: No such file or directory\n",
+                               "[PLINTH] Failed to load File from MountedVolume!!"}},
                       EndCase{"MotorModuleSilent",
                               with([](RigOptions& o) { o.simOptions = {"--fault=silence"}; }),
                               Trigger::None,

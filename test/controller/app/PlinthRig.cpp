@@ -46,8 +46,10 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& overrid
 }  // namespace
 
 PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
-    ::mkdir(root_.file("volume").c_str(), 0700);
-    ::mkdir(pictureFolder().c_str(), 0700);
+    if (options_.pictureVolume) {
+        ::mkdir(root_.file("volume").c_str(), 0700);
+        ::mkdir(pictureFolder().c_str(), 0700);
+    }
     if (options_.configWritable) ::mkdir(root_.file("flash").c_str(), 0700);
     normalPort_ = linktest::freeLoopbackPort();
     transferPort_ = linktest::freeLoopbackPort();
@@ -73,9 +75,11 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
             if (::chown(stateFolder().c_str(), owner, static_cast<gid_t>(owner)) != 0) stateFolderRefused_ = true;
         }
     }
-    if (options_.startPicture) writeSolidPng(pictureFolder() + "/start.png", 800, 600, kStartColour);
-    writeSolidPng(pictureFolder() + "/screensaver.png", 800, 600, kScreensaverColour);
-    writeQuadrantPng(pictureFolder() + "/quadrants.png", 400, 300);
+    if (options_.pictureVolume) {
+        if (options_.startPicture) writeSolidPng(pictureFolder() + "/start.png", 800, 600, kStartColour);
+        writeSolidPng(pictureFolder() + "/screensaver.png", 800, 600, kScreensaverColour);
+        writeQuadrantPng(pictureFolder() + "/quadrants.png", 400, 300);
+    }
     if (options_.motorPort) sim_ = std::make_unique<tmclsim::TmclSimProcess>(options_.simOptions);
     console_ = std::make_unique<plinth::serialline::PseudoTerminal>();
     usb_ = std::make_unique<plinth::serialline::PseudoTerminal>();
@@ -91,7 +95,7 @@ bool PlinthRig::start() {
     if (!options_.windowOn.empty()) {
         // SDL on that X server alone: no Wayland, no other server's
         // credentials, and no session bus for libdbus to start through it.
-        display = {"PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn, "SDL_VIDEODRIVER=x11",
+        display = {"PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn, "SDL_VIDEODRIVER=" + options_.videoDriver,
                    "WAYLAND_DISPLAY=",      "XAUTHORITY=/dev/null",         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     }
     std::vector<std::string> overrides = {
@@ -107,6 +111,7 @@ bool PlinthRig::start() {
         "PLINTH_LISTEN=127.0.0.1",
     };
     overrides.insert(overrides.end(), display.begin(), display.end());
+    overrides.insert(overrides.end(), options_.environment.begin(), options_.environment.end());
     const std::vector<std::string> env = environmentWith(overrides);
     testsupport::ChildProcess::Options run;
     run.environment = env;

@@ -20,6 +20,7 @@ namespace plinthtest {
 struct RigOptions {
     int screensaverSeconds = 600;
     bool startPicture = true;
+    bool pictureVolume = true;             // the picture folder exists (without it, no picture either)
     bool usbPort = true;                   // COM3 exists
     std::string usbPath;                   // COM3 is this tty; empty: a pseudo-terminal of the rig
     bool consolePort = true;               // COM1 exists
@@ -39,6 +40,11 @@ struct RigOptions {
     // The inner display as an SDL window on this X display (":N"); empty:
     // the headless display, its frame dumped to framePath().
     std::string windowOn;
+    // SDL_VIDEODRIVER for the window; empty: SDL is left to choose.
+    std::string videoDriver = "x11";
+    // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
+    // one the rig sets itself.
+    std::vector<std::string> environment;
 };
 
 // One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).

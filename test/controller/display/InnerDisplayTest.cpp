@@ -14,7 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DisplayTestSupport.h"
 #include "plinth/display/InnerDisplay.h"
@@ -295,10 +297,18 @@ TEST_F(OutsidePictures, DamagedFilesAreRefusedOrShown) {
 // real surfaces.
 class ScriptedSurface final : public platform::DisplaySurface {
 public:
-    bool create(int left, int top, int width, int height) override {
+    // The first missingTries creates find no window system; then it is
+    // there unless canCreate says the window cannot be made on it.
+    platform::CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         created = {left, top, width, height};
-        return canCreate;
+        if (++tries <= missingTries) {
+            reason = "no server";
+            return platform::CreateResult::NoWindowSystem;
+        }
+        if (!canCreate) reason = "no window";
+        return canCreate ? platform::CreateResult::Created : platform::CreateResult::Failed;
     }
+    std::string displayName() const override { return ":9"; }
     void hidePointer() override {}
     void clipPointer(const platform::PointerRect& rect) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -345,6 +355,8 @@ public:
     }
 
     bool canCreate = true;
+    int missingTries = 0;
+    std::atomic<int> tries{0};
     std::array<int, 4> created{};
     std::atomic<int> raises{0};
     std::atomic<bool> destroyed{false};
@@ -398,12 +410,75 @@ TEST(DisplayThread, CreatesThe800x600SurfaceAt0x600AndKeepsThePointerOffIt) {
     EXPECT_TRUE(surface.destroyed);
 }
 
-TEST(DisplayThread, ASurfaceThatCannotBeCreatedFailsTheStart) {
+// A window system that is not there yet is tried again until the wait's
+// bound; the log tells the wait's begin and its end once each, however many
+// tries it took.
+struct WindowWaitCase {
+    const char* name;
+    int missingTries;  // creates that find no window system before it is there
+    bool canCreate;    // once it is there, the window can be made
+    int boundMs;
+    int result;
+    int tries;  // creates tried (-1: more than one, as the bound allows)
+    std::vector<std::string> lines;
+};
+
+TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
+    const char* const begin5 =
+        "[PLINTH] No window system for the display >:9<: no server; waiting up to 5 s for it\r\n";
+    const char* const begin1 =
+        "[PLINTH] No window system for the display >:9<: no server; waiting up to 1 s for it\r\n";
+    // clang-format off
+    const WindowWaitCase cases[] = {
+        {"there at once", 0, true, 5000, 0, 1, {}},
+        {"there after three tries", 3, true, 5000, 0, 4, {begin5, "[PLINTH] Window system for the display >:9< found after"}},
+        {"never there", 1000000, true, 1000, -1, -1, {begin1, "[PLINTH] No window system for the display >:9< within 1 s: no server\r\n"}},
+        {"not waited for", 1000000, true, 0, -1, 1, {"[PLINTH] No window system for the display >:9<: no server\r\n"}},
+        {"there but no window", 0, false, 5000, -1, 1, {"[PLINTH] Cannot create the display window on >:9<: no window\r\n"}},
+        {"no window once there", 2, false, 5000, -1, 3, {begin5, "[PLINTH] Window system for the display >:9< found after", "[PLINTH] Cannot create the display window on >:9<: no window\r\n"}},
+    };
+    // clang-format on
+    for (const WindowWaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto owned = std::make_unique<ScriptedSurface>();
+        ScriptedSurface& surface = *owned;
+        surface.missingTries = c.missingTries;
+        surface.canCreate = c.canCreate;
+        InnerDisplay display(std::move(owned), "/nonexistent");
+        EXPECT_EQ(display.init(WindowWait{std::chrono::milliseconds(c.boundMs), {}}), c.result);
+        EXPECT_EQ(display.running(), c.result == 0);
+        if (c.tries >= 0)
+            EXPECT_EQ(surface.tries, c.tries);
+        else
+            EXPECT_GT(surface.tries, 1);
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+        display.shutdown();
+    }
+}
+
+// A controller stopped while it waits for its window system ends at once:
+// the wait ends with the stop, and the display thread with the shut-down.
+TEST(DisplayThread, AStopEndsTheWaitForTheWindowSystem) {
+    LogCapture log;
     auto owned = std::make_unique<ScriptedSurface>();
-    owned->canCreate = false;
+    ScriptedSurface& surface = *owned;
+    surface.missingTries = 1000000;
     InnerDisplay display(std::move(owned), "/nonexistent");
-    EXPECT_EQ(display.init(), -1);
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        while (surface.tries < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+    });
+    EXPECT_EQ(display.init(WindowWait{std::chrono::seconds(60), [&] { return stop.load(); }}), -1);
+    stopper.join();
+    display.shutdown(5000);
     EXPECT_FALSE(display.running());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "[PLINTH] No window system for the display >:9<: the wait ends with the shut-down\r\n");
 }
 
 // While the command loop replaces the picture again and again and the
@@ -451,7 +526,8 @@ TEST(DisplayThread, APaintNeverSeesAPictureBeingReplaced) {
 // a new picture counts over a plain repaint, and a quit comes first.
 TEST(HeadlessSurface, CoalescesRequestsAndPutsQuitFirst) {
     auto surface = platform::makeHeadlessSurface("");
-    ASSERT_TRUE(surface->create(0, 600, kW, kH));
+    std::string reason;
+    ASSERT_EQ(surface->create(0, 600, kW, kH, reason), platform::CreateResult::Created);
     for (int i = 0; i < 1000; ++i) surface->requestRepaint(false);
     surface->requestRepaint(true);
     EXPECT_EQ(surface->waitEvent(), platform::SurfaceEvent::PictureChanged);

@@ -21,10 +21,10 @@ namespace {
 // What a window whose connection breaks beyond report would end the process with.
 constexpr int kLostExitCode = 6;
 
+// The window goes to the X server unless SDL_VIDEODRIVER names another driver.
 bool haveDisplay() {
     const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return x11 && *x11;
 }
 
 bool haveX11Tools() {
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(WindowDisplay, ShowsAPictureOnTheRealDisplay) {
-    if (!haveDisplay()) GTEST_SKIP() << "no display (DISPLAY / WAYLAND_DISPLAY unset)";
+    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     showsAPicture();
 }
 
