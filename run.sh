@@ -163,7 +163,7 @@ Mirelta demo device
   command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
   restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
-  kill PLINTH      kill -9 $(cat $plinth_pid)
+  kill PLINTH      kill -9 \$(cat $plinth_pid)
                    (this demo's PLINTH alone; down until the exam program's restart request)
   USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
                    (the PC update tool: scripts/run-pc-tool.sh in another terminal)
@@ -197,7 +197,7 @@ status=0
 if ((exam_program)); then
   demo_wait_first "$supervisor" "$exam" || status=$?
   if ((demo_ended == exam)); then
-    echo "run.sh: its log is $demo/exam.log; PLINTH runs on, \"q\" stops the demo"
+    demo_say "run.sh: its log is $demo/exam.log; PLINTH runs on, \"q\" stops the demo"
     status=0
     demo_wait_first "$supervisor" || status=$?
   fi

@@ -17,6 +17,13 @@ declare -A demo_names=()
 declare -A demo_said=()
 demo_ended=0
 
+# A line on the output, which may be a pipe whose reader has gone (Ctrl-C
+# on the terminal ends a "| tee" too): its loss, unlike a SIGPIPE, never
+# keeps the stop from stopping the rest.
+demo_say() {
+  printf '%s\n' "$1" 2>/dev/null || true
+}
+
 demo_started() {
   demo_pids+=("$1")
   if [[ -n "${2:-}" ]]; then demo_names[$1]=$2; fi
@@ -28,7 +35,7 @@ demo_say_end() {
   demo_said[$1]=1
   local signal=""
   if (($2 > 128)); then signal=$(kill -l $(($2 - 128)) 2>/dev/null) || signal=""; fi
-  echo "$name ended with exit code $2${signal:+ (SIG$signal)}"
+  demo_say "$name ended with exit code $2${signal:+ (SIG$signal)}"
 }
 
 demo_wait_first() {
@@ -43,6 +50,7 @@ demo_wait_first() {
 
 demo_stop_all() {
   trap - EXIT INT TERM
+  trap '' PIPE
   local i pid tries status
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
@@ -63,6 +71,6 @@ demo_stop_all() {
 
 demo_stop_on_exit() {
   trap demo_stop_all EXIT
-  trap "echo '$1: Ctrl-C: stopping the demo'; exit 130" INT
+  trap "trap '' PIPE; demo_say '$1: Ctrl-C: stopping the demo'; exit 130" INT
   trap 'exit 143' TERM
 }

@@ -57,10 +57,19 @@ for name in ready PLINTH tool Mirelta_Exam; do mkfifo "$work/fifo/$name"; done
 exec {ready}<>"$work/fifo/ready"
 for name in PLINTH tool Mirelta_Exam; do exec {fd}<>"$work/fifo/$name"; done
 
+# Its output goes to $work/out, or with "piped" through a reader of its own
+# (reader=its process id), as into a "| tee".
 start_demo() {
   # A session of its own, to find what it leaves behind, with SIGINT at its
   # default, as on a terminal (a background job of a script ignores it).
-  setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >"$work/out" 2>&1 &
+  if [[ "${1:-}" == piped ]]; then
+    exec {pipe}> >(exec cat >"$work/out")
+    reader=$!
+    setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >&"$pipe" 2>&1 &
+    exec {pipe}>&-
+  else
+    setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >"$work/out" 2>&1 &
+  fi
   demo=$!
   read -t 10 -r -u "$ready" _ || fail "the demo did not start: $(cat "$work/out")"
 }
@@ -107,6 +116,13 @@ wait_for_line "the exam program first"
 kill -INT "$demo"
 expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
+
+case_name="Ctrl-C that has ended the reader of its output too: every program is still stopped"
+start_demo piped
+kill -TERM "$reader"
+wait "$reader"
+kill -INT "$demo"
+expect_end 130
 
 if ((failures)); then
   echo "$failures check(s) failed"
