@@ -102,16 +102,18 @@ release_lines() {
   ((${#held[@]} > 0)) || return 0
   "$tty_release" "${held[@]}" || echo "supervise-plinth: could not release every serial line" >&2
 }
+# Run in a subshell of its own, which becomes PLINTH.
+run_plinth() {
+  for fd in "${held[@]}"; do eval "exec $fd>&-"; done
+  # Written here, before the exec, so that it names PLINTH from its first
+  # instruction on: the subshell's id is PLINTH's.
+  if [[ -n "$pid_file" ]]; then
+    echo "$BASHPID" >"$pid_file.tmp" && mv -f "$pid_file.tmp" "$pid_file"
+  fi
+  exec "$@"
+}
 start_plinth() {
-  (
-    for fd in "${held[@]}"; do eval "exec $fd>&-"; done
-    # Written here, before the exec, so that it names PLINTH from its first
-    # instruction on; the subshell's id is PLINTH's.
-    if [[ -n "$pid_file" ]]; then
-      echo "$BASHPID" >"$pid_file.tmp" && mv -f "$pid_file.tmp" "$pid_file"
-    fi
-    exec "$@"
-  ) &
+  run_plinth "$@" &
   child=$!
 }
 
