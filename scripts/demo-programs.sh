@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The programs a demo script starts, sourced by run.sh: at the script's end
 # (its own, "q", Ctrl-C or SIGTERM) they are stopped one at a time, the last
 # started first, so that PLINTH and the exam program have closed their
@@ -16,6 +17,7 @@ demo_pids=()
 declare -A demo_names=()
 declare -A demo_said=()
 demo_ended=0
+demo_script=""
 
 # A line on the output, which may be a pipe whose reader has gone (Ctrl-C
 # on the terminal ends a "| tee" too): its loss, unlike a SIGPIPE, never
@@ -70,7 +72,8 @@ demo_stop_all() {
 }
 
 demo_stop_on_exit() {
+  demo_script=$1
   trap demo_stop_all EXIT
-  trap "trap '' PIPE; demo_say '$1: Ctrl-C: stopping the demo'; exit 130" INT
+  trap 'trap "" PIPE; demo_say "$demo_script: Ctrl-C: stopping the demo"; exit 130' INT
   trap 'exit 143' TERM
 }

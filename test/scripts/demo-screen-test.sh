@@ -41,8 +41,7 @@ for signal in TERM INT; do
   RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/screen" \
     </dev/null >"$work/out" 2>&1 &
   screen=$!
-  line=""
-  read -t 20 -r -u "$shots" line || fail "no screen picture within 20 s: $(cat "$work/out")"
+  read -t 20 -r -u "$shots" _ || fail "no screen picture within 20 s: $(cat "$work/out")"
   # Wait until the loop has gone into its pause after that picture.
   for _ in $(seq 1 200); do
     pgrep -s "$screen" -x sleep >/dev/null && break
