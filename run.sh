@@ -15,7 +15,8 @@
 # - Mirelta_Exam with the full sample exam on the touch panel, connected to
 #   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
 #   (the language among them), are written at the first start and kept.
-# "q" or Ctrl-C stops everything it started.
+# "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
+# program ended.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -25,6 +26,8 @@ root=$(pwd)
 # RUN_BUILD_DIR and RUN_DEMO_DIR move the build and the demo's files elsewhere.
 build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
+# Absolute, so that the lines printed below work from any folder.
+[[ "$demo" == /* ]] || demo="$root/$demo"
 jobs=$(nproc 2>/dev/null || echo 4)
 echo "run.sh: configuring and building into $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -39,35 +42,18 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 bin="$build/bin"
 usb_port="${RUN_USB_PORT:-3690}"
+# The process id of the PLINTH that runs, written by its supervisor.
+plinth_pid="$demo/plinth.pid"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"
-rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path
+rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path "$plinth_pid"
 # The pictures: the controller's own, the demo's and every chart of the
 # sample templates, as the build drew them.
 cp -f "$build/volume/images/"* "$demo/volume/Images/"
 
-pids=()
-cleanup() {
-  trap - EXIT INT TERM
-  # Last started, first stopped: the exam program before PLINTH, the
-  # screen last.
-  # One at a time, so that PLINTH and the exam program have closed their
-  # windows before their X server goes (PLINTH ends on a lost display with
-  # exit code 6, not by the shut-down asked for).
-  local i pid tries
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for ((tries = 0; tries < 100; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Last started, first stopped: the exam program before PLINTH, the screen
+# last.
+source ./scripts/demo-programs.sh
+demo_stop_on_exit run.sh
 
 wait_for_file() {
   for _ in $(seq 1 "${3:-100}"); do
@@ -92,7 +78,7 @@ if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
 RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null &
-pids+=($!)
+demo_started $!
 wait_for_file "$demo/screen/display" "the X screen" 200
 export DISPLAY=$(head -n1 "$demo/screen/display")
 export XAUTHORITY="$demo/screen/Xauthority"
@@ -101,19 +87,19 @@ export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
 setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null &
-pids+=($!)
+demo_started $!
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
 com2=$(head -n1 "$demo/tmcl-sim.path")
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
 setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null &
-pids+=($!)
+demo_started $!
 wait_for_file "$demo/com3.path" "the USB link bridge"
 
 # COM1: the debug console, on this terminal (which it reads, not being in
 # the terminal's session, without any job-control stop).
 setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 &
-pids+=($!)
+demo_started $!
 wait_for_file "$demo/com1.path" "the console bridge"
 
 export PLINTH_ONBOARD_FLASH="$demo/flash"
@@ -177,6 +163,8 @@ Mirelta demo device
   command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
   restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
+  kill PLINTH      kill -9 \$(cat $plinth_pid)
+                   (this demo's PLINTH alone; down until the exam program's restart request)
   USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
                    (the PC update tool: scripts/run-pc-tool.sh in another terminal)
   motors (COM2)    tmcl-sim, frames logged to $demo/tmcl-sim.log
@@ -192,9 +180,9 @@ INFO
 # REBOOT_SYSTEM (5), a lost display (6) and a restart request on
 # 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
 # start-up failure or Ctrl-C end the demo.
-setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" "$bin/PLINTH" &
+setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --pid-file "$plinth_pid" "$bin/PLINTH" &
 supervisor=$!
-pids+=("$supervisor")
+demo_started "$supervisor" PLINTH
 
 if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,
@@ -202,15 +190,18 @@ if ((exam_program)); then
   MIRELTA_EXAM_FOLDER="$exam_folder" setsid "$bin/Mirelta_Exam" "${template// /|}" \
     </dev/null >"$demo/exam.log" 2>&1 &
   exam=$!
-  pids+=("$exam")
-  (
-    while kill -0 "$exam" 2>/dev/null; do sleep 0.5; done
-    echo "run.sh: Mirelta_Exam has ended (see $demo/exam.log); \"q\" stops the demo" >&2
-  ) &
-  pids+=($!)
+  demo_started "$exam" Mirelta_Exam
 fi
 
 status=0
-wait "$supervisor" || status=$?
-echo "PLINTH ended with exit code $status"
+if ((exam_program)); then
+  demo_wait_first "$supervisor" "$exam" || status=$?
+  if ((demo_ended == exam)); then
+    demo_say "run.sh: its log is $demo/exam.log; PLINTH runs on, \"q\" stops the demo"
+    status=0
+    demo_wait_first "$supervisor" || status=$?
+  fi
+else
+  demo_wait_first "$supervisor" || status=$?
+fi
 exit "$status"

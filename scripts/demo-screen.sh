@@ -38,7 +38,7 @@ server=0
 shooter=0
 stop() {
   trap - TERM INT EXIT
-  ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null
+  ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null && wait "$shooter" 2>/dev/null
   ((server > 0)) && kill -TERM "$server" 2>/dev/null
   ((server > 0)) && wait "$server" 2>/dev/null
   rm -f "$dir/display"
@@ -106,11 +106,18 @@ if [[ "$mode" == xvfb ]]; then
     echo "demo-screen: no screen grabber (SCREEN_GRAB=${grab:-unset}); no screen picture" >&2
   else
     (
+      # The pause is a child of its own: a signal that ended only this loop
+      # would leave it running for up to 1.5 s after the demo, holding the
+      # demo's output open (a "| tee" would wait for it).
+      # (A trap runs between commands, so the pause just started is among
+      # the jobs by then.)
+      trap 'kill -TERM $(jobs -p) 2>/dev/null; wait; exit 0' TERM
       while :; do
         if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
           mv -f "$dir/screen.png.tmp" "$dir/screen.png"
         fi
-        sleep 1.5
+        sleep 1.5 &
+        wait $!
       done
     ) &
     shooter=$!

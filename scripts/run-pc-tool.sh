@@ -5,7 +5,10 @@
 # transfer-client stand-in takes PLINTH's data transfers and stores them in
 # the demo device's volume (pictures in demo/volume/Images, templates in
 # demo/volume/Templates, programs in demo/volume/Programs), so an update
-# changes the demo device's pictures and templates.
+# changes the demo device's pictures and templates. The update data are
+# build/bin/updates/device/ (demo/pc-tool/updates links there): the
+# pictures the demo already shows, unless one of them is replaced there by a
+# changed one (until a build draws them again).
 #
 #   scripts/run-pc-tool.sh [lang_<language>] [autostarCable | autostarStick]
 #

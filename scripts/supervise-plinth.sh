@@ -23,19 +23,26 @@
 # one beside PROGRAM). Real serial ports are left alone: their last close
 # ends the mode.
 #
+# With --pid-file the process id of the PLINTH that runs stands in FILE,
+# written before it starts and removed once it has ended: the one line that
+# reaches this PLINTH alone, where a search by name would also find every
+# other PLINTH of the machine (a test's, a second demo's).
+#
 # Usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL]
-#                            PROGRAM [ARGUMENT]...
+#                            [--pid-file FILE] PROGRAM [ARGUMENT]...
 set -uo pipefail
 
-usage="usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] PROGRAM [ARGUMENT]..."
+usage="usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
 peer_program=""
 peer_listen=""
 tty_release=""
+pid_file=""
 while (($# > 0)); do
   case "$1" in
     --restart-peer) peer_program="${2:-}"; shift 2 ;;
     --restart-listen) peer_listen="${2:-}"; shift 2 ;;
     --tty-release) tty_release="${2:-}"; shift 2 ;;
+    --pid-file) pid_file="${2:-}"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -49,6 +56,7 @@ child=0
 stopping=0
 restart_requested=0
 peer=0
+nap=0
 hand_on() {
   stopping=1
   if ((child > 0)); then kill -"$1" "$child" 2>/dev/null || true; fi
@@ -67,7 +75,10 @@ trap 'hand_on TERM' TERM
 trap 'hand_on INT' INT
 trap 'hand_on HUP' HUP
 trap 'restart' USR1
-trap 'stop_peer' EXIT
+forget_pid() {
+  if [[ -n "$pid_file" ]]; then rm -f "$pid_file"; fi
+}
+trap 'forget_pid; stop_peer' EXIT
 
 if [[ -n "$peer_program" ]]; then
   peer_arguments=(--notify "$$")
@@ -91,11 +102,18 @@ release_lines() {
   ((${#held[@]} > 0)) || return 0
   "$tty_release" "${held[@]}" || echo "supervise-plinth: could not release every serial line" >&2
 }
+# Run in a subshell of its own, which becomes PLINTH.
+run_plinth() {
+  for fd in "${held[@]}"; do eval "exec $fd>&-"; done
+  # Written here, before the exec, so that it names PLINTH from its first
+  # instruction on: the subshell's id is PLINTH's.
+  if [[ -n "$pid_file" ]]; then
+    echo "$BASHPID" >"$pid_file.tmp" && mv -f "$pid_file.tmp" "$pid_file"
+  fi
+  exec "$@"
+}
 start_plinth() {
-  (
-    for fd in "${held[@]}"; do eval "exec $fd>&-"; done
-    exec "$@"
-  ) &
+  run_plinth "$@" &
   child=$!
 }
 
@@ -113,6 +131,7 @@ while :; do
     kill -0 "$child" 2>/dev/null || break
   done
   child=0
+  forget_pid
   if ((stopping)); then exit "$status"; fi
   if ((restart_requested)); then
     echo "supervise-plinth: restart request: starting PLINTH again" >&2
@@ -122,8 +141,13 @@ while :; do
     echo "supervise-plinth: PLINTH ended by signal $((status - 128)): waiting for a restart request" >&2
     while ((!restart_requested && !stopping)); do
       sleep 0.2 &
-      wait $! 2>/dev/null
+      nap=$!
+      wait "$nap" 2>/dev/null
     done
+    # A signal ends the wait, not the nap: it would outlive us, holding our
+    # output open.
+    kill "$nap" 2>/dev/null
+    wait "$nap" 2>/dev/null
     if ((stopping)); then exit "$status"; fi
     echo "supervise-plinth: restart request: starting PLINTH again" >&2
     continue

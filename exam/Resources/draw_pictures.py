@@ -2,8 +2,15 @@
 """The project's one picture generator. Plain Python 3 with only the standard
 library (PNG through zlib, common/pngwrite), so it runs anywhere.
 
-    python3 draw_pictures.py gui [resources folder]
-    python3 draw_pictures.py device FOLDER
+    python3 draw_pictures.py gui [resources folder [picture...]]
+    python3 draw_pictures.py device FOLDER [picture...]
+
+Pictures named after the folder (paths as in the lists below, e.g.
+steps/<test>.png; a device picture by its file name) are the only ones
+drawn; without any, every picture of the list is. A new step type's icons
+are drawn so, alone, and committed:
+
+    python3 exam/Resources/draw_pictures.py gui exam/Resources steps/<icon>.png steps/<icon>_ok.png
 
 gui writes the pictures compiled into the exam program (exam/Mirelta_Exam.qrc)
 under guiImages/ of the folder (default: the one this script lies in); they

@@ -1,0 +1,79 @@
+# shellcheck shell=bash
+# The programs a demo script starts, sourced by run.sh: at the script's end
+# (its own, "q", Ctrl-C or SIGTERM) they are stopped one at a time, the last
+# started first, so that PLINTH and the exam program have closed their
+# windows before their X server goes (PLINTH ends on a lost display with
+# exit code 6, not by the shut-down asked for). Each program given a name
+# has its end said in one line, "NAME ended with exit code N" (with the
+# signal, for an end by one), once: when it ends by itself or at the stop.
+#
+#   source scripts/demo-programs.sh
+#   demo_stop_on_exit SCRIPT_NAME     # the stop on exit, Ctrl-C and SIGTERM
+#   PROGRAM & demo_started $! [NAME]
+#   demo_wait_first PID...            # the first of them to end: says its
+#                                     # end, sets demo_ended, returns its status
+
+demo_pids=()
+declare -A demo_names=()
+declare -A demo_said=()
+demo_ended=0
+demo_script=""
+
+# A line on the output, which may be a pipe whose reader has gone (Ctrl-C
+# on the terminal ends a "| tee" too): its loss, unlike a SIGPIPE, never
+# keeps the stop from stopping the rest.
+demo_say() {
+  printf '%s\n' "$1" 2>/dev/null || true
+}
+
+demo_started() {
+  demo_pids+=("$1")
+  if [[ -n "${2:-}" ]]; then demo_names[$1]=$2; fi
+}
+
+demo_say_end() {
+  local name=${demo_names[$1]:-}
+  [[ -n "$name" && -z "${demo_said[$1]:-}" ]] || return 0
+  demo_said[$1]=1
+  local signal=""
+  if (($2 > 128)); then signal=$(kill -l $(($2 - 128)) 2>/dev/null) || signal=""; fi
+  demo_say "$name ended with exit code $2${signal:+ (SIG$signal)}"
+}
+
+demo_wait_first() {
+  local status=0 ended=""
+  wait -n -p ended "$@" || status=$?
+  # An empty one: a signal came (its trap runs next) or none of them runs.
+  [[ -n "$ended" ]] || return "$status"
+  demo_ended=$ended
+  demo_say_end "$ended" "$status"
+  return "$status"
+}
+
+demo_stop_all() {
+  trap - EXIT INT TERM
+  trap '' PIPE
+  local i pid tries status
+  for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
+    pid=${demo_pids[i]}
+    [[ -z "${demo_said[$pid]:-}" ]] || continue
+    if kill -TERM "$pid" 2>/dev/null; then
+      for ((tries = 0; tries < 100; tries++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+      done
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    # Also the status of a program that ended unseen before.
+    status=0
+    wait "$pid" 2>/dev/null || status=$?
+    demo_say_end "$pid" "$status"
+  done
+}
+
+demo_stop_on_exit() {
+  demo_script=$1
+  trap demo_stop_all EXIT
+  trap 'trap "" PIPE; demo_say "$demo_script: Ctrl-C: stopping the demo"; exit 130' INT
+  trap 'exit 143' TERM
+}

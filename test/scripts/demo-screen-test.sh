@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The demo's screen stops with everything it started: once it has ended on
+# SIGTERM or SIGINT (run.sh's stop), no process of its own runs on, the
+# screen picture's pause neither, which would hold run.sh's output open.
+#
+#   demo-screen-test.sh SCRIPT
+set -uo pipefail
+script=$1
+for tool in Xvfb xrandr xauth; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed; the demo's screen needs it"
+    exit 77
+  fi
+done
+work=$(mktemp -d)
+screen=0
+cleanup() {
+  ((screen > 0)) && kill -KILL $(pgrep -s "$screen") 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAILED: $case_name: $*"
+  failures=$((failures + 1))
+}
+
+# The screen grabber's stand-in: a picture of one byte, and a line on the
+# fifo for every picture taken.
+mkfifo "$work/shots"
+exec {shots}<>"$work/shots"
+printf '#!/bin/sh\necho x >"$1"\necho shot >"%s"\n' "$work/shots" >"$work/grab"
+chmod +x "$work/grab"
+
+# Each case: the signal run.sh's stop sends.
+for signal in TERM INT; do
+  case_name="SIG$signal while the picture's loop pauses"
+  # A session of its own, where whatever it leaves behind is found; with
+  # SIGINT at its default, as run.sh starts it (a background job of a
+  # script ignores it otherwise).
+  RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/screen" \
+    </dev/null >"$work/out" 2>&1 &
+  screen=$!
+  read -t 20 -r -u "$shots" _ || fail "no screen picture within 20 s: $(cat "$work/out")"
+  # Wait until the loop has gone into its pause after that picture.
+  for _ in $(seq 1 200); do
+    pgrep -s "$screen" -x sleep >/dev/null && break
+    sleep 0.05
+  done
+  pgrep -s "$screen" -x sleep >/dev/null || fail "the picture's loop never paused"
+  kill -"$signal" "$screen"
+  status=0
+  wait "$screen" || status=$?
+  ((status == 0)) || fail "ended with $status, not 0: $(cat "$work/out")"
+  left=$(pgrep -s "$screen" -a)
+  [[ -z "$left" ]] || fail "left running after the screen's end:"$'\n'"$left"
+  [[ ! -e "$work/screen/display" ]] || fail "the display file outlives the screen"
+  kill -KILL $(pgrep -s "$screen") 2>/dev/null
+  screen=0
+done
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "every case passed"
