@@ -8,18 +8,7 @@
 #   demo-programs-test.sh LIBRARY
 set -uo pipefail
 library=$1
-work=$(mktemp -d)
-demo=0
-cleanup() {
-  ((demo > 0)) && kill -KILL $(pgrep -s "$demo") 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAILED: $case_name: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script-test.sh"
 
 # A stand-in program: it ends with the code that comes on its fifo
 # (fifo/NAME), else runs until a signal ends it.
@@ -70,24 +59,11 @@ start_demo() {
   else
     setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >"$work/out" 2>&1 &
   fi
-  demo=$!
+  session=$!
   read -t 10 -r -u "$ready" _ || fail "the demo did not start: $(cat "$work/out")"
 }
-wait_for_line() {
-  for _ in $(seq 1 200); do
-    grep -qxF -- "$1" "$work/out" && return 0
-    sleep 0.05
-  done
-  fail "no line \"$1\" within 10 s: $(cat "$work/out")"
-}
 expect_end() {
-  local status=0 left
-  wait "$demo" || status=$?
-  ((status == $1)) || fail "the demo ended with $status, not $1"
-  left=$(pgrep -s "$demo" -a)
-  [[ -z "$left" ]] || fail "left running after the demo's end:"$'\n'"$left"
-  kill -KILL $(pgrep -s "$demo") 2>/dev/null
-  demo=0
+  expect_session_end "the demo" "$1"
   shift
   local expected
   expected=$(printf '%s\n' "$@")
@@ -97,7 +73,7 @@ expect_end() {
 
 case_name="Ctrl-C: the exam program's end, then PLINTH's"
 start_demo
-kill -INT "$demo"
+kill -INT "$session"
 expect_end 130 "demo: Ctrl-C: stopping the demo" \
   "Mirelta_Exam ended with exit code 143 (SIGTERM)" "PLINTH ended with exit code 143 (SIGTERM)"
 
@@ -112,8 +88,8 @@ done
 case_name="the exam program ends first: its end at once and not again, then Ctrl-C"
 start_demo
 echo 3 >"$work/fifo/Mirelta_Exam"
-wait_for_line "the exam program first"
-kill -INT "$demo"
+wait_for_text "$work/out" "the exam program first" line
+kill -INT "$session"
 expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
 
@@ -121,11 +97,7 @@ case_name="Ctrl-C that has ended the reader of its output too: every program is 
 start_demo piped
 kill -TERM "$reader"
 wait "$reader"
-kill -INT "$demo"
+kill -INT "$session"
 expect_end 130
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every case passed"
+finish

@@ -12,18 +12,7 @@ for tool in Xvfb xrandr xauth; do
     exit 77
   fi
 done
-work=$(mktemp -d)
-screen=0
-cleanup() {
-  ((screen > 0)) && kill -KILL $(pgrep -s "$screen") 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAILED: $case_name: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script-test.sh"
 
 # The screen grabber's stand-in: a picture of one byte, and a line on the
 # fifo for every picture taken.
@@ -40,27 +29,17 @@ for signal in TERM INT; do
   # script ignores it otherwise).
   RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/screen" \
     </dev/null >"$work/out" 2>&1 &
-  screen=$!
+  session=$!
   read -t 20 -r -u "$shots" _ || fail "no screen picture within 20 s: $(cat "$work/out")"
   # Wait until the loop has gone into its pause after that picture.
   for _ in $(seq 1 200); do
-    pgrep -s "$screen" -x sleep >/dev/null && break
+    pgrep -s "$session" -x sleep >/dev/null && break
     sleep 0.05
   done
-  pgrep -s "$screen" -x sleep >/dev/null || fail "the picture's loop never paused"
-  kill -"$signal" "$screen"
-  status=0
-  wait "$screen" || status=$?
-  ((status == 0)) || fail "ended with $status, not 0: $(cat "$work/out")"
-  left=$(pgrep -s "$screen" -a)
-  [[ -z "$left" ]] || fail "left running after the screen's end:"$'\n'"$left"
+  pgrep -s "$session" -x sleep >/dev/null || fail "the picture's loop never paused"
+  kill -"$signal" "$session"
+  expect_session_end "the screen" 0 "$(cat "$work/out")"
   [[ ! -e "$work/screen/display" ]] || fail "the display file outlives the screen"
-  kill -KILL $(pgrep -s "$screen") 2>/dev/null
-  screen=0
 done
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every case passed"
+finish

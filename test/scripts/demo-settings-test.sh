@@ -5,14 +5,8 @@
 #   demo-settings-test.sh SCRIPT EXAM_SAMPLE PC_TOOL_SAMPLE
 set -uo pipefail
 script=$1 exam_sample=$2 tool_sample=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/script-test.sh"
 
-fail() {
-  echo "FAILED: $case_name: $*"
-  failures=$((failures + 1))
-}
 has_line() { grep -qxF -- "$2" "$1" || fail "no line \"$2\" in $(basename "$1"):"$'\n'"$(cat "$1")"; }
 lacks_line() { ! grep -qxE -- "$2" "$1" || fail "a line matching \"$2\" in $(basename "$1")"; }
 count_lines() {
@@ -68,8 +62,4 @@ has_line "$file" "Update=1.0.004"
 has_line "$file" "[usb]"
 has_line "$file" "device=/dev/pts/3"
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every case passed"
+finish

@@ -5,21 +5,9 @@
 #   supervise-plinth-test.sh SCRIPT
 set -uo pipefail
 script=$1
-work=$(mktemp -d)
-failures=0
+source "$(dirname "$0")/script-test.sh"
 bystander=0
-supervisor=0
-cleanup() {
-  ((supervisor > 0)) && kill -KILL "$supervisor" 2>/dev/null
-  ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $case_name: $*"
-  failures=$((failures + 1))
-}
+script_test_cleanup_also() { ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null; }
 
 # The stand-in for PLINTH: each run says its process id on the fifo
 # "started"; with FIRST_RESTARTS set, the first run of a case then waits for
@@ -53,29 +41,16 @@ export WORK=$work
 start_supervisor() {
   rm -f "$work/runs" "$work/log"
   setsid "$script" "$@" "$work/PLINTH" </dev/null >/dev/null 2>"$work/log" &
-  supervisor=$!
+  session=$!
 }
 # Sets $started_pid to the next PLINTH's process id.
 next_start() {
   started_pid=0
   read -t 10 -r -u "$started" started_pid || fail "no start of PLINTH within 10 s; log: $(cat "$work/log")"
 }
-wait_for_log() {
-  for _ in $(seq 1 200); do
-    grep -qF -- "$1" "$work/log" && return 0
-    sleep 0.05
-  done
-  fail "no log line \"$1\" within 10 s: $(cat "$work/log")"
-}
 # The supervisor's end: its status, then nothing of its session alive.
 expect_end() {
-  local status=0 left
-  wait "$supervisor" || status=$?
-  ((status == $1)) || fail "the supervisor ended with $status, not $1; log: $(cat "$work/log")"
-  left=$(pgrep -s "$supervisor" -a)
-  [[ -z "$left" ]] || fail "left running after the supervisor's end:"$'\n'"$left"
-  kill -KILL $(pgrep -s "$supervisor") 2>/dev/null
-  supervisor=0
+  expect_session_end "the supervisor" "$1" "log: $(cat "$work/log")"
   [[ ! -e "$work/plinth.pid" ]] || fail "the pid file outlives PLINTH"
 }
 pid_file_names() {
@@ -104,20 +79,16 @@ case_name="SIGTERM stops PLINTH and the supervisor, the pid file goes with them"
 start_supervisor --pid-file "$work/plinth.pid"
 next_start
 pid_file_names "$started_pid"
-kill -TERM "$supervisor"
+kill -TERM "$session"
 expect_end 143
 
 case_name="SIGTERM while waiting for a restart request leaves nothing behind"
 start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"
 next_start
 kill -9 "$started_pid"
-wait_for_log "PLINTH ended by signal 9: waiting for a restart request"
+wait_for_text "$work/log" "PLINTH ended by signal 9: waiting for a restart request"
 [[ ! -e "$work/plinth.pid" ]] || fail "the pid file names a PLINTH that is down"
-kill -TERM "$supervisor"
+kill -TERM "$session"
 expect_end 137
 
-if ((failures)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "every case passed"
+finish

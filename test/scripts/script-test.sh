@@ -1,0 +1,58 @@
+# shellcheck shell=bash
+# What the tests of the demo's scripts share, sourced by each: a work folder
+# that goes with the test, checks that count their failures, and the session
+# a script under test runs in (its leader's pid in $session), so that
+# whatever it leaves behind is found, named and then ended.
+#
+#   source script-test.sh
+#   case_name="..."; fail TEXT              # a failed check of this case
+#   wait_for_text FILE TEXT [line]          # TEXT in FILE (a whole line) within 10 s
+#   expect_session_end WHAT STATUS [MORE]   # the leader's status, then nothing of it alive
+#   script_test_cleanup_also() { ...; }     # more to end when the test ends
+#   finish                                  # the verdict and the exit code
+work=$(mktemp -d)
+session=0
+failures=0
+case_name=""
+script_test_cleanup_also() { :; }
+script_test_cleanup() {
+  ((session > 0)) && kill -KILL $(pgrep -s "$session") 2>/dev/null
+  script_test_cleanup_also
+  rm -rf "$work"
+}
+trap script_test_cleanup EXIT
+
+fail() {
+  echo "FAILED: $case_name: $*"
+  failures=$((failures + 1))
+}
+
+wait_for_text() {
+  local grep_options=-qF
+  [[ "${3:-}" == line ]] && grep_options=-qxF
+  for _ in $(seq 1 200); do
+    grep "$grep_options" -- "$2" "$1" && return 0
+    sleep 0.05
+  done
+  fail "no ${3:-text} \"$2\" within 10 s in $(basename "$1"):"$'\n'"$(cat "$1")"
+  return 1
+}
+
+expect_session_end() {
+  local status=0 left
+  wait "$session" || status=$?
+  ((status == $2)) || fail "$1 ended with $status, not $2${3:+; $3}"
+  left=$(pgrep -s "$session" -a)
+  [[ -z "$left" ]] || fail "left running after $1's end:"$'\n'"$left"
+  kill -KILL $(pgrep -s "$session") 2>/dev/null
+  session=0
+}
+
+finish() {
+  if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "every case passed"
+  exit 0
+}
