@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <thread>
 
 #include "linkwire/CommandWords.h"
@@ -322,13 +321,7 @@ TEST_P(RefusedCommand, IsNamedInTheWindowsLanguage) {
         ASSERT_TRUE(translator.load(QString::fromUtf8(c.qmFile)));
         QCoreApplication::installTranslator(&translator);
     }
-    // The device's thread answers from copies of the script.
-    auto refusals = std::make_shared<int>(0);
-    CableRig rig([refusals](const Received& r, int) {
-        if (r.hasSub && r.sub == "SET_IMG" && r.number == 2)
-            return answerWith((*refusals)++ == 0 ? command::RE_SYNTAX_ERROR : command::RE_FAIL, r);
-        return plinthLike(kDeviceInfo)(r, 0);
-    });
+    CableRig rig(refusesThePictureOnTheResend(kDeviceInfo));
     rig.folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(5000, 'a'));
     rig.open();
     rig.window->autostartCable();
