@@ -15,6 +15,7 @@
 #include <framework/steps/TestGUI.h>
 #include <framework/steps/TestStep.h>
 #include "doubles/TestPlatform.h"
+#include "ShellFixture.h"
 
 #include "appfont/AppFont.h"
 
@@ -30,8 +31,6 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
-
-#include "RunTests.h"
 
 #include <memory>
 
@@ -149,14 +148,7 @@ TEST_P(ExamTextFit, EveryTextFitsItsWidget) {
         found.check(&splash, screen(QStringLiteral("splash")));
     }
 
-    auto window = std::make_unique<ZentraLocal>();
-    LinkSetup setup;
-    setup.port = 1;
-    setup.endpoints.passThroughPort = 0;
-    setup.startThread = false;
-    setup.connectWaitRounds = 0;
-    window->setLinkSetup(setup);
-    window->init();
+    const auto window = shelltest::offlineWindow();
     ASSERT_TRUE(window->openExam(QStringLiteral(EXAM_TEMPLATE_DIR "/full-exam.vax")));
     window->setGeometry(0, 0, 800, 480);
     window->show();
@@ -230,10 +222,3 @@ INSTANTIATE_TEST_SUITE_P(Languages, ExamTextFit,
 // clang-format on
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return testsupport::runTests();
-}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <atomic>
 #include <chrono>
@@ -151,6 +152,24 @@ TEST(PcLink, NothingIsWrittenAfterRefail) {
     // Refused while its answer was awaited: only logged.
     EXPECT_TRUE(eventually([&] { return h.log().contains(QStringLiteral("RE_FAIL: Datentransfer")); }));
     EXPECT_TRUE(h.recorder().devInfoTexts().isEmpty());
+}
+
+// The window closing just as the device refuses a packet: the reset after
+// the refusal must not take back the exit it asked for, or the window waits
+// for the link's thread for ever.
+TEST(PcLink, AnExitAskedForDuringARefusalEndsTheLoop) {
+    ScriptedDevice device([](const Received& r, int) {
+        return Reply{{concat({linkPacket(command::RE_RECEIVED, r.number), linkPacket(command::RE_FAIL, r.number)})}};
+    });
+    LinkHarness h(device.path());
+    h.log().onLine = [&h](const QString& line) {
+        if (line.startsWith(QStringLiteral("RE_FAIL:"))) h.link().setExitCmd();
+    };
+    ASSERT_TRUE(h.open(false));
+    h.link().sendDataAbort();
+    h.link().start();
+    EXPECT_TRUE(h.link().wait(QDeadlineTimer(5000)));
+    EXPECT_EQ(h.log().count(QStringLiteral("ZENTRACOM - CLOSED")), 1);
 }
 
 TEST(PcLink, SilencePastTheReadTimeOutReopensThenGivesUp) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest/QTest>
 
 #include <atomic>
@@ -299,6 +300,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedPart,
                                          },
                                          [](CableRig&) {}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A packet the device takes as a syntax error and then, sent again,
+// refuses: the window names the refused command in its own language, the
+// link packet's description translated with the texts around it.
+struct RefusedCase {
+    const char* language;
+    const char* qmFile;  // nullptr: German, the source
+    const char* named;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.language; }
+
+class RefusedCommand : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCommand, IsNamedInTheWindowsLanguage) {
+    const RefusedCase& c = GetParam();
+    QTranslator translator;
+    if (c.qmFile) {
+        ASSERT_TRUE(translator.load(QString::fromUtf8(c.qmFile)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    CableRig rig(refusesThePictureOnTheResend(kDeviceInfo));
+    rig.folder.writeFile(QStringLiteral("updates/device/Images/a.png"), QByteArray(5000, 'a'));
+    rig.open();
+    rig.window->autostartCable();
+    const QString named = QString::fromUtf8(c.named);
+    const auto shown = [&] {
+        for (const QString& text : rig.status.texts())
+            if (text.contains(named)) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return shown() || rig.finished(); }, 60000));
+    EXPECT_TRUE(shown()) << rig.status.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Languages, RefusedCommand,
+                         ::testing::Values(RefusedCase{"Deutsch", nullptr, "Befehl: Datentransfer"},
+                                           RefusedCase{"English", UPDATER_QM_ENGLISH, "Command: Data transfer"},
+                                           RefusedCase{"Francais", UPDATER_QM_FRENCH, "Commande : Transfert de données"}),
+                         [](const auto& info) { return std::string(info.param.language); });
+// clang-format on
 
 // The cable is pulled the moment a part has arrived whole, before the
 // line is opened again for the next: the device cannot be found, the window

@@ -174,7 +174,9 @@ void ZentraCom::resetConnection() {
         transferActive = false;
         endFileTransfer(false);
     }
-    {
+    // On the link's own thread (after a refusal) the loop goes on by
+    // itself; an exit asked for meanwhile, as the window closes, must stand.
+    if (QThread::currentThread() != this) {
         QMutexLocker lock(&exitMutex);
         exitFlag = false;
     }

@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ComPacket</name>
+    <message>
+        <source>Version senden</source>
+        <translation>Send version</translation>
+    </message>
+    <message>
+        <source>Bild anzeigen</source>
+        <translation>Show image</translation>
+    </message>
+    <message>
+        <source>Displayposition einstellen</source>
+        <translation>Set display position</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung einstellen</source>
+        <translation>Set height</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung nach oben</source>
+        <translation>Move height up</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung nach unten</source>
+        <translation>Move height down</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung stop</source>
+        <translation>Stop height adjustment</translation>
+    </message>
+    <message>
+        <source>Blende einstellen</source>
+        <translation>Set filter</translation>
+    </message>
+    <message>
+        <source>Sehtestgerät calibrate</source>
+        <translation>Calibrate vision tester</translation>
+    </message>
+    <message>
+        <source>Programm neustarten</source>
+        <translation>Restart program</translation>
+    </message>
+    <message>
+        <source>System neustarten</source>
+        <translation>Restart system</translation>
+    </message>
+    <message>
+        <source>System runterfahren</source>
+        <translation>Shut down system</translation>
+    </message>
+    <message>
+        <source>Bildschirmschoner anzeigen</source>
+        <translation>Show screensaver</translation>
+    </message>
+    <message>
+        <source>Blendring einstellen</source>
+        <translation>Set glare ring</translation>
+    </message>
+    <message>
+        <source>Befehl ausgeführt</source>
+        <translation>Command carried out</translation>
+    </message>
+    <message>
+        <source>Befehl wird ausgeführt</source>
+        <translation>Command being carried out</translation>
+    </message>
+    <message>
+        <source>Befehl wurde nicht ausgeführt</source>
+        <translation>Command was not carried out</translation>
+    </message>
+    <message>
+        <source>Datentransfer</source>
+        <translation>Data transfer</translation>
+    </message>
+    <message>
+        <source>Befehl unbekannt</source>
+        <translation>Unknown command</translation>
+    </message>
+    <message>
+        <source>Sehtestgerät</source>
+        <translation>Vision tester</translation>
+    </message>
+    <message>
+        <source>zurücksetzten</source>
+        <translation>reset</translation>
+    </message>
+</context>
+<context>
     <name>LanguageChangerGUIClass</name>
     <message>
         <source>Mirelta Update</source>

@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="de">
 <context>
+    <name>ComPacket</name>
+    <message>
+        <source>Version senden</source>
+        <translation>Envoyer la version</translation>
+    </message>
+    <message>
+        <source>Bild anzeigen</source>
+        <translation>Afficher l&apos;image</translation>
+    </message>
+    <message>
+        <source>Displayposition einstellen</source>
+        <translation>Régler la position de l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung einstellen</source>
+        <translation>Régler la hauteur</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung nach oben</source>
+        <translation>Monter la hauteur</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung nach unten</source>
+        <translation>Descendre la hauteur</translation>
+    </message>
+    <message>
+        <source>Höhenverstellung stop</source>
+        <translation>Arrêter le réglage de hauteur</translation>
+    </message>
+    <message>
+        <source>Blende einstellen</source>
+        <translation>Régler le filtre</translation>
+    </message>
+    <message>
+        <source>Sehtestgerät calibrate</source>
+        <translation>Calibrer l&apos;appareil de dépistage visuel</translation>
+    </message>
+    <message>
+        <source>Programm neustarten</source>
+        <translation>Redémarrer le programme</translation>
+    </message>
+    <message>
+        <source>System neustarten</source>
+        <translation>Redémarrer le système</translation>
+    </message>
+    <message>
+        <source>System runterfahren</source>
+        <translation>Arrêter le système</translation>
+    </message>
+    <message>
+        <source>Bildschirmschoner anzeigen</source>
+        <translation>Afficher l&apos;économiseur d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Blendring einstellen</source>
+        <translation>Régler l&apos;anneau d&apos;éblouissement</translation>
+    </message>
+    <message>
+        <source>Befehl ausgeführt</source>
+        <translation>Commande exécutée</translation>
+    </message>
+    <message>
+        <source>Befehl wird ausgeführt</source>
+        <translation>Commande en cours d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>Befehl wurde nicht ausgeführt</source>
+        <translation>La commande n&apos;a pas été exécutée</translation>
+    </message>
+    <message>
+        <source>Datentransfer</source>
+        <translation>Transfert de données</translation>
+    </message>
+    <message>
+        <source>Befehl unbekannt</source>
+        <translation>Commande inconnue</translation>
+    </message>
+    <message>
+        <source>Sehtestgerät</source>
+        <translation>Appareil de dépistage visuel</translation>
+    </message>
+    <message>
+        <source>zurücksetzten</source>
+        <translation>(réinitialisation)</translation>
+    </message>
+</context>
+<context>
     <name>LanguageChangerGUIClass</name>
     <message>
         <source>Mirelta Update</source>

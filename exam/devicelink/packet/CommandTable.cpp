@@ -6,32 +6,14 @@
 
 namespace {
 
-constexpr const char* kUnknown = QT_TRANSLATE_NOOP("ComPacket", "Befehl unbekannt");
+constexpr const char* kUnknown = LINKWIRE_UNKNOWN_COMMAND;
 
-constexpr const char* kDescriptions[ComCommand::kCount] = {
-    "",
-    QT_TRANSLATE_NOOP("ComPacket", "Version senden"),
-    QT_TRANSLATE_NOOP("ComPacket", "Bild anzeigen"),
-    QT_TRANSLATE_NOOP("ComPacket", "Displayposition einstellen"),
-    QT_TRANSLATE_NOOP("ComPacket", "Höhenverstellung einstellen"),
-    QT_TRANSLATE_NOOP("ComPacket", "Höhenverstellung nach oben"),
-    QT_TRANSLATE_NOOP("ComPacket", "Höhenverstellung nach unten"),
-    QT_TRANSLATE_NOOP("ComPacket", "Höhenverstellung stop"),
-    QT_TRANSLATE_NOOP("ComPacket", "Blende einstellen"),
-    QT_TRANSLATE_NOOP("ComPacket", "Sehtestgerät calibrate"),
-    QT_TRANSLATE_NOOP("ComPacket", "Programm neustarten"),
-    QT_TRANSLATE_NOOP("ComPacket", "System neustarten"),
-    QT_TRANSLATE_NOOP("ComPacket", "System runterfahren"),
-    QT_TRANSLATE_NOOP("ComPacket", "Bildschirmschoner anzeigen"),
-    "",
-    QT_TRANSLATE_NOOP("ComPacket", "Blendring einstellen"),
-    kUnknown,
-    QT_TRANSLATE_NOOP("ComPacket", "Befehl ausgeführt"),
-    QT_TRANSLATE_NOOP("ComPacket", "Befehl wird ausgeführt"),
-    QT_TRANSLATE_NOOP("ComPacket", "Befehl wurde nicht ausgeführt"),
-    kUnknown,
-    QT_TRANSLATE_NOOP("ComPacket", "Datentransfer"),
-};
+#define COMMANDTABLE_DESCRIPTION(word, number, description) description,
+#define COMMANDTABLE_NONE(word, number)
+// Indexed by number: the link's list holds its rows in number order.
+constexpr const char* kDescriptions[] = {LINKWIRE_COMMAND_WORDS(COMMANDTABLE_DESCRIPTION, COMMANDTABLE_NONE)};
+#undef COMMANDTABLE_DESCRIPTION
+#undef COMMANDTABLE_NONE
 
 bool inTable(int command) { return command >= 0 && command < ComCommand::kCount; }
 

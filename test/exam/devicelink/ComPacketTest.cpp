@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(CommandTable, NumbersOutsideTheTableAreUnknown) {
-    for (const int number : {-1, 22, 1000}) {
+    for (const int number : {-1, ComCommand::kCount, 1000}) {
         EXPECT_EQ(CommandTable::word(number), nullptr);
         EXPECT_EQ(CommandTable::examDescription(number), QStringLiteral("Befehl unbekannt"));
     }

@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "RunTests.h"
-
 namespace {
 
 void writeIni(const QString& file, const QString& key, const QVariant& value) {
@@ -130,10 +128,3 @@ TEST(ExamPlatform, ATestPlatformIsInstalledForItsLife) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return testsupport::runTests();
-}

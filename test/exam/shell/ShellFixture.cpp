@@ -35,6 +35,18 @@ QString sequence(const QString& steps, bool withSettings) {
     return QStringLiteral("<Sequenz>") + settings + steps + QStringLiteral("</Sequenz>");
 }
 
+std::unique_ptr<ZentraLocal> offlineWindow() {
+    auto window = std::make_unique<ZentraLocal>();
+    LinkSetup setup;
+    setup.port = 1;
+    setup.endpoints.passThroughPort = 0;
+    setup.startThread = false;
+    setup.connectWaitRounds = 0;
+    window->setLinkSetup(setup);
+    window->init();
+    return window;
+}
+
 ShellFixture::ShellFixture() = default;
 
 ShellFixture::~ShellFixture() { window.reset(); }
@@ -48,14 +60,7 @@ QString ShellFixture::writeFile(const QString& name, const QByteArray& bytes) {
 }
 
 ZentraLocal& ShellFixture::makeWindow() {
-    window = std::make_unique<ZentraLocal>();
-    LinkSetup setup;
-    setup.port = 1;
-    setup.endpoints.passThroughPort = 0;
-    setup.startThread = false;
-    setup.connectWaitRounds = 0;
-    window->setLinkSetup(setup);
-    window->init();
+    window = offlineWindow();
     seen = 0;
     return *window;
 }

@@ -29,6 +29,10 @@ QString sequence(const QString& steps, bool withSettings = true);
 
 using examtest::queuedCommands;
 
+// A main window whose device link is real but never started, and that
+// does not wait for it to connect; initialised.
+std::unique_ptr<ZentraLocal> offlineWindow();
+
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture();

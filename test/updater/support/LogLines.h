@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 #include "pcupdater/link/LinkOptions.h"
 
 namespace updatertest {
@@ -14,11 +16,17 @@ class LogLines {
 public:
     pcupdater::LinkLog sink() {
         return [this](const QString& line) {
-            QMutexLocker lock(&mutex_);
-            lines_ << line;
-            threads_ << QThread::currentThread();
+            {
+                QMutexLocker lock(&mutex_);
+                lines_ << line;
+                threads_ << QThread::currentThread();
+            }
+            if (onLine) onLine(line);
         };
     }
+    // Called on the logging thread after each line, at the very step that
+    // logs it; set before the link's thread starts.
+    std::function<void(const QString&)> onLine;
     // The thread that logged the first line containing text; null when none.
     QThread* threadOf(const QString& text) const {
         QMutexLocker lock(&mutex_);

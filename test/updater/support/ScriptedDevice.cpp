@@ -1,5 +1,7 @@
 #include "ScriptedDevice.h"
 
+#include <memory>
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -101,6 +103,19 @@ Script plinthLike(const std::string& deviceInfo) {
         if (packet.hasSub && packet.sub == linkwire::subcommand::word(linkwire::subcommand::GET_DEVINFO))
             reply.push_back({dataTransfer(linkwire::subcommand::SET_DEVINFO, 0, text(deviceInfo)), 5});
         return reply;
+    };
+}
+
+Script refusesThePictureOnTheResend(const std::string& deviceInfo) {
+    // The device's thread answers from copies of the script: the count is
+    // shared by them.
+    auto refusals = std::make_shared<int>(0);
+    return [refusals, answer = plinthLike(deviceInfo)](const Received& packet, int index) {
+        if (packet.hasSub && packet.sub == linkwire::subcommand::word(linkwire::subcommand::SET_IMG) &&
+            packet.number == 2)
+            return answerWith((*refusals)++ == 0 ? linkwire::command::RE_SYNTAX_ERROR : linkwire::command::RE_FAIL,
+                              packet);
+        return answer(packet, index);
     };
 }
 

@@ -60,6 +60,9 @@ Reply answerWith(int command, const Received& packet);   // one answer word
 // The controller's ordinary answer, and SET_DEVINFO with `deviceInfo` after
 // a GET_DEVINFO.
 Script plinthLike(const std::string& deviceInfo = "a~b~c~d~");
+// plinthLike, but the pictures' second packet is taken as a syntax error
+// and, sent again, refused (RE_FAIL): the refusal the tool reports.
+Script refusesThePictureOnTheResend(const std::string& deviceInfo);
 
 class ScriptedDevice {
 public:
