@@ -200,17 +200,8 @@ TEST_P(UpdaterTextFit, TheRefusedCommandBoxFits) {
         updateOnePicture(refusesThePictureOnTheResend(kDeviceInfo), QStringLiteral("refused command"));
     const QString named = QCoreApplication::translate("ComPacket", "Datentransfer");
     EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [&](const QString& text) { return text.contains(named); }));
-    // The box's own text is five lines in every language, German included,
-    // and the status label holds three: that misfit waits for the form to
-    // give the label its room. Every other text must fit.
-    const QString failed = QCoreApplication::translate("pcupdater::ZentraCom",
-                                                       "Der folgende Befehl konnte vom Gerät nicht ausgeführt werden:");
-    QStringList box, others;
-    for (const QString& line : found.report())
-        (line.contains(QStringLiteral("QLabel lbMiddleInfo")) && line.contains(failed) ? box : others) << line;
-    EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char('\n')).toStdString();
-    if (!box.isEmpty())
-        GTEST_SKIP() << "the status label is too low for the box: " << box.join(QLatin1Char('\n')).toStdString();
+    // Five lines, two more than the label's place in the form holds.
+    EXPECT_TRUE(found.report().isEmpty()) << found.report().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(UpdaterTextFit, TheDeviceNotFoundQuestionFits) {

@@ -23,6 +23,7 @@ PcUpdater::PcUpdater(UpdaterServices services, QWidget* parent, Qt::WindowFlags 
       stick_(services_.volumes, *this),
       dataFolder(kDataFolder) {
     ui->setupUi(this);
+    statusPlace_ = ui->lbMiddleInfo->geometry();
     setButton(tr("Schließen"));
     ui->label_5->setText(tr("Bitte auf Start drücken um das Update zu starten..."));
     setWindowTitle(tr("Mirelta Geräte Update"));
@@ -97,8 +98,7 @@ void PcUpdater::connectLink() {
     connect(link_, &ZentraCom::setStatusValue, this, &PcUpdater::setStatusbarValue);
     // The link's own view of the status text and progress (the connection
     // check's countdown, a database received).
-    connect(link_, &ZentraCom::middleInfoChanged, this,
-            [this](const QString& text) { ui->lbMiddleInfo->setText(text); });
+    connect(link_, &ZentraCom::middleInfoChanged, this, [this](const QString& text) { showStatusText(text); });
     connect(link_, &ZentraCom::progressChanged, this, &PcUpdater::setStatusbarValue);
     connect(link_, &ZentraCom::updatePartFailed, this, &PcUpdater::onPartFailed);
     connect(link_, &QThread::finished, this, &PcUpdater::onLinkStopped);
@@ -109,11 +109,24 @@ bool PcUpdater::hasSibling() const {
 }
 
 void PcUpdater::setMiddleInfo(const QString& text) {
-    ui->lbMiddleInfo->setText(text);
+    showStatusText(text);
     link_->noteStatusText(text);
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     qInfo().noquote() << "[PcUpdater] status:" << line;
+}
+
+// The form gives the label three lines above the progress bar; a refused
+// command's text with its advice has five, and its advice would be cut. The
+// frame is empty above the label, so a longer text takes that room, its
+// last line where the form's would be; a short one is back in the form's place.
+void PcUpdater::showStatusText(const QString& text) {
+    QLabel* label = ui->lbMiddleInfo;
+    label->setText(text);
+    QRect place = statusPlace_;
+    const int needed = label->heightForWidth(place.width());
+    if (needed > place.height()) place.setTop(std::max(0, place.bottom() + 1 - needed));
+    label->setGeometry(place);
 }
 
 void PcUpdater::setButton(const QString& text) { ui->pbClose->setText(text); }

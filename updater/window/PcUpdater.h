@@ -8,6 +8,7 @@
 // Texts that come from the device are shown as plain text. An update that
 // lost a part ends with a failure text and leaves the result code at 0.
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -92,6 +93,9 @@ private:
     void connectLink();
     // The status text: shown plain, told to the link, written to the log.
     void setMiddleInfo(const QString& text);
+    // The text on the status label, which grows into the empty room above
+    // its place when the text needs more lines than the place holds.
+    void showStatusText(const QString& text);
     void setButton(const QString& text);
     void showStartScreen();
     bool hasSibling() const;
@@ -111,6 +115,7 @@ private:
     void onConnectBoundPassed();
 
     std::unique_ptr<Ui::Mirelta_PCUpdaterClass> ui;
+    QRect statusPlace_;  // the status label's place in the form
     UpdaterServices services_;
     Clock& waitTimer;
     ZentraCom* link_ = nullptr;  // a child of the window
