@@ -128,6 +128,11 @@ public:
         XSetIOErrorHandler(onXIoError);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             reason = SDL_GetError();
+            // A failed start still holds the hints set above and this
+            // thread's error text; a wait for the window system tries again
+            // and again, so none of it may stay behind.
+            SDL_Quit();
+            SDL_TLSCleanup();
             return CreateResult::NoWindowSystem;
         }
         initialised_ = true;
