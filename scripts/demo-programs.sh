@@ -13,6 +13,8 @@
 #   demo_wait_first PID...            # the first of them to end: says its
 #                                     # end, sets demo_ended, returns its status
 
+source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
+
 demo_pids=()
 declare -A demo_names=()
 declare -A demo_said=()
@@ -51,12 +53,14 @@ demo_wait_first() {
 }
 
 demo_stop_all() {
+  trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
   trap '' PIPE
   local i pid tries status
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
     [[ -z "${demo_said[$pid]:-}" ]] || continue
+    await_exec "$pid"
     if kill -TERM "$pid" 2>/dev/null; then
       for ((tries = 0; tries < 100; tries++)); do
         kill -0 "$pid" 2>/dev/null || break
@@ -74,6 +78,6 @@ demo_stop_all() {
 demo_stop_on_exit() {
   demo_script=$1
   trap demo_stop_all EXIT
-  trap 'trap "" PIPE; demo_say "$demo_script: Ctrl-C: stopping the demo"; exit 130' INT
-  trap 'exit 143' TERM
+  trap 'trap_is_ours INT && { trap "" PIPE; demo_say "$demo_script: Ctrl-C: stopping the demo"; exit 130; }' INT
+  trap 'trap_is_ours TERM && exit 143' TERM
 }

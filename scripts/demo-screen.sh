@@ -34,17 +34,21 @@ if [[ -z "$mode" ]]; then
   if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 server=0
 shooter=0
 stop() {
+  trap_is_ours EXIT || return 0
   trap - TERM INT EXIT
   ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null && wait "$shooter" 2>/dev/null
-  ((server > 0)) && kill -TERM "$server" 2>/dev/null
+  ((server > 0)) && await_exec "$server" && kill -TERM "$server" 2>/dev/null
   ((server > 0)) && wait "$server" 2>/dev/null
   rm -f "$dir/display"
   exit 0
 }
-trap stop TERM INT EXIT
+trap 'trap_is_ours TERM && stop' TERM
+trap 'trap_is_ours INT && stop' INT
+trap stop EXIT
 
 export XAUTHORITY="$dir/Xauthority"
 : >"$XAUTHORITY"

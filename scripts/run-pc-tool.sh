@@ -48,10 +48,12 @@ transfer_port="${transfer_port:-3590}"
 mkdir -p "$tool"
 rm -f "$tool/usb.path"
 
+source scripts/own-traps.sh
 pids=()
 cleanup() {
+  trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
-  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do await_exec "$pid"; kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -135,7 +137,12 @@ TEXTS
   pids+=("$updater")
   # Ctrl-C reaches the tool too, which closes itself; the script reads on
   # to its end.
-  trap 'kill -TERM "$updater" 2>/dev/null || true' INT TERM
+  close_tool() {
+    await_exec "$updater"
+    kill -TERM "$updater" 2>/dev/null || true
+  }
+  trap 'trap_is_ours INT && close_tool' INT
+  trap 'trap_is_ours TERM && close_tool' TERM
   exec {out}<"$fifo"
   rm -f "$fifo"
   ended=""

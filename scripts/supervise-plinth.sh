@@ -51,19 +51,26 @@ if (($# == 0)); then
   exit 2
 fi
 if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
+source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 
 child=0
 stopping=0
 restart_requested=0
 peer=0
 nap=0
+# A signal for PLINTH while it is being started waits for its exec.
+signal_child() {
+  ((child > 0)) || return 0
+  await_exec "$child"
+  kill -"$1" "$child" 2>/dev/null || true
+}
 hand_on() {
   stopping=1
-  if ((child > 0)); then kill -"$1" "$child" 2>/dev/null || true; fi
+  signal_child "$1"
 }
 restart() {
   restart_requested=1
-  if ((child > 0)); then kill -TERM "$child" 2>/dev/null || true; fi
+  signal_child TERM
 }
 stop_peer() {
   if ((peer > 0)); then
@@ -71,14 +78,14 @@ stop_peer() {
     wait "$peer" 2>/dev/null || true
   fi
 }
-trap 'hand_on TERM' TERM
-trap 'hand_on INT' INT
-trap 'hand_on HUP' HUP
-trap 'restart' USR1
+trap 'trap_is_ours TERM && hand_on TERM' TERM
+trap 'trap_is_ours INT && hand_on INT' INT
+trap 'trap_is_ours HUP && hand_on HUP' HUP
+trap 'trap_is_ours USR1 && restart' USR1
 forget_pid() {
   if [[ -n "$pid_file" ]]; then rm -f "$pid_file"; fi
 }
-trap 'forget_pid; stop_peer' EXIT
+trap 'trap_is_ours EXIT && { forget_pid; stop_peer; }' EXIT
 
 if [[ -n "$peer_program" ]]; then
   peer_arguments=(--notify "$$")
@@ -122,7 +129,7 @@ while :; do
   release_lines
   start_plinth "$@"
   # A request that came while PLINTH was being started applies to this one.
-  if ((restart_requested)); then kill -TERM "$child" 2>/dev/null || true; fi
+  if ((restart_requested)); then signal_child TERM; fi
   # A signal handed on ends the wait early: wait again until PLINTH has
   # really ended, and take its own status.
   while :; do

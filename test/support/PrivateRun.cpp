@@ -16,7 +16,7 @@
 // one test of a program: mirelta_test's UNPRIVILEGED) runs the program
 // without root's rights, for a test of what an ordinary user meets: as root
 // it becomes a user of the machine that no account has, without
-// capabilities, and where that is not possible, or that user cannot run the
+// capabilities and without any descriptor above 2 it was given, and where that is not possible, or that user cannot run the
 // program or write in the temporary folder, the test run is skipped, saying
 // why. A skip ends with 77, the tests' SKIP_RETURN_CODE. Listing the tests
 // always runs, with the rights private-run was given.
@@ -112,6 +112,12 @@ int main(int argc, char** argv) {
     }
     // Last, as entering the other namespaces may take root's rights.
     if (unprivileged && !listsTests(programArgc, program)) {
+        // A descriptor opened with root's rights would hand the test what
+        // its user may not open by the path: none is passed on.
+        if (::close_range(3, ~0U, 0) != 0) {
+            std::fprintf(stderr, "private-run: cannot close the descriptors above 2: %s\n", std::strerror(errno));
+            return 127;
+        }
         if (!testsupport::dropRoot(why))
             return skip(
                 ("cannot give up root's rights here (" + why + "): this test checks what a user without them meets")

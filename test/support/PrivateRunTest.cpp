@@ -109,6 +109,9 @@ TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
         "test \"$(id -u)\" != 0 && grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status && "
         "test -z \"${MIRELTA_UNPRIVILEGED+set}\" && own=$(mktemp -d) && rmdir \"$own\" && ! cat " +
         closed + " 2>/dev/null";
+    // Nor through a descriptor its launcher's caller opened: the file only
+    // its owner reads, open on descriptor 3.
+    check += " && ! cat 2>/dev/null <&3";
     // Run by root, the test's files are root's: the program, a user of the
     // machine like any other, reads the one every user may read, but
     // neither reads the one only their owner may nor writes to any.
@@ -118,7 +121,7 @@ TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
 
     testsupport::ChildProcess program;
     testsupport::ChildProcess::Options run;
-    run.argv = {PRIVATE_RUN_BINARY};
+    run.argv = {"/bin/sh", "-c", "exec 3<\"$0\" && exec \"$@\"", ownerOnly, PRIVATE_RUN_BINARY};
     if (c.flag) run.argv.push_back("--unprivileged");
     run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c", check});
     if (c.environment) {
