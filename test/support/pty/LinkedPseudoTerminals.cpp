@@ -39,9 +39,12 @@ void LinkedPseudoTerminals::relay() {
             const ssize_t n = ::read(fds[side].fd, buffer.data(), buffer.size());
             if (n <= 0) continue;
             idle = false;
+            // Counted before they are passed on: a reader that has the
+            // bytes then finds them counted, however late this thread runs
+            // again after the send.
+            (side == 0 ? firstToSecond_ : secondToFirst_) += static_cast<std::uint64_t>(n);
             PseudoTerminalEnd& to = side == 0 ? second_ : first_;
             to.send(buffer.data(), static_cast<std::size_t>(n));
-            (side == 0 ? firstToSecond_ : secondToFirst_) += static_cast<std::uint64_t>(n);
         }
         // A master whose slave is closed for the moment reports a hang-up
         // on every wait; pace the loop instead of spinning on it.

@@ -21,7 +21,8 @@ public:
     bool ok() const { return ok_; }
     const std::string& firstPath() const { return first_.path(); }
     const std::string& secondPath() const { return second_.path(); }
-    // Bytes relayed so far in each direction.
+    // Bytes relayed so far in each direction, counted as the relay takes
+    // them, before the other end can read them.
     std::uint64_t firstToSecond() const { return firstToSecond_.load(); }
     std::uint64_t secondToFirst() const { return secondToFirst_.load(); }
 
