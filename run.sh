@@ -43,9 +43,9 @@ if ! flock -n "$demo_lock"; then
   holder=$(head -n1 "$demo/run.lock" 2>/dev/null || true)
   {
     echo "run.sh: a demo already runs from $demo (run.sh, process id ${holder:-unknown}); nothing was changed there"
-    echo "run.sh: stop that one (\"q\" or Ctrl-C), or run a second demo beside it with a folder and a USB link port of its own:"
-    echo "          RUN_DEMO_DIR=$(printf %q "$demo-2") RUN_USB_PORT=$((usb_port + 1)) ./run.sh"
-    echo "        and, in that folder's flash/zentra.conf, command and transfer ports of its own (portnormal, porttransfer)"
+    echo "run.sh: stop it (\"q\" or Ctrl-C), or start a second demo beside it, with a folder and a USB link port of its own:"
+    echo "run.sh:   RUN_DEMO_DIR=$(printf %q "$demo-2") RUN_USB_PORT=$((usb_port + 1)) ./run.sh"
+    echo "run.sh: and PLINTH's command and transfer ports of its own in that folder's flash/zentra.conf (portnormal, porttransfer)"
   } >&2
   exit 1
 fi
