@@ -16,7 +16,8 @@
 #   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
 #   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
-# program ended.
+# program ended (on the output and on standard error). While it runs, a
+# second run.sh on the same demo folder refuses and changes nothing there.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
