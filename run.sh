@@ -170,6 +170,7 @@ fi
 # outside as the end-to-end test does, and the kill line: quoted, as they are
 # pasted into a shell (the demo folder's path may hold a blank).
 press_text=$(printf 'DISPLAY=%q XAUTHORITY=%q xdotool mousemove 770 404 click 1' "$DISPLAY" "$XAUTHORITY")
+# shellcheck disable=SC2016 # the $(...) is the pasted line's own
 kill_text=$(printf 'kill -9 $(cat %q)' "$plinth_pid")
 if ((exam_program)); then
   exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
