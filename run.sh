@@ -16,18 +16,44 @@
 #   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
 #   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
-# program ended.
+# program ended (on the output and on standard error). While it runs, a
+# second run.sh on the same demo folder refuses and changes nothing there.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-
-./scripts/setup.sh
 
 # RUN_BUILD_DIR and RUN_DEMO_DIR move the build and the demo's files elsewhere.
 build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 # Absolute, so that the lines printed below work from any folder.
 [[ "$demo" == /* ]] || demo="$root/$demo"
+usb_port="${RUN_USB_PORT:-3690}"
+
+# The demo folder is one demo's: a second run.sh on it would remove the
+# running one's pid file and screen files, replace its screen cookie and
+# copy the pictures over a PC-tool update before it failed on the USB
+# link's port. So run.sh holds a lock on the folder for its whole life,
+# taken before anything else (the build too, which would relink the running
+# PLINTH's program), and the lock file names its process id. The programs it
+# starts are given the lock's descriptor closed ({demo_lock}>&-): the lock
+# ends with run.sh, and the id it names is always one that runs.
+mkdir -p "$demo"
+# Opened without truncating: the id in it is the running demo's.
+exec {demo_lock}<>"$demo/run.lock"
+if ! flock -n "$demo_lock"; then
+  holder=$(head -n1 "$demo/run.lock" 2>/dev/null || true)
+  {
+    echo "run.sh: a demo already runs from $demo (run.sh, process id ${holder:-unknown}); nothing was changed there"
+    echo "run.sh: stop it (\"q\" or Ctrl-C), or start a second demo beside it, with a folder and a USB link port of its own:"
+    echo "run.sh:   RUN_DEMO_DIR=$(printf %q "$demo-2") RUN_USB_PORT=$((usb_port + 1)) ./run.sh"
+    echo "run.sh: and PLINTH's command and transfer ports of its own in that folder's flash/zentra.conf (portnormal, porttransfer)"
+  } >&2
+  exit 1
+fi
+echo "$$" >"$demo/run.lock"
+
+./scripts/setup.sh
+
 jobs=$(nproc 2>/dev/null || echo 4)
 echo "run.sh: configuring and building into $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,7 +67,6 @@ fi
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 bin="$build/bin"
-usb_port="${RUN_USB_PORT:-3690}"
 # The process id of the PLINTH that runs, written by its supervisor.
 plinth_pid="$demo/plinth.pid"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"
@@ -77,7 +102,7 @@ screen_mode="${RUN_SCREEN:-}"
 if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
-RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null &
+RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- &
 demo_started $!
 wait_for_file "$demo/screen/display" "the X screen" 200
 export DISPLAY=$(head -n1 "$demo/screen/display")
@@ -86,19 +111,19 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
-setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null &
+setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null {demo_lock}>&- &
 demo_started $!
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
 com2=$(head -n1 "$demo/tmcl-sim.path")
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
-setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null &
+setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null {demo_lock}>&- &
 demo_started $!
 wait_for_file "$demo/com3.path" "the USB link bridge"
 
 # COM1: the debug console, on this terminal (which it reads, not being in
 # the terminal's session, without any job-control stop).
-setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 &
+setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 {demo_lock}>&- &
 demo_started $!
 wait_for_file "$demo/com1.path" "the console bridge"
 
@@ -142,8 +167,11 @@ else
   screen_text="a private Xvfb $DISPLAY, its picture in $demo/screen/screen.png"
 fi
 # The panel's "next" (the lower right of the exam window), pressed from
-# outside as the end-to-end test does.
-press_text="DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY xdotool mousemove 770 404 click 1"
+# outside as the end-to-end test does, and the kill line: quoted, as they are
+# pasted into a shell (the demo folder's path may hold a blank).
+press_text=$(printf 'DISPLAY=%q XAUTHORITY=%q xdotool mousemove 770 404 click 1' "$DISPLAY" "$XAUTHORITY")
+# shellcheck disable=SC2016 # the $(...) is the pasted line's own
+kill_text=$(printf 'kill -9 $(cat %q)' "$plinth_pid")
 if ((exam_program)); then
   exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
                    language ${exam_language:-Deutsch}: key language in $exam_folder/Settings.ini
@@ -163,7 +191,7 @@ Mirelta demo device
   command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
   restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
-  kill PLINTH      kill -9 \$(cat $plinth_pid)
+  kill PLINTH      $kill_text
                    (this demo's PLINTH alone; down until the exam program's restart request)
   USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
                    (the PC update tool: scripts/run-pc-tool.sh in another terminal)
@@ -180,7 +208,7 @@ INFO
 # REBOOT_SYSTEM (5), a lost display (6) and a restart request on
 # 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
 # start-up failure or Ctrl-C end the demo.
-setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --pid-file "$plinth_pid" "$bin/PLINTH" &
+setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --pid-file "$plinth_pid" "$bin/PLINTH" {demo_lock}>&- &
 supervisor=$!
 demo_started "$supervisor" PLINTH
 
@@ -188,7 +216,7 @@ if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,
   # every blank written as "|".
   MIRELTA_EXAM_FOLDER="$exam_folder" setsid "$bin/Mirelta_Exam" "${template// /|}" \
-    </dev/null >"$demo/exam.log" 2>&1 &
+    </dev/null >"$demo/exam.log" 2>&1 {demo_lock}>&- &
   exam=$!
   demo_started "$exam" Mirelta_Exam
 fi

@@ -21,11 +21,14 @@ declare -A demo_said=()
 demo_ended=0
 demo_script=""
 
-# A line on the output, which may be a pipe whose reader has gone (Ctrl-C
-# on the terminal ends a "| tee" too): its loss, unlike a SIGPIPE, never
-# keeps the stop from stopping the rest.
+# A line on the output and on standard error, once where both are the same
+# file (a terminal, "2>&1 | tee"). The output may be a pipe whose reader
+# has gone (Ctrl-C on the terminal ends a plain "| tee" too): the line still
+# reaches the terminal on standard error, written first, and its loss,
+# unlike a SIGPIPE, never keeps the stop from stopping the rest.
 demo_say() {
-  printf '%s\n' "$1" 2>/dev/null || true
+  printf '%s\n' "$1" >&2 2>/dev/null || true
+  [[ /proc/self/fd/1 -ef /proc/self/fd/2 ]] || printf '%s\n' "$1" 2>/dev/null || true
 }
 
 demo_started() {

@@ -7,8 +7,12 @@
 # demo/volume/Templates, programs in demo/volume/Programs), so an update
 # changes the demo device's pictures and templates. The update data are
 # build/bin/updates/device/ (demo/pc-tool/updates links there): the
-# pictures the demo already shows, unless one of them is replaced there by a
-# changed one (until a build draws them again).
+# pictures the demo already shows. run.sh's build leaves them out; the
+# tool's build here fills the folder, so it is there only from this
+# script's first start on. A changed picture put there afterwards, under the
+# name of one the demo shows, goes to the demo device at the script's next
+# start, and stays until a build draws the pictures again or relinks PLINTH
+# or the exam program, which copies the drawn ones back.
 #
 #   scripts/run-pc-tool.sh [lang_<language>] [autostarCable | autostarStick]
 #

@@ -46,15 +46,16 @@ for name in ready PLINTH tool Mirelta_Exam; do mkfifo "$work/fifo/$name"; done
 exec {ready}<>"$work/fifo/ready"
 for name in PLINTH tool Mirelta_Exam; do exec {fd}<>"$work/fifo/$name"; done
 
-# Its output goes to $work/out, or with "piped" through a reader of its own
-# (reader=its process id), as into a "| tee".
+# Its output and standard error go to $work/out, or with "piped" its output
+# through a reader of its own (reader=its process id), as into a plain
+# "| tee", and its standard error to $work/err, as to the terminal.
 start_demo() {
   # A session of its own, to find what it leaves behind, with SIGINT at its
   # default, as on a terminal (a background job of a script ignores it).
   if [[ "${1:-}" == piped ]]; then
     exec {pipe}> >(exec cat >"$work/out")
     reader=$!
-    setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >&"$pipe" 2>&1 &
+    setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >&"$pipe" 2>"$work/err" &
     exec {pipe}>&-
   else
     setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >"$work/out" 2>&1 &
@@ -93,11 +94,15 @@ kill -INT "$session"
 expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
 
-case_name="Ctrl-C that has ended the reader of its output too: every program is still stopped"
+case_name="Ctrl-C that has ended the reader of its output too: every program is still stopped, and the stop's lines reach standard error"
 start_demo piped
 kill -TERM "$reader"
 wait "$reader"
 kill -INT "$session"
 expect_end 130
+expected=$(printf '%s\n' "demo: Ctrl-C: stopping the demo" \
+  "Mirelta_Exam ended with exit code 143 (SIGTERM)" "PLINTH ended with exit code 143 (SIGTERM)")
+[[ "$(cat "$work/err")" == "$expected" ]] ||
+  fail "its standard error:"$'\n'"$(cat "$work/err")"$'\n'"not:"$'\n'"$expected"
 
 finish
