@@ -141,7 +141,8 @@ void logNotRegular(const std::string& fileName, bool link, mode_t mode) {
 // gave one.
 std::string reasonNotRegular(mode_t mode) { return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file"; }
 
-// Where a link points, as its line shows it (a path is at most a few lines).
+// Where a link points, as its line shows it: escaped as file text is, and
+// cut where a path runs longer than a log line should.
 constexpr std::size_t kLinkShownMax = 256;
 std::string linkTarget(const std::string& fileName) {
     std::string target(PATH_MAX, '\0');
