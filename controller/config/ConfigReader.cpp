@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include "plinth/config/ControllerConfig.h"
+#include "plinth/config/QuotedText.h"
 #include "plinth/log/Log.h"
 #include "plinth/platform/env/Environment.h"
+#include "plinth/platform/file/FileReads.h"
 
 namespace plinth {
 namespace {
@@ -69,17 +71,6 @@ bool isIgnoredLine(const std::string& line) {
     return line.find('=') == std::string::npos;
 }
 
-// Text of the file in a log line: a key or value of any length costs at most
-// a short line. The cut falls on a character's first byte, so that a UTF-8
-// name keeps no half character.
-constexpr std::size_t kQuotedMax = 64;
-std::string quoted(const std::string& text) {
-    if (text.size() <= kQuotedMax) return text;
-    std::size_t cut = kQuotedMax;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 // Unknown keys named one by one; the rest are counted in one line, so that
 // a file full of them does not flood the log.
 constexpr unsigned kUnknownKeysNamed = 5;
@@ -97,8 +88,8 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
                 config.*k.integer = *v;
             } else {
                 config.*k.integer = kDefaults.*k.integer;
-                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n", quoted(value).c_str(),
-                        k.name, config.*k.integer);
+                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n",
+                        quotedText(value).c_str(), k.name, config.*k.integer);
             }
             logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;
@@ -106,7 +97,7 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
         double v = leadingDecimal(value);
         if (!std::isfinite(v) || v > k.highestDecimal) {
             v = kDefaults.*k.decimal;
-            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", quoted(value).c_str(),
+            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", quotedText(value).c_str(),
                     k.name, v);
         } else if (v <= 0.0) {
             v = 0.0;
@@ -122,8 +113,11 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
 // start-up is about to replace can be kept as it was, byte for byte: the
 // bytes read are those copied, whatever happens to the file meanwhile.
 struct ReadOutcome {
-    enum class Status { Read, CannotRead, UnknownKeys };  // CannotRead: missing too
-    Status status = Status::CannotRead;
+    // Missing: nothing stands at the file's place, or nothing could be
+    // learnt of it. NotRead: something stands there that was not read to
+    // its end.
+    enum class Status { Missing, NotRead, Read, UnknownKeys };
+    Status status = Status::Missing;
     std::string text;   // every byte read
     unsigned mode = 0;  // the file's permission bits
 };
@@ -143,88 +137,132 @@ void logNotRegular(const std::string& fileName, bool link, mode_t mode) {
             link ? "a link to " : "", kindOf(mode));
 }
 
+// The reason in the line of a file that is not read: the system's, where it
+// gave one.
+std::string reasonNotRegular(mode_t mode) { return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file"; }
+
+// Where a link points, as its line shows it: escaped as file text is, and
+// cut where a path runs longer than a log line should.
+constexpr std::size_t kLinkShownMax = 256;
+std::string linkTarget(const std::string& fileName) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(fileName.c_str(), target.data(), target.size());
+    if (n < 0) return std::string("(") + std::strerror(errno) + ")";
+    target.resize(static_cast<std::size_t>(n));
+    return quotedText(target, kLinkShownMax);
+}
+
 enum class Intake { Whole, TooLarge, Failed };
 
 // At most kConfigFileMaxBytes + 1 bytes: the one byte more tells a file that
 // grew, or whose size was not told, from one that fits.
-Intake readAtMost(int fd, std::size_t expected, std::string& text) {
+Intake readAtMost(file::FileReads& reads, int fd, std::size_t expected, std::string& text, int& error) {
     const std::size_t limit = static_cast<std::size_t>(kConfigFileMaxBytes);
     text.reserve(std::min(expected, limit) + 1);
     char chunk[64 * 1024];
     while (text.size() <= limit) {
         const std::size_t want = std::min(sizeof chunk, limit + 1 - text.size());
-        const ssize_t n = ::read(fd, chunk, want);
+        const long n = reads.read(fd, chunk, want);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Intake::Failed;
+        if (n < 0) {
+            error = errno;
+            return Intake::Failed;
+        }
         if (n == 0) return Intake::Whole;
         text.append(chunk, static_cast<std::size_t>(n));
     }
     return Intake::TooLarge;
 }
 
+// How far the file was read; why, when not to its end.
+enum class Found { Missing, NotRead, Partly, Whole };
+struct Finding {
+    Found found = Found::Missing;
+    std::string reason;  // the system's, where it gave one
+    std::string link;    // where a link points, shown; empty for a file
+};
+
+Finding notRead(const std::string& reason) { return {Found::NotRead, reason, {}}; }
+
 // The file as opened: read when it is still a regular file and not too
 // large. A file whose size says nothing (as under /proc) is still read no
 // further than the bound.
-bool readOpened(int fd, const std::string& fileName, bool link, ReadOutcome& outcome) {
+Finding readOpened(file::FileReads& reads, int fd, const std::string& fileName, bool link, ReadOutcome& outcome) {
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return false;
+    if (::fstat(fd, &opened) != 0) return notRead(std::strerror(errno));
     if (!S_ISREG(opened.st_mode)) {
         // Swapped for something else since it was looked at.
         logNotRegular(fileName, link, opened.st_mode);
-        return false;
+        return notRead(reasonNotRegular(opened.st_mode));
     }
     if (opened.st_size > kConfigFileMaxBytes) {
         logLine(
             "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
             "read\r\n",
             fileName.c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
-        return false;
+        return notRead(std::strerror(EFBIG));
     }
     outcome.mode = opened.st_mode & 0777;
-    const Intake intake = readAtMost(fd, static_cast<std::size_t>(opened.st_size), outcome.text);
-    if (intake == Intake::TooLarge)
+    int error = 0;
+    const Intake intake = readAtMost(reads, fd, static_cast<std::size_t>(opened.st_size), outcome.text, error);
+    if (intake == Intake::TooLarge) {
         logLine("[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
                 fileName.c_str(), kConfigFileMaxBytes);
-    return intake == Intake::Whole;
+        return notRead(std::strerror(EFBIG));
+    }
+    if (intake == Intake::Failed) return {Found::Partly, std::strerror(error), {}};
+    return {Found::Whole, {}, {}};
 }
 
 // Only a regular file of a config file's size is read. A FIFO would hold
 // the start-up until a writer came, a device (a link to /dev/zero) would
 // give bytes until memory ran out, and opening some devices does something
 // by itself (a terminal's lines, a tape's rewind): none of them is opened.
-// Whatever stands there is then replaced by the rewrite, never written
+// Whatever stands there is then moved aside by the start-up, never written
 // through.
-bool readRegularFile(const std::string& fileName, ReadOutcome& outcome) {
+Finding readRegularFile(file::FileReads& reads, const std::string& fileName, ReadOutcome& outcome) {
     struct stat entry {};
-    struct stat target {};
-    if (::lstat(fileName.c_str(), &entry) != 0 || ::stat(fileName.c_str(), &target) != 0) return false;
+    if (::lstat(fileName.c_str(), &entry) != 0) return {Found::Missing, std::strerror(errno), {}};
     const bool link = S_ISLNK(entry.st_mode);
-    if (!S_ISREG(target.st_mode)) {
+    Finding finding;
+    struct stat target {};
+    if (::stat(fileName.c_str(), &target) != 0) {
+        finding = notRead(std::strerror(errno));
+    } else if (!S_ISREG(target.st_mode)) {
         logNotRegular(fileName, link, target.st_mode);
-        return false;
+        finding = notRead(reasonNotRegular(target.st_mode));
+    } else if (const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd < 0) {
+        finding = notRead(std::strerror(errno));
+    } else {
+        finding = readOpened(reads, fd, fileName, link, outcome);
+        ::close(fd);
     }
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool read = readOpened(fd, fileName, link, outcome);
-    ::close(fd);
-    if (!read) outcome.text.clear();
-    return read;
+    // A link that leads nowhere (a store not mounted yet) is told by where
+    // it points.
+    if (link && finding.found != Found::Whole) finding.link = linkTarget(fileName);
+    return finding;
 }
 
-ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
-    ReadOutcome outcome;
-    logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
-    if (!readRegularFile(fileName, outcome)) {
-        logLine("[PLINTH] Could not read config file >%s<\r\n", fileName.c_str());
-        return outcome;
-    }
-    const std::string& text = outcome.text;
+// The text up to its last whole line: a line the failed read cut could hold
+// a shortened value ("4100" read as "41").
+std::size_t wholeLines(const std::string& text, unsigned& lines) {
+    const std::size_t last = text.rfind('\n');
+    const std::size_t end = last == std::string::npos ? 0 : last + 1;
+    lines = static_cast<unsigned>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    return end;
+}
+
+// A Windows editor starts a file with the mark; it is no part of the first key.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Applies every line of text; the number of unknown keys.
+unsigned applyLines(ControllerConfig& config, const std::string& text, const std::string& fileName) {
     unsigned lineNumber = 0;
     unsigned unknownKeys = 0;
     unsigned lastUnknownLine = 0;
     // Whole lines, however long, so that the tail of a long comment is never
     // taken for a line of its own.
-    for (std::size_t start = 0; start < text.size();) {
+    for (std::size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0; start < text.size();) {
         const std::size_t newline = text.find('\n', start);
         const std::size_t end = newline == std::string::npos ? text.size() : newline + 1;
         const std::string line = text.substr(start, end - start);
@@ -239,7 +277,7 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
         if (++unknownKeys <= kUnknownKeysNamed) {
             logLine("[PLINTH] Unknown key/value pair!!\r\n");
             logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n",
-                    quoted(key).c_str(), lineNumber, fileName.c_str());
+                    quotedText(key).c_str(), lineNumber, fileName.c_str());
         }
         lastUnknownLine = lineNumber;
     }
@@ -248,7 +286,36 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName) {
         logLine("[PLINTH] ... and %u more unknown key%s up to line %u of >%s<: skipped\r\n", more, more == 1 ? "" : "s",
                 lastUnknownLine, fileName.c_str());
     }
-    if (unknownKeys > 0) {
+    return unknownKeys;
+}
+
+ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file::FileReads& reads) {
+    ReadOutcome outcome;
+    logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
+    const Finding finding = readRegularFile(reads, fileName, outcome);
+    if (finding.found != Found::Whole) {
+        if (finding.link.empty())
+            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", fileName.c_str(), finding.reason.c_str());
+        else
+            logLine("[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n", fileName.c_str(),
+                    finding.link.c_str(), finding.reason.c_str());
+        if (finding.found == Found::Missing) return outcome;
+        outcome.status = ReadOutcome::Status::NotRead;
+        if (finding.found == Found::NotRead) {
+            outcome.text.clear();
+            return outcome;
+        }
+        // What came before a failing sector is the device's own setting
+        // still, closer to it than a default: those lines count.
+        unsigned lines = 0;
+        outcome.text.resize(wholeLines(outcome.text, lines));
+        if (lines > 0)
+            logLine("[PLINTH] The %u whole line%s read before the error %s used\r\n", lines, lines == 1 ? "" : "s",
+                    lines == 1 ? "is" : "are");
+        applyLines(config, outcome.text, fileName);
+        return outcome;
+    }
+    if (applyLines(config, outcome.text, fileName) > 0) {
         outcome.status = ReadOutcome::Status::UnknownKeys;
         return outcome;
     }
@@ -270,32 +337,48 @@ std::string trimWhitespace(const std::string& text) {
 }
 
 int readParameters(ControllerConfig& config, const std::string& fileName) {
-    return readFile(config, fileName).status == ReadOutcome::Status::Read ? 0 : -1;
+    return readFile(config, fileName, file::systemFileReads()).status == ReadOutcome::Status::Read ? 0 : -1;
 }
 
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName) {
+    return loadControllerConfig(config, fileName, file::systemFileReads());
+}
+
+int loadControllerConfig(ControllerConfig& config, const std::string& fileName, file::FileReads& reads) {
     setDefaultParameters(config);
     removeLeftoverTemporaries(fileName);
-    const ReadOutcome read = readFile(config, fileName);
+    const ReadOutcome read = readFile(config, fileName, reads);
     if (read.status == ReadOutcome::Status::Read) return 0;
-    // A file that was there but could not be read has nothing whole to keep,
-    // and a missing one nothing at all: only a file read to its end with an
-    // unknown key is kept, and an older copy stays until then.
+    // A file read to its end with an unknown key is kept in the backup, and
+    // an older copy stays until then.
     const bool keep = read.status == ReadOutcome::Status::UnknownKeys;
     const std::string backup = backupFilePath(fileName);
-    if (keep) {
-        int error = 0;
-        if (writeBackupFile(read.text, fileName, read.mode, error) != 0) {
-            // Rewriting now would lose the unknown line's value for good.
-            logLine("[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
-                    fileName.c_str(), backup.c_str(), std::strerror(error));
-            return -1;
-        }
+    int error = 0;
+    if (keep && writeBackupFile(read.text, fileName, read.mode, error) != 0) {
+        // Rewriting now would lose the unknown line's value for good.
+        logLine("[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
+                fileName.c_str(), backup.c_str(), std::strerror(error));
+        return -1;
     }
-    const int rc = writeParameters(config, fileName);
+    // What was not read may be the device's own settings all the same (a
+    // file only root may read, a store not mounted yet): it goes aside
+    // whole, never lost to the rewrite.
+    if (read.status == ReadOutcome::Status::NotRead) {
+        std::string aside;
+        if (moveUnreadAside(fileName, aside, error) != 0) {
+            logLine(
+                "[PLINTH] Config file >%s<, which was not read, cannot be moved aside to >%s< (%s): it is left as "
+                "it is and not written anew\r\n",
+                fileName.c_str(), aside.c_str(), std::strerror(error));
+            return 0;
+        }
+        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n", fileName.c_str(),
+                aside.c_str());
+    }
+    const int rc = writeParameters(config, fileName, error);
     if (rc != 0) {
         // The start-up ends here; this line is what tells why.
-        logLine("[PLINTH] Could not write config file >%s< (%d)\r\n", fileName.c_str(), rc);
+        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", fileName.c_str(), rc, std::strerror(error));
         return -1;
     }
     if (keep)

@@ -200,6 +200,10 @@ int replaceFile(const std::string& fileName, const std::string& target, const st
 
 int writeParameters(const ControllerConfig& config, const std::string& fileName) {
     int error = 0;
+    return writeParameters(config, fileName, error);
+}
+
+int writeParameters(const ControllerConfig& config, const std::string& fileName, int& error) {
     return replaceFile(fileName, fileName, fileText(config), 0644, error);
 }
 
@@ -207,6 +211,46 @@ std::string backupFilePath(const std::string& fileName) { return fileName + ".ba
 
 int writeBackupFile(const std::string& text, const std::string& fileName, unsigned mode, int& error) {
     return replaceFile(fileName, backupFilePath(fileName), text, mode, error);
+}
+
+std::string unreadFilePath(const std::string& fileName, unsigned number) {
+    return fileName + ".unread." + std::to_string(number);
+}
+
+namespace {
+
+// Each file moved aside stays until someone looks at it; past this many,
+// what stands at the file's place is left there instead.
+constexpr unsigned kUnreadNames = 999;
+
+// A rename that never replaces what stands at its target. A file system
+// that knows no such rename has the target looked at first: only this
+// process writes beside the config file.
+bool renameToFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+int moveUnreadAside(const std::string& fileName, std::string& movedTo, int& error) {
+    for (unsigned number = 1; number <= kUnreadNames; ++number) {
+        movedTo = unreadFilePath(fileName, number);
+        if (renameToFreeName(fileName, movedTo)) {
+            syncFolder(folderOf(fileName));
+            return 0;
+        }
+        error = errno;
+        if (error != EEXIST) return -1;
+    }
+    return -1;
 }
 
 }  // namespace plinth

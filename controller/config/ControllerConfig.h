@@ -7,6 +7,10 @@
 
 namespace plinth {
 
+namespace file {
+class FileReads;
+}
+
 // One member per key of ConfigKeys.h, holding its default until read.
 struct ControllerConfig {
 #define PLINTH_CONFIG_INTEGER_MEMBER(key, byDefault, ...) int key = byDefault;
@@ -77,14 +81,19 @@ inline constexpr long long kConfigFileMaxBytes = 16LL * 1024 * 1024;
 void setDefaultParameters(ControllerConfig& config);
 // 0 read to the end; -1 cannot be opened/read, or a key is not recognised
 // (each unknown key is logged and skipped, the keys after it are still
-// read). Lines are read whole; integers written unsigned (4294967286) come
-// back as their negative 32-bit value. Only a regular file (or a link to
-// one) of at most kConfigFileMaxBytes is read; anything else, a FIFO or a
-// device among them, is not even opened and counts as a file that cannot be
-// read, with a line that says what it is.
+// read). Lines are read whole; a leading UTF-8 byte-order mark is skipped;
+// integers written unsigned (4294967286) come back as their negative 32-bit
+// value. Only a regular file (or a link to one) of at most
+// kConfigFileMaxBytes is read; anything else, a FIFO or a device among
+// them, is not even opened and counts as a file that cannot be read, with a
+// line that says what it is. The line of a file that cannot be read gives
+// the system's reason, and for a link where it points. A read that fails
+// partway keeps the values of the whole lines read before it (and gives -1).
 int readParameters(ControllerConfig& config, const std::string& fileName);
 // 0 written; -1 cannot be created; -2 a write failed. Atomic: temp file, sync, rename.
 int writeParameters(const ControllerConfig& config, const std::string& fileName);
+// The same; error: why it failed (errno).
+int writeParameters(const ControllerConfig& config, const std::string& fileName, int& error);
 // Removes the temporary files writes of fileName that never ended left
 // beside it (regular files of this user only); the number removed.
 int removeLeftoverTemporaries(const std::string& fileName);
@@ -98,13 +107,26 @@ std::string backupFilePath(const std::string& fileName);
 // 0 written; -1 cannot be created; -2 a write failed; error: why (errno).
 int writeBackupFile(const std::string& text, const std::string& fileName, unsigned mode, int& error);
 
+// "<fileName>.unread.<number>": what stood at fileName and was not read,
+// moved aside before the file was written anew.
+std::string unreadFilePath(const std::string& fileName, unsigned number);
+// Moves whatever stands at fileName (a link itself, never its target) to the
+// first unreadFilePath that is free, never over anything. 0 moved, its new
+// name in movedTo; -1 not moved, error: why (errno), movedTo: the name tried.
+int moveUnreadAside(const std::string& fileName, std::string& movedTo, int& error);
+
 // Start-up sequence: what interrupted writes left beside the file goes, the
 // defaults, then the file over them; when the read fails (no file,
 // unreadable, unknown key) the file is written anew from the record. Before
 // a rewrite for an unknown key the file as it was is kept in its backup
-// (when that cannot be written, neither is the file). 0 ready; -1 the file
-// could not be written (start-up ends).
+// (when that cannot be written, neither is the file). Whatever stands at the
+// file's place and was not read to its end (unreadable, a read error, too
+// large, a dangling link, a folder, a FIFO) is moved aside first
+// (moveUnreadAside); when it cannot be, it is left as it is and nothing is
+// written: the run goes on with the record as read. 0 ready; -1 the file
+// could not be written (start-up ends). reads: how the file's bytes are read.
 int loadControllerConfig(ControllerConfig& config, const std::string& fileName);
+int loadControllerConfig(ControllerConfig& config, const std::string& fileName, file::FileReads& reads);
 
 // "<PLINTH_ONBOARD_FLASH>/zentra.conf"
 std::string configFilePath();

@@ -2,6 +2,7 @@
 // than a config file of a few kilobytes: the start-up goes on at once with
 // one line that says what it found, and keeps every value it can read.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,8 +42,8 @@ struct ConfigCase {
     void (*make)(const PlinthRig& rig, const std::string& path);
     // Lines expected in the log, in this order; {file} is the file's path.
     std::vector<std::string> lines;
-    // Read to its end: the values it holds are used. Otherwise the file is
-    // replaced by the defaults.
+    // Read to its end: the values it holds are used. Otherwise what stands
+    // there is moved aside, and a file of the defaults takes its place.
     bool readable;
 };
 void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
@@ -84,6 +85,7 @@ TEST_P(PlinthConfigFile, StartsAtOnceWithItsLineAndKeepsWhatItCanRead) {
     if (!c.readable) {
         EXPECT_NE(written.find("\nportnormal = 3490\n"), std::string::npos) << written.substr(0, 4000);
         EXPECT_EQ(textOf(path + ".bak"), "kept\n");
+        EXPECT_NE(fs::symlink_status(path + ".unread.1").type(), fs::file_type::not_found);
         return;
     }
     // The values around the noise are in use and in the file written anew.
@@ -105,16 +107,18 @@ std::string manyUnknownKeys() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlinthConfigFile,
     ::testing::Values(
-        ConfigCase{
-            "Fifo",
-            [](const PlinthRig&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-            {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\n",
-             "[PLINTH] Could not read config file >{file}<\n", "[PLINTH] Config file >{file}< is written anew\n"},
-            false},
+        ConfigCase{"Fifo",
+                   [](const PlinthRig&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+                   {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\n",
+                    "[PLINTH] Could not read config file >{file}< (not a regular file)\n",
+                    "[PLINTH] Config file >{file}<, which was not read, is kept as it was in >{file}.unread.1<\n",
+                    "[PLINTH] Config file >{file}< is written anew\n"},
+                   false},
         ConfigCase{"LinkToDevZero",
                    [](const PlinthRig&, const std::string& path) { fs::create_symlink("/dev/zero", path); },
                    {"[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
                     "read\n",
+                    "[PLINTH] Could not read config file >{file}<, a link to >/dev/zero< (not a regular file)\n",
                     "[PLINTH] Config file >{file}< is written anew\n"},
                    false},
         ConfigCase{"FileOverTheBound",
@@ -124,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                            << head << std::string(static_cast<std::size_t>(plinth::kConfigFileMaxBytes), '-') << "\n";
                    },
                    {"[PLINTH] Config file >{file}< holds ", "bytes, more than the 16777216 a config file may hold",
+                    "[PLINTH] Could not read config file >{file}< (File too large)\n",
                     "[PLINTH] Config file >{file}< is written anew\n"},
                    false},
         ConfigCase{"TenMegabyteKey",
@@ -144,5 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "[PLINTH] Config file >{file}< is written anew; the file as it was is kept in >{file}.bak<\n"},
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file only root may read (a service engineer copied it in as root with
+// umask 077), met by PLINTH as its own user: the file is kept aside as it
+// was, and PLINTH comes up on the defaults. The test makes the file and then
+// takes its own right to read it away, which binds PLINTH, the same user, too.
+TEST(PlinthUnreadableConfig, IsKeptAsideAndTheStartUpGoesOnWithTheDefaults) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode: this test runs without root's rights";
+    RigOptions options;
+    options.writeConfig = false;
+    PlinthRig rig(options);
+    const std::string path = rig.configPath();
+    const std::string aside = path + ".unread.1";
+    const std::string original = portLines(rig) + "motorDisplayPositionOffset = 77\n";
+    std::ofstream(path) << original;
+    fs::permissions(path, fs::perms::none);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(rig.waitForLog("[PLINTH] Could not read config file >" + path + "< (Permission denied)\n"))
+        << rig.log().substr(0, 4000);
+    EXPECT_TRUE(rig.waitForLog("[PLINTH] Config file >" + path + "<, which was not read, is kept as it was in >" +
+                               aside + "<\n"))
+        << rig.log().substr(0, 4000);
+    ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM2Interface done.\n")) << rig.log().substr(0, 4000);
+    EXPECT_EQ(fs::status(aside).permissions(), fs::perms::none);
+    fs::permissions(aside, fs::perms::owner_read);
+    EXPECT_EQ(textOf(aside), original);
+    const std::string written = textOf(path);
+    EXPECT_NE(written.find("\nportnormal = 3490\n"), std::string::npos) << written.substr(0, 4000);
+    EXPECT_NE(written.find("\nmotorDisplayPositionOffset = 0\n"), std::string::npos);
+}
 
 }  // namespace

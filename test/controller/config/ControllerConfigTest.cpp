@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "ConfigRecords.h"
 #include "TempFolder.h"
 #include "plinth/log/Log.h"
+#include "plinth/platform/file/FileReads.h"
 
 namespace plinth {
 namespace {
@@ -169,6 +172,11 @@ std::vector<std::string> operator+(std::vector<std::string> lines, const std::ve
 std::string fileOfTheLargestSize() {
     const std::string head = "portnormal = 4000\n#";
     return head + std::string(static_cast<std::size_t>(kConfigFileMaxBytes) - head.size() - 1, '-') + "\n";
+}
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
 }
 const std::string kUmlauts = [] {
     std::string text = "x";
@@ -342,6 +350,45 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PLINTH] Unknown key/value pair!!\r\n",
                   "[PLINTH] Unknown key >" + kUmlauts.substr(0, 63) +
                       "... (81 bytes)< in line 1 of >{file}<: skipped, the keys after it are read\r\n"}},
+        // The cut falls between bytes where the text is no UTF-8, so that
+        // such a key still shows; it never splits a valid character.
+        ReadCase{"CutOfInvalidTextFallsBetweenBytes",
+                 std::string(100, '\x80') + " = 1\n",
+                 -1,
+                 nullptr,
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >" + repeated("\\x80", 64) +
+                      "... (100 bytes)< in line 1 of >{file}<: skipped, the keys after it are read\r\n"}},
+        ReadCase{"CutAmidInvalidTextKeepsNoHalfCharacter",
+                 std::string(63, '\xff') + "\xc3\xa4 = 1\n",
+                 -1,
+                 nullptr,
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >" + repeated("\\xff", 63) +
+                      "... (65 bytes)< in line 1 of >{file}<: skipped, the keys after it are read\r\n"}},
+        // A terminal that shows the log acts on none of the file's bytes.
+        ReadCase{"ControlBytesAreEscaped",
+                 "\x1b[31mRED\x1b[0m\rX\xc2\x9b\x7f\t1 = 1\nportnormal = \x07\n",
+                 -1,
+                 nullptr,
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >\\x1b[31mRED\\x1b[0m\\rX\\xc2\\x9b\\x7f\\t1< in line 1 of >{file}<: skipped, "
+                  "the keys after it are read\r\n",
+                  "[PLINTH] Value >\\x07< of portnormal is out of range: the default 3490 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_portnormal 3490\r\n"}},
+        // A Windows editor's byte-order mark is no part of the first key.
+        ReadCase{"ByteOrderMarkIsSkipped",
+                 "\xef\xbb\xbfmotorDisplayPositionOffset = 77\n",
+                 0,
+                 [](ControllerConfig& c) { c.motorDisplayPositionOffset = 77; },
+                 {"[PLINTH] CONFIG_KEY_motorDisplayPositionOffset 77\r\n"}},
+        ReadCase{"ByteOrderMarkOnlyAtTheStart",
+                 "portnormal = 4000\n\xef\xbb\xbfporttransfer = 4100\n",
+                 -1,
+                 [](ControllerConfig& c) { c.portnormal = 4000; },
+                 {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n", "[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >\xef\xbb\xbfporttransfer< in line 2 of >{file}<: skipped, the keys after it "
+                  "are read\r\n"}},
         // The first five unknown keys are named, the rest counted in one
         // line; every known key among them is read.
         ReadCase{"SixthUnknownKeyIsCounted", "key1 = 1\nkey2 = 1\nkey3 = 1\nkey4 = 1\nkey5 = 1\nkey6 = 1\n", -1,
@@ -369,7 +416,8 @@ TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
     ControllerConfig config;
     config.portnormal = 1;
     EXPECT_EQ(readParameters(config, path), -1);
-    EXPECT_EQ(log, (std::vector<std::string>{readLine(), "[PLINTH] Could not read config file >" + path + "<\r\n"}));
+    EXPECT_EQ(log, (std::vector<std::string>{readLine(), "[PLINTH] Could not read config file >" + path +
+                                                             "< (No such file or directory)\r\n"}));
 
     ASSERT_EQ(loadControllerConfig(config, path), 0);
     EXPECT_TRUE(sameRecord(config, ControllerConfig{}));
@@ -457,54 +505,247 @@ TEST_F(ConfigFile, BackupThatCannotBeWrittenLeavesTheFileAsItIs) {
     EXPECT_EQ(filesInFolder(), 2u);
 }
 
-struct UnreadableCase {
-    const char* name;
-    std::function<void(const std::string& path)> make;
-    std::string line;  // why it is not read; {file} stands for its path
+// Reads as read(2) does, each read as a step of the case makes it: a read
+// error partway, a file that grows while it is read.
+class ScriptedReads : public file::FileReads {
+public:
+    using Step = std::function<long(int fd, void* buffer, std::size_t size, int call)>;
+    explicit ScriptedReads(Step step) : step_(std::move(step)) {}
+    long read(int fd, void* buffer, std::size_t size) override {
+        return step_ ? step_(fd, buffer, size, ++calls_) : ::read(fd, buffer, size);
+    }
+
+private:
+    Step step_;
+    int calls_ = 0;
 };
-void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
-class UnreadableFiles : public ConfigFile, public ::testing::WithParamInterface<UnreadableCase> {};
-
-// What is no regular file, or far too large for one, is not read: a FIFO
-// would hold the start-up until a writer came, a device would be read until
-// memory ran out. It counts as a file that cannot be read: what stands
-// there is replaced by a file of the defaults (a link, not its target), and
-// the copy of an earlier mistyped file stays as it is.
-TEST_P(UnreadableFiles, AreNotReadAndReplacedByTheDefaults) {
-    const UnreadableCase& c = GetParam();
-    std::ofstream(backupPath()) << "kept\n";
-    c.make(path);
-    ControllerConfig config;
-    config.portnormal = 1;
-    ASSERT_EQ(loadControllerConfig(config, path), 0);
-    EXPECT_TRUE(sameRecord(config, ControllerConfig{}));
-    std::string line = c.line;
-    line.replace(line.find("{file}"), 6, path);
-    EXPECT_EQ(log, (std::vector<std::string>{readLine(), line, "[PLINTH] Could not read config file >" + path + "<\r\n",
-                                             "[PLINTH] Config file >" + path + "< is written anew\r\n"}));
-    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
-    EXPECT_EQ(contents(), kDefaultFile);
-    EXPECT_EQ(contentsOf(backupPath()), "kept\n");
-    EXPECT_EQ(filesInFolder(), 2u);
+// The first read gives at most this many bytes, the second fails as a bad
+// sector of the medium makes it fail.
+ScriptedReads::Step secondReadFails(std::size_t firstBytes) {
+    return [firstBytes](int fd, void* buffer, std::size_t size, int call) -> long {
+        if (call == 1) return ::read(fd, buffer, std::min(size, firstBytes));
+        errno = EIO;
+        return -1;
+    };
 }
 
+struct NotReadCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::vector<std::string> lines;                 // after readParameters(...); {file} stands for its path
+    std::string original;                           // a regular file's bytes
+    ScriptedReads::Step reads;                      // nullptr: as read(2)
+    std::function<void(ControllerConfig&)> change;  // what is read, over the defaults
+};
+void PrintTo(const NotReadCase& c, std::ostream* os) { *os << c.name; }
+
+class NotReadFiles : public ConfigFile, public ::testing::WithParamInterface<NotReadCase> {};
+
+std::string withPath(std::string line, const std::string& path) {
+    for (std::size_t at; (at = line.find("{file}")) != std::string::npos;) line.replace(at, 6, path);
+    return line;
+}
+
+// What stands at the file's place and is not read to its end may still be
+// the device's settings (a file only root may read, a link to a store not
+// mounted yet): it is moved aside whole, and a file of what was read goes
+// in its place. The copy of an earlier mistyped file stays as it is. What
+// is no regular file, or far too large for one, is not even read: a FIFO
+// would hold the start-up until a writer came, a device would be read until
+// memory ran out.
+TEST_P(NotReadFiles, AreKeptAsideBesideAFileOfWhatWasRead) {
+    const NotReadCase& c = GetParam();
+    if (std::string(c.name) == "Unreadable" && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its mode: this case runs without root's rights";
+    std::ofstream(backupPath()) << "kept\n";
+    c.make(path);
+    const fs::file_status before = fs::symlink_status(path);
+    const std::string linkTarget = fs::is_symlink(before) ? fs::read_symlink(path).string() : std::string();
+    ControllerConfig config;
+    config.portnormal = 1;
+    ScriptedReads reads(c.reads);
+    ASSERT_EQ(loadControllerConfig(config, path, reads), 0);
+    ControllerConfig expected;
+    if (c.change) c.change(expected);
+    EXPECT_TRUE(sameRecord(config, expected));
+
+    const std::string aside = unreadFilePath(path, 1);
+    std::vector<std::string> lines{readLine()};
+    for (const std::string& line : c.lines) lines.push_back(withPath(line, path));
+    lines.push_back("[PLINTH] Config file >" + path + "<, which was not read, is kept as it was in >" + aside +
+                    "<\r\n");
+    lines.push_back("[PLINTH] Config file >" + path + "< is written anew\r\n");
+    EXPECT_EQ(log, lines);
+
+    ASSERT_EQ(fs::symlink_status(aside).type(), before.type());
+    if (fs::is_symlink(before)) {
+        EXPECT_EQ(fs::read_symlink(aside).string(), linkTarget);
+    }
+    if (fs::is_directory(before)) {
+        EXPECT_EQ(contentsOf((fs::path(aside) / "inside").string()), "x");
+    }
+    if (fs::is_regular_file(before)) {
+        EXPECT_EQ(fs::status(aside).permissions(), before.permissions());
+        fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(contentsOf(aside), c.original);
+    }
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    ControllerConfig again;
+    EXPECT_EQ(readParameters(again, path), 0);
+    EXPECT_TRUE(sameRecord(again, expected));
+    if (!c.change) {
+        EXPECT_EQ(contents(), kDefaultFile);
+    }
+    EXPECT_EQ(contentsOf(backupPath()), "kept\n");
+    EXPECT_EQ(filesInFolder(), 3u);
+}
+
+const std::string kPartlyRead = "portnormal = 4000\nmotorDisplayPositionOffset = 77\nporttransfer = 4100\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableFiles,
+    Cases, NotReadFiles,
     ::testing::Values(
-        UnreadableCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                       "[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\r\n"},
-        UnreadableCase{"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-                       "[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
-                       "read\r\n"},
-        UnreadableCase{
-            "FileOverTheBound",
-            [](const std::string& p) { std::ofstream(p, std::ios::binary) << fileOfTheLargestSize() << "\n"; },
-            "[PLINTH] Config file >{file}< holds 16777217 bytes, more than the 16777216 a config file may "
-            "hold: it is not read\r\n"},
-        UnreadableCase{"LinkToAFolder", [](const std::string& p) { fs::create_symlink("/", p); },
-                       "[PLINTH] Config file >{file}< is a link to a folder, not a regular file: it is not read\r\n"}),
+        // A service engineer's copy made as root with umask 077.
+        NotReadCase{"Unreadable",
+                    [](const std::string& p) {
+                        std::ofstream(p) << "portnormal = 4000\n";
+                        fs::permissions(p, fs::perms::none);
+                    },
+                    {"[PLINTH] Could not read config file >{file}< (Permission denied)\r\n"},
+                    "portnormal = 4000\n",
+                    nullptr,
+                    nullptr},
+        // The values of the whole lines before the error count; the line the
+        // error cut does not.
+        NotReadCase{
+            "ReadErrorPartway",
+            [](const std::string& p) { std::ofstream(p) << kPartlyRead; },
+            {"[PLINTH] Could not read config file >{file}< (Input/output error)\r\n",
+             "[PLINTH] The 2 whole lines read before the error are used\r\n", "[PLINTH] CONFIG_KEY_portnormal 4000\r\n",
+             "[PLINTH] CONFIG_KEY_motorDisplayPositionOffset 77\r\n"},
+            kPartlyRead,
+            secondReadFails(kPartlyRead.size() - 4),
+            [](ControllerConfig& c) {
+                c.portnormal = 4000;
+                c.motorDisplayPositionOffset = 77;
+            }},
+        NotReadCase{"ReadErrorAtOnce",
+                    [](const std::string& p) { std::ofstream(p) << kPartlyRead; },
+                    {"[PLINTH] Could not read config file >{file}< (Input/output error)\r\n"},
+                    kPartlyRead,
+                    [](int, void*, std::size_t, int) -> long {
+                        errno = EIO;
+                        return -1;
+                    },
+                    nullptr},
+        NotReadCase{"OverTheBound",
+                    [](const std::string& p) { std::ofstream(p, std::ios::binary) << fileOfTheLargestSize() << "\n"; },
+                    {"[PLINTH] Config file >{file}< holds 16777217 bytes, more than the 16777216 a config file may "
+                     "hold: it is not read\r\n",
+                     "[PLINTH] Could not read config file >{file}< (File too large)\r\n"},
+                    fileOfTheLargestSize() + "\n",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"GrowsPastTheBoundWhileRead",
+                    [](const std::string& p) { std::ofstream(p) << "portnormal = 4000\n"; },
+                    {"[PLINTH] Config file >{file}< holds more than the 16777216 bytes a config file may hold: it is "
+                     "not read\r\n",
+                     "[PLINTH] Could not read config file >{file}< (File too large)\r\n"},
+                    "portnormal = 4000\n",
+                    [](int, void* buffer, std::size_t size, int) -> long {
+                        std::memset(buffer, '#', size);
+                        return static_cast<long>(size);
+                    },
+                    nullptr},
+        // A store not mounted yet.
+        NotReadCase{"DanglingLink",
+                    [](const std::string& p) { fs::create_symlink("/no-such-store/zentra.conf", p); },
+                    {"[PLINTH] Could not read config file >{file}<, a link to >/no-such-store/zentra.conf< (No such "
+                     "file or directory)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"LinkLoop",
+                    [](const std::string& p) { fs::create_symlink("zentra.conf", p); },
+                    {"[PLINTH] Could not read config file >{file}<, a link to >zentra.conf< (Too many levels of "
+                     "symbolic links)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"Folder",
+                    [](const std::string& p) {
+                        fs::create_directory(p);
+                        std::ofstream(fs::path(p) / "inside") << "x";
+                    },
+                    {"[PLINTH] Config file >{file}< is a folder, not a regular file: it is not read\r\n",
+                     "[PLINTH] Could not read config file >{file}< (Is a directory)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"Fifo",
+                    [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                    {"[PLINTH] Config file >{file}< is a FIFO, not a regular file: it is not read\r\n",
+                     "[PLINTH] Could not read config file >{file}< (not a regular file)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"LinkToDevZero",
+                    [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+                    {"[PLINTH] Config file >{file}< is a link to a character device, not a regular file: it is not "
+                     "read\r\n",
+                     "[PLINTH] Could not read config file >{file}<, a link to >/dev/zero< (not a regular file)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr},
+        NotReadCase{"LinkToAFolder",
+                    [](const std::string& p) { fs::create_symlink("/", p); },
+                    {"[PLINTH] Config file >{file}< is a link to a folder, not a regular file: it is not read\r\n",
+                     "[PLINTH] Could not read config file >{file}<, a link to >/< (Is a directory)\r\n"},
+                    "",
+                    nullptr,
+                    nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each file moved aside keeps its own name: none is moved over another.
+TEST_F(ConfigFile, FileMovedAsideTakesTheFirstFreeName) {
+    std::ofstream(unreadFilePath(path, 1)) << "first\n";
+    fs::create_directory(unreadFilePath(path, 2));
+    fs::create_symlink(unreadFilePath(path, 1), unreadFilePath(path, 3));
+    fs::create_directory(path);
+    ControllerConfig config;
+    ASSERT_EQ(loadControllerConfig(config, path), 0);
+    EXPECT_EQ(log.back(), "[PLINTH] Config file >" + path + "< is written anew\r\n");
+    EXPECT_TRUE(fs::is_directory(unreadFilePath(path, 4)));
+    EXPECT_EQ(contentsOf(unreadFilePath(path, 1)), "first\n");
+    EXPECT_TRUE(fs::is_directory(unreadFilePath(path, 2)));
+    EXPECT_EQ(fs::read_symlink(unreadFilePath(path, 3)), unreadFilePath(path, 1));
+    EXPECT_EQ(contents(), kDefaultFile);
+    EXPECT_EQ(filesInFolder(), 5u);
+}
+
+// What cannot be moved aside is left as it is: the run goes on with the
+// defaults, and nothing is written over it.
+TEST_F(ConfigFile, UnreadFileThatCannotBeMovedAsideIsLeftAsItIs) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads and moves a file whatever its mode: this test runs without root's rights";
+    put("portnormal = 4000\n");
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    ControllerConfig config;
+    config.portnormal = 1;
+    const int rc = loadControllerConfig(config, path);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(sameRecord(config, ControllerConfig{}));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "[PLINTH] Config file >" + path + "<, which was not read, cannot be moved aside to >" +
+                              unreadFilePath(path, 1) +
+                              "< (Permission denied): it is left as it is and not written anew\r\n");
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(contents(), "portnormal = 4000\n");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
 
 TEST_F(ConfigFile, EmptyFileIsNotRewritten) {
     put("");
@@ -563,8 +804,17 @@ TEST_F(ConfigFile, FileThatCannotBeCreatedGivesMinusOne) {
     EXPECT_EQ(loadControllerConfig(config, (dir / "missing" / "zentra.conf").string()), -1);
     // The start-up ends on this: the last line says why.
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(),
-              "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() + "< (-1)\r\n");
+    EXPECT_EQ(log.back(), "[PLINTH] Could not write config file >" + (dir / "missing" / "zentra.conf").string() +
+                              "< (-1: No such file or directory)\r\n");
+}
+
+TEST_F(ConfigFile, FolderInTheFilesPlaceGivesMinusTwoAndWhy) {
+    fs::create_directory(path);
+    std::ofstream(dir / "zentra.conf" / "inside") << "x";
+    int error = 0;
+    EXPECT_EQ(writeParameters(ControllerConfig{}, path, error), -2);
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 // A write killed before its rename leaves zentra.conf.XXXXXX beside the
@@ -578,16 +828,17 @@ TEST_F(ConfigFile, StartRemovesLeftoverTemporaryFilesOfInterruptedWrites) {
     std::ofstream(dir / "zentra.conf.Ab3dE9") << "portnormal = 40";  // torn: the write ended here
     std::ofstream(dir / "zentra.conf.000000") << "";
     const std::vector<std::string> kept = {
-        "zentra.conf.abc",      // not six characters
-        "zentra.conf.abcdefg",  // seven
-        "zentra.conf.ab-de9",   // not mkostemp's letters
-        "other.conf.Ab3dE9",    // another file's
-        "zentra.conf.LINK00",   // a symbolic link
-        "zentra.conf.DIR000",   // a folder
-        "zentra.conf.bak",      // the copy of the file as it was
+        "zentra.conf.abc",       // not six characters
+        "zentra.conf.abcdefg",   // seven
+        "zentra.conf.ab-de9",    // not mkostemp's letters
+        "other.conf.Ab3dE9",     // another file's
+        "zentra.conf.LINK00",    // a symbolic link
+        "zentra.conf.DIR000",    // a folder
+        "zentra.conf.bak",       // the copy of the file as it was
+        "zentra.conf.unread.1",  // a file that was not read, moved aside
     };
-    for (const char* name :
-         {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9", "zentra.conf.bak"})
+    for (const char* name : {"zentra.conf.abc", "zentra.conf.abcdefg", "zentra.conf.ab-de9", "other.conf.Ab3dE9",
+                             "zentra.conf.bak", "zentra.conf.unread.1"})
         std::ofstream(dir / name) << "x";
     fs::create_symlink(outside / "kept", dir / "zentra.conf.LINK00");
     fs::create_directory(dir / "zentra.conf.DIR000");

@@ -1,0 +1,20 @@
+#pragma once
+// Text that comes from a file (a key, a value, where a link points) as a log
+// line quotes it.
+#include <cstddef>
+#include <string>
+
+namespace plinth {
+
+// The most of a key or value a log line quotes.
+inline constexpr std::size_t kQuotedMax = 64;
+
+// At most maxBytes bytes of text, then "... (N bytes)" when there was more.
+// The cut never splits a valid UTF-8 character; where the text is no valid
+// UTF-8 it falls between any two bytes, so that invalid text still shows.
+// Control characters and bytes that are no valid UTF-8 are written as
+// "\r", "\n", "\t" or "\xNN": a terminal that shows the log never acts on
+// them, and the line stays valid UTF-8 (journald keeps it as text).
+std::string quotedText(const std::string& text, std::size_t maxBytes = kQuotedMax);
+
+}  // namespace plinth
