@@ -530,10 +530,12 @@ QStringList ZentraCom::missingTemplates(const QStringList& deviceList) const {
 }
 
 void ZentraCom::onUnknownData(const ComSubPacket& sub) {
-    emit devInfoRecv(tr("Bei der Kommunikation mit dem Sehtestgerät wurde ein") + QLatin1Char('\n') +
-                     tr(" unbekanntes Datenpaket empfangen!"));
+    // The packet's details are logged before the window is told: whoever
+    // looks at the log on seeing the message finds them there.
     log(QStringLiteral("Command: %1").arg(sub.getCommand()));
     log(QStringLiteral("Size: %1").arg(sub.getDataLength()));
+    emit devInfoRecv(tr("Bei der Kommunikation mit dem Sehtestgerät wurde ein") + QLatin1Char('\n') +
+                     tr(" unbekanntes Datenpaket empfangen!"));
     {
         QMutexLocker lock(&queueMutex);
         endFileTransfer(true);
