@@ -113,6 +113,13 @@ protected:
     void SetUp() override {
         if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
     }
+    // A display of the test's own with no server on it (the number stays
+    // reserved while the object lives); no name when none came up.
+    static PrivateXServer serverGone() {
+        PrivateXServer server(kScreenWidth, kScreenHeight);
+        server.kill(SIGTERM);
+        return server;
+    }
 };
 
 // The X server killed under a supervised PLINTH, and a new one on the same
@@ -286,9 +293,8 @@ TEST_F(PlinthDisplayWait, AServerThatComesAfterTheStartIsWaitedFor) {
 // service: Wayland's library complains on stderr at every try of the wait;
 // the log has it once.
 TEST_F(PlinthDisplayWait, WhatTheLibrariesWriteAtEveryTryIsToldOnce) {
-    PrivateXServer gone(kScreenWidth, kScreenHeight);
+    const PrivateXServer gone = serverGone();
     ASSERT_FALSE(gone.name().empty()) << "no X server came up";
-    gone.kill(SIGTERM);
     RigOptions options;
     options.windowOn = gone.name();
     options.videoDriver = "wayland";
@@ -304,9 +310,8 @@ TEST_F(PlinthDisplayWait, WhatTheLibrariesWriteAtEveryTryIsToldOnce) {
 // A PLINTH_DISPLAY_WAIT not taken as written is told in one line, with the
 // wait used instead: the most for a number above it, else the default.
 TEST_F(PlinthDisplayWait, ASettingNotTakenAsWrittenIsTold) {
-    PrivateXServer gone(kScreenWidth, kScreenHeight);
+    const PrivateXServer gone = serverGone();
     ASSERT_FALSE(gone.name().empty()) << "no X server came up";
-    gone.kill(SIGTERM);
     const std::string above = "< is above the most of 86400 s: waiting up to 86400 s\n";
     const std::string other = "< is not a number of seconds from 0 to 86400: waiting up to the default 60 s\n";
     const struct {
@@ -336,9 +341,8 @@ TEST_F(PlinthDisplayWait, ASettingNotTakenAsWrittenIsTold) {
 
 // A stop while it waits ends PLINTH at once and cleanly, as the signal asked.
 TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
-    PrivateXServer gone(kScreenWidth, kScreenHeight);
+    const PrivateXServer gone = serverGone();
     ASSERT_FALSE(gone.name().empty()) << "no X server came up";
-    gone.kill(SIGTERM);
     RigOptions options;
     options.windowOn = gone.name();
     options.environment = {"PLINTH_DISPLAY_WAIT=60"};
