@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpng-dev libsdl2-dev libudev-dev libx11-dev
+  libpng-dev libsdl2-dev libudev-dev libx11-dev libxcb1-dev
   clang libclang-rt-dev clang-format
   fonts-liberation2 python3
   xvfb xauth xdotool x11-apps netpbm xserver-xephyr poppler-utils qt6-translations-l10n

@@ -53,6 +53,23 @@ void createSoftTimers() {
     }
 }
 
+// The wait for the window system, in seconds; a setting that is not taken
+// as written is told, with the wait used instead.
+int displayWaitSeconds() {
+    const env::DisplayWaitSetting setting = env::displayWait();
+    using Refused = env::DisplayWaitSetting::Refused;
+    if (setting.refused == Refused::No) return setting.seconds;
+    if (setting.refused == Refused::AboveTheMost)
+        logLine("[PLINTH] PLINTH_DISPLAY_WAIT >%s< is above the most of %d s: waiting up to %d s\r\n",
+                setting.text.c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
+    else
+        logLine(
+            "[PLINTH] PLINTH_DISPLAY_WAIT >%s< is not a number of seconds from 0 to %d: waiting up to the "
+            "default %d s\r\n",
+            setting.text.c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
+    return setting.seconds;
+}
+
 // Start-up check of the glare ring: on and off once, reading it back each time.
 void exerciseGlareRing() {
     const std::uint8_t on[2] = {1, 0};
@@ -191,7 +208,7 @@ int Controller::startUp() {
     // the controller, or one coming back after a loss) is waited for here,
     // before anything listens: a client meets no port rather than a
     // controller without its display.
-    const WindowWait wait{std::chrono::seconds(env::displayWaitSeconds()), [] { return stopRequested.load(); }};
+    const WindowWait wait{std::chrono::seconds(displayWaitSeconds()), [] { return stopRequested.load(); }};
     if (initDisplay(kExitDisplayLost, wait) != 0) {
         if (stopRequested) return endWith(kExitQuit);
         logLine("[PLINTH] Failed to initialize display!!\r\n");

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -85,51 +86,66 @@ struct InnerDisplay::Impl {
         return 0;
     }
 
-    // Tries the surface until it is there, the window system stays away for
-    // longer than the wait's bound, or the display is shut down meanwhile.
+    // Tries the surface until it is there, the window system stays away (or
+    // goes on refusing) for longer than the wait's bound, or the display is
+    // shut down meanwhile. Each state the wait meets is told once, however
+    // many tries it lasts.
     bool createSurface(int left, int width, int height, int top) {
         const Clock::time_point started = Clock::now();
         const Clock::time_point deadline = started + waitBound;
+        const long long boundSeconds = std::chrono::duration_cast<std::chrono::seconds>(waitBound).count();
+        std::set<std::string> told;
         bool waiting = false;
         for (;;) {
             std::string reason;
             const platform::CreateResult result = surface->create(left, top, width, height, reason);
-            if (waiting && result != platform::CreateResult::NoWindowSystem)
-                logLine("[PLINTH] Window system for the display >%s< found after %.1f s\r\n",
-                        surface->displayName().c_str(), std::chrono::duration<double>(Clock::now() - started).count());
-            switch (result) {
-            case platform::CreateResult::Created: return true;
-            case platform::CreateResult::Failed:
-                logLine("[PLINTH] Cannot create the display window on >%s<: %s\r\n", surface->displayName().c_str(),
-                        reason.c_str());
-                return false;
-            case platform::CreateResult::NoWindowSystem: break;
-            }
             const std::string name = surface->displayName();
-            const long long boundSeconds = std::chrono::duration_cast<std::chrono::seconds>(waitBound).count();
-            if (waitBound.count() <= 0) {
-                logLine("[PLINTH] No window system for the display >%s<: %s\r\n", name.c_str(), reason.c_str());
+            const bool missing =
+                result == platform::CreateResult::NoWindowSystem || result == platform::CreateResult::Refused;
+            if (waiting && !missing)
+                logLine("[PLINTH] Window system%s found after %.1f s\r\n", forDisplay(name).c_str(),
+                        std::chrono::duration<double>(Clock::now() - started).count());
+            if (result == platform::CreateResult::Created) return true;
+            if (result == platform::CreateResult::Failed) {
+                const std::string on = name.empty() ? std::string() : " on >" + name + "<";
+                logLine("[PLINTH] Cannot create the display window%s: %s\r\n", on.c_str(), reason.c_str());
                 return false;
             }
-            if (!waiting) {
-                logLine("[PLINTH] No window system for the display >%s<: %s; waiting up to %lld s for it\r\n",
-                        name.c_str(), reason.c_str(), boundSeconds);
+            const bool refused = result == platform::CreateResult::Refused;
+            const std::string state = refused ? "The window system" + forDisplay(name) + " refused the connection"
+                                              : "No window system" + forDisplay(name);
+            if (waitBound.count() <= 0) {
+                logLine("[PLINTH] %s: %s\r\n", state.c_str(), reason.c_str());
+                return false;
+            }
+            if (told.insert(state + ": " + reason).second) {
+                logLine("[PLINTH] %s: %s; waiting up to %lld s for it\r\n", state.c_str(), reason.c_str(),
+                        boundSeconds);
                 waiting = true;
             }
             const Clock::time_point now = Clock::now();
             if (now >= deadline) {
-                logLine("[PLINTH] No window system for the display >%s< within %lld s: %s\r\n", name.c_str(),
-                        boundSeconds, reason.c_str());
+                if (refused)
+                    logLine("[PLINTH] The window system%s still refused the connection after %lld s: %s\r\n",
+                            forDisplay(name).c_str(), boundSeconds, reason.c_str());
+                else
+                    logLine("[PLINTH] No window system%s within %lld s: %s\r\n", forDisplay(name).c_str(), boundSeconds,
+                            reason.c_str());
                 return false;
             }
             std::unique_lock<std::mutex> lock(stateMutex);
             if (stateChanged.wait_for(lock, std::min<Clock::duration>(kWindowRetry, deadline - now),
                                       [this] { return quitAsked; })) {
-                logLine("[PLINTH] No window system for the display >%s<: the wait ends with the shut-down\r\n",
-                        name.c_str());
+                logLine("[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
                 return false;
             }
         }
+    }
+
+    // " for the display >:0<"; nothing where the surface names no display
+    // (its reason then says why).
+    static std::string forDisplay(const std::string& name) {
+        return name.empty() ? std::string() : " for the display >" + name + "<";
     }
 
     // Paints the current bitmap tiled over the whole surface. The bitmap is

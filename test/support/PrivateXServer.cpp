@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,37 @@ PrivateXServer::PrivateXServer(int width, int height, int timeoutMs) {
     if (display >= 0) start(width, height, display, timeoutMs);
 }
 
+PrivateXServer::PrivateXServer(int width, int height, const std::string& authFile, int timeoutMs) {
+    const int display = reserveDisplay(reservation_);
+    if (display >= 0) start(width, height, display, timeoutMs, authFile);
+}
+
+std::string PrivateXServer::newCookie() {
+    std::random_device random;
+    std::string cookie;
+    while (cookie.size() < 16) cookie.push_back(static_cast<char>(random() & 0xFF));
+    return cookie;
+}
+
+bool PrivateXServer::writeAuthority(const std::string& path, const std::string& cookie) {
+    // Xau's format: a family, then address, display number, name and data,
+    // each a 16-bit length (most significant byte first) and its bytes.
+    // FamilyWild with an empty number matches every display of every host.
+    const auto field = [](const std::string& bytes) {
+        return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xFF)} + bytes;
+    };
+    const std::string entry =
+        std::string("\xff\xff", 2) + field("") + field("") + field("MIT-MAGIC-COOKIE-1") + field(cookie);
+    // Written whole under a temporary name first: a client reading it meanwhile
+    // finds the old file or the new one.
+    const std::string temporary = path + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
+    const bool closed = ::close(fd) == 0;
+    return written && closed && ::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 PrivateXServer PrivateXServer::replacing(const PrivateXServer& killed, int width, int height, int timeoutMs) {
     PrivateXServer server;
     if (killed.display_ >= 0 && killed.pid_ <= 0) server.start(width, height, killed.display_, timeoutMs);
@@ -75,7 +107,7 @@ PrivateXServer::PrivateXServer(PrivateXServer&& other) noexcept
 
 int PrivateXServer::number() const { return name_.empty() ? -1 : display_; }
 
-void PrivateXServer::start(int width, int height, int display, int timeoutMs) {
+void PrivateXServer::start(int width, int height, int display, int timeoutMs, const std::string& authFile) {
     display_ = display;
     int fds[2];
     if (::pipe(fds) != 0) return;
@@ -96,8 +128,12 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs) {
         // goes through a temporary file of the same name for every server
         // of that number. Xvfb writes the number once it takes clients.
         const std::string name = ":" + std::to_string(display);
-        ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                "tcp", "-noreset", "-nolock", static_cast<char*>(nullptr));
+        if (!authFile.empty())
+            ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                    "-nolisten", "tcp", "-noreset", "-nolock", "-auth", authFile.c_str(), static_cast<char*>(nullptr));
+        else
+            ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                    "-nolisten", "tcp", "-noreset", "-nolock", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -22,6 +22,10 @@ public:
     // Starts it with one screen of width x height at 24 bits and waits until
     // it takes clients; name() stays empty when it did not come up in time.
     PrivateXServer(int width, int height, int timeoutMs = 15000);
+    // The same, letting in only clients that bring a cookie of authFile (an
+    // X authority file, as writeAuthority writes) or that it was told to let
+    // in since: the access control of a device's X session.
+    PrivateXServer(int width, int height, const std::string& authFile, int timeoutMs = 15000);
     // A server on the display of one that was killed (which still holds
     // the number), taking its place.
     static PrivateXServer replacing(const PrivateXServer& killed, int width, int height, int timeoutMs = 15000);
@@ -31,6 +35,12 @@ public:
 
     // Whether this machine has the server at all (a test skips without it).
     static bool installed();
+
+    // A fresh MIT-MAGIC-COOKIE-1 (16 random bytes).
+    static std::string newCookie();
+    // Writes an X authority file of one entry: that cookie, for every
+    // display of every host. False when it could not be written whole.
+    static bool writeAuthority(const std::string& path, const std::string& cookie);
 
     // ":N", empty when no server could be started.
     const std::string& name() const { return name_; }
@@ -52,7 +62,7 @@ public:
 
 private:
     PrivateXServer() = default;
-    void start(int width, int height, int display, int timeoutMs);
+    void start(int width, int height, int display, int timeoutMs, const std::string& authFile = {});
 
     pid_t pid_ = -1;
     int display_ = -1;

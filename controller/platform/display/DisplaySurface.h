@@ -24,6 +24,7 @@ inline constexpr const char* kConnectionLostLine = "[PLINTH] Display connection 
 enum class CreateResult {
     Created,
     NoWindowSystem,  // nothing to show a window on (yet): worth trying again later
+    Refused,         // a window system is there but turns this process down (yet): worth trying again later
     Failed,          // a window system is there but the surface could not be made
 };
 
@@ -79,9 +80,12 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 
 // A borderless SDL2 window on the X server that DISPLAY names (SDL_VIDEODRIVER
 // may name other SDL drivers). create gives NoWindowSystem when there is no
-// display to open it on (a fallback driver that shows nothing counts as none
-// unless SDL_VIDEODRIVER asks for it by name). SDL's own log lines go to
-// PLINTH's log. When the connection to the X server breaks, waitEvent
+// display to open it on (DISPLAY not set, or a fallback driver that shows
+// nothing, unless SDL_VIDEODRIVER asks for it by name), and Refused, with
+// the server's reason, when the X server turns the connection down (no
+// authorization for this user, yet). SDL's own log lines go to PLINTH's
+// log; what its libraries write to stderr while it starts reaches it once
+// per surface, not at every create. When the connection to the X server breaks, waitEvent
 // reports Lost and the window's calls do nothing from then on; destroy then
 // leaves SDL as it is (closing it would talk to the dead server). Should the
 // X library find the break where it cannot be handed to the display thread

@@ -9,10 +9,13 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "plinth/log/Log.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/StderrCapture.h"
+#include "plinth/platform/display/XServerProbe.h"
 
 // Last: SDL's system window header brings Xlib's, and Xlib's own header
 // (for the lock of a connection, which the handler below must leave as the
@@ -53,6 +56,7 @@ bool isInvisibleDriver(const char* driver) {
 std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns
 std::atomic<bool> connectionBroken{false};
 std::atomic<int> exitCodeOnLoss{1};
+std::atomic<int> lossLineFd{STDERR_FILENO};  // the real stderr, also while SDL's start is held back
 
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
@@ -61,7 +65,7 @@ std::atomic<int> exitCodeOnLoss{1};
     for (const char* c = kConnectionLostLine; *c && n < sizeof(line); ++c)
         if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
     for (std::size_t done = 0; done < n;) {
-        const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
+        const ssize_t written = ::write(lossLineFd.load(), line + done, n - done);
         if (written > 0)
             done += static_cast<std::size_t>(written);
         else if (written < 0 && errno != EINTR)
@@ -102,6 +106,12 @@ void chooseVideoDriver() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }
 
+// SDL goes to the X server and nowhere else.
+bool onlyX11() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || !*asked || std::strcmp(asked, "x11") == 0;
+}
+
 void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
     logLine("[PLINTH] SDL: %s\r\n", message ? message : "");
 }
@@ -124,9 +134,27 @@ public:
         exitCodeOnLoss = lostExitCode_;
         windowConnection = nullptr;
         connectionBroken = false;
+        XServerAnswer answer;  // its connection stays open until the window's is
+        if (onlyX11()) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display || !*display) {
+                reason = "DISPLAY is not set";
+                return CreateResult::NoWindowSystem;
+            }
+            // The X library would write the server's refusal to stderr at
+            // every try of a wait, and SDL call the server not there; the
+            // server is asked first, quietly, and in its own words.
+            answer = askXServer();
+            passOnOnce(answer.otherOutput);
+            if (answer.refused) {
+                reason = answer.reason;
+                return CreateResult::Refused;
+            }
+        }
         // Before SDL opens its connections: a break found at any time is ours.
         XSetIOErrorHandler(onXIoError);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const bool started = startSdl();
+        if (!started) {
             reason = SDL_GetError();
             // A failed start still holds the hints set above and this
             // thread's error text; a wait for the window system tries again
@@ -292,6 +320,24 @@ public:
     }
 
 private:
+    // SDL's start, with what its libraries write to stderr held back (a
+    // Wayland library complains at every try of a wait) and passed on once.
+    bool startSdl() {
+        StderrCapture capture;
+        lossLineFd = capture.realStderr();
+        const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        lossLineFd = STDERR_FILENO;
+        passOnOnce(capture.finish());
+        return started;
+    }
+
+    // Text the libraries wrote while held back reaches the log once per
+    // surface: the creates of one wait, however many.
+    void passOnOnce(const std::string& text) {
+        if (text.empty() || !passedOn_.insert(text).second) return;
+        logLine("%s", text.c_str());
+    }
+
     // On X11 the display thread waits on the window's connection and an
     // eventfd of ours: waking it through SDL would have the waking thread
     // write to SDL's second connection, where a broken server is found with
@@ -370,6 +416,7 @@ private:
     }
 
     const int lostExitCode_;
+    std::set<std::string> passedOn_;  // what the libraries wrote that reached the log
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;

@@ -1,5 +1,6 @@
 #include "plinth/platform/env/Environment.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace plinth::env {
@@ -26,13 +27,25 @@ std::string comPort(int n) {
 std::string i2cBus() { return fromEnv("PLINTH_I2C", "/dev/i2c-0"); }
 std::string displayMode() { return fromEnv("PLINTH_DISPLAY", "window"); }
 std::string displayDump() { return fromEnv("PLINTH_DISPLAY_DUMP", ""); }
-int displayWaitSeconds() {
-    constexpr long kMostSeconds = 86400;
-    const std::string text = fromEnv("PLINTH_DISPLAY_WAIT", "");
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return kDefaultDisplayWaitSeconds;
-    const long seconds = std::stol(text);
-    return seconds <= kMostSeconds ? static_cast<int>(seconds) : kDefaultDisplayWaitSeconds;
+DisplayWaitSetting displayWait() {
+    DisplayWaitSetting setting;
+    setting.text = fromEnv("PLINTH_DISPLAY_WAIT", "");
+    if (setting.text.empty()) return setting;
+    if (setting.text.find_first_not_of("0123456789") != std::string::npos) {
+        setting.refused = DisplayWaitSetting::Refused::NotANumber;
+        return setting;
+    }
+    // Digits alone: any length is a number, however large, and counts as the top above it.
+    const std::size_t first = std::min(setting.text.find_first_not_of('0'), setting.text.size());
+    const std::string digits = setting.text.substr(first);
+    const std::string most = std::to_string(kMostDisplayWaitSeconds);
+    if (digits.size() > most.size() || (digits.size() == most.size() && digits > most)) {
+        setting.seconds = kMostDisplayWaitSeconds;
+        setting.refused = DisplayWaitSetting::Refused::AboveTheMost;
+        return setting;
+    }
+    setting.seconds = digits.empty() ? 0 : std::stoi(digits);
+    return setting;
 }
 
 std::string listenAddress() { return fromEnv("PLINTH_LISTEN", "127.0.0.1"); }

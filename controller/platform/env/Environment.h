@@ -13,10 +13,18 @@ std::string i2cBus();         // PLINTH_I2C: a /dev/i2c-N path, "sim" or "sim:TR
 std::string displayMode();    // PLINTH_DISPLAY: "window" (default) or "headless"
 std::string displayDump();    // PLINTH_DISPLAY_DUMP: PNG path for the headless frame; "" when unset
 // PLINTH_DISPLAY_WAIT: how long the start-up waits for a window system that
-// is not there (yet), in whole seconds 0..86400; default (and for any other
-// text) kDefaultDisplayWaitSeconds.
+// is not there (yet), in whole seconds 0..kMostDisplayWaitSeconds, written
+// as plain digits; default kDefaultDisplayWaitSeconds. A number above the
+// top counts as the top; any other text as the default, and is refused.
 constexpr int kDefaultDisplayWaitSeconds = 60;
-int displayWaitSeconds();
+constexpr int kMostDisplayWaitSeconds = 86400;
+struct DisplayWaitSetting {
+    enum class Refused { No, AboveTheMost, NotANumber };
+    int seconds = kDefaultDisplayWaitSeconds;  // the wait to use
+    Refused refused = Refused::No;             // why the variable's text was not taken as it stands
+    std::string text;                          // the variable's text (empty when unset)
+};
+DisplayWaitSetting displayWait();
 std::string listenAddress();  // PLINTH_LISTEN, default 127.0.0.1
 
 }  // namespace plinth::env

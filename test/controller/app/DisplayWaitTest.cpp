@@ -4,6 +4,7 @@
 // listens; after the bound it fails as before, naming the display and the
 // reason. The display number of a killed server stays the test's own
 // (PrivateXServer reserves it), so no other test's server comes up there.
+#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "PlinthRig.h"
 #include "PrivateXServer.h"
+#include "TempFolder.h"
 
 // Last: Xlib's macros (None, Bool, Status) must meet no other header.
 #include <X11/Xlib.h>
@@ -24,6 +26,7 @@
 using namespace linktest;
 using namespace plinthtest;
 using testsupport::PrivateXServer;
+using testsupport::TempDir;
 
 namespace {
 
@@ -68,10 +71,54 @@ bool displayImageSucceeds(const PlinthRig& rig) {
     return ok;
 }
 
+// Lets the local user that runs the test (and so PLINTH) into the server
+// from now on, as `xhost +si:localuser:NAME` does, over a connection that
+// brings the server's cookie.
+bool grantLocalUser(const std::string& display, const std::string& cookie) {
+    static char name[] = "MIT-MAGIC-COOKIE-1";
+    std::string data = cookie;
+    XSetAuthorization(name, static_cast<int>(sizeof name - 1), data.data(), static_cast<int>(data.size()));
+    Display* connection = XOpenDisplay(display.c_str());
+    XSetAuthorization(nullptr, 0, nullptr, 0);
+    if (!connection) return false;
+    const passwd* user = ::getpwuid(::geteuid());
+    std::string type = "localuser";
+    std::string value = user ? user->pw_name : "";
+    XServerInterpretedAddress address{};
+    address.typelength = static_cast<int>(type.size());
+    address.type = type.data();
+    address.valuelength = static_cast<int>(value.size());
+    address.value = value.data();
+    XHostAddress host{FamilyServerInterpreted, static_cast<int>(sizeof address), reinterpret_cast<char*>(&address)};
+    XAddHost(connection, &host);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    return user != nullptr;
+}
+
+// The lines of text from the one that begins with first up to the one that
+// begins with last, both counted; 0 when either is missing.
+std::size_t linesFromTo(const std::string& text, const std::string& first, const std::string& last) {
+    const std::size_t from = text.find(first);
+    if (from == std::string::npos) return 0;
+    const std::size_t to = text.find(last, from);
+    if (to == std::string::npos) return 0;
+    std::size_t lines = 1;
+    for (std::size_t i = from; i < to; ++i) lines += text[i] == '\n';
+    return lines;
+}
+
 class PlinthDisplayWait : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    }
+    // A display of the test's own with no server on it (the number stays
+    // reserved while the object lives); no name when none came up.
+    static PrivateXServer serverGone() {
+        PrivateXServer server(kScreenWidth, kScreenHeight);
+        server.kill(SIGTERM);
+        return server;
     }
 };
 
@@ -120,6 +167,67 @@ TEST_P(PlinthDisplayComesBack, AfterTheGap) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, PlinthDisplayComesBack, ::testing::Values(500, 2000, 5000),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
+
+// The device's X server is up before PLINTH but lets it in only later (the
+// session's xhost grant for PLINTH's user, or its cookie written where
+// XAUTHORITY points, comes after PLINTH's start). PLINTH waits, says once
+// that the server refused it and in the server's words (the X library would
+// print them, and an empty line, at every try), and comes up once let in.
+struct RefusalCase {
+    const char* name;
+    bool wrongCookie;  // PLINTH's XAUTHORITY holds another cookie (else it is not there)
+    const char* serverSays;
+    bool grantByCookie;  // let in by the right cookie in its file (else by a grant for its user)
+};
+
+class PlinthDisplayRefused : public PlinthDisplayWait, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PlinthDisplayRefused, UntilItIsLetIn) {
+    const RefusalCase& c = GetParam();
+    TempDir auth("xauth");
+    const std::string cookie = PrivateXServer::newCookie();
+    ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "server", cookie));
+    if (c.wrongCookie) {
+        ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "plinth", PrivateXServer::newCookie()));
+    }
+    PrivateXServer server(kScreenWidth, kScreenHeight, auth / "server");
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = server.name();
+    options.xauthority = auth / "plinth";
+    options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+    PlinthRig rig(options);
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(rig.start());
+    const std::string refusal = "[PLINTH] The window system for the display >" + server.name() +
+                                "< refused the connection: " + c.serverSays + "; waiting up to 30 s for it\n";
+    ASSERT_TRUE(rig.waitForLog(refusal, 20000)) << rig.log();
+    EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 200), 0);
+
+    std::this_thread::sleep_until(started + std::chrono::seconds(2));
+    if (c.grantByCookie) {
+        ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "plinth", cookie));
+    } else {
+        ASSERT_TRUE(grantLocalUser(server.name(), cookie));
+    }
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+
+    const std::string log = rig.log();
+    EXPECT_EQ(rig.countInLog(c.serverSays), 1u) << log;
+    EXPECT_EQ(rig.countInLog("refused the connection"), 1u) << log;
+    EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
+    const std::string found = "[PLINTH] Window system for the display >" + server.name() + "< found after";
+    EXPECT_EQ(rig.countInLog(found), 1u) << log;
+    // Over the seconds of the wait (some 40 tries), the two lines alone.
+    EXPECT_EQ(linesFromTo(log, refusal, found), 2u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grants, PlinthDisplayRefused,
+    ::testing::Values(RefusalCase{"NoCookieThenAGrant", false,
+                                  "Authorization required, but no authorization protocol specified", false},
+                      RefusalCase{"AWrongCookieThenTheRightOne", true, "Invalid MIT-MAGIC-COOKIE-1 key", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // No X server within the bound: the start-up fails as it always did, now
 // naming the display and SDL's reason, and without SDL's own chatter (here
@@ -181,11 +289,60 @@ TEST_F(PlinthDisplayWait, AServerThatComesAfterTheStartIsWaitedFor) {
     EXPECT_EQ(rig.countInLog("[PLINTH] Window system for the display >" + name + "< found after"), 1u) << rig.log();
 }
 
+// SDL sent to Wayland (SDL_VIDEODRIVER), with no runtime folder, as under a
+// service: Wayland's library complains on stderr at every try of the wait;
+// the log has it once.
+TEST_F(PlinthDisplayWait, WhatTheLibrariesWriteAtEveryTryIsToldOnce) {
+    const PrivateXServer gone = serverGone();
+    ASSERT_FALSE(gone.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = gone.name();
+    options.videoDriver = "wayland";
+    options.environment = {"PLINTH_DISPLAY_WAIT=2", "XDG_RUNTIME_DIR="};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
+    EXPECT_EQ(rig.countInLog("XDG_RUNTIME_DIR is invalid"), 1u) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + gone.name() + "< within 2 s"), 1u)
+        << rig.log();
+}
+
+// A PLINTH_DISPLAY_WAIT not taken as written is told in one line, with the
+// wait used instead: the most for a number above it, else the default.
+TEST_F(PlinthDisplayWait, ASettingNotTakenAsWrittenIsTold) {
+    const PrivateXServer gone = serverGone();
+    ASSERT_FALSE(gone.name().empty()) << "no X server came up";
+    const std::string above = "< is above the most of 86400 s: waiting up to 86400 s\n";
+    const std::string other = "< is not a number of seconds from 0 to 86400: waiting up to the default 60 s\n";
+    const struct {
+        const char* text;
+        std::string told;  // after ">text"; empty: nothing told
+        int seconds;
+    } cases[] = {
+        {"86400", "", 86400}, {"86401", above, 86400}, {"100000", above, 86400},
+        {"-1", other, 60},    {"5s", other, 60},       {" 5", other, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(">") + c.text + "<");
+        RigOptions options;
+        options.windowOn = gone.name();
+        options.environment = {std::string("PLINTH_DISPLAY_WAIT=") + c.text};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        EXPECT_TRUE(rig.waitForLog("waiting up to " + std::to_string(c.seconds) + " s for it\n", 20000)) << rig.log();
+        if (!c.told.empty()) {
+            EXPECT_EQ(rig.countInLog(std::string("[PLINTH] PLINTH_DISPLAY_WAIT >") + c.text + c.told), 1u) << rig.log();
+        }
+        EXPECT_EQ(rig.countInLog("PLINTH_DISPLAY_WAIT"), c.told.empty() ? 0u : 1u) << rig.log();
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitExit(10000), -1);
+    }
+}
+
 // A stop while it waits ends PLINTH at once and cleanly, as the signal asked.
 TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
-    PrivateXServer gone(kScreenWidth, kScreenHeight);
+    const PrivateXServer gone = serverGone();
     ASSERT_FALSE(gone.name().empty()) << "no X server came up";
-    gone.kill(SIGTERM);
     RigOptions options;
     options.windowOn = gone.name();
     options.environment = {"PLINTH_DISPLAY_WAIT=60"};

@@ -95,8 +95,9 @@ bool PlinthRig::start() {
     if (!options_.windowOn.empty()) {
         // SDL on that X server alone: no Wayland, no other server's
         // credentials, and no session bus for libdbus to start through it.
-        display = {"PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn, "SDL_VIDEODRIVER=" + options_.videoDriver,
-                   "WAYLAND_DISPLAY=",      "XAUTHORITY=/dev/null",         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        display = {
+            "PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn,      "SDL_VIDEODRIVER=" + options_.videoDriver,
+            "WAYLAND_DISPLAY=",      "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     }
     std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),

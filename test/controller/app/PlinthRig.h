@@ -42,6 +42,8 @@ struct RigOptions {
     std::string windowOn;
     // SDL_VIDEODRIVER for the window; empty: SDL is left to choose.
     std::string videoDriver = "x11";
+    // XAUTHORITY for the window: by default no other server's credentials.
+    std::string xauthority = "/dev/null";
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
     // one the rig sets itself.
     std::vector<std::string> environment;

@@ -297,18 +297,24 @@ TEST_F(OutsidePictures, DamagedFilesAreRefusedOrShown) {
 // real surfaces.
 class ScriptedSurface final : public platform::DisplaySurface {
 public:
-    // The first missingTries creates find no window system; then it is
-    // there unless canCreate says the window cannot be made on it.
+    // The first missingTries creates find no window system, the next
+    // refusedTries one that turns the connection down; then it is there
+    // unless canCreate says the window cannot be made on it.
     platform::CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         created = {left, top, width, height};
-        if (++tries <= missingTries) {
+        const int attempt = ++tries;
+        if (attempt <= missingTries) {
             reason = "no server";
             return platform::CreateResult::NoWindowSystem;
+        }
+        if (attempt - missingTries <= refusedTries) {
+            reason = "not authorized";
+            return platform::CreateResult::Refused;
         }
         if (!canCreate) reason = "no window";
         return canCreate ? platform::CreateResult::Created : platform::CreateResult::Failed;
     }
-    std::string displayName() const override { return ":9"; }
+    std::string displayName() const override { return display; }
     void hidePointer() override {}
     void clipPointer(const platform::PointerRect& rect) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -356,6 +362,8 @@ public:
 
     bool canCreate = true;
     int missingTries = 0;
+    int refusedTries = 0;
+    std::string display = ":9";
     std::atomic<int> tries{0};
     std::array<int, 4> created{};
     std::atomic<int> raises{0};
@@ -410,9 +418,9 @@ TEST(DisplayThread, CreatesThe800x600SurfaceAt0x600AndKeepsThePointerOffIt) {
     EXPECT_TRUE(surface.destroyed);
 }
 
-// A window system that is not there yet is tried again until the wait's
-// bound; the log tells the wait's begin and its end once each, however many
-// tries it took.
+// A window system that is not there yet, or turns PLINTH down, is tried
+// again until the wait's bound; the log tells the wait's begin (each state
+// it meets) and its end once each, however many tries it took.
 struct WindowWaitCase {
     const char* name;
     int missingTries;  // creates that find no window system before it is there
@@ -421,6 +429,8 @@ struct WindowWaitCase {
     int result;
     int tries;  // creates tried (-1: more than one, as the bound allows)
     std::vector<std::string> lines;
+    int refusedTries = 0;        // then creates that it refuses
+    const char* display = ":9";  // the surface's name for it
 };
 
 TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
@@ -428,6 +438,12 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         "[PLINTH] No window system for the display >:9<: no server; waiting up to 5 s for it\r\n";
     const char* const begin1 =
         "[PLINTH] No window system for the display >:9<: no server; waiting up to 1 s for it\r\n";
+    const char* const refused5 =
+        "[PLINTH] The window system for the display >:9< refused the connection: not authorized; waiting up to 5 s "
+        "for it\r\n";
+    const char* const refused1 =
+        "[PLINTH] The window system for the display >:9< refused the connection: not authorized; waiting up to 1 s "
+        "for it\r\n";
     // clang-format off
     const WindowWaitCase cases[] = {
         {"there at once", 0, true, 5000, 0, 1, {}},
@@ -436,6 +452,12 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         {"not waited for", 1000000, true, 0, -1, 1, {"[PLINTH] No window system for the display >:9<: no server\r\n"}},
         {"there but no window", 0, false, 5000, -1, 1, {"[PLINTH] Cannot create the display window on >:9<: no window\r\n"}},
         {"no window once there", 2, false, 5000, -1, 3, {begin5, "[PLINTH] Window system for the display >:9< found after", "[PLINTH] Cannot create the display window on >:9<: no window\r\n"}},
+        {"refused, then let in", 0, true, 5000, 0, 4, {refused5, "[PLINTH] Window system for the display >:9< found after"}, 3},
+        {"not there, then refusing, then let in", 2, true, 5000, 0, 6, {begin5, refused5, "[PLINTH] Window system for the display >:9< found after"}, 3},
+        {"refusing for the whole wait", 0, true, 1000, -1, -1, {refused1, "[PLINTH] The window system for the display >:9< still refused the connection after 1 s: not authorized\r\n"}, 1000000},
+        {"refused, not waited for", 0, true, 0, -1, 1, {"[PLINTH] The window system for the display >:9< refused the connection: not authorized\r\n"}, 1000000},
+        {"no display named", 1000000, true, 1000, -1, -1, {"[PLINTH] No window system: no server; waiting up to 1 s for it\r\n", "[PLINTH] No window system within 1 s: no server\r\n"}, 0, ""},
+        {"no display named, then there", 2, false, 5000, -1, 3, {"[PLINTH] No window system: no server; waiting up to 5 s for it\r\n", "[PLINTH] Window system found after", "[PLINTH] Cannot create the display window: no window\r\n"}, 0, ""},
     };
     // clang-format on
     for (const WindowWaitCase& c : cases) {
@@ -444,6 +466,8 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         auto owned = std::make_unique<ScriptedSurface>();
         ScriptedSurface& surface = *owned;
         surface.missingTries = c.missingTries;
+        surface.refusedTries = c.refusedTries;
+        surface.display = c.display;
         surface.canCreate = c.canCreate;
         InnerDisplay display(std::move(owned), "/nonexistent");
         EXPECT_EQ(display.init(WindowWait{std::chrono::milliseconds(c.boundMs), {}}), c.result);

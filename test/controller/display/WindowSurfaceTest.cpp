@@ -105,6 +105,21 @@ TEST_F(WindowDisplay, WithoutADisplayThereIsNoWindow) {
     EXPECT_EQ(display.init(), -1);
 }
 
+// With DISPLAY unset the surface names no display and says why, rather
+// than SDL's word for a driver it could not start.
+TEST_F(WindowDisplay, WithDisplayUnsetTheReasonSaysSo) {
+    const char* was = std::getenv("DISPLAY");
+    const std::string saved = was ? was : "";
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    const auto surface = platform::makeWindowSurface(kLostExitCode);
+    std::string reason;
+    EXPECT_EQ(surface->create(0, 600, 800, 600, reason), platform::CreateResult::NoWindowSystem);
+    EXPECT_EQ(reason, "DISPLAY is not set");
+    EXPECT_EQ(surface->displayName(), "");
+    if (was) setenv("DISPLAY", saved.c_str(), 1);
+}
+
 TEST_F(WindowDisplay, ShowsAPictureThroughTheOffscreenDriver) {
     if (!sdlHasDriver("offscreen")) GTEST_SKIP() << "SDL has no offscreen driver";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
