@@ -38,6 +38,9 @@ struct PanelCase {
     std::function<TestGUI*(StructureElement*, QMap<double, int>*)> make;
     std::function<SymbolTabWidget*(TestGUI&)> pages;
     int symbolSize;  // the grid the panel lays its pictures out in
+    // The panel's visus (or contrast) button that leads from the single
+    // picture to the group.
+    void (TestGUI::*towardGroup)();
 };
 
 
@@ -90,6 +93,43 @@ TEST_P(ChartPagesTest, EnteringShowsTheCurrentPageAndCountsItsPictures) {
     expectButtonsOn(group->pictures().at(1), c.symbolSize);
 }
 
+// The operator's way through a group: the panel's own visus and picture
+// buttons, each change of picture sent to the device and laid out on the
+// symbol buttons without a further enter().
+TEST_P(ChartPagesTest, ThePictureButtonsShowAndSendTheGroupsOtherPicture) {
+    const PanelCase& c = GetParam();
+    auto config = parseXml(QStringLiteral("<%1 Augenmodus=\"r\">%2</%1>").arg(QLatin1String(c.tag), chart()));
+    ASSERT_NE(config, nullptr);
+    QMap<double, int> quotas;
+    std::unique_ptr<TestGUI> panel(c.make(config.get(), &quotas));
+    SymbolTabWidget* pages = c.pages(*panel);
+    ASSERT_EQ(enterAndCount(*panel), QStringLiteral("1 / 1"));
+    sent();
+    const auto count = [&] { return QStringLiteral("%1 / %2").arg(panel->currentPicture).arg(panel->pictureCount); };
+
+    (panel.get()->*c.towardGroup)();
+    auto* group = qobject_cast<SymbolGroupTestbox*>(pages->currentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_a.png")});
+    EXPECT_EQ(count(), QStringLiteral("1 / 2"));
+    expectButtonsOn(group->pictures().at(0), c.symbolSize);
+
+    panel->nextSubPic();
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_b.png")});
+    EXPECT_EQ(count(), QStringLiteral("2 / 2"));
+    expectButtonsOn(group->pictures().at(1), c.symbolSize);
+
+    // The last picture: nothing further to show or send.
+    panel->nextSubPic();
+    EXPECT_EQ(shownPictures(), QStringList());
+    EXPECT_EQ(count(), QStringLiteral("2 / 2"));
+
+    panel->prevSubPic();
+    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_a.png")});
+    EXPECT_EQ(count(), QStringLiteral("1 / 2"));
+    expectButtonsOn(group->pictures().at(0), c.symbolSize);
+}
+
 template <class Panel>
 SymbolTabWidget* tabsOf(TestGUI& panel) {
     return static_cast<Panel&>(panel).tabs;
@@ -99,10 +139,10 @@ SymbolTabWidget* tabsOf(TestGUI& panel) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, ChartPagesTest,
     ::testing::Values(
-        PanelCase{"SehschaerfeK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AcuityTestGUI(e, q, -1); }, tabsOf<AcuityTestGUI>, 80},
-        PanelCase{"KontrastK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new ContrastTestGUI(e, q, -1); }, tabsOf<ContrastTestGUI>, 80},
-        PanelCase{"Akkommodation", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AkkomoTestGUI(e, q, -1); }, tabsOf<AkkomoTestGUI>, 66},
-        PanelCase{"HyperopieK", [](StructureElement* e, QMap<double, int>*) -> TestGUI* { return new HyperopiaTestGUI(e, nullptr); }, [](TestGUI& p) { return static_cast<HyperopiaTestGUI&>(p).chart; }, 66}),
+        PanelCase{"SehschaerfeK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AcuityTestGUI(e, q, -1); }, tabsOf<AcuityTestGUI>, 80, &TestGUI::setTestVisusPlus},
+        PanelCase{"KontrastK", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new ContrastTestGUI(e, q, -1); }, tabsOf<ContrastTestGUI>, 80, &TestGUI::setTestVisusMinus},
+        PanelCase{"Akkommodation", [](StructureElement* e, QMap<double, int>* q) -> TestGUI* { return new AkkomoTestGUI(e, q, -1); }, tabsOf<AkkomoTestGUI>, 66, &TestGUI::setTestVisusPlus},
+        PanelCase{"HyperopieK", [](StructureElement* e, QMap<double, int>*) -> TestGUI* { return new HyperopiaTestGUI(e, nullptr); }, [](TestGUI& p) { return static_cast<HyperopiaTestGUI&>(p).chart; }, 66, &TestGUI::setTestVisusPlus}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.tag); });
 // clang-format on
 
