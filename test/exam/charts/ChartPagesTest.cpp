@@ -48,6 +48,13 @@ void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.tag; }
 
 class ChartPagesTest : public ChartFixture, public ::testing::WithParamInterface<PanelCase> {
 protected:
+    // The panel of the case on chart(), for the right eye; null when the
+    // chart is not read.
+    std::unique_ptr<TestGUI> makePanel() {
+        config = parseXml(QStringLiteral("<%1 Augenmodus=\"r\">%2</%1>").arg(QLatin1String(GetParam().tag), chart()));
+        if (!config) return nullptr;
+        return std::unique_ptr<TestGUI>(GetParam().make(config.get(), &quotas));
+    }
     // The panel's picture count and number, reset before, as set by enter().
     QString enterAndCount(TestGUI& panel) {
         panel.pictureCount = 0;
@@ -64,14 +71,24 @@ protected:
         EXPECT_EQ(button->minimumWidth(), size);
         EXPECT_EQ(button->minimumHeight(), size);
     }
+    // What the press of `button` left: the pictures sent since, the panel's
+    // picture number and count, and the picture on the symbol buttons.
+    void expectShown(const char* button, const TestGUI& panel, const QStringList& pictures, const QString& count,
+                     const SymbolTestbox* picture) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(shownPictures(), pictures);
+        EXPECT_EQ(QStringLiteral("%1 / %2").arg(panel.currentPicture).arg(panel.pictureCount), count);
+        expectButtonsOn(picture, GetParam().symbolSize);
+    }
+
+    std::unique_ptr<StructureElement> config;
+    QMap<double, int> quotas;
 };
 
 TEST_P(ChartPagesTest, EnteringShowsTheCurrentPageAndCountsItsPictures) {
     const PanelCase& c = GetParam();
-    auto config = parseXml(QStringLiteral("<%1 Augenmodus=\"r\">%2</%1>").arg(QLatin1String(c.tag), chart()));
-    ASSERT_NE(config, nullptr);
-    QMap<double, int> quotas;
-    std::unique_ptr<TestGUI> panel(c.make(config.get(), &quotas));
+    std::unique_ptr<TestGUI> panel = makePanel();
+    ASSERT_NE(panel, nullptr);
     SymbolTabWidget* pages = c.pages(*panel);
     ASSERT_EQ(pages->count(), 2);
     ASSERT_EQ(pages->currentIndex(), 0);
@@ -98,36 +115,24 @@ TEST_P(ChartPagesTest, EnteringShowsTheCurrentPageAndCountsItsPictures) {
 // symbol buttons without a further enter().
 TEST_P(ChartPagesTest, ThePictureButtonsShowAndSendTheGroupsOtherPicture) {
     const PanelCase& c = GetParam();
-    auto config = parseXml(QStringLiteral("<%1 Augenmodus=\"r\">%2</%1>").arg(QLatin1String(c.tag), chart()));
-    ASSERT_NE(config, nullptr);
-    QMap<double, int> quotas;
-    std::unique_ptr<TestGUI> panel(c.make(config.get(), &quotas));
+    std::unique_ptr<TestGUI> panel = makePanel();
+    ASSERT_NE(panel, nullptr);
     SymbolTabWidget* pages = c.pages(*panel);
     ASSERT_EQ(enterAndCount(*panel), QStringLiteral("1 / 1"));
     sent();
-    const auto count = [&] { return QStringLiteral("%1 / %2").arg(panel->currentPicture).arg(panel->pictureCount); };
 
     (panel.get()->*c.towardGroup)();
     auto* group = qobject_cast<SymbolGroupTestbox*>(pages->currentWidget());
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_a.png")});
-    EXPECT_EQ(count(), QStringLiteral("1 / 2"));
-    expectButtonsOn(group->pictures().at(0), c.symbolSize);
-
+    const QStringList first{QStringLiteral("images/P_1_a.png")};
+    expectShown("visus", *panel, first, QStringLiteral("1 / 2"), group->pictures().at(0));
     panel->nextSubPic();
-    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_b.png")});
-    EXPECT_EQ(count(), QStringLiteral("2 / 2"));
-    expectButtonsOn(group->pictures().at(1), c.symbolSize);
-
+    expectShown("next", *panel, {QStringLiteral("images/P_1_b.png")}, QStringLiteral("2 / 2"), group->pictures().at(1));
     // The last picture: nothing further to show or send.
     panel->nextSubPic();
-    EXPECT_EQ(shownPictures(), QStringList());
-    EXPECT_EQ(count(), QStringLiteral("2 / 2"));
-
+    expectShown("next on the last", *panel, {}, QStringLiteral("2 / 2"), group->pictures().at(1));
     panel->prevSubPic();
-    EXPECT_EQ(shownPictures(), QStringList{QStringLiteral("images/P_1_a.png")});
-    EXPECT_EQ(count(), QStringLiteral("1 / 2"));
-    expectButtonsOn(group->pictures().at(0), c.symbolSize);
+    expectShown("previous", *panel, first, QStringLiteral("1 / 2"), group->pictures().at(0));
 }
 
 template <class Panel>
