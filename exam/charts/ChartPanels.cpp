@@ -14,12 +14,18 @@ void showPage(TestGUI& panel, QTabWidget& pages, PageGrid grid, const char* who)
     const bool small = grid == PageGrid::Small;
     QWidget* page = pages.currentWidget();
     if (auto* picture = qobject_cast<SymbolTestbox*>(page)) {
-        small ? picture->createGuiSmall() : picture->createGui();
+        if (small)
+            picture->createGuiSmall();
+        else
+            picture->createGui();
         ChartPicture::show(picture->pictureName(), who);
         panel.pictureCount = 1;
         panel.currentPicture = 1;
     } else if (auto* group = qobject_cast<SymbolGroupTestbox*>(page)) {
-        small ? group->showCurrentTestboxSmall() : group->showCurrentTestbox();
+        if (small)
+            group->showCurrentTestboxSmall();
+        else
+            group->showCurrentTestbox();
         ChartPicture::show(group->currentPictureName(), who);
         panel.pictureCount = group->count();
         panel.currentPicture = group->currentIndex() + 1;

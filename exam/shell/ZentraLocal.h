@@ -96,7 +96,6 @@ public:
     void hideVisusGroup();
     void showPicCount();
     void hidePicCount();
-    void setPicButtonsVisible(bool visible);
     void showDptGroup();
 
     Ui::ZentraLocalGuiClass ui;
@@ -171,7 +170,13 @@ private:
     void carryOverFrom(TestStep* previous);
     void showControlGroups();
     void showResultsLayout();
-    void showPictureButtonsByCount();
+    // The picture buttons and the counter: shown while the current panel's
+    // page is a group of more than one picture, hidden otherwise.
+    void showPicturesByCount();
+    // For a step whose chart pages may hold groups (the visus and dioptre
+    // kinds), showPicturesByCount after its entry and every change of page
+    // (visus buttons, eyes, a cleared step); other kinds keep theirs.
+    void followPictureCount();
     void setVisusByCount(bool languageIcons);
     void pressEyeButton(int eye, bool& activeFlag, QPushButton* button);
     void enterWithoutMoves();

@@ -106,11 +106,15 @@ void ZentraLocal::setPrevTestPic() {
 }
 
 void ZentraLocal::setTestVisusMinus() {
-    if (currentStep) currentStep->setTestVisusMinus();
+    if (!currentStep) return;
+    currentStep->setTestVisusMinus();
+    followPictureCount();
 }
 
 void ZentraLocal::setTestVisusPlus() {
-    if (currentStep) currentStep->setTestVisusPlus();
+    if (!currentStep) return;
+    currentStep->setTestVisusPlus();
+    followPictureCount();
 }
 
 void ZentraLocal::setVisusMinusVisible(bool visible) { ui.pbTest_VisusMINUS->setVisible(visible); }
@@ -165,11 +169,6 @@ void ZentraLocal::hidePicCount() {
     ui.pbTest_PicPrev->hide();
     ui.pbTest_PicNext->hide();
     ui.lbTest_PicCount->hide();
-}
-
-void ZentraLocal::setPicButtonsVisible(bool visible) {
-    ui.pbTest_PicPrev->setVisible(visible);
-    ui.pbTest_PicNext->setVisible(visible);
 }
 
 void ZentraLocal::setStepControlsVisible(bool visible) {

@@ -128,11 +128,20 @@ void ZentraLocal::setCurrentTest() {
     updateEyeButtons();
 }
 
-void ZentraLocal::showPictureButtonsByCount() {
+void ZentraLocal::showPicturesByCount() {
     if (currentStep->currentPanel && currentStep->currentPanel->pictureCount > 1)
-        setPicButtonsVisible(true);
+        showPicCount();
     else
         hidePicCount();
+}
+
+void ZentraLocal::followPictureCount() {
+    if (!currentStep) return;
+    const auto found = stepGroups.constFind(currentStep);
+    if (found == stepGroups.constEnd()) return;
+    const ControlGroups groups = found.value();
+    if (groups == ControlGroups::Visus || groups == ControlGroups::VisusLanguage || groups == ControlGroups::Dioptres)
+        showPicturesByCount();
 }
 
 void ZentraLocal::setVisusByCount(bool languageIcons) {
@@ -176,15 +185,13 @@ void ZentraLocal::showControlGroups() {
     case ControlGroups::Visus:
     case ControlGroups::VisusLanguage:
         setVisusByCount(found.value() == ControlGroups::VisusLanguage);
-        showPicCount();
-        showPictureButtonsByCount();
+        followPictureCount();
         break;
     case ControlGroups::Dioptres:
         setVisusByCount(false);
         updateDptButtons();
         showDptGroup();
-        showPicCount();
-        showPictureButtonsByCount();
+        followPictureCount();
         break;
     }
 }
@@ -225,6 +232,7 @@ void ZentraLocal::ShowNextTest() {
     if (currentStep->nextEye()) {
         updateEyeButtons();
         if (isHyperopia(currentStep)) updateDptButtons();
+        followPictureCount();
         return;
     }
     if (currentIndex + 1 >= steps.size()) return;
@@ -239,6 +247,7 @@ void ZentraLocal::ShowPreviewTest() {
     if (currentStep->previousEye()) {
         updateEyeButtons();
         if (isHyperopia(currentStep)) updateDptButtons();
+        followPictureCount();
         return;
     }
     if (currentIndex - 1 < 0) return;
@@ -336,6 +345,7 @@ void ZentraLocal::pressEyeButton(int eye, bool& activeFlag, QPushButton* button)
         currentStep->enter();
         updateEyeButtons();
         if (isHyperopia(currentStep)) updateDptButtons();
+        followPictureCount();
         return;
     }
     // Pressed again: the occluder is seated anew. The filter is forgotten
@@ -358,6 +368,7 @@ void ZentraLocal::slotClearCurrentStep() {
     enterWithoutMoves();
     updateEyeButtons();
     if (isHyperopia(currentStep)) updateDptButtons();
+    followPictureCount();
 }
 
 void ZentraLocal::slotClearAllSteps() {

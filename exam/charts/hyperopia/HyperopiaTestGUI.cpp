@@ -84,6 +84,9 @@ HyperopiaTestGUI::HyperopiaTestGUI(StructureElement* config, TestStep* step)
     }
     updateResult();
     connect(chart, &QTabWidget::currentChanged, this, &HyperopiaTestGUI::enter);
+    // The picture buttons only move the group's index: the new picture
+    // reaches the chart and the device through this re-entry.
+    connect(chart, &SymbolTabWidget::subTabChanged, this, &HyperopiaTestGUI::enter);
     connect(dptTabs, &QTabWidget::currentChanged, this, &HyperopiaTestGUI::enterSubStep);
 }
 

@@ -47,44 +47,6 @@ QFrame* line(int width) {
     return frame;
 }
 
-const char* const comboStyle =
-    "QComboBox {\n"
-    "    border: 1px inset #8f8f91;\n"
-    "    border-top-right-radius: 8px;\n"
-    "    border-bottom-right-radius: 8px;\n"
-    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246,247,250), stop: 1 rgb(218, "
-    "219,223));\n"
-    "}\n"
-    "QComboBox:on {\n"
-    "    padding-top: 3px;\n"
-    "    padding-left: 4px;\n"
-    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #D3D3D3, stop: 0.4 #D8D8D8, stop: 0.5 "
-    "#DDDDDD, stop: 1.0 #E1E1E1);\n"
-    "}\n"
-    "QComboBox::drop-down {\n"
-    "    subcontrol-origin: padding;\n"
-    "    subcontrol-position: top right;\n"
-    "    width: 20px;\n"
-    "    border-left-width: 0px;\n"
-    "}\n"
-    "QComboBox::down-arrow {\n"
-    "    image: url(" MIRELTA_GUI_IMAGES
-    "smallArrow_down.PNG);\n"
-    "}\n"
-    "QComboBox::down-arrow:on {\n"
-    "    top: 1px;\n"
-    "    left: 1px;\n"
-    "}\n"
-    "QComboBox QAbstractItemView {\n"
-    "    border: 2px solid darkgray;\n"
-    "    border-left: 1px solid darkgray;\n"
-    "    border-top-right-radius: 3px;\n"
-    "    padding: 0px;\n"
-    "    background-color: rgba(226,241,241,200);\n"
-    "    selection-background-color: rgb(251, 244, 172);\n"
-    "    selection-color: black;\n"
-    "}\n";
-
 }  // namespace
 
 SequenceSettingsWidget::SequenceSettingsWidget(QTextDocument* notes)
@@ -158,7 +120,7 @@ void SequenceSettingsWidget::buildPage() {
         ExamPlatform::current().folder().setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
     combo->setFixedSize(language == QLatin1String("Francais") ? 350 : 280, 40);
     combo->setFrame(true);
-    combo->setStyleSheet(QLatin1String(comboStyle) + QLatin1String(GlassesWidget::listEntryRules));
+    combo->setStyleSheet(GlassesWidget::comboSheet(GlassesWidget::LeftEdge::Bordered));
     glassesBox->addWidget(glassesWidget);
     connect(glassesWidget, &GlassesWidget::changed, this, &SequenceSettingsWidget::glassesPresetChanged);
     connect(glassesWidget, &GlassesWidget::changed, this, [this] { emit changed(); });

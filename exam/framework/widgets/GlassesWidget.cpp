@@ -22,24 +22,23 @@ const char* const names[GlassesWidget::GlassesCount] = {
     QT_TRANSLATE_NOOP("GlassesWidget", "Fernbrille"),
 };
 
-const char* const comboStyle =
+// The sheet of every spectacle list; %1 and %2 are what a step's selector
+// adds: no left border, and the open gradient on the drop-down button too,
+// over the box's rounded corners (the settings page keeps its corners).
+const char* const comboRules =
     "QComboBox {\n"
     "    border: 1px inset #8f8f91;\n"
     "    border-top-right-radius: 8px;\n"
     "    border-bottom-right-radius: 8px;\n"
-    "    border-left-width: 0px;\n"
     "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(246,247,250 ), stop: 1 rgb(218, "
     "219,223));\n"
+    "%1"
     "}\n"
     "QComboBox:on {\n"
     "    padding-top: 3px;\n"
     "    padding-left: 4px;\n"
     "}\n"
-    "QComboBox:on, QComboBox::drop-down:on {\n"
-    "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #D3D3D3, stop: 0.4 #D8D8D8, stop: 0.5 "
-    "#DDDDDD, stop: 1.0 #E1E1E1);\n"
-    "}\n"
-    "QComboBox:on, QComboBox::drop-down:on {\n"
+    "QComboBox:on%2 {\n"
     "    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #D3D3D3, stop: 0.4 #D8D8D8, stop: 0.5 "
     "#DDDDDD, stop: 1.0 #E1E1E1);\n"
     "}\n"
@@ -66,6 +65,18 @@ const char* const comboStyle =
     "    selection-color: black;\n"
     "    border-top-right-radius: 3px;\n"
     "    padding: 0px;\n"
+    "}\n"
+    // The open list draws its entries as menu items of the combo, and these
+    // take their highlight from the combo's own rules, not the list's: the
+    // combo's gradient, of which a menu item keeps only a solid black, behind
+    // black text. So the entries have rules of their own, and all of them one,
+    // so that every entry is drawn the same way, the highlighted too.
+    "QComboBox::item {\n"
+    "    background-color: transparent;\n"
+    "    color: black;\n"
+    "}\n"
+    "QComboBox::item:selected {\n"
+    "    background-color: rgb(251, 244, 172);\n"
     "}\n";
 
 const char* const panelMark = "glassesComboPanel";
@@ -88,7 +99,7 @@ public:
         if (event->type() == QEvent::Polish && !styled) {
             styled = true;
             if (styleSheet().isEmpty() && !inStyledPanel())
-                setStyleSheet(QLatin1String(comboStyle) + QLatin1String(GlassesWidget::listEntryRules));
+                setStyleSheet(GlassesWidget::comboSheet(GlassesWidget::LeftEdge::Open));
         }
         return QComboBox::event(event);
     }
@@ -157,19 +168,12 @@ private:
 
 }  // namespace
 
-// The open list draws its entries as menu items of the combo, and these
-// take their highlight from the combo's own rules, not the list's: the
-// combo's gradient, of which a menu item keeps only a solid black, behind
-// black text. So the entries have rules of their own, and all of them one,
-// so that every entry is drawn the same way, the highlighted too.
-const char* const GlassesWidget::listEntryRules =
-    "QComboBox::item {\n"
-    "    background-color: transparent;\n"
-    "    color: black;\n"
-    "}\n"
-    "QComboBox::item:selected {\n"
-    "    background-color: rgb(251, 244, 172);\n"
-    "}\n";
+QString GlassesWidget::comboSheet(LeftEdge edge) {
+    const bool open = edge == LeftEdge::Open;
+    return QLatin1String(comboRules)
+        .arg(open ? QLatin1String("    border-left-width: 0px;\n") : QLatin1String(),
+             open ? QLatin1String(", QComboBox::drop-down:on") : QLatin1String());
+}
 
 GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new GlassesCombo) {
     auto* layout = new QHBoxLayout(this);
@@ -194,7 +198,7 @@ GlassesWidget::GlassesWidget(bool enabled) : QWidget(nullptr), combo(new Glasses
 
 void GlassesWidget::styleComboPanel(QWidget* panel) {
     panel->setProperty(panelMark, true);
-    panel->setStyleSheet(QLatin1String(comboStyle) + QLatin1String(listEntryRules));
+    panel->setStyleSheet(comboSheet(LeftEdge::Open));
 }
 
 const QStringList& GlassesWidget::glassesNames() {

@@ -35,9 +35,14 @@ public:
     // a combo placed there needs no sheet of its own. The rules apply to
     // every combo box in the panel and to nothing else.
     static void styleComboPanel(QWidget* panel);
-    // The rules of a spectacle list's entries, at the end of every sheet
-    // that styles such a list (the selectors' and the settings page's).
-    static const char* const listEntryRules;
+    // The left edge of a spectacle list's box: open where a step's selector
+    // meets the information panel's frame (its drop-down button takes the
+    // open box's gradient too), bordered where it stands free (the settings
+    // page).
+    enum class LeftEdge { Open, Bordered };
+    // The one sheet of every spectacle list: the rounded box, its arrow,
+    // its open list and the list's entries.
+    static QString comboSheet(LeftEdge edge);
 
     QComboBox* combo;
 

@@ -19,8 +19,11 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <utility>
 
 using namespace shelltest;
 
@@ -206,6 +209,106 @@ TEST_F(Navigation, TheSettingsPageHidesTheStepControls) {
     window->ShowNextTest();
     EXPECT_TRUE(window->ui.lbEyeMode->isVisibleTo(window.get()));
 }
+
+// The picture buttons and counter after each change of page of a chart
+// step: shown with the counter's text on a group of pictures, hidden on a
+// single one, as the step's entry shows them.
+struct PicturePagesCase {
+    const char* typ;
+    // The visus (contrast) button that leads from the single picture to the
+    // group, and the one back.
+    QPushButton* Ui::ZentraLocalGuiClass::*towardGroup;
+    QPushButton* Ui::ZentraLocalGuiClass::*back;
+};
+
+void PrintTo(const PicturePagesCase& c, std::ostream* os) { *os << c.typ; }
+
+// A chart step with a panel for each of the two eyes: first a single picture
+// of visus 0.5 at 50 % contrast, then a group of two of visus 1 at 25 %.
+// The right eye's chart starts on the single picture, the left eye's on the
+// group.
+QString stepWithAPictureGroup(const QString& typ) {
+    const auto picture = [](const char* id, const char* visus, const char* contrast) {
+        return QStringLiteral(
+                   "<Bild Id=\"%1\"><Symbols><Symbol Pos=\"0|0\" Typ=\"Landoltring\" Var=\"\" Vis=\"%2\" "
+                   "Deg=\"0\" Kon=\"%3\"/></Symbols><Levels><Level Vis=\"%2\"/></Levels></Bild>")
+            .arg(QLatin1String(id), QLatin1String(visus), QLatin1String(contrast));
+    };
+    const QString groups =
+        QStringLiteral(
+            "<Bildgruppe Auswahlmenge=\"1\" Sortiert=\"1\">%1</Bildgruppe>"
+            "<Bildgruppe Auswahlmenge=\"2\" Sortiert=\"1\">%2%3</Bildgruppe>")
+            .arg(picture("Landolt_0_5_a.png-info", "0.5", "50"), picture("Landolt_1_a.png-info", "1", "25"),
+                 picture("Landolt_1_b.png-info", "1", "25"));
+    QString panels;
+    for (const auto& [eye, start] : {std::pair{"r", "0"}, std::pair{"l", "1"}})
+        panels += QStringLiteral("<%1 Augenmodus=\"%2\"><Bildgruppen Index=\"%3\">%4</Bildgruppen></%1>")
+                      .arg(typ, QLatin1String(eye), QLatin1String(start), groups);
+    return QStringLiteral(
+               "<Testschritt Typ=\"%1\" Distanz=\"6\" Bereich=\"3\" Sehhilfe=\"0\" Mod=\"0\">"
+               "<Quoten VLim=\"0.5\"><Quote Vis=\"0.5\" Quo=\"60\"/></Quoten>%2</Testschritt>")
+        .arg(typ, panels);
+}
+
+class PicturePages : public Navigation, public ::testing::WithParamInterface<PicturePagesCase> {
+protected:
+    // The counter's text while the buttons and the counter are shown, empty
+    // while all three are hidden.
+    QString pictureControls() const {
+        const bool previous = window->ui.pbTest_PicPrev->isVisibleTo(window.get());
+        const bool next = window->ui.pbTest_PicNext->isVisibleTo(window.get());
+        const bool counter = window->ui.lbTest_PicCount->isVisibleTo(window.get());
+        if (!previous && !next && !counter) return QString();
+        if (previous && next && counter) return window->ui.lbTest_PicCount->text();
+        return QStringLiteral("buttons %1 %2, counter %3").arg(previous).arg(next).arg(counter);
+    }
+    void press(QPushButton* Ui::ZentraLocalGuiClass::*button) { (window->ui.*button)->click(); }
+};
+
+TEST_P(PicturePages, TheButtonsFollowEveryChangeOfPage) {
+    const PicturePagesCase& c = GetParam();
+    openTemplate(sequence(stepWithAPictureGroup(QLatin1String(c.typ))));
+    ASSERT_EQ(window->steps.size(), 3);
+    window->ShowNextTest();
+    ASSERT_EQ(window->currentIndex, 1);
+    ASSERT_EQ(window->currentStep->currentEye, int(Eyes::Right));
+    EXPECT_EQ(pictureControls(), QString());
+
+    press(c.towardGroup);
+    EXPECT_EQ(pictureControls(), QStringLiteral("Bild 1 / 2"));
+    window->ui.pbTest_PicNext->click();
+    EXPECT_EQ(pictureControls(), QStringLiteral("Bild 2 / 2"));
+    press(c.back);
+    EXPECT_EQ(pictureControls(), QString());
+
+    window->ui.pbTest_AM_M->click();  // the left eye, on its group
+    EXPECT_EQ(pictureControls(), QStringLiteral("Bild 1 / 2"));
+    window->ui.pbTest_AM_L->click();  // the right eye, back on its single picture
+    EXPECT_EQ(pictureControls(), QString());
+    window->ui.pBShowNext->click();  // on to the left eye
+    ASSERT_EQ(window->currentStep->currentEye, int(Eyes::Left));
+    EXPECT_EQ(pictureControls(), QStringLiteral("Bild 1 / 2"));
+    window->ui.pBShowPreview->click();
+    EXPECT_EQ(pictureControls(), QString());
+
+    // Clearing the step puts its chart back on the page it started on.
+    press(c.towardGroup);
+    ASSERT_EQ(pictureControls(), QStringLiteral("Bild 2 / 2"));
+    window->ui.pbTeststeptReset->click();
+    EXPECT_EQ(pictureControls(), QString());
+}
+
+// Contrast pages go by contrast: the group's lower one is a step down.
+INSTANTIATE_TEST_SUITE_P(Steps, PicturePages,
+                         ::testing::Values(PicturePagesCase{"SehschaerfeK", &Ui::ZentraLocalGuiClass::pbTest_VisusPLUS,
+                                                            &Ui::ZentraLocalGuiClass::pbTest_VisusMINUS},
+                                           PicturePagesCase{"Akkommodation", &Ui::ZentraLocalGuiClass::pbTest_VisusPLUS,
+                                                            &Ui::ZentraLocalGuiClass::pbTest_VisusMINUS},
+                                           PicturePagesCase{"KontrastK", &Ui::ZentraLocalGuiClass::pbTest_VisusMINUS,
+                                                            &Ui::ZentraLocalGuiClass::pbTest_VisusPLUS},
+                                           PicturePagesCase{"HyperopieK", &Ui::ZentraLocalGuiClass::pbTest_VisusPLUS,
+                                                            &Ui::ZentraLocalGuiClass::pbTest_VisusMINUS}),
+                         [](const auto& info) { return std::string(info.param.typ); });
 
 // Answers the next modal dialog: "Ja" or "Nein".
 void answerNextQuestion(bool yes, QString* text = nullptr) {
