@@ -88,8 +88,12 @@ void SymbolTabWidget::load(StructureElement* element, int eye, bool small) {
             continue;
         }
         if (group->selectionCount() == 1) {
-            if (SymbolTestbox* picture = singlePicture(group, eye, small))
-                small ? addPageSmall(picture) : addPage(picture);
+            if (SymbolTestbox* picture = singlePicture(group, eye, small)) {
+                if (small)
+                    addPageSmall(picture);
+                else
+                    addPage(picture);
+            }
             continue;
         }
         const int selection = group->isSorted() ? 0 : group->selectionCount();
@@ -105,7 +109,10 @@ void SymbolTabWidget::load(StructureElement* element, int eye, bool small) {
             delete page;
             continue;
         }
-        small ? addGroupPageSmall(page) : addGroupPage(page);
+        if (small)
+            addGroupPageSmall(page);
+        else
+            addGroupPage(page);
     }
     setCurrentIndex(groups->index());
     startIndex_ = currentIndex();
