@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh [seconds] [target...]     (default 600 s, every target)
 #
 # Targets are the folder names under test/fuzz/corpus/, one per fuzz target
-# (the README's fuzz table says what each feeds). Each run starts from its
+# (test/README.md's fuzz table says what each feeds). Each run starts from its
 # seed corpus (and, for the PNG decoder, from the PNG files in
 # ../shared/data/ where present) and grows a working corpus in
 # build-fuzz/hunt/<target>/corpus; a crashing input lands in
