@@ -63,8 +63,7 @@ demo_stop_all() {
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
     [[ -z "${demo_said[$pid]:-}" ]] || continue
-    await_exec "$pid"
-    if kill -TERM "$pid" 2>/dev/null; then
+    if kill_started TERM "$pid"; then
       for ((tries = 0; tries < 100; tries++)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05

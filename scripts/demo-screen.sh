@@ -41,7 +41,7 @@ stop() {
   trap_is_ours EXIT || return 0
   trap - TERM INT EXIT
   ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null && wait "$shooter" 2>/dev/null
-  ((server > 0)) && await_exec "$server" && kill -TERM "$server" 2>/dev/null
+  ((server > 0)) && kill_started TERM "$server"
   ((server > 0)) && wait "$server" 2>/dev/null
   rm -f "$dir/display"
   exit 0

@@ -10,8 +10,8 @@
 #
 # So a trap first asks trap_is_ours: in a copy, the signal does what it
 # would have done to the program, and ends the copy by its default action.
-# And a script sends a signal to a program it started only once await_exec
-# has seen the program replace the copy (or end).
+# And a script sends a signal to a program it started with kill_started,
+# which sends it only once the program has replaced the copy (or ended).
 #
 # The process is read off /proc: in that window bash's own BASHPID may still
 # give the script's id.
@@ -19,7 +19,7 @@
 #   source scripts/own-traps.sh
 #   trap 'trap_is_ours TERM && stop' TERM
 #   stop() { trap_is_ours EXIT || return 0; ...; }   # an EXIT trap's function
-#   await_exec "$pid"; kill -TERM "$pid"
+#   kill_started TERM "$pid"      # kill's status; quiet
 
 trap_is_ours() {
   local self rest
@@ -44,4 +44,10 @@ await_exec() {
     [[ "${started[*]}" == "${own[*]}" ]] || return 0
     sleep 0.01
   done
+}
+
+# Sends SIGNAL to PID once it has replaced the script's copy; kill's status.
+kill_started() {
+  await_exec "$2"
+  kill -"$1" "$2" 2>/dev/null
 }

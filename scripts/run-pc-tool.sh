@@ -57,7 +57,7 @@ pids=()
 cleanup() {
   trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
-  for pid in "${pids[@]}"; do await_exec "$pid"; kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill_started TERM "$pid" || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -141,10 +141,7 @@ TEXTS
   pids+=("$updater")
   # Ctrl-C reaches the tool too, which closes itself; the script reads on
   # to its end.
-  close_tool() {
-    await_exec "$updater"
-    kill -TERM "$updater" 2>/dev/null || true
-  }
+  close_tool() { kill_started TERM "$updater" || true; }
   trap 'trap_is_ours INT && close_tool' INT
   trap 'trap_is_ours TERM && close_tool' TERM
   exec {out}<"$fifo"

@@ -61,8 +61,7 @@ nap=0
 # A signal for PLINTH while it is being started waits for its exec.
 signal_child() {
   ((child > 0)) || return 0
-  await_exec "$child"
-  kill -"$1" "$child" 2>/dev/null || true
+  kill_started "$1" "$child" || true
 }
 hand_on() {
   stopping=1

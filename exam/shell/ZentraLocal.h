@@ -177,6 +177,10 @@ private:
     // kinds), showPicturesByCount after its entry and every change of page
     // (visus buttons, eyes, a cleared step); other kinds keep theirs.
     void followPictureCount();
+    // What follows the step's page and eye once it changed (next or
+    // previous eye, an eye button, a cleared or re-sent step): the eye
+    // buttons, a hyperopia step's dioptre buttons and the picture buttons.
+    void updatePageControls();
     void setVisusByCount(bool languageIcons);
     void pressEyeButton(int eye, bool& activeFlag, QPushButton* button);
     void enterWithoutMoves();

@@ -144,6 +144,12 @@ void ZentraLocal::followPictureCount() {
         showPicturesByCount();
 }
 
+void ZentraLocal::updatePageControls() {
+    updateEyeButtons();
+    if (isHyperopia(currentStep)) updateDptButtons();
+    followPictureCount();
+}
+
 void ZentraLocal::setVisusByCount(bool languageIcons) {
     if (currentStep->getTestVisusCount() > 1) {
         if (languageIcons)
@@ -230,9 +236,7 @@ void ZentraLocal::openTest() {
 void ZentraLocal::ShowNextTest() {
     if (!currentStep) return;
     if (currentStep->nextEye()) {
-        updateEyeButtons();
-        if (isHyperopia(currentStep)) updateDptButtons();
-        followPictureCount();
+        updatePageControls();
         return;
     }
     if (currentIndex + 1 >= steps.size()) return;
@@ -245,9 +249,7 @@ void ZentraLocal::ShowNextTest() {
 void ZentraLocal::ShowPreviewTest() {
     if (!currentStep) return;
     if (currentStep->previousEye()) {
-        updateEyeButtons();
-        if (isHyperopia(currentStep)) updateDptButtons();
-        followPictureCount();
+        updatePageControls();
         return;
     }
     if (currentIndex - 1 < 0) return;
@@ -322,8 +324,7 @@ void ZentraLocal::sendCurrentStateAgain() {
     // forget theirs here (a LED they lit is off after a restart).
     for (TestGUI* panel : std::as_const(currentStep->panels)) panel->forgetDeviceState();
     currentStep->enter();
-    updateEyeButtons();
-    if (isHyperopia(currentStep)) updateDptButtons();
+    updatePageControls();
 }
 
 void ZentraLocal::enterWithoutMoves() {
@@ -343,9 +344,7 @@ void ZentraLocal::pressEyeButton(int eye, bool& activeFlag, QPushButton* button)
     if (!activeFlag) {
         currentStep->setCurrentEye(eye);
         currentStep->enter();
-        updateEyeButtons();
-        if (isHyperopia(currentStep)) updateDptButtons();
-        followPictureCount();
+        updatePageControls();
         return;
     }
     // Pressed again: the occluder is seated anew. The filter is forgotten
@@ -366,9 +365,7 @@ void ZentraLocal::slotClearCurrentStep() {
     if (!currentStep) return;
     currentStep->resetStep();
     enterWithoutMoves();
-    updateEyeButtons();
-    if (isHyperopia(currentStep)) updateDptButtons();
-    followPictureCount();
+    updatePageControls();
 }
 
 void ZentraLocal::slotClearAllSteps() {

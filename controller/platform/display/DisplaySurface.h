@@ -85,13 +85,14 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 // the server's reason, when the X server turns the connection down (no
 // authorization for this user, yet). SDL's own log lines go to PLINTH's
 // log; what its libraries write to stderr while it starts reaches it once
-// per surface, not at every create. When the connection to the X server breaks, waitEvent
-// reports Lost and the window's calls do nothing from then on; destroy then
-// leaves SDL as it is (closing it would talk to the dead server). Should the
-// X library find the break where it cannot be handed to the display thread
-// (while SDL starts or closes down), the process ends at once from there
-// with kConnectionLostLine on stderr and exit code lostExitCode: the X
-// library would otherwise end it with exit() under running threads.
+// per surface, not at every create. When the connection to the X server
+// breaks, waitEvent reports Lost and the window's calls do nothing from then
+// on; destroy then leaves SDL as it is (closing it would talk to the dead
+// server). Should the X library find the break where it cannot be handed to
+// the display thread (while SDL starts or closes down), the process ends at
+// once from there with kConnectionLostLine on stderr and exit code
+// lostExitCode: the X library would otherwise end it with exit() under
+// running threads.
 std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode);
 
 // The point nearest to (x, y) inside rect.
