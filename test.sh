@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build/ and runs every test; then the
 # same suite again under ASan and UBSan (build-asan/), and, where clang is
-# installed, each fuzz target over its seed corpus under libFuzzer
-# (build-fuzz/); last the threaded tests under TSan (build-tsan/). Extra
-# arguments go to the ctest runs of the suite.
+# installed (under CI=true it must be), each fuzz target over its seed corpus
+# under libFuzzer (build-fuzz/); last the threaded tests under TSan
+# (build-tsan/). Extra arguments go to the ctest runs of the suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,7 +24,9 @@ stage "includes follow the layout"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_WERROR=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" "$@"
+# Each ctest stage is red where it finds no test, and where a test skipped
+# without saying why (scripts/ctest-stage.py).
+scripts/ctest-stage.py build -j"$jobs" "$@"
 stage "suite passed"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
@@ -42,16 +44,20 @@ stage "PLINTH and its tools built without Qt"
 source test/sanitizers/env.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=address -DMIRELTA_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"
+scripts/ctest-stage.py build-asan -j"$jobs" "$@"
 stage "suite passed under ASan and UBSan"
 
 # Each fuzz target over its seed corpus under libFuzzer; the long hunt is
-# scripts/fuzz.sh.
+# scripts/fuzz.sh. CI's machine has clang (scripts/setup.sh installs it), so
+# there a missing clang is a fault, not a stage to leave out.
 if command -v clang >/dev/null && command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_FUZZ=ON -DMIRELTA_WERROR=ON >/dev/null
   cmake --build build-fuzz -j"$jobs"
-  ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+  scripts/ctest-stage.py build-fuzz -j"$jobs"
   stage "fuzz corpora passed under libFuzzer"
+elif [[ "${CI:-}" == true ]]; then
+  echo "test.sh: clang not installed (scripts/setup.sh installs it): the fuzz targets cannot be built with libFuzzer" >&2
+  exit 1
 else
   echo "test.sh: clang not installed, fuzz targets not built with libFuzzer"
 fi

@@ -6,8 +6,10 @@
 # timers, TCP and USB links, motors,
 # serial ports, and PLINTH itself in the app tests). The first report fails
 # its test; test/sanitizers/tsan.supp says which Qt-internal races are
-# suppressed and why. Extra arguments go to ctest. MIRELTA_WERROR=ON in the
-# environment (the test command sets it) makes warnings errors.
+# suppressed and why. Red where no test is found and where a test skipped
+# without saying why (scripts/ctest-stage.py). Extra arguments go to ctest.
+# MIRELTA_WERROR=ON in the environment (the test command sets it) makes
+# warnings errors.
 #
 #   scripts/tsan.sh [ctest arguments]
 set -euo pipefail
@@ -23,6 +25,6 @@ cmake --build build-tsan -j"$jobs" --target \
   test_plinth_app test_plinth_exam_link PLINTH tmcl-sim \
   test_updater_link test_updater_transfer test_updater_reader test_loopwake
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
+scripts/ctest-stage.py build-tsan -j"$jobs" \
   -R '^(loopwake|devicelink|display|plinth_(timers|links|motors|serial|app)|updater\.(Cases/)?(PcLink|PcLinkAnswers|PcLinkRefusedSubPacket|FileTransfer|UpdateParts|MidFileFailure|StalledFile|DeviceLists|ProgramPart|Database|Reader|ReaderPieces))\.' \
   -E '^display\.window\.' "$@"

@@ -1,7 +1,8 @@
 # Builds SOURCE (own-skips) in BINARY/tree and runs its tests: ctest counts
 # a test skipped only by the test's own skip, a failing one as failed
-# whatever its output holds, and the test named UNPRIVILEGED runs without
-# root's rights, or is skipped by the launcher, which names its reason.
+# whatever its output holds, one skipped without saying why as failed,
+# naming it, and the test named UNPRIVILEGED runs without root's rights, or
+# is skipped by the launcher, which names its reason.
 #
 # The tests run twice, with BINARY open to every user and closed to all but
 # its owner (as a clone in root's home, or in a folder of mktemp -d): a tree
@@ -39,6 +40,10 @@ foreach(name IN ITEMS open closed)
         OUTPUT_VARIABLE output ERROR_VARIABLE output)
     expect(skips.Outcome.FailsWithAChildsSkipLines Failed)
     expect(skips.Outcome.Skips Skipped)
+    expect(skips.Outcome.SkipsWithoutAWord Failed)
+    if(NOT output MATCHES "Outcome\\.SkipsWithoutAWord: skipped without saying why")
+        message(FATAL_ERROR "${name} folder: the skip without a word is not named:\n${output}")
+    endif()
     expect(skips.Outcome.Passes Passed)
     if(output MATCHES "Test +#[0-9]+: skips.Rights.AreNotRoots \\.+[ *]*Skipped")
         if(NOT output MATCHES "${named_skip}")

@@ -16,7 +16,8 @@
 // one test of a program: mirelta_test's UNPRIVILEGED) runs the program
 // without root's rights, for a test of what an ordinary user meets: as root
 // it becomes a user of the machine that no account has, without
-// capabilities and without any descriptor above 2 it was given, and where
+// capabilities and without any descriptor above 2 it was given (closed by
+// close_range, or one by one where the kernel or a filter refuses it), and where
 // that is not possible, or that user cannot run the program or write in the
 // temporary folder, the test run is skipped, saying why. A skip ends with
 // 77, the tests' SKIP_RETURN_CODE. Listing the tests always runs, with the
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <string>
 
+#include "Descriptors.h"
 #include "PrivateNetwork.h"
 
 namespace {
@@ -115,8 +117,9 @@ int main(int argc, char** argv) {
     if (unprivileged && !listsTests(programArgc, program)) {
         // A descriptor opened with root's rights would hand the test what
         // its user may not open by the path: none is passed on.
-        if (::close_range(3, ~0U, 0) != 0) {
-            std::fprintf(stderr, "private-run: cannot close the descriptors above 2: %s\n", std::strerror(errno));
+        const int closeRangeError = ::close_range(3, ~0U, 0) == 0 ? 0 : errno;
+        if (!testsupport::closeDescriptorsAbove2(closeRangeError, why)) {
+            std::fprintf(stderr, "private-run: cannot close the descriptors above 2: %s\n", why.c_str());
             return 127;
         }
         if (!testsupport::dropRoot(why))

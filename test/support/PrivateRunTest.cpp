@@ -3,7 +3,8 @@
 // through private-run) that opens this test's terminal by its path, as a
 // test reopening its own pulled cable does once the kernel has handed the
 // number on, must not land in this test's line. And a test asked to run
-// without root's rights has none, however it is asked.
+// without root's rights has none, however it is asked, nor a descriptor its
+// caller opened, with close_range or without.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Descriptors.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -73,10 +77,13 @@ TEST(PrivateRun, AnotherTestCannotReachThisTestsTerminalByItsPath) {
 
 // How a test asks private-run for a run without root's rights: the flag by
 // hand, the environment from ctest (mirelta_test's UNPRIVILEGED).
+// And once where close_range is refused (a kernel before 5.9, a
+// container's filter): the descriptors are closed one by one.
 struct UnprivilegedCase {
     const char* name;
     bool flag;
     bool environment;
+    bool withoutCloseRange;
 };
 
 void PrintTo(const UnprivilegedCase& c, std::ostream* out) { *out << c.name; }
@@ -121,24 +128,59 @@ TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
 
     testsupport::ChildProcess program;
     testsupport::ChildProcess::Options run;
-    run.argv = {"/bin/sh", "-c", "exec 3<\"$0\" && exec \"$@\"", ownerOnly, PRIVATE_RUN_BINARY};
+    run.argv = {"/bin/sh", "-c", "exec 3<\"$0\" && exec \"$@\"", ownerOnly};
+    if (c.withoutCloseRange) run.argv.push_back(WITHOUT_CLOSE_RANGE_BINARY);
+    run.argv.push_back(PRIVATE_RUN_BINARY);
     if (c.flag) run.argv.push_back("--unprivileged");
     run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c", check});
     if (c.environment) {
         for (char** variable = environ; *variable != nullptr; ++variable) run.environment.push_back(*variable);
         run.environment.push_back("MIRELTA_UNPRIVILEGED=1");
     }
+    run.pipeOutput = true;
     ASSERT_TRUE(program.start(run));
     const int code = program.waitExit(10000);
-    if (code == 77) GTEST_SKIP() << "private-run cannot give up root's rights here";
-    EXPECT_EQ(0, code);
+    const std::string said = pending(program.output());
+    // private-run, or the filter, names what it cannot give.
+    if (code == 77) GTEST_SKIP() << said;
+    EXPECT_EQ(0, code) << said;
     EXPECT_EQ("x", contents(readOnly));
 }
 
 INSTANTIATE_TEST_SUITE_P(Asked, PrivateRunUnprivileged,
-                         ::testing::Values(UnprivilegedCase{"ByTheFlag", true, false},
-                                           UnprivilegedCase{"ByTheEnvironment", false, true}),
+                         ::testing::Values(UnprivilegedCase{"ByTheFlag", true, false, false},
+                                           UnprivilegedCase{"ByTheEnvironment", false, true, false},
+                                           UnprivilegedCase{"WithoutCloseRange", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where close_range is refused, private-run closes what /proc/self/fd
+// lists: every descriptor above 2, however high, and none of the standard
+// streams. Checked in a child, which has descriptors of its own to lose.
+TEST(PrivateRunDescriptors, WithoutCloseRangeEveryOneAbove2IsClosed) {
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        bool standard[3];
+        for (int fd = 0; fd < 3; ++fd) standard[fd] = ::fcntl(fd, F_GETFD) != -1;
+        const int low = ::open("/dev/null", O_RDONLY);
+        const int high = ::fcntl(low, F_DUPFD, 900);
+        std::string why;
+        if (low < 0 || high < 0 || !testsupport::closeDescriptorsAbove2(ENOSYS, why)) {
+            std::fprintf(stderr, "not closed: %s\n", why.c_str());
+            ::_exit(1);
+        }
+        int code = 0;
+        for (int fd = 0; fd <= high + 16; ++fd)
+            if ((::fcntl(fd, F_GETFD) != -1) != (fd < 3 && standard[fd])) {
+                std::fprintf(stderr, "descriptor %d %s\n", fd, fd < 3 ? "changed" : "still open");
+                code = 1;
+            }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's lines above say what";
+}
 
 // What the user a test runs as without root's rights cannot reach: the
 // test does not start, and the skip says what and why.

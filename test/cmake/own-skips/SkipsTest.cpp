@@ -16,6 +16,9 @@ TEST(Outcome, FailsWithAChildsSkipLines) {
 
 TEST(Outcome, Skips) { GTEST_SKIP() << "the test's own skip"; }
 
+// A skip that does not say why fails.
+TEST(Outcome, SkipsWithoutAWord) { GTEST_SKIP(); }
+
 TEST(Outcome, Passes) { SUCCEED(); }
 
 // Run without root's rights: no user id of root's, no capability.
