@@ -17,11 +17,11 @@
 // without root's rights, for a test of what an ordinary user meets: as root
 // it becomes a user of the machine that no account has, without
 // capabilities and without any descriptor above 2 it was given (closed by
-// close_range, or one by one where the kernel or a filter refuses it), and where
-// that is not possible, or that user cannot run the program or write in the
-// temporary folder, the test run is skipped, saying why. A skip ends with
-// 77, the tests' SKIP_RETURN_CODE. Listing the tests always runs, with the
-// rights private-run was given.
+// close_range, or one by one where the kernel or a filter refuses it), and
+// where that is not possible, or that user cannot run the program or write
+// in the temporary folder, the test run is skipped, saying why. A skip ends
+// with 77, the tests' SKIP_RETURN_CODE. Listing the tests always runs, with
+// the rights private-run was given.
 #include <unistd.h>
 
 #include <cerrno>
