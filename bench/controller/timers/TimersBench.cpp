@@ -90,8 +90,8 @@ void BM_ExpiryToFlag(benchmark::State& state) {
     state.counters["expiry_to_flag_p99_us"] = percentile(fromExpiry, 99);
     state.counters["period_to_flag_median_us"] = percentile(fromPeriod, 50);
     state.counters["period_to_flag_p99_us"] = percentile(fromPeriod, 99);
-    state.counters["early"] = static_cast<double>(
-        std::count_if(fromPeriod.begin(), fromPeriod.end(), [](double us) { return us < 0; }));
+    state.counters["early"] =
+        static_cast<double>(std::count_if(fromPeriod.begin(), fromPeriod.end(), [](double us) { return us < 0; }));
 }
 
 }  // namespace
