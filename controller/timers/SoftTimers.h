@@ -14,7 +14,10 @@ constexpr std::uint8_t kTimerOneShot = 1;
 constexpr std::uint8_t kTimerPeriodic = 2;
 using TimerCallback = void (*)();
 
-// -3 id above 25; -4 period 0xFFFFFFFF; -5 bad mode; -1 tick failed to start; -6 id defined
+// -3 id above 25; -4 period 0xFFFFFFFF; -5 bad mode; -1 tick failed to start; -6 id defined.
+// The callback runs on the tick thread while it holds the counts, so it only
+// sets a flag: asking for a count from there (timerMsUntilExpiry) would never
+// return.
 std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mode, TimerCallback callback);
 // -1 not defined; restarts from 0. A timer fires no sooner than its period
 // after its start, even when the tick thread is running late.
