@@ -1,6 +1,8 @@
 #include "plinth/timers/SoftTimers.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -27,13 +29,14 @@ constexpr std::uint8_t kFreeMode = 0xFF;
 //
 // A start also leaves in the word the first millisecond of the tick clock
 // that may count for the timer (its start stamp, kept modulo 2^22) and marks
-// the timer fresh until that millisecond's tick has counted it. A tick
-// thread that wakes late runs the ticks of every millisecond it missed; the
-// stamp keeps those of milliseconds that had passed before the start from
-// counting, so a timer started while the tick lags does not fire early.
-// Once the first tick has counted, the stamp is no longer looked at, so its
-// wrapping round matters only to a tick that lags by half its range (35
-// minutes).
+// the timer fresh until a tick has counted it. The tick thread sleeps
+// between expiries and then counts every millisecond that passed in one
+// step; the stamp keeps those that had passed before the start from
+// counting, so a timer started while the tick lags (or sleeps) does not fire
+// early. Once a tick has counted, the stamp is no longer looked at; while a
+// timer runs, the tick thread wakes at least once in a quarter of the
+// stamp's range (17.5 minutes), so that a stamp is read on its circle before
+// it wraps round.
 struct TimerState {
     std::uint32_t count;
     bool running;
@@ -44,6 +47,7 @@ struct TimerState {
 
 constexpr std::uint32_t kStampBits = 22;
 constexpr std::uint32_t kStampRange = 1u << kStampBits;
+constexpr std::uint64_t kLongestSleepMs = kStampRange / 4;
 
 std::uint64_t pack(const TimerState& s) {
     return static_cast<std::uint64_t>(s.count) | (static_cast<std::uint64_t>(s.running ? 1 : 0) << 32) |
@@ -56,11 +60,45 @@ TimerState unpack(std::uint64_t word) {
                       ((word >> 33) & 1u) != 0, static_cast<std::uint32_t>(word >> 42) & (kStampRange - 1)};
 }
 
-// Whether the tick of millisecond ms may count a fresh timer of this stamp:
-// ms is at or after the stamp, read on the stamp's circle.
-bool reachedStamp(std::uint64_t ms, std::uint32_t stamp) {
+// How far millisecond ms is at or after the stamp, read on the stamp's
+// circle; -1 when it is before it.
+std::int64_t msSinceStamp(std::uint64_t ms, std::uint32_t stamp) {
     const std::uint32_t ahead = (static_cast<std::uint32_t>(ms) - stamp) & (kStampRange - 1);
-    return ahead < kStampRange / 2;
+    return ahead < kStampRange / 2 ? static_cast<std::int64_t>(ahead) : -1;
+}
+
+// The first millisecond after `after` that counts for a running timer.
+std::uint64_t firstCountedMs(const TimerState& s, std::uint64_t after) {
+    if (!s.fresh || msSinceStamp(after + 1, s.stamp) >= 0) return after + 1;
+    return after + 1 + ((s.stamp - static_cast<std::uint32_t>(after + 1)) & (kStampRange - 1));
+}
+
+// How many of the milliseconds from + 1 to `to` count for a running timer:
+// all of them, or for a fresh timer those from its stamp on.
+std::uint64_t countedMs(const TimerState& s, std::uint64_t from, std::uint64_t to) {
+    if (to <= from) return 0;
+    if (!s.fresh) return to - from;
+    const std::int64_t since = msSinceStamp(to, s.stamp);
+    if (since < 0) return 0;
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(since) + 1, to - from);
+}
+
+// A running timer after ms more counted milliseconds, and how many times it
+// fired meanwhile: what ms ticks of 1 ms would leave. Counting up from 0
+// never reaches a period of 0; the count wrapping round must not make it
+// fire either.
+TimerState advance(const TimerState& s, std::uint32_t period, std::uint64_t ms, std::uint64_t& firings) {
+    firings = 0;
+    if (period == 0) return TimerState{static_cast<std::uint32_t>(s.count + ms), true, s.mode};
+    const std::uint64_t toExpiry = s.count >= period ? 1 : period - s.count;
+    if (ms < toExpiry) return TimerState{static_cast<std::uint32_t>(s.count + ms), true, s.mode};
+    if (s.mode != kTimerPeriodic) {
+        firings = 1;
+        return TimerState{0, false, s.mode};
+    }
+    const std::uint64_t after = ms - toExpiry;  // counted since the first expiry
+    firings = 1 + after / period;
+    return TimerState{static_cast<std::uint32_t>(after % period), true, s.mode};
 }
 
 struct Slot {
@@ -95,6 +133,10 @@ std::atomic<bool> manualTick{false};
 std::atomic<std::uint64_t> manualClockUs{0};
 std::atomic<std::uint64_t> tickedMs{0};  // the last millisecond whose tick has run
 
+// Held while the ticks of the milliseconds up to now are run, so that a
+// reader of a count sees it together with the millisecond it was counted to.
+std::mutex catchUpMutex;
+
 std::uint64_t clockNowUs() {
     if (manualTick) return manualClockUs.load();
     using namespace std::chrono;
@@ -106,79 +148,155 @@ std::uint64_t clockNowMs() { return clockNowUs() / 1000; }
 // A timer started at t counts from the first millisecond that begins at or
 // after t: it fires no sooner than its period after its start, and at most
 // 1 ms later.
-std::uint32_t startStamp() { return static_cast<std::uint32_t>((clockNowUs() + 999) / 1000 + 1); }
+std::uint64_t firstMsAfterStart() { return (clockNowUs() + 999) / 1000 + 1; }
 
-// The tick of one millisecond over the whole table. With checkStamps, a fresh
-// timer is counted only from its start stamp on; without, every running
-// timer is counted (the hand-driven tick, where a start always falls between
-// two ticks).
-void tickTable(bool checkStamps, std::uint64_t ms) {
-    for (Slot& slot : slots) {
-        std::uint64_t old = slot.state.load();
-        for (;;) {
-            const TimerState s = unpack(old);
-            if (!s.running) break;
-            if (checkStamps && s.fresh && !reachedStamp(ms, s.stamp)) break;
-            const std::uint32_t count = s.count + 1;
-            const std::uint32_t period = slot.period.load();
-            // Counting up from 0 never reaches a period of 0; the count
-            // wrapping round must not make it fire either.
-            const bool expired = period != 0 && count >= period;
-            const TimerState next =
-                expired ? TimerState{0, s.mode == kTimerPeriodic, s.mode} : TimerState{count, true, s.mode};
-            if (slot.state.compare_exchange_weak(old, pack(next))) {
-                if (expired) {
-                    if (TimerCallback cb = slot.callback.load()) cb();
-                }
-                break;
-            }
+// Runs the ticks of one slot from millisecond from + 1 to `to`, all in one
+// step. With checkStamps, a fresh timer is counted only from its start stamp
+// on; without, every running timer is counted (the hand-driven tick, where a
+// start always falls between two ticks).
+void tickSlot(Slot& slot, bool checkStamps, std::uint64_t from, std::uint64_t to) {
+    std::uint64_t old = slot.state.load();
+    for (;;) {
+        const TimerState s = unpack(old);
+        if (!s.running) return;
+        const std::uint64_t ms = checkStamps ? countedMs(s, from, to) : to - from;
+        if (ms == 0) return;
+        std::uint64_t firings = 0;
+        const TimerState next = advance(s, slot.period.load(), ms, firings);
+        if (slot.state.compare_exchange_weak(old, pack(next))) {
+            if (TimerCallback cb = slot.callback.load())
+                for (std::uint64_t i = 0; i < firings; ++i) cb();
+            return;
         }
     }
 }
 
-// One tick for every millisecond that has passed since the last tick ran. A
-// timer that was running through those milliseconds gets every one of them,
-// so a busy machine makes the timers late but never slow.
-void catchUp(const std::atomic<bool>* stop) {
+// Every millisecond that has passed since the last tick ran, counted. A
+// timer that was running through those milliseconds gets every one of
+// them, so a late tick makes the timers late but never slow. The caller
+// holds catchUpMutex.
+void catchUp() {
+    const std::uint64_t from = tickedMs.load();
     const std::uint64_t due = clockNowMs();
-    for (std::uint64_t ms = tickedMs.load() + 1; ms <= due && !(stop && *stop); ++ms) {
-        tickTable(true, ms);
-        tickedMs = ms;
-    }
+    if (due <= from) return;
+    for (Slot& slot : slots) tickSlot(slot, true, from, due);
+    tickedMs = due;
 }
 
-// The 1 ms tick: a thread that keeps step with the steady clock, catching up
-// with every millisecond it missed while the machine was busy.
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+
+// The millisecond whose tick next fires a timer, after the ticks up to
+// tickedMs have run; kNever when none runs. The caller holds catchUpMutex.
+std::uint64_t nextExpiryMs() {
+    const std::uint64_t ticked = tickedMs.load();
+    std::uint64_t next = kNever;
+    bool anyRunning = false;
+    for (Slot& slot : slots) {
+        const TimerState s = unpack(slot.state.load());
+        if (!s.running) continue;
+        anyRunning = true;
+        const std::uint32_t period = slot.period.load();
+        if (period == 0) continue;
+        const std::uint64_t expiry =
+            s.fresh ? firstCountedMs(s, ticked) + period - 1 : ticked + (s.count >= period ? 1 : period - s.count);
+        next = std::min(next, expiry);
+    }
+    if (anyRunning) next = std::min(next, ticked + kLongestSleepMs);
+    return next;
+}
+
+// What the command loop's calls tell the tick thread. Guarded by wakeMutex.
+struct WakeState {
+    // The millisecond the tick thread sleeps until; kNever while it reads
+    // the table or sleeps with no timer running; 0 while there is no tick
+    // thread to tell.
+    std::uint64_t sleepsUntilMs = 0;
+    std::uint64_t changes = 0;  // starts the tick thread was told of
+    bool stop = false;
+};
+
+std::mutex wakeMutex;
+std::condition_variable wakeCondition;
+WakeState wake;
+std::atomic<std::uint64_t> wakeUps{0};
+
+// A timer now comes due at the tick of millisecond expiryMs: the tick
+// thread is woken if it sleeps past it. A stop or a new period needs no
+// wake-up: a tick thread that wakes for a timer no longer running only
+// finds nothing to fire.
+void tellTick(std::uint64_t expiryMs) {
+    std::lock_guard<std::mutex> lock(wakeMutex);
+    if (expiryMs >= wake.sleepsUntilMs) return;
+    ++wake.changes;
+    wakeCondition.notify_one();
+}
+
+// The tick thread: it sleeps until the earliest running timer comes due,
+// or until a start brings one due sooner, then runs the ticks of every
+// millisecond that has passed. With no timer running it sleeps until one
+// is started.
 class TickThread {
 public:
     bool start() {
-        stop_ = false;
-        tickedMs = clockNowMs();
+        {
+            std::lock_guard<std::mutex> lock(wakeMutex);
+            wake.stop = false;
+            wake.sleepsUntilMs = kNever;
+        }
+        {
+            std::lock_guard<std::mutex> lock(catchUpMutex);
+            tickedMs = clockNowMs();
+        }
         try {
-            thread_ = std::thread([this] { run(); });
+            thread_ = std::thread([] { run(); });
         } catch (const std::system_error&) {
+            std::lock_guard<std::mutex> lock(wakeMutex);
+            wake.sleepsUntilMs = 0;
             return false;
         }
         return true;
     }
     void stop() {
         if (!thread_.joinable()) return;
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(wakeMutex);
+            wake.stop = true;
+            wakeCondition.notify_one();
+        }
         thread_.join();
+        std::lock_guard<std::mutex> lock(wakeMutex);
+        wake.sleepsUntilMs = 0;
     }
     bool running() const { return thread_.joinable(); }
 
 private:
-    void run() {
+    static void run() {
         using namespace std::chrono;
-        while (!stop_) {
-            std::this_thread::sleep_until(steady_clock::time_point(milliseconds(tickedMs.load() + 1)));
-            catchUp(&stop_);
+        std::unique_lock<std::mutex> lock(wakeMutex);
+        while (!wake.stop) {
+            // From here until it sleeps again, every start tells it.
+            wake.sleepsUntilMs = kNever;
+            const std::uint64_t seen = wake.changes;
+            lock.unlock();
+            std::uint64_t next = kNever;
+            {
+                std::lock_guard<std::mutex> counting(catchUpMutex);
+                catchUp();
+                next = nextExpiryMs();
+            }
+            lock.lock();
+            const auto told = [seen] { return wake.stop || wake.changes != seen; };
+            if (told()) continue;  // a start came while it read the table
+            wake.sleepsUntilMs = next;
+            if (next == kNever)
+                wakeCondition.wait(lock, told);
+            else
+                wakeCondition.wait_until(lock, steady_clock::time_point(milliseconds(next)), told);
+            ++wakeUps;
         }
     }
 
     std::thread thread_;
-    std::atomic<bool> stop_{false};
 };
 
 struct TickControl {
@@ -208,8 +326,12 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
         std::lock_guard<std::mutex> lock(c.mutex);
         if (!c.started) {
             clearTable();
-            tickedMs = clockNowMs();
-            if (!c.manual && !c.thread.start()) return -1;
+            if (c.manual) {
+                std::lock_guard<std::mutex> counting(catchUpMutex);
+                tickedMs = clockNowMs();
+            } else if (!c.thread.start()) {
+                return -1;
+            }
             c.started = true;
         }
     }
@@ -223,8 +345,11 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
 
 std::int16_t timerStart(std::uint8_t id) {
     if (!defined(id)) return -1;
-    const std::uint32_t stamp = startStamp();
+    const std::uint64_t first = firstMsAfterStart();
+    const auto stamp = static_cast<std::uint32_t>(first);
     updateState(slots[id], [stamp](TimerState s) { return TimerState{0, true, s.mode, true, stamp}; });
+    const std::uint32_t period = slots[id].period.load();
+    if (period != 0) tellTick(first + period - 1);
     return 0;
 }
 
@@ -267,21 +392,47 @@ std::int16_t timerShutdown() {
     return 0;
 }
 
-void timerTick() { tickTable(false, 0); }
+void timerTick() {
+    for (Slot& slot : slots) tickSlot(slot, false, 0, 1);
+}
 
 void timerCatchUp() {
     // The tick thread is the only one to catch up while it runs.
-    if (manualTick) catchUp(nullptr);
+    if (!manualTick) return;
+    std::lock_guard<std::mutex> counting(catchUpMutex);
+    catchUp();
 }
 
 void timerSetManualClock(std::uint64_t us) { manualClockUs = us; }
 
 std::int64_t timerMsUntilExpiry(std::uint8_t id) {
     if (!defined(id)) return -1;
-    const TimerState s = unpack(slots[id].state.load());
-    const std::uint32_t period = slots[id].period.load();
+    TimerState s{};
+    std::uint32_t period = 0;
+    std::uint64_t pending = 0;
+    {
+        // The count as the tick would have it now: the tick thread sleeps
+        // between expiries, so the milliseconds since its last tick are
+        // added here.
+        std::lock_guard<std::mutex> counting(catchUpMutex);
+        s = unpack(slots[id].state.load());
+        period = slots[id].period.load();
+        if (s.running) pending = countedMs(s, tickedMs.load(), clockNowMs());
+    }
     if (!s.running || period == 0) return -1;
-    return s.count >= period ? 0 : static_cast<std::int64_t>(period - s.count);
+    const std::uint64_t count = s.count + pending;
+    // Come due with its tick about to run: the flag follows within the
+    // millisecond, and a loop that waits 0 would spin until it does.
+    if (count >= period) return 1;
+    return static_cast<std::int64_t>(period - count);
+}
+
+std::uint64_t timerTickWakeUps() { return wakeUps.load(); }
+
+std::int64_t timerNextTickMs() {
+    std::lock_guard<std::mutex> counting(catchUpMutex);
+    const std::uint64_t next = nextExpiryMs();
+    return next == kNever ? -1 : static_cast<std::int64_t>(next);
 }
 
 void timerSetManualTick(bool manual) {
@@ -295,6 +446,7 @@ void timerSetManualTick(bool manual) {
         // The stamps of the timers still waiting for their first tick were
         // read on the other clock; they count from the next tick on.
         for (Slot& slot : slots) updateState(slot, [](TimerState s) { return TimerState{s.count, s.running, s.mode}; });
+        std::lock_guard<std::mutex> counting(catchUpMutex);
         tickedMs = clockNowMs();
     }
     if (c.started && !manual && !c.thread.running()) c.thread.start();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "WaitUntil.h"
 #include "plinth/timers/SoftTimers.h"
 
 namespace plinth {
@@ -249,6 +250,112 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerLag,
                              LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sleeping tick thread's counts, with the tick's clock in the test's
+// hand: until it wakes, the milliseconds since its last tick count all the
+// same, and waking changes nothing that the loop reads.
+TEST_F(SoftTimerTest, TimeUntilExpiryCountsTheMillisecondsTheTickHasNotRunYet) {
+    timerSetManualClock(1000000);
+    ASSERT_EQ(0, timerCreate(6, 10000, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(6));  // counts from millisecond 1001 on
+    timerSetManualClock(1300400);
+    EXPECT_EQ(9700, timerMsUntilExpiry(6));
+    timerCatchUp();
+    EXPECT_EQ(9700, timerMsUntilExpiry(6));
+    timerSetManualClock(10999999);
+    EXPECT_EQ(1, timerMsUntilExpiry(6));
+    timerSetManualClock(11000000);
+    EXPECT_EQ(1, timerMsUntilExpiry(6));  // due: its tick is about to run
+    EXPECT_EQ(0, fired);
+    timerCatchUp();
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(-1, timerMsUntilExpiry(6));
+}
+
+// The tick thread's sleep, with the tick's clock in the test's hand: it
+// ends at the millisecond whose tick fires the next timer, neither sooner
+// (a wake-up for nothing) nor later (a late flag), through several expiries
+// of one or two timers.
+struct SleepTimer {
+    std::uint32_t periodMs;
+    std::uint8_t mode;  // 0: no such timer
+    std::uint64_t startUs;
+};
+
+struct SleepCase {
+    const char* name;
+    SleepTimer first;
+    SleepTimer second;
+    int expiries;   // ticks that fire, in turn
+    bool endsIdle;  // then nothing runs
+};
+
+void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerSleep : public SoftTimerTest, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SoftTimerSleep, EndsAtTheTickThatFiresTheNextTimer) {
+    const SleepCase& c = GetParam();
+    timerSetManualClock(1000000);
+    ASSERT_EQ(0, timerCreate(11, c.first.periodMs, c.first.mode, countFiring));
+    if (c.second.mode) {
+        ASSERT_EQ(0, timerCreate(12, c.second.periodMs, c.second.mode, countFiring));
+    }
+    EXPECT_EQ(-1, timerNextTickMs());  // nothing runs yet
+    timerSetManualClock(c.first.startUs);
+    ASSERT_EQ(0, timerStart(11));
+    if (c.second.mode) {
+        timerSetManualClock(c.second.startUs);
+        ASSERT_EQ(0, timerStart(12));
+    }
+    for (int k = 1; k <= c.expiries; ++k) {
+        SCOPED_TRACE("expiry " + std::to_string(k));
+        const std::int64_t next = timerNextTickMs();
+        ASSERT_GT(next, 0);
+        const int before = fired;
+        timerSetManualClock(static_cast<std::uint64_t>(next) * 1000 - 1);
+        timerCatchUp();
+        EXPECT_EQ(before, fired) << "fired before the tick it slept until";
+        timerSetManualClock(static_cast<std::uint64_t>(next) * 1000);
+        timerCatchUp();
+        EXPECT_LT(before, fired) << "nothing fired at the tick it slept until (" << next << ")";
+    }
+    if (c.endsIdle) {
+        EXPECT_EQ(-1, timerNextTickMs());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftTimerSleep,
+    ::testing::Values(
+        SleepCase{"OneShot", {20, kTimerOneShot, 1000500}, {0, 0, 0}, 1, true},
+        // Started 5 ms after the last tick, as while the tick sleeps.
+        SleepCase{"OneShotStartedWhileTheTickSleeps", {20, kTimerOneShot, 1005300}, {0, 0, 0}, 1, true},
+        SleepCase{"Periodic", {10, kTimerPeriodic, 1000000}, {0, 0, 0}, 5, false},
+        SleepCase{"PeriodOne", {1, kTimerPeriodic, 1000000}, {0, 0, 0}, 5, false},
+        // 1007, 1014 (both), 1021, 1024, 1028, 1034, 1035.
+        SleepCase{"TwoPeriodic", {7, kTimerPeriodic, 1000000}, {10, kTimerPeriodic, 1003300}, 7, false},
+        SleepCase{"OneShotBesideAPeriodic", {25, kTimerOneShot, 1000000}, {10, kTimerPeriodic, 1000000}, 4, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A timer that never fires (period 0) still has the tick wake now and then,
+// however long it runs, so that its start stamp is read before it wraps.
+TEST_F(SoftTimerTest, ARunningTimerThatNeverFiresHasTheTickWakeWithinEighteenMinutes) {
+    timerSetManualClock(1000000);
+    ASSERT_EQ(0, timerCreate(4, 0, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(4));
+    std::int64_t last = 1000;
+    for (int k = 0; k < 3; ++k) {
+        const std::int64_t next = timerNextTickMs();
+        EXPECT_GT(next, last);
+        EXPECT_LE(next, last + 18 * 60 * 1000);
+        timerSetManualClock(static_cast<std::uint64_t>(next) * 1000);
+        timerCatchUp();
+        last = next;
+    }
+    EXPECT_EQ(0, fired);
+    EXPECT_EQ(0, timerStop(4));
+}
+
 TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
     timerSetManualTick(false);
     timerReset();
@@ -261,6 +368,78 @@ TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
     EXPECT_EQ(1, timerFlags[5]);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
     EXPECT_EQ(0, timerShutdown());
+}
+
+// The real tick thread, its wake-ups counted by the timers themselves.
+class SoftTimerWakeUps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timerSetManualTick(false);
+        timerReset();
+        fired = 0;
+        for (auto& f : timerFlags) f = 0;
+    }
+    void TearDown() override { timerReset(); }
+};
+
+// With nothing due, the tick thread sleeps: it wakes at most once, told of
+// a start, and not again for a timer that is stopped, far off or never
+// fires.
+struct IdleCase {
+    const char* name;
+    std::uint32_t periodMs;
+    bool start;
+    bool stop;
+    std::uint64_t mostWakeUps;
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerIdle : public SoftTimerWakeUps, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(SoftTimerIdle, TheTickDoesNotWakeIn200Ms) {
+    const IdleCase& c = GetParam();
+    ASSERT_EQ(0, timerCreate(7, c.periodMs, kTimerOneShot, countFiring));
+    const std::uint64_t before = timerTickWakeUps();
+    if (c.start) {
+        ASSERT_EQ(0, timerStart(7));
+    }
+    if (c.stop) {
+        ASSERT_EQ(0, timerStop(7));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(timerTickWakeUps() - before, c.mostWakeUps);
+    EXPECT_EQ(0, fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerIdle,
+                         ::testing::Values(IdleCase{"NoTimerRunning", 1000, false, false, 0},
+                                           IdleCase{"ATimerStartedAndStopped", 10000, true, true, 1},
+                                           IdleCase{"ATimerAMinuteAway", 60000, true, false, 1},
+                                           IdleCase{"ATimerThatNeverFires", 0, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A periodic timer wakes the tick once per expiry (a late tick may take
+// several in one), beside the wake-up for its start and one in flight.
+TEST_F(SoftTimerWakeUps, APeriodicTimerWakesTheTickOncePerExpiry) {
+    ASSERT_EQ(0, timerCreate(8, 20, kTimerPeriodic, countFiring));
+    const std::uint64_t before = timerTickWakeUps();
+    ASSERT_EQ(0, timerStart(8));
+    ASSERT_TRUE(testsupport::waitUntil([] { return fired >= 10; }, 30000, 5));
+    ASSERT_EQ(0, timerStop(8));
+    const std::uint64_t wakeUps = timerTickWakeUps() - before;
+    EXPECT_LE(wakeUps, static_cast<std::uint64_t>(fired) + 2);
+}
+
+// A start that comes due before the timer the tick sleeps for wakes it.
+TEST_F(SoftTimerWakeUps, AStartDueSoonerWakesTheSleepingTick) {
+    ASSERT_EQ(0, timerCreate(2, 60000, kTimerOneShot, onTimer2));
+    ASSERT_EQ(0, timerCreate(5, 20, kTimerOneShot, onTimer5));
+    ASSERT_EQ(0, timerStart(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(0, timerStart(5));
+    EXPECT_TRUE(testsupport::waitUntil([] { return timerFlags[5] != 0; }, 30000, 1));
+    EXPECT_EQ(0, timerFlags[2]);
 }
 
 }  // namespace
