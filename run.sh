@@ -16,8 +16,9 @@
 #   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
 #   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
-# program ended (on the output and on standard error). While it runs, a
-# second run.sh on the same demo folder refuses and changes nothing there.
+# program ended (on the output and on standard error); started without a
+# terminal, it prints the line that stops it. One demo runs at a time: while
+# it runs, a second run.sh refuses at its start and changes nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -34,37 +35,73 @@ usb_port="${RUN_USB_PORT:-3690}"
 # copy the pictures over a PC-tool update before it failed on the USB
 # link's port. So run.sh holds a lock on the folder for its whole life,
 # taken before anything else (the build too, which would relink the running
-# PLINTH's program), and the lock file names its process id. The programs it
-# starts are given the lock's descriptor closed ({demo_lock}>&-): the lock
-# ends with run.sh, and the id it names is always one that runs.
+# PLINTH's program), and the lock file names its process id while it holds
+# the lock. Every program it starts, the setup and the build among them, is
+# given the lock's descriptor closed ({demo_lock}>&-): the lock ends with
+# run.sh, even one killed mid-build. And run.sh empties the file as it ends,
+# however it ends (SIGKILL aside), so that an id in it is always one that
+# runs; the stop line asks the lock itself first, for that one case.
 mkdir -p "$demo"
+# shellcheck disable=SC2016 # the $(...) is the pasted line's own
+stop_text=$(printf 'if flock -n %q true; then echo "no demo runs"; else kill -TERM $(head -n1 %q); fi' "$demo/run.lock" "$demo/run.lock")
 # Opened without truncating: the id in it is the running demo's.
 exec {demo_lock}<>"$demo/run.lock"
 if ! flock -n "$demo_lock"; then
   holder=$(head -n1 "$demo/run.lock" 2>/dev/null || true)
   {
     echo "run.sh: a demo already runs from $demo (run.sh, process id ${holder:-unknown}); nothing was changed there"
-    echo "run.sh: stop it (\"q\" or Ctrl-C), or start a second demo beside it, with a folder and a USB link port of its own:"
-    echo "run.sh:   RUN_DEMO_DIR=$(printf %q "$demo-2") RUN_USB_PORT=$((usb_port + 1)) ./run.sh"
-    echo "run.sh: and PLINTH's command and transfer ports of its own in that folder's flash/zentra.conf (portnormal, porttransfer)"
+    echo "run.sh: one demo runs at a time; stop it first (\"q\" or Ctrl-C in its terminal), or with: $stop_text"
   } >&2
   exit 1
 fi
 echo "$$" >"$demo/run.lock"
+# Until the programs start, an EXIT trap alone: a trapped SIGTERM would
+# wait for the end of the build.
+source ./scripts/own-traps.sh
+unlock_demo() {
+  trap_is_ours EXIT || return 0
+  : >"$demo/run.lock"
+}
+trap unlock_demo EXIT
 
-./scripts/setup.sh
+./scripts/setup.sh {demo_lock}>&-
+
+# The exam program runs once for each user of a machine: a start while one
+# runs brings that one to the front and ends at once. So a demo whose exam
+# program would end so, a second demo's above all (its ports, 3490, 3595 and
+# 3596, are the first one's too), is refused here, before anything starts.
+# The program's guard is a local socket in the temporary folder; a socket
+# file that nobody answers on is one left behind.
+exam_socket="${TMPDIR:-/tmp}/Mirelta_Exam-$(id -u)"
+if python3 - "$exam_socket" <<'PROBE'; then
+import socket, sys
+probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+probe.settimeout(0.5)
+try:
+    probe.connect(sys.argv[1])
+except (FileNotFoundError, ConnectionRefusedError):
+    sys.exit(1)
+except OSError:
+    pass  # one that does not answer in time still runs, as the program counts it
+PROBE
+  {
+    echo "run.sh: an exam program already runs for this user (it answers on $exam_socket): another demo's, or one started by hand"
+    echo "run.sh: this demo's would end at once, as one exam program runs at a time, and so one demo: nothing was started; stop the other first"
+  } >&2
+  exit 1
+fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
 echo "run.sh: configuring and building into $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo {demo_lock}>&-
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
-known_targets=$(cmake --build "$build" --target help 2>/dev/null || true)
+known_targets=$(cmake --build "$build" --target help 2>/dev/null {demo_lock}>&- || true)
 if grep -qw Mirelta_Exam <<<"$known_targets"; then
   targets+=(Mirelta_Exam)
   exam_program=1
 fi
-cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" {demo_lock}>&-
 
 bin="$build/bin"
 # The process id of the PLINTH that runs, written by its supervisor.
@@ -79,6 +116,7 @@ cp -f "$build/volume/images/"* "$demo/volume/Images/"
 # last.
 source ./scripts/demo-programs.sh
 demo_stop_on_exit run.sh
+trap 'demo_stop_all; unlock_demo' EXIT
 
 wait_for_file() {
   for _ in $(seq 1 "${3:-100}"); do
@@ -172,6 +210,16 @@ fi
 press_text=$(printf 'DISPLAY=%q XAUTHORITY=%q xdotool mousemove 770 404 click 1' "$DISPLAY" "$XAUTHORITY")
 # shellcheck disable=SC2016 # the $(...) is the pasted line's own
 kill_text=$(printf 'kill -9 $(cat %q)' "$plinth_pid")
+# "q" and Ctrl-C need the terminal: without one (a start in the background,
+# its input from /dev/null) the demo is stopped by its stop line.
+if [[ -t 0 ]]; then
+  console_text='this terminal: "1" and "2" log a command line, "q" quits,
+                   any other key is echoed by the console'
+  stop_line='Stop with "q" or Ctrl-C.'
+else
+  console_text="none: standard input is not a terminal"
+  stop_line="Stop with: $stop_text"
+fi
 if ((exam_program)); then
   exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
                    language ${exam_language:-Deutsch}: key language in $exam_folder/Settings.ini
@@ -186,8 +234,7 @@ Mirelta demo device
                    $screen_text
   press "next"     $press_text
   exam program     $exam_text
-  console (COM1)   this terminal: "1" and "2" log a command line, "q" quits,
-                   any other key is echoed by the console
+  console (COM1)   $console_text
   command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
   transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
   restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
@@ -200,7 +247,7 @@ Mirelta demo device
   inner display    $PLINTH_DISPLAY${PLINTH_DISPLAY_DUMP:+, frame written to $PLINTH_DISPLAY_DUMP}
   pictures         $demo/volume/Images (DISPLAY_IMAGE "images/Landolt_test.png")
   dump files       $demo/state
-Stop with "q" or Ctrl-C.
+$stop_line
 
 INFO
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QFontDatabase>
 #include <QTranslator>
 
@@ -79,7 +80,13 @@ int main(int argc, char** argv) {
 
     const QString instanceName = qEnvironmentVariable("MIRELTA_EXAM_INSTANCE", QLatin1String(kProgramName));
     SingleInstance instance(instanceName);
-    if (!instance.claim()) return 0;
+    if (!instance.claim()) {
+        // Said, so that a start that ends here at once is not taken for a
+        // crash or a template that failed.
+        qDebug().noquote() << "Exam: another Mirelta_Exam runs (" + instance.serverName() + " in " + QDir::tempPath() +
+                                  "), asked to come to the front; this start ends \r";
+        return 0;
+    }
 
     const ProgramFolder& folder = ExamPlatform::current().folder();
     QFontDatabase::addApplicationFont(folder.filePath(QStringLiteral("georgia.ttf")));

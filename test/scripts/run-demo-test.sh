@@ -2,13 +2,15 @@
 # run.sh itself, on a demo folder whose path holds a blank, with stand-ins
 # for the build and the programs it builds (the screen, the supervisor and
 # the settings are the real scripts): its lock keeps a second start from
-# touching the running demo, the lines it prints work pasted into a shell,
-# and Ctrl-C says the stop on standard error too.
+# touching the running demo and ends with run.sh, however it ends; a second
+# demo beside it is refused at its start, as its exam program would end at
+# once; the lines it prints (its stop line too, without a terminal) work
+# pasted into a shell, and Ctrl-C says the stop on standard error too.
 #
 #   run-demo-test.sh REPOSITORY
 set -uo pipefail
 repository=$1
-for tool in Xvfb xrandr xauth xdotool flock; do
+for tool in Xvfb xrandr xauth xdotool flock python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed; the demo needs it"
     exit 77
@@ -18,16 +20,44 @@ source "$(dirname "$0")/script-test.sh"
 
 # The build: cmake does nothing (and knows the exam program), the programs
 # are stand-ins that run until a signal ends them, each under its own path,
-# so that whatever is left is found by the work folder's name.
+# so that whatever is left is found by the work folder's name. Each step of
+# the setup and the build writes to $work/held when it has the demo's lock
+# open; the build fails or hangs while $work/build-fails or
+# $work/build-hangs is there (the latter says so in $work/building).
 stubs="$work/stubs"
 bin="$work/build/bin"
-mkdir -p "$stubs" "$bin" "$work/build/volume/images"
-cat >"$stubs/cmake" <<'CMAKE'
-#!/usr/bin/env bash
+demo="$work/demo folder"
+mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp"
+{
+  echo '#!/usr/bin/env bash'
+  printf 'work=%q\n' "$work"
+  cat <<'HELD'
+for fd in /proc/$$/fd/*; do
+  [[ "$(readlink "$fd")" != */run.lock ]] || echo "$(basename "$0") has the lock open" >>"$work/held"
+done
+HELD
+} >"$stubs/held-check"
+{
+  cat "$stubs/held-check"
+  cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
+if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
+  [[ ! -e "$work/build-fails" ]] || exit 1
+  if [[ -e "$work/build-hangs" ]]; then
+    touch "$work/building"
+    exec -a "$0" sleep 1000
+  fi
+fi
 exit 0
 CMAKE
-# setup.sh installs nothing here: were a package missing, the test skips.
+} >"$stubs/cmake"
+# setup.sh asks dpkg-query for every package, and installs nothing here:
+# were a package missing, the test skips.
+real_dpkg_query=$(command -v dpkg-query || echo false)
+{
+  cat "$stubs/held-check"
+  printf 'exec %q "$@"\n' "$real_dpkg_query"
+} >"$stubs/dpkg-query"
 for tool in sudo apt-get; do
   printf '#!/bin/sh\necho "the test installs nothing" >&2\nexit 1\n' >"$stubs/$tool"
 done
@@ -45,17 +75,49 @@ echo /dev/null >"$2"
 BRIDGE
 stand_in PLINTH </dev/null
 stand_in restart-peer </dev/null
-stand_in Mirelta_Exam <<'EXAM'
+# The exam program holds its single-instance socket, as the real one does.
+cat >"$bin/Mirelta_Exam" <<'EXAM'
+#!/usr/bin/env bash
 echo "exam stand-in"
+exec -a "$0" python3 -c '
+import os, socket, sys, time
+name = os.path.join(os.environ.get("TMPDIR", "/tmp"), "Mirelta_Exam-%d" % os.getuid())
+if os.path.exists(name):
+    os.unlink(name)
+guard = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+guard.bind(name)
+guard.listen()
+print("exam stand-in listens", flush=True)
+time.sleep(1000)
+'
 EXAM
 chmod +x "$stubs"/* "$bin"/*
 cp "$repository/exam/shell/Settings.ini" "$bin/Settings.ini"
 echo picture >"$work/build/volume/images/chart.png"
 
-demo="$work/demo folder"
+# run_demo [FOLDER]: a start in the background, with no terminal; the
+# temporary folder (the exam program's socket) is the test's own.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" RUN_BUILD_DIR="$work/build" RUN_DEMO_DIR="$demo" \
-    RUN_SCREEN=xvfb RUN_USB_PORT=3690 setsid env --default-signal=INT "$repository/run.sh" </dev/null "$@" &
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
+    RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT=3690 \
+    setsid env --default-signal=INT "$repository/run.sh" </dev/null &
+}
+# Waits up to 30 s for the start in $session to end; stops it (and what it
+# started) if it does not.
+expect_refused() {
+  for _ in $(seq 1 600); do
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$session" 2>/dev/null; then
+    fail "it still runs after 30 s:"$'\n'"$(cat "$1.out" "$1.err")"
+    kill -TERM "$session"
+  fi
+  expect_session_end "the refused start" 1
+}
+# The lock file of FOLDER names no process.
+expect_no_id() {
+  [[ ! -s "$1/run.lock" ]] || fail "its run.lock still names $(head -n1 "$1/run.lock")"
 }
 ours() { pgrep -f -- "$work"; }
 script_test_cleanup_also() {
@@ -74,14 +136,20 @@ snapshot() {
   find "$demo" -type f -exec sha256sum {} + | sort
 }
 
-case_name="the first start"
-run_demo >"$work/out" 2>"$work/err"
-session=$!
-for _ in $(seq 1 600); do
-  grep -qF "Stop with" "$work/out" && break
-  kill -0 "$session" 2>/dev/null || break
-  sleep 0.05
-done
+# A socket file left by an exam program that was killed: nobody answers.
+python3 -c 'import os, socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/tmp/Mirelta_Exam-$(id -u)"
+start_demo() {
+  run_demo >"$work/out" 2>"$work/err"
+  session=$!
+  for _ in $(seq 1 600); do
+    grep -qF "Stop with" "$work/out" && break
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+}
+
+case_name="the first start, beside an exam program's socket file left behind, without a terminal"
+start_demo
 if grep -qF "setup: installing" "$work/out"; then
   echo "SKIPPED: the demo's packages are not all installed (scripts/setup.sh would install them)"
   exit 77
@@ -90,34 +158,44 @@ if ! grep -qF "Stop with" "$work/out"; then
   fail "the demo did not start within 30 s:"$'\n'"$(cat "$work/out" "$work/err")"
   finish
 fi
+# No "q" and no Ctrl-C reach it: it names the line that stops it.
+for text in '"q" quits' 'Stop with "q"'; do
+  ! grep -qF -- "$text" "$work/out" || fail "it says $text:"$'\n'"$(cat "$work/out")"
+done
+stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
+[[ -n "$stop_line" ]] || fail "no line \"Stop with: …\":"$'\n'"$(cat "$work/out")"
 
-case_name="no program the demo started holds its lock"
+wait_for_text "$demo/exam.log" "exam stand-in listens" line
+
+case_name="no program the demo started holds its lock, nor its setup or build"
 holders=$(lock_holders)
 [[ "$holders" == "$session " ]] || fail "held by ${holders:-nobody}, not by run.sh ($session) alone"
+[[ ! -s "$work/held" ]] || fail "$(sort -u "$work/held")"
+first=$session
 
 case_name="a second start while one runs: refused, and every file of the first as it was"
 # A PC-tool update of a picture, which a fresh copy would undo.
 echo "updated picture" >"$demo/volume/Images/chart.png"
 before=$(snapshot)
 run_demo >"$work/second.out" 2>"$work/second.err"
-second=$!
-for _ in $(seq 1 600); do
-  kill -0 "$second" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$second" 2>/dev/null; then
-  fail "it still runs after 30 s:"$'\n'"$(cat "$work/second.out" "$work/second.err")"
-  kill -KILL $(pgrep -s "$second") 2>/dev/null
-fi
-status=0
-wait "$second" || status=$?
-((status != 0)) || fail "it ended with 0"
-for text in "a demo already runs from $demo (run.sh, process id $session)" RUN_DEMO_DIR= RUN_USB_PORT=; do
+session=$!
+expect_refused "$work/second"
+for text in "a demo already runs from $demo (run.sh, process id $first)" "one demo runs at a time" "$stop_line"; do
   grep -qF -- "$text" "$work/second.err" || fail "no \"$text\" in its message:"$'\n'"$(cat "$work/second.err")"
 done
 after=$(snapshot)
 [[ "$after" == "$before" ]] ||
   fail "the demo folder changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+
+case_name="a second demo in a folder of its own: refused at its start, as its exam program would end at once"
+run_demo "$work/demo-2" >"$work/beside.out" 2>"$work/beside.err"
+session=$!
+expect_refused "$work/beside"
+text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u))"
+grep -qF -- "$text" "$work/beside.err" || fail "no \"$text\":"$'\n'"$(cat "$work/beside.err")"
+! grep -qF "configuring" "$work/beside.out" || fail "it went on to its build:"$'\n'"$(cat "$work/beside.out")"
+expect_no_id "$work/demo-2"
+session=$first
 
 case_name="the printed lines, pasted into a shell, press on the demo's screen and kill its PLINTH"
 press=$(sed -n 's/^  press "next"     //p' "$work/out")
@@ -139,5 +217,56 @@ left=$(ours)
 [[ -z "$left" ]] || fail "left running:"$'\n'"$(ps -o pid=,args= -p $left)"
 holders=$(lock_holders)
 [[ -z "$holders" ]] || fail "the lock is still held by $holders"
+expect_no_id "$demo"
+
+case_name="its stop line, pasted into a shell: run.sh ends with 143, and its lock file names no process"
+start_demo
+stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
+if [[ -n "$stop_line" ]]; then
+  bash -c "$stop_line" >"$work/stop.out" 2>&1 || fail "\"$stop_line\" failed: $(cat "$work/stop.out")"
+else
+  fail "no stop line"
+  kill -TERM "$session"
+fi
+expect_session_end run.sh 143
+expect_no_id "$demo"
+
+case_name="the README's stop line once the demo has ended: it signals nothing"
+# The id a killed run.sh left, now another program's.
+sleep 1000 &
+other=$!
+echo "$other" >"$demo/run.lock"
+readme_stop=$(sed -n 's/^| its stop | `\([^`]*\)`.*/\1/p' "$repository/README.md")
+mkdir -p "$work/root" && ln -s "$demo" "$work/root/demo"
+(cd "$work/root" && bash -c "$readme_stop") >"$work/readme-stop.out" 2>&1
+kill -0 "$other" 2>/dev/null || fail "\"$readme_stop\" ended process $other: $(cat "$work/readme-stop.out")"
+kill "$other" 2>/dev/null
+wait "$other" 2>/dev/null
+: >"$demo/run.lock"
+
+case_name="a build that fails: run.sh ends with it, and its lock file names no process"
+touch "$work/build-fails"
+run_demo >"$work/failed.out" 2>"$work/failed.err"
+session=$!
+expect_session_end run.sh 1
+expect_no_id "$demo"
+rm "$work/build-fails"
+
+case_name="run.sh killed in its build: nothing holds the lock, and the next start runs"
+touch "$work/build-hangs"
+run_demo >"$work/killed.out" 2>"$work/killed.err"
+session=$!
+wait_for_text "$work/killed.out" "configuring"
+for _ in $(seq 1 200); do
+  [[ -e "$work/building" ]] && break
+  sleep 0.05
+done
+kill -KILL "$session"
+wait "$session" 2>/dev/null
+holders=$(lock_holders)
+[[ -z "$holders" ]] || fail "the lock is held by $holders:"$'\n'"$(ps -o pid=,args= -p ${holders// /,})"
+flock -n "$demo/run.lock" true || fail "a next start would be refused"
+kill -KILL $(pgrep -s "$session") 2>/dev/null
+session=0
 
 finish

@@ -92,15 +92,24 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-int listenOn(const std::string& address, int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+// The listening socket, or -1 with the reason in `why`.
+int listenOn(const std::string& address, int port, std::string& why) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1 ||
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(s, 1) != 0) {
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) {
+        why = "not an IPv4 address";
+        return -1;
+    }
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(s, 1) != 0) {
+        why = std::strerror(errno);
         ::close(s);
         return -1;
     }
@@ -166,8 +175,10 @@ int main(int argc, char** argv) {
     }
     const bool console = options.tcpAddress.empty();
     int listener = -1;
-    if (!console && !options.connect && (listener = listenOn(options.tcpAddress, options.tcpPort)) < 0) {
-        std::fprintf(stderr, "pty-bridge: cannot listen on %s:%d\n", options.tcpAddress.c_str(), options.tcpPort);
+    std::string why;
+    if (!console && !options.connect && (listener = listenOn(options.tcpAddress, options.tcpPort, why)) < 0) {
+        std::fprintf(stderr, "pty-bridge: cannot listen on %s:%d: %s\n", options.tcpAddress.c_str(), options.tcpPort,
+                     why.c_str());
         return 1;
     }
     if (!writePathFile(options.pathFile, pty.path())) {

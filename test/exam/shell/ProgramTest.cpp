@@ -199,8 +199,11 @@ TEST_F(ExamProgram, ASecondStartLeavesTheFirstRunningAndEnds) {
     ASSERT_TRUE(second.waitForFinished(kPatience));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    // It ends before it opens anything.
-    EXPECT_FALSE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("Exam - open Def:")));
+    // It ends before it opens anything, and says why.
+    const QString debug = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_FALSE(debug.contains(QStringLiteral("Exam - open Def:")));
+    EXPECT_TRUE(debug.contains(QStringLiteral("Exam: another Mirelta_Exam runs (") + instance + QLatin1Char('-')))
+        << debug.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(controller.connectionCount(), 1u);
     expectRuns(first);
