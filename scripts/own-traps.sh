@@ -87,3 +87,10 @@ wait_ended() {
   done
 }
 
+
+# Whether a wait missed the end of PID, a child that has gone: bash counts it
+# as running, and its status is lost. Runs a command substitution: only for
+# a script whose traps are no longer set.
+end_missed() {
+  ! kill -0 "$1" 2>/dev/null && [[ $'\n'"$(jobs -rp)"$'\n' == *$'\n'"$1"$'\n'* ]]
+}
