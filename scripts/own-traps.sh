@@ -33,8 +33,8 @@
 #
 # And a trap that runs while bash 5.2 runs a command substitution may fail
 # to parse ("unexpected EOF while looking for matching `)'") and never run:
-# its signal is lost. Where no signal may be lost, a script runs no command
-# substitution once its traps are set.
+# its signal is lost. So where a signal may come at any time and none may
+# be lost (the supervisor's loop), a script runs none.
 
 own_traps_taken=0
 trap_is_ours() {
@@ -86,7 +86,6 @@ wait_ended() {
     ((own_traps_taken != taken)) && kill -0 "$1" 2>/dev/null || return "$status"
   done
 }
-
 
 # Whether a wait missed the end of PID, a child that has gone: bash counts it
 # as running, and its status is lost. Runs a command substitution: only for
