@@ -70,7 +70,13 @@ demo_stop_all() {
       done
       kill -KILL "$pid" 2>/dev/null || true
     fi
-    # Also the status of a program that ended unseen before.
+    # Also the status of a program that ended unseen before, but none of
+    # one whose end the wait that the trap cut short missed (a wait for it
+    # would block).
+    if end_missed "$pid"; then
+      [[ -z "${demo_names[$pid]:-}" ]] || demo_say "${demo_names[$pid]} ended; its exit code was lost"
+      continue
+    fi
     status=0
     wait "$pid" 2>/dev/null || status=$?
     demo_say_end "$pid" "$status"

@@ -36,13 +36,14 @@ fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 server=0
-shooter=0
 stop() {
   trap_is_ours EXIT || return 0
   trap - TERM INT EXIT
-  ((shooter > 0)) && kill -TERM "$shooter" 2>/dev/null && wait "$shooter" 2>/dev/null
-  ((server > 0)) && kill_started TERM "$server"
-  ((server > 0)) && wait "$server" 2>/dev/null
+  if ((server > 0)); then
+    kill_started TERM "$server"
+    # The wait that the trap cut short may have missed the server's end.
+    if kill -0 "$server" 2>/dev/null; then wait_ended "$server"; fi
+  fi
   rm -f "$dir/display"
   exit 0
 }
@@ -87,7 +88,7 @@ for _ in 1 2 3; do
     sleep 0.05
   done
   ((ready)) && break
-  kill -TERM "$server" 2>/dev/null
+  kill_started TERM "$server"
   wait "$server" 2>/dev/null
   server=0
 done
@@ -104,30 +105,31 @@ if ! xrandr --setmonitor panel 800/169x480/101+0+0 "${output:-none}" >/dev/null 
   exit 1
 fi
 
+grab=""
 if [[ "$mode" == xvfb ]]; then
   grab=${SCREEN_GRAB:-}
   if [[ -z "$grab" || ! -x "$grab" ]]; then
     echo "demo-screen: no screen grabber (SCREEN_GRAB=${grab:-unset}); no screen picture" >&2
-  else
-    (
-      # The pause is a child of its own: a signal that ended only this loop
-      # would leave it running for up to 1.5 s after the demo, holding the
-      # demo's output open (a "| tee" would wait for it).
-      # (A trap runs between commands, so the pause just started is among
-      # the jobs by then.)
-      trap 'kill -TERM $(jobs -p) 2>/dev/null; wait; exit 0' TERM
-      while :; do
-        if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
-          mv -f "$dir/screen.png.tmp" "$dir/screen.png"
-        fi
-        sleep 1.5 &
-        wait $!
-      done
-    ) &
-    shooter=$!
+    grab=""
   fi
 fi
 
 echo "$DISPLAY" >"$dir/display.tmp" && mv -f "$dir/display.tmp" "$dir/display"
-wait "$server"
+if [[ -n "$grab" ]]; then
+  # The pictures are taken here, between looks at the server, with the
+  # pauses in the foreground: a stop's trap runs once the grab or the pause
+  # in hand is over, and no picture loop or pause of its own is left to
+  # stop, or to outlive the screen holding the demo's output open.
+  while kill -0 "$server" 2>/dev/null; do
+    if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
+      mv -f "$dir/screen.png.tmp" "$dir/screen.png"
+    fi
+    for _ in {1..15}; do
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+else
+  wait "$server"
+fi
 echo "demo-screen: the X server ended" >&2

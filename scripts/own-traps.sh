@@ -20,11 +20,30 @@
 #   trap 'trap_is_ours TERM && stop' TERM
 #   stop() { trap_is_ours EXIT || return 0; ...; }   # an EXIT trap's function
 #   kill_started TERM "$pid"      # kill's status; quiet
+#   wait_ended "$pid"             # its status, once it has really ended
+#
+# A trapped signal cuts the wait builtin short, with 128 + its number, and
+# where it lands just as that wait reaps a child, bash 5.2 drops what it
+# reaped: the child counts as running for good, and a later wait for it (or
+# for any child) blocks until some other child ends, if one ever does. So a
+# script never waits again for a child that has ended (wait_ended), and
+# pauses in the foreground ("sleep 0.1"), whose end no trap cuts short: the
+# trap runs once it is over. (Not in "read -t": a trap that reads cancels
+# the outer read's time-out.)
+#
+# And a trap that runs while bash 5.2 runs a command substitution may fail
+# to parse ("unexpected EOF while looking for matching `)'") and never run:
+# its signal is lost. So where a signal may come at any time and none may
+# be lost (the supervisor's loop), a script runs none.
 
+own_traps_taken=0
 trap_is_ours() {
   local self rest
   read -r self rest </proc/self/stat
-  [[ $self == "$$" ]] && return 0
+  if [[ $self == "$$" ]]; then
+    [[ $1 == EXIT ]] || own_traps_taken=$((own_traps_taken + 1))
+    return 0
+  fi
   if [[ $1 != EXIT ]]; then
     trap - "$1"
     kill -s "$1" "$self"
@@ -50,4 +69,27 @@ await_exec() {
 kill_started() {
   await_exec "$2"
   kill -"$1" "$2" 2>/dev/null
+}
+
+# Waits until PID, a child of the script, has ended; its status. A wait cut
+# short by a trap is taken up again while PID runs (or is yet to be reaped);
+# where PID ended meanwhile, the cut wait's status stands for its own, which
+# bash may no longer have. Where a wait for another child may have missed
+# PID's end, ask kill -0 first: a wait for a child counted as running for
+# good would block.
+wait_ended() {
+  local taken status
+  while :; do
+    taken=$own_traps_taken
+    wait "$1"
+    status=$?
+    ((own_traps_taken != taken)) && kill -0 "$1" 2>/dev/null || return "$status"
+  done
+}
+
+# Whether a wait missed the end of PID, a child that has gone: bash counts it
+# as running, and its status is lost. Runs a command substitution: only for
+# a script whose traps are no longer set.
+end_missed() {
+  ! kill -0 "$1" 2>/dev/null && [[ $'\n'"$(jobs -rp)"$'\n' == *$'\n'"$1"$'\n'* ]]
 }

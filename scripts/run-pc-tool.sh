@@ -58,7 +58,11 @@ cleanup() {
   trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
   for pid in "${pids[@]}"; do kill_started TERM "$pid" || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # Not for one that has gone: the wait that a trap cut short may have
+  # missed its end, and a wait for it would block.
+  for pid in "${pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then wait_ended "$pid" || true; fi
+  done
 }
 trap cleanup EXIT
 
@@ -179,7 +183,8 @@ TEXTS
     esac
   done
   exec {out}<&-
-  wait "$updater" || status=$?
+  # Ctrl-C ends the wait, not the tool: wait on until it has closed.
+  wait_ended "$updater" || status=$?
 else
   PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" || status=$?
 fi

@@ -57,7 +57,6 @@ child=0
 stopping=0
 restart_requested=0
 peer=0
-nap=0
 # A signal for PLINTH while it is being started waits for its exec.
 signal_child() {
   ((child > 0)) || return 0
@@ -71,10 +70,11 @@ restart() {
   restart_requested=1
   signal_child TERM
 }
+# A wait for PLINTH may have missed the peer's end: no wait once it has gone.
 stop_peer() {
   if ((peer > 0)); then
-    kill -TERM "$peer" 2>/dev/null || true
-    wait "$peer" 2>/dev/null || true
+    kill_started TERM "$peer" || true
+    if kill -0 "$peer" 2>/dev/null; then wait_ended "$peer"; fi
   fi
 }
 trap 'trap_is_ours TERM && hand_on TERM' TERM
@@ -100,7 +100,7 @@ held=()
 if [[ -x "$tty_release" ]]; then
   for line in "${PLINTH_COM1:-}" "${PLINTH_COM2:-}" "${PLINTH_COM3:-}"; do
     [[ -n "$line" && -c "$line" ]] || continue
-    [[ "$(readlink -f -- "$line")" =~ ^/dev/pts/[0-9]+$ ]] || continue
+    readlink -f -- "$line" | grep -qxE '/dev/pts/[0-9]+' || continue
     if exec {fd}<>"$line"; then held+=("$fd"); fi
   done
 fi
@@ -130,12 +130,10 @@ while :; do
   # A request that came while PLINTH was being started applies to this one.
   if ((restart_requested)); then signal_child TERM; fi
   # A signal handed on ends the wait early: wait again until PLINTH has
-  # really ended, and take its own status.
-  while :; do
-    wait "$child"
-    status=$?
-    kill -0 "$child" 2>/dev/null || break
-  done
+  # really ended, and take its own status (or the signal's, as PLINTH ends
+  # by one handed on).
+  wait_ended "$child"
+  status=$?
   child=0
   forget_pid
   if ((stopping)); then exit "$status"; fi
@@ -145,15 +143,9 @@ while :; do
   fi
   if ((status > 128)) && [[ -n "$peer_program" ]]; then
     echo "supervise-plinth: PLINTH ended by signal $((status - 128)): waiting for a restart request" >&2
-    while ((!restart_requested && !stopping)); do
-      sleep 0.2 &
-      nap=$!
-      wait "$nap" 2>/dev/null
-    done
-    # A signal ends the wait, not the nap: it would outlive us, holding our
-    # output open.
-    kill "$nap" 2>/dev/null
-    wait "$nap" 2>/dev/null
+    # A pause in the foreground: the request's trap runs once it is over,
+    # with no wait for the trap to cut short and no pause to outlive us.
+    while ((!restart_requested && !stopping)); do sleep 0.1; done
     if ((stopping)); then exit "$status"; fi
     echo "supervise-plinth: restart request: starting PLINTH again" >&2
     continue

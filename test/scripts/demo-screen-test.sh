@@ -31,12 +31,17 @@ for signal in TERM INT; do
     </dev/null >"$work/out" 2>&1 &
   session=$!
   read -t 20 -r -u "$shots" _ || fail "no screen picture within 20 s: $(cat "$work/out")"
-  # Wait until the loop has gone into its pause after that picture.
+  # Wait until the loop has gone into its pause after that picture (a
+  # pause of a few, each of which may be over by a second look).
+  paused=0
   for _ in $(seq 1 200); do
-    pgrep -s "$session" -x sleep >/dev/null && break
+    if pgrep -s "$session" -x sleep >/dev/null; then
+      paused=1
+      break
+    fi
     sleep 0.05
   done
-  pgrep -s "$session" -x sleep >/dev/null || fail "the picture's loop never paused"
+  ((paused)) || fail "the picture's loop never paused"
   kill -"$signal" "$session"
   expect_session_end "the screen" 0 "$(cat "$work/out")"
   [[ ! -e "$work/screen/display" ]] || fail "the display file outlives the screen"

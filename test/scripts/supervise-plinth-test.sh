@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The supervisor's pid file names the PLINTH that runs and no other process,
-# and the supervisor leaves no process of its own behind when it ends.
+# and the supervisor leaves no process of its own behind when it ends. With
+# "requests": every restart request starts PLINTH again, whenever it lands.
 #
-#   supervise-plinth-test.sh SCRIPT
+#   supervise-plinth-test.sh SCRIPT [requests]
 set -uo pipefail
 script=$1
+cases=${2:-stops}
 source "$(dirname "$0")/script-test.sh"
 bystander=0
 script_test_cleanup_also() { ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null; }
@@ -30,10 +32,11 @@ fi
 exec "$WORK/bin/PLINTH" 1000
 PROGRAM
 # The restart peer's stand-in: it is only stopped.
-printf '#!/bin/sh\nexec sleep 1000\n' >"$work/peer"
+printf '#!/bin/sh\nexec "$WORK/bin/restart-peer" 1000\n' >"$work/peer"
 chmod +x "$work/PLINTH" "$work/peer"
 mkdir "$work/bin"
 cp "$(command -v sleep)" "$work/bin/PLINTH"
+cp "$(command -v sleep)" "$work/bin/restart-peer"
 export WORK=$work
 
 # Starts the supervisor in a session of its own (so that whatever it leaves
@@ -58,6 +61,56 @@ pid_file_names() {
   named=$(cat "$work/plinth.pid" 2>/dev/null)
   [[ "$named" == "$1" ]] || fail "the pid file names \"$named\", not the running PLINTH $1"
 }
+
+if [[ $cases == requests ]]; then
+  # Requests one at a time, each at a moment of its own: while PLINTH is
+  # down after a kill, at a random moment or just as a pause of the
+  # supervisor (a sleep of its own) has ended, or while PLINTH starts or
+  # runs. Each must bring a new PLINTH; one that does not within 10 s is
+  # lost, and a second request then frees the supervisor for the next.
+  case_name="every restart request starts PLINTH again, whenever it lands"
+  seed=${RANDOM_SEED:-$$}
+  RANDOM=$seed
+  start_supervisor --restart-peer "$work/peer"
+  next_start
+  tried=0
+  lost=0
+  while ((tried < 300 && lost < 10)); do
+    previous=$started_pid
+    moment=$((RANDOM % 3))
+    if ((moment == 2)); then
+      sleep "0.0$(printf '%02d' $((RANDOM % 50)))"
+    else
+      kill -9 "$started_pid"
+      if ((moment == 1)); then
+        sleep "0.$(printf '%03d' $((RANDOM % 200)))"
+      else
+        # The first pause that comes, and the request once it has ended
+        # (a zombie, or gone).
+        pause=""
+        for _ in $(seq 1 200); do
+          pause=$(pgrep -P "$session" -x sleep) && break
+          sleep 0.01
+        done
+        while [[ -n $pause ]] && read -r _ _ state _ 2>/dev/null <"/proc/$pause/stat" && [[ $state != Z ]]; do :; done
+      fi
+    fi
+    kill -USR1 "$session"
+    tried=$((tried + 1))
+    started_pid=0
+    if ! read -t 10 -r -u "$started" started_pid; then
+      lost=$((lost + 1))
+      kill -USR1 "$session"
+      next_start
+    fi
+    ((started_pid != previous)) || fail "request $tried: PLINTH $previous was not started again"
+  done
+  echo "restart requests: $tried tried, $lost lost (RANDOM_SEED=$seed)"
+  ((lost == 0)) || fail "$lost of $tried restart requests were lost; log: $(tail -n 20 "$work/log")"
+  kill -TERM "$session"
+  expect_end 143
+  finish
+fi
 
 case_name="the pid file follows PLINTH over a restart; killing by it spares a namesake"
 FIRST_RESTARTS=1 start_supervisor --pid-file "$work/plinth.pid"
