@@ -196,6 +196,7 @@ XServerAnswer askXServer(int cancel) {
     const int verdict = hasVerdict ? std::atoi(said.c_str()) : -1;
     if (verdict == 0 && hasVerdict) {
         answer.verdict = XServerVerdict::LetIn;
+        answer.otherOutput = std::move(written);
         answer.hold = XServerHold(probe, std::exchange(pipes.input[1], -1));
         return answer;
     }
