@@ -60,9 +60,9 @@ std::vector<char*> probeEnvironment() {
     return environment;
 }
 
-// The three pipes to the probe, this side's end first in each pair's use:
-// what it says, what the X library writes, and its input, whose end lets a
-// probe that was let in go.
+// The three pipes between this process and the probe (each read end first,
+// as pipe() gives them): its verdict, what the X library writes there, and
+// its input, whose end lets a probe that was let in go.
 struct ProbePipes {
     int verdict[2] = {-1, -1};
     int words[2] = {-1, -1};
