@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "plinth/config/ControllerConfig.h"
-#include "plinth/config/QuotedText.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/log/Log.h"
 #include "plinth/platform/env/Environment.h"
 #include "plinth/platform/file/FileReads.h"

@@ -34,6 +34,11 @@ constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
 using Clock = std::chrono::steady_clock;
 
+// A try of the wait may last the surface's bound for an answer: the last one,
+// begun just before the wait's end, still ends, and says so, before init
+// gives up on it.
+static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::kAnswerBound + kWindowRetry);
+
 constexpr int kFrameStride = InnerDisplay::kWidth * 3;
 
 }  // namespace
@@ -87,8 +92,8 @@ struct InnerDisplay::Impl {
     }
 
     // Tries the surface until it is there, the window system stays away (or
-    // goes on refusing) for longer than the wait's bound, or the display is
-    // shut down meanwhile. Each state the wait meets is told once, however
+    // goes on refusing, or on not answering) for longer than the wait's
+    // bound, or the display is shut down meanwhile. Each state the wait meets is told once, however
     // many tries it lasts.
     bool createSurface(int left, int width, int height, int top) {
         const Clock::time_point started = Clock::now();
@@ -100,8 +105,9 @@ struct InnerDisplay::Impl {
             std::string reason;
             const platform::CreateResult result = surface->create(left, top, width, height, reason);
             const std::string name = surface->displayName();
-            const bool missing =
-                result == platform::CreateResult::NoWindowSystem || result == platform::CreateResult::Refused;
+            const bool missing = result == platform::CreateResult::NoWindowSystem ||
+                                 result == platform::CreateResult::Refused ||
+                                 result == platform::CreateResult::NoAnswer;
             if (waiting && !missing)
                 logLine("[PLINTH] Window system%s found after %.1f s\r\n", forDisplay(name).c_str(),
                         std::chrono::duration<double>(Clock::now() - started).count());
@@ -112,15 +118,23 @@ struct InnerDisplay::Impl {
                 return false;
             }
             const bool refused = result == platform::CreateResult::Refused;
-            const std::string state = refused ? "The window system" + forDisplay(name) + " refused the connection"
-                                              : "No window system" + forDisplay(name);
-            if (waitBound.count() <= 0) {
-                logLine("[PLINTH] %s: %s\r\n", state.c_str(), reason.c_str());
+            const bool silent = result == platform::CreateResult::NoAnswer;
+            const std::string state = refused  ? "The window system" + forDisplay(name) + " refused the connection"
+                                      : silent ? "The window system" + forDisplay(name) + " does not answer"
+                                               : "No window system" + forDisplay(name);
+            // A silent server gives no reason; the state says it all.
+            const std::string stateAndReason = silent ? state : state + ": " + reason;
+            // A shut-down that came during the try (it ends a try under way).
+            if (quitRequested()) {
+                logLine("[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
                 return false;
             }
-            if (told.insert(state + ": " + reason).second) {
-                logLine("[PLINTH] %s: %s; waiting up to %lld s for it\r\n", state.c_str(), reason.c_str(),
-                        boundSeconds);
+            if (waitBound.count() <= 0) {
+                logLine("[PLINTH] %s\r\n", stateAndReason.c_str());
+                return false;
+            }
+            if (told.insert(stateAndReason).second) {
+                logLine("[PLINTH] %s; waiting up to %lld s for it\r\n", stateAndReason.c_str(), boundSeconds);
                 waiting = true;
             }
             const Clock::time_point now = Clock::now();
@@ -128,6 +142,9 @@ struct InnerDisplay::Impl {
                 if (refused)
                     logLine("[PLINTH] The window system%s still refused the connection after %lld s: %s\r\n",
                             forDisplay(name).c_str(), boundSeconds, reason.c_str());
+                else if (silent)
+                    logLine("[PLINTH] The window system%s still does not answer after %lld s\r\n",
+                            forDisplay(name).c_str(), boundSeconds);
                 else
                     logLine("[PLINTH] No window system%s within %lld s: %s\r\n", forDisplay(name).c_str(), boundSeconds,
                             reason.c_str());
@@ -140,6 +157,11 @@ struct InnerDisplay::Impl {
                 return false;
             }
         }
+    }
+
+    bool quitRequested() const {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        return quitAsked;
     }
 
     // " for the display >:0<"; nothing where the surface names no display

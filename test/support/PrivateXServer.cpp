@@ -98,7 +98,11 @@ PrivateXServer PrivateXServer::replacing(const PrivateXServer& killed, int width
 }
 
 PrivateXServer::PrivateXServer(PrivateXServer&& other) noexcept
-    : pid_(other.pid_), display_(other.display_), reservation_(other.reservation_), name_(std::move(other.name_)) {
+    : pid_(other.pid_),
+      suspended_(other.suspended_),
+      display_(other.display_),
+      reservation_(other.reservation_),
+      name_(std::move(other.name_)) {
     other.pid_ = -1;
     other.display_ = -1;
     other.reservation_ = -1;
@@ -173,6 +177,9 @@ PrivateXServer::~PrivateXServer() {
 void PrivateXServer::kill(int signal) {
     if (pid_ <= 0) return;
     ::kill(pid_, signal);
+    // A stopped server takes the signal only once it runs again.
+    if (suspended_ && signal != SIGKILL) ::kill(pid_, SIGCONT);
+    suspended_ = false;
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -180,6 +187,12 @@ void PrivateXServer::kill(int signal) {
     // this process's, and so is the file.
     if (display_ >= 0) ::unlink(socketPath(display_).c_str());
     pid_ = -1;
+}
+
+void PrivateXServer::suspend() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGSTOP);
+    suspended_ = true;
 }
 
 }  // namespace testsupport

@@ -50,6 +50,10 @@ public:
     // Ends the server from outside with the signal, under its clients, and
     // waits for it; it is not stopped again when the object goes.
     void kill(int signal);
+    // Stops the server (SIGSTOP) without ending it: a server that takes
+    // connections and never answers, as a hung one does. kill and the
+    // object's end still end it.
+    void suspend();
 
     // For a Qt program that a test starts on a real X server, under ASan:
     // the value of ASAN_OPTIONS to give it, this process's options with
@@ -65,6 +69,7 @@ private:
     void start(int width, int height, int display, int timeoutMs, const std::string& authFile = {});
 
     pid_t pid_ = -1;
+    bool suspended_ = false;
     int display_ = -1;
     int reservation_ = -1;  // the locked reservation file, -1 when the number is another object's
     std::string name_;

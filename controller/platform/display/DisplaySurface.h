@@ -3,6 +3,7 @@
 // window system, or a framebuffer in memory. The display thread creates it,
 // waits for its events and presents finished frames; only requestRepaint and
 // requestQuit may be called from other threads.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +26,15 @@ enum class CreateResult {
     Created,
     NoWindowSystem,  // nothing to show a window on (yet): worth trying again later
     Refused,         // a window system is there but turns this process down (yet): worth trying again later
+    NoAnswer,        // a window system took the connection but did not answer within kAnswerBound (yet)
     Failed,          // a window system is there but the surface could not be made
 };
+
+// How long a create waits for a window system that took its connection to
+// answer: a server that never does (stopped, hung, a display over a network
+// that drops packets) is a state of the wait of its own, not a thread held
+// for good.
+inline constexpr std::chrono::milliseconds kAnswerBound{2000};
 
 struct PointerRect {
     int left, top, right, bottom;  // inclusive, in screen coordinates
@@ -38,7 +46,9 @@ public:
 
     // Creates and shows the surface at (left, top). Anything but Created
     // leaves nothing behind, so that create may be called again; reason then
-    // says why, in the window system's own words where it gave any.
+    // says why, in the window system's own words where it gave any (NoAnswer
+    // has none). Returns within kAnswerBound of a window system's silence, and
+    // at once (NoAnswer) once requestQuit has been called.
     virtual CreateResult create(int left, int top, int width, int height, std::string& reason) = 0;
     // The display the surface goes to, as the window system names it (":0");
     // empty where none is named.
@@ -81,11 +91,15 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 // A borderless SDL2 window on the X server that DISPLAY names (SDL_VIDEODRIVER
 // may name other SDL drivers). create gives NoWindowSystem when there is no
 // display to open it on (DISPLAY not set, or a fallback driver that shows
-// nothing, unless SDL_VIDEODRIVER asks for it by name), and Refused, with
-// the server's reason, when the X server turns the connection down (no
-// authorization for this user, yet). SDL's own log lines go to PLINTH's
-// log; what its libraries write to stderr while it starts reaches it once
-// per surface, not at every create. When the connection to the X server
+// nothing, unless SDL_VIDEODRIVER asks for it by name), Refused, with the
+// server's reason, when the X server turns the connection down (no
+// authorization for this user, yet), and NoAnswer when it takes the
+// connection and says nothing. The X server is asked first by a probe in a
+// child process (XServerProbe.h), whose complaint reaches the log in the
+// server's words; SDL's own log lines, and Wayland's where SDL_VIDEODRIVER
+// sends SDL there, go to PLINTH's log, each text once, not at every
+// create. Descriptor 2 is never taken over: whatever else a library
+// writes there goes through as it comes. When the connection to the X server
 // breaks, waitEvent reports Lost and the window's calls do nothing from then
 // on; destroy then leaves SDL as it is (closing it would talk to the dead
 // server). Should the X library find the break where it cannot be handed to

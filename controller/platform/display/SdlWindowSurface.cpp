@@ -1,10 +1,13 @@
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -14,7 +17,6 @@
 
 #include "plinth/log/Log.h"
 #include "plinth/platform/display/DisplaySurface.h"
-#include "plinth/platform/display/StderrCapture.h"
 #include "plinth/platform/display/XServerProbe.h"
 
 // Last: SDL's system window header brings Xlib's, and Xlib's own header
@@ -56,7 +58,6 @@ bool isInvisibleDriver(const char* driver) {
 std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns
 std::atomic<bool> connectionBroken{false};
 std::atomic<int> exitCodeOnLoss{1};
-std::atomic<int> lossLineFd{STDERR_FILENO};  // the real stderr, also while SDL's start is held back
 
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
@@ -65,7 +66,7 @@ std::atomic<int> lossLineFd{STDERR_FILENO};  // the real stderr, also while SDL'
     for (const char* c = kConnectionLostLine; *c && n < sizeof(line); ++c)
         if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
     for (std::size_t done = 0; done < n;) {
-        const ssize_t written = ::write(lossLineFd.load(), line + done, n - done);
+        const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
         if (written > 0)
             done += static_cast<std::size_t>(written);
         else if (written < 0 && errno != EINTR)
@@ -116,10 +117,47 @@ void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
     logLine("[PLINTH] SDL: %s\r\n", message ? message : "");
 }
 
+// A text the libraries gave reaches the log once, however many tries of a
+// wait give it again.
+void logOnce(const std::string& line) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(line).second) return;
+    }
+    logLine("%s", line.c_str());
+}
+
+// Wayland's library writes its complaints (a missing XDG_RUNTIME_DIR under
+// a service) to stderr at every connect, unless given a handler of its own.
+void onWaylandLog(const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    logOnce("[PLINTH] Wayland: " + oneLine(text) + "\r\n");
+}
+
+// Where SDL may go to Wayland, the library is loaded first (SDL loads the
+// same one) and given the handler; the handle is kept, so that the library,
+// and its handler, stay between SDL's starts.
+void routeWaylandLog() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !std::strstr(asked, "wayland")) return;
+    static void* const library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, va_list);
+    using SetHandler = void (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(::dlsym(library, "wl_log_set_handler_client"))) set(onWaylandLog);
+}
+
 class SdlWindowSurface final : public DisplaySurface {
 public:
-    explicit SdlWindowSurface(int lostExitCode) : lostExitCode_(lostExitCode) {}
-    ~SdlWindowSurface() override { destroy(); }
+    explicit SdlWindowSurface(int lostExitCode)
+        : lostExitCode_(lostExitCode), quitFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~SdlWindowSurface() override {
+        destroy();
+        if (quitFd_ >= 0) ::close(quitFd_);
+    }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
@@ -142,19 +180,26 @@ public:
                 return CreateResult::NoWindowSystem;
             }
             // The X library would write the server's refusal to stderr at
-            // every try of a wait, and SDL call the server not there; the
-            // server is asked first, quietly, and in its own words.
-            answer = askXServer();
-            passOnOnce(answer.otherOutput);
-            if (answer.refused) {
-                reason = answer.reason;
-                return CreateResult::Refused;
+            // every try of a wait, SDL call the server not there, and a
+            // server that never answers hold this thread for good; the
+            // server is asked first, apart, and in its own words.
+            answer = askXServer(quitFd_);
+            if (!answer.otherOutput.empty())
+                logOnce("[PLINTH] X server probe: " + oneLine(answer.otherOutput) + "\r\n");
+            switch (answer.verdict) {
+            case XServerVerdict::Refused: reason = answer.reason; return CreateResult::Refused;
+            case XServerVerdict::NoAnswer: return CreateResult::NoAnswer;
+            case XServerVerdict::NotAsked:
+                logOnce("[PLINTH] The X server probe failed (" + answer.reason + "): SDL asks the X server itself\r\n");
+                break;
+            case XServerVerdict::LetIn:
+            case XServerVerdict::NotFound: break;
             }
         }
+        routeWaylandLog();
         // Before SDL opens its connections: a break found at any time is ours.
         XSetIOErrorHandler(onXIoError);
-        const bool started = startSdl();
-        if (!started) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             reason = SDL_GetError();
             // A failed start still holds the hints set above and this
             // thread's error text; a wait for the window system tries again
@@ -316,28 +361,15 @@ public:
     }
     void requestQuit() override {
         quitRequested_ = true;
+        // Also ends a question to the X server under way.
+        if (quitFd_ >= 0) {
+            const std::uint64_t one = 1;
+            static_cast<void>(::write(quitFd_, &one, sizeof(one)));
+        }
         wake();
     }
 
 private:
-    // SDL's start, with what its libraries write to stderr held back (a
-    // Wayland library complains at every try of a wait) and passed on once.
-    bool startSdl() {
-        StderrCapture capture;
-        lossLineFd = capture.realStderr();
-        const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-        lossLineFd = STDERR_FILENO;
-        passOnOnce(capture.finish());
-        return started;
-    }
-
-    // Text the libraries wrote while held back reaches the log once per
-    // surface: the creates of one wait, however many.
-    void passOnOnce(const std::string& text) {
-        if (text.empty() || !passedOn_.insert(text).second) return;
-        logLine("%s", text.c_str());
-    }
-
     // On X11 the display thread waits on the window's connection and an
     // eventfd of ours: waking it through SDL would have the waking thread
     // write to SDL's second connection, where a broken server is found with
@@ -416,7 +448,7 @@ private:
     }
 
     const int lostExitCode_;
-    std::set<std::string> passedOn_;  // what the libraries wrote that reached the log
+    const int quitFd_;  // an eventfd, readable once requestQuit has been called
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;

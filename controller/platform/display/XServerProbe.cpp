@@ -1,61 +1,239 @@
 #include "plinth/platform/display/XServerProbe.h"
 
-#include <xcb/xcb.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "plinth/platform/display/StderrCapture.h"
+#include "plinth/log/QuotedText.h"
+#include "plinth/platform/display/DisplaySurface.h"
+
+extern char** environ;
 
 namespace plinth::platform {
+namespace {
 
-void XcbDisconnect::operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+constexpr const char* kProbeName = "plinth-xprobe";
+// The most of a server's reason a line quotes (its protocol allows 255 bytes).
+constexpr std::size_t kReasonMax = 512;
 
-XServerAnswer askXServer() {
+using Clock = std::chrono::steady_clock;
+
+// The probe beside the running program; empty where that is not known.
+std::string probePath() {
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    const std::string path(self, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1) + kProbeName;
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+void reap(pid_t child) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// This process's environment but a library preloaded into it: its threads
+// would write into the pipe that carries the X library's words alone.
+std::vector<char*> probeEnvironment() {
+    std::vector<char*> environment;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::strncmp(*entry, "LD_PRELOAD=", 11) != 0) environment.push_back(*entry);
+    environment.push_back(nullptr);
+    return environment;
+}
+
+// The three pipes between this process and the probe (each read end first,
+// as pipe() gives them): its verdict, what the X library writes there, and
+// its input, whose end lets a probe that was let in go.
+struct ProbePipes {
+    int verdict[2] = {-1, -1};
+    int words[2] = {-1, -1};
+    int input[2] = {-1, -1};
+    ~ProbePipes() {
+        for (int* pair : {verdict, words, input}) {
+            closeFd(pair[0]);
+            closeFd(pair[1]);
+        }
+    }
+    bool open() {
+        return ::pipe2(verdict, O_CLOEXEC) == 0 && ::pipe2(words, O_CLOEXEC) == 0 && ::pipe2(input, O_CLOEXEC) == 0;
+    }
+};
+
+// Starts the probe on the pipes; its pid, or -1 with error set.
+pid_t startProbe(const std::string& path, ProbePipes& pipes, int& error) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipes.input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.verdict[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.words[1], STDERR_FILENO);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Whatever this process left open across an exec stays out of the probe,
+    // which may live as long as the window.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string name = kProbeName;
+    char* argv[] = {name.data(), nullptr};
+    std::vector<char*> environment = probeEnvironment();
+    pid_t child = -1;
+    error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv, environment.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? child : -1;
+}
+
+// Reads what is there on fd into text; false once it has ended.
+bool readSome(int fd, std::string& text) {
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && errno == EAGAIN;
+    }
+}
+
+}  // namespace
+
+XServerHold::XServerHold(XServerHold&& other) noexcept
+    : probe_(std::exchange(other.probe_, -1)), input_(std::exchange(other.input_, -1)) {}
+
+XServerHold& XServerHold::operator=(XServerHold&& other) noexcept {
+    if (this != &other) {
+        release();
+        probe_ = std::exchange(other.probe_, -1);
+        input_ = std::exchange(other.input_, -1);
+    }
+    return *this;
+}
+
+void XServerHold::release() {
+    closeFd(input_);
+    if (probe_ > 0) {
+        // Ended outright: its connection closes with it, and nothing it
+        // could still wait for holds this thread.
+        ::kill(probe_, SIGKILL);
+        reap(probe_);
+    }
+    probe_ = -1;
+}
+
+XServerAnswer askXServer(int cancel) {
     XServerAnswer answer;
-    StderrCapture capture;
-    // Where the complaint would go through, the probe would only add one
-    // of its own to SDL's: leave the verdict to SDL.
-    if (!capture.capturing()) return answer;
-    int screen = 0;
-    std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(xcb_connect(nullptr, &screen));
-    const int error = xcb_connection_has_error(connection.get());
-    if (error != 0) connection.reset();
-    std::string written = capture.finish();
-    answer.connection = std::move(connection);
-    // A connection error with words is the server's refusal (the library
+    const std::string path = probePath();
+    ProbePipes pipes;
+    if (path.empty() || !pipes.open()) {
+        answer.reason =
+            path.empty() ? "the program's own folder is not known" : std::string("no pipe: ") + std::strerror(errno);
+        return answer;
+    }
+    int error = 0;
+    const pid_t probe = startProbe(path, pipes, error);
+    if (probe < 0) {
+        answer.reason = ">" + path + "<: " + std::strerror(error);
+        return answer;
+    }
+    closeFd(pipes.input[0]);
+    closeFd(pipes.verdict[1]);
+    closeFd(pipes.words[1]);
+
+    std::string said;
+    std::string written;
+    bool saying = true;
+    bool writing = true;
+    const Clock::time_point deadline = Clock::now() + kAnswerBound;
+    while (saying || writing) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd fds[3] = {{saying ? pipes.verdict[0] : -1, POLLIN, 0},
+                         {writing ? pipes.words[0] : -1, POLLIN, 0},
+                         {cancel, POLLIN, 0}};
+        const int ready = ::poll(fds, 3, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        if (fds[2].revents) break;
+        if (fds[0].revents) saying = readSome(pipes.verdict[0], said);
+        if (fds[1].revents) writing = readSome(pipes.words[0], written);
+    }
+    if (saying || writing) {
+        ::kill(probe, SIGKILL);
+        reap(probe);
+        answer.verdict = XServerVerdict::NoAnswer;
+        return answer;
+    }
+    const bool hasVerdict = !said.empty() && said.back() == '\n';
+    const int verdict = hasVerdict ? std::atoi(said.c_str()) : -1;
+    if (verdict == 0 && hasVerdict) {
+        answer.verdict = XServerVerdict::LetIn;
+        answer.otherOutput = std::move(written);
+        answer.hold = XServerHold(probe, std::exchange(pipes.input[1], -1));
+        return answer;
+    }
+    reap(probe);
+    // A connection error with words is the server's refusal (the X library
     // writes its reason and nothing else); one without words found no
     // server, or no DISPLAY that names one.
-    if (error == XCB_CONN_ERROR && !oneLine(written).empty()) {
-        answer.refused = true;
+    constexpr int kConnectionError = 1;  // XCB_CONN_ERROR
+    if (verdict == kConnectionError && !oneLine(written).empty()) {
+        answer.verdict = XServerVerdict::Refused;
         answer.reason = oneLine(written);
+    } else if (hasVerdict) {
+        answer.verdict = XServerVerdict::NotFound;
+        answer.otherOutput = std::move(written);
     } else {
+        answer.reason = ">" + path + "< gave no verdict";
         answer.otherOutput = std::move(written);
     }
     return answer;
 }
 
 std::string oneLine(const std::string& text) {
-    std::string line;
-    bool lineBreak = false;
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte == '\n' || byte == '\r') {
-            lineBreak = !line.empty();
-            continue;
+    std::string joined;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t first = text.find_first_not_of(" \t", at);
+        std::size_t last = end;
+        while (last > at && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+        if (first != std::string::npos && first < last) {
+            if (!joined.empty()) joined += "; ";
+            joined.append(text, first, last - first);
         }
-        if (lineBreak) line += "; ";
-        lineBreak = false;
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            line += escaped;
-        } else {
-            line += c;
-        }
+        at = end + 1;
     }
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    const std::size_t first = line.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : line.substr(first);
+    return quotedText(joined, kReasonMax);
 }
 
 }  // namespace plinth::platform

@@ -1,36 +1,70 @@
 #pragma once
 // Asks the X server that DISPLAY names whether it lets this process in,
-// without the X library's own complaint on stderr (which it writes at every
-// refused connection, however often a wait tries again).
-#include <memory>
-#include <string>
+// through plinth-xprobe, a program installed beside this one, run as a child
+// for each question. Asked here, the X library would write a server's
+// refusal to descriptor 2 at every refused connection (the whole process's,
+// where every thread writes its lines), and a server that takes the
+// connection and never answers (stopped, hung, a display over a network
+// that drops packets) would hold the asking thread for good. The child's
+// standard error is a pipe of ours, and it is ended at its bound.
+#include <sys/types.h>
 
-struct xcb_connection_t;
+#include <string>
 
 namespace plinth::platform {
 
-struct XcbDisconnect {
-    void operator()(xcb_connection_t* connection) const;
+enum class XServerVerdict {
+    LetIn,
+    // The server is there and turned the connection down (no or the wrong
+    // authorization): it may still let us in later (an xhost grant).
+    Refused,
+    // It took the connection but gave no answer within kAnswerBound, or the
+    // question was called off meanwhile.
+    NoAnswer,
+    // No server there (or DISPLAY names none in a form the X library reads):
+    // for the window's own start to tell in its words.
+    NotFound,
+    // The probe could not be run: the window's own start has to ask.
+    NotAsked,
+};
+
+// A probe that was let in, with its connection: kept open while this lives
+// (until the window's own connection is open), as a server whose last client
+// leaves resets and turns connections away meanwhile; the probe may be its
+// only client.
+class XServerHold {
+public:
+    XServerHold() = default;
+    XServerHold(pid_t probe, int input) : probe_(probe), input_(input) {}
+    ~XServerHold() { release(); }
+    XServerHold(XServerHold&& other) noexcept;
+    XServerHold& operator=(XServerHold&& other) noexcept;
+    XServerHold(const XServerHold&) = delete;
+    XServerHold& operator=(const XServerHold&) = delete;
+    void release();
+
+private:
+    pid_t probe_ = -1;
+    int input_ = -1;  // its standard input: its end tells it to go
 };
 
 struct XServerAnswer {
-    // The server is there and turned the connection down (no or the wrong
-    // authorization): it may still let us in later (an xhost grant).
-    bool refused = false;
-    std::string reason;  // refused: the server's own words, on one line
-    // Whatever else reached stderr meanwhile: not the probe's, to be passed on.
+    XServerVerdict verdict = XServerVerdict::NotAsked;
+    // Refused: the server's own words, on one line; NotAsked: why not.
+    std::string reason;
+    // Whatever else the probe wrote (its loader's complaint, say), to be
+    // passed on.
     std::string otherOutput;
-    // The probe's connection, where the server let it in, closed as the
-    // answer goes: to be kept until the window's own connection is open. A
-    // server whose last client leaves resets, and turns connections away
-    // meanwhile; the probe may be its only client.
-    std::unique_ptr<xcb_connection_t, XcbDisconnect> connection;
+    XServerHold hold;  // LetIn
 };
 
-XServerAnswer askXServer();
+// cancel: a descriptor that becomes readable when the question is called
+// off (the shut-down): the probe is ended at once, NoAnswer. -1 for none.
+XServerAnswer askXServer(int cancel);
 
 // text on one line for the log: surrounding white space dropped, its lines
-// joined with "; ", control bytes written as \xNN.
+// joined with "; ", quoted as quotedText quotes (controls, invalid UTF-8 and
+// the backslash escaped).
 std::string oneLine(const std::string& text);
 
 }  // namespace plinth::platform

@@ -376,6 +376,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "the keys after it are read\r\n",
                   "[PLINTH] Value >\\x07< of portnormal is out of range: the default 3490 is used\r\n",
                   "[PLINTH] CONFIG_KEY_portnormal 3490\r\n"}},
+        // A key that spells an escape and one that holds the byte it names
+        // log differently.
+        ReadCase{"BackslashIsEscaped",
+                 "\\x1b\x1b = 1\n",
+                 -1,
+                 nullptr,
+                 {"[PLINTH] Unknown key/value pair!!\r\n",
+                  "[PLINTH] Unknown key >\\\\x1b\\x1b< in line 1 of >{file}<: skipped, the keys after it are read\r\n"}},
         // A Windows editor's byte-order mark is no part of the first key.
         ReadCase{"ByteOrderMarkIsSkipped",
                  "\xef\xbb\xbfmotorDisplayPositionOffset = 77\n",

@@ -298,8 +298,9 @@ TEST_F(OutsidePictures, DamagedFilesAreRefusedOrShown) {
 class ScriptedSurface final : public platform::DisplaySurface {
 public:
     // The first missingTries creates find no window system, the next
-    // refusedTries one that turns the connection down; then it is there
-    // unless canCreate says the window cannot be made on it.
+    // refusedTries one that turns the connection down, the next silentTries
+    // one that does not answer; then it is there unless canCreate says the
+    // window cannot be made on it.
     platform::CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         created = {left, top, width, height};
         const int attempt = ++tries;
@@ -311,6 +312,7 @@ public:
             reason = "not authorized";
             return platform::CreateResult::Refused;
         }
+        if (attempt - missingTries - refusedTries <= silentTries) return platform::CreateResult::NoAnswer;
         if (!canCreate) reason = "no window";
         return canCreate ? platform::CreateResult::Created : platform::CreateResult::Failed;
     }
@@ -363,6 +365,7 @@ public:
     bool canCreate = true;
     int missingTries = 0;
     int refusedTries = 0;
+    int silentTries = 0;
     std::string display = ":9";
     std::atomic<int> tries{0};
     std::array<int, 4> created{};
@@ -431,6 +434,7 @@ struct WindowWaitCase {
     std::vector<std::string> lines;
     int refusedTries = 0;        // then creates that it refuses
     const char* display = ":9";  // the surface's name for it
+    int silentTries = 0;         // then creates it does not answer
 };
 
 TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
@@ -444,6 +448,10 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
     const char* const refused1 =
         "[PLINTH] The window system for the display >:9< refused the connection: not authorized; waiting up to 1 s "
         "for it\r\n";
+    const char* const silent5 =
+        "[PLINTH] The window system for the display >:9< does not answer; waiting up to 5 s for it\r\n";
+    const char* const silent1 =
+        "[PLINTH] The window system for the display >:9< does not answer; waiting up to 1 s for it\r\n";
     // clang-format off
     const WindowWaitCase cases[] = {
         {"there at once", 0, true, 5000, 0, 1, {}},
@@ -458,6 +466,10 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         {"refused, not waited for", 0, true, 0, -1, 1, {"[PLINTH] The window system for the display >:9< refused the connection: not authorized\r\n"}, 1000000},
         {"no display named", 1000000, true, 1000, -1, -1, {"[PLINTH] No window system: no server; waiting up to 1 s for it\r\n", "[PLINTH] No window system within 1 s: no server\r\n"}, 0, ""},
         {"no display named, then there", 2, false, 5000, -1, 3, {"[PLINTH] No window system: no server; waiting up to 5 s for it\r\n", "[PLINTH] Window system found after", "[PLINTH] Cannot create the display window: no window\r\n"}, 0, ""},
+        {"not answering, then let in", 0, true, 5000, 0, 3, {silent5, "[PLINTH] Window system for the display >:9< found after"}, 0, ":9", 2},
+        {"refusing, then not answering, then let in", 0, true, 5000, 0, 4, {refused5, silent5, "[PLINTH] Window system for the display >:9< found after"}, 2, ":9", 1},
+        {"not answering for the whole wait", 0, true, 1000, -1, -1, {silent1, "[PLINTH] The window system for the display >:9< still does not answer after 1 s\r\n"}, 0, ":9", 1000000},
+        {"not answering, not waited for", 0, true, 0, -1, 1, {"[PLINTH] The window system for the display >:9< does not answer\r\n"}, 0, ":9", 1000000},
     };
     // clang-format on
     for (const WindowWaitCase& c : cases) {
@@ -467,6 +479,7 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         ScriptedSurface& surface = *owned;
         surface.missingTries = c.missingTries;
         surface.refusedTries = c.refusedTries;
+        surface.silentTries = c.silentTries;
         surface.display = c.display;
         surface.canCreate = c.canCreate;
         InnerDisplay display(std::move(owned), "/nonexistent");

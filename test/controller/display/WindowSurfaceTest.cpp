@@ -15,6 +15,7 @@
 #include "plinth/display/InnerDisplay.h"
 #include "plinth/log/Log.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/XServerProbe.h"
 
 namespace plinth {
 namespace {
@@ -124,6 +125,26 @@ TEST_F(WindowDisplay, ShowsAPictureThroughTheOffscreenDriver) {
     if (!sdlHasDriver("offscreen")) GTEST_SKIP() << "SDL has no offscreen driver";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     showsAPicture();
+}
+
+// An X server's reason reaches the log on one line, quoted as a file's
+// text is: nothing of it acts on a terminal, it stays valid UTF-8, and text
+// that spells an escape never reads as the byte.
+TEST(XServerReason, IsQuotedOnOneLine) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"Authorization required, but no authorization protocol specified\n",
+         "Authorization required, but no authorization protocol specified"},
+        {"  first\r\n\n second  \n", "first; second"},
+        {"ESC \x1b[31m, CSI \xc2\x9b, DEL \x7f", "ESC \\x1b[31m, CSI \\xc2\\x9b, DEL \\x7f"},
+        {"no UTF-8 \xff\xc3", "no UTF-8 \\xff\\xc3"},
+        {"spelt \\x1b", "spelt \\\\x1b"},
+        {"\xc3\xa4 stays", "\xc3\xa4 stays"},
+        {" \n\t\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::oneLine(c.text), c.line) << c.text;
 }
 
 }  // namespace

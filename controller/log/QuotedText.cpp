@@ -1,4 +1,4 @@
-#include "plinth/config/QuotedText.h"
+#include "plinth/log/QuotedText.h"
 
 #include <cstdio>
 
@@ -68,7 +68,9 @@ std::string quotedText(const std::string& text, std::size_t maxBytes) {
         const std::size_t length = characterAt(text, at);
         const std::size_t taken = length == 0 ? 1 : length;
         if (at + taken > maxBytes) break;
-        if (length == 0 || isControl(text, at, length)) {
+        if (text[at] == '\\') {
+            out += "\\\\";
+        } else if (length == 0 || isControl(text, at, length)) {
             for (std::size_t i = 0; i < taken; ++i) appendEscaped(out, static_cast<unsigned char>(text[at + i]));
         } else {
             out.append(text, at, taken);

@@ -1,6 +1,6 @@
 #pragma once
-// Text that comes from a file (a key, a value, where a link points) as a log
-// line quotes it.
+// Text from outside (a file's key or value, where a link points, an X
+// server's reason) as a log line quotes it.
 #include <cstddef>
 #include <string>
 
@@ -14,7 +14,9 @@ inline constexpr std::size_t kQuotedMax = 64;
 // UTF-8 it falls between any two bytes, so that invalid text still shows.
 // Control characters and bytes that are no valid UTF-8 are written as
 // "\r", "\n", "\t" or "\xNN": a terminal that shows the log never acts on
-// them, and the line stays valid UTF-8 (journald keeps it as text).
+// them, and the line stays valid UTF-8 (journald keeps it as text). A
+// backslash is written "\\", so that text that spells an escape ("\x1b")
+// never reads as the byte it names.
 std::string quotedText(const std::string& text, std::size_t maxBytes = kQuotedMax);
 
 }  // namespace plinth
