@@ -156,6 +156,10 @@ Frame readFrame(const std::string& path);
 // Waits until the dumped frame has colour at (x, y).
 bool waitForFramePixel(const std::string& path, int x, int y, Rgb colour, int timeoutMs = 10000);
 
+// Whether a terminal is still claimed exclusively (TIOCEXCL), as a PLINTH
+// that ended without its shut-down leaves it.
+bool heldExclusively(const std::string& path);
+
 // A request and the answer words that follow it on fd.
 std::vector<std::string> exchange(int fd, const linktest::Bytes& request, int answers);
 
