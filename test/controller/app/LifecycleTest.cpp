@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "PlinthClientTest.h"
@@ -162,6 +163,36 @@ INSTANTIATE_TEST_SUITE_P(
                               2,
                               {"[PLINTH] Could not listen on port {port} (-3)\n",
                                "[PLINTH] Could not listen on port {port} of >127.0.0.1<: Address already in use\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A machine that holds the simulator up past PLINTH's bound for the version
+// reply, played by a simulator silenced behind the rig's back (by a command
+// before the start, not by a fault the test asks for): PLINTH's start-up
+// ends there. Each wait of the rig for PLINTH then says so at once, in place
+// of a missing port, log line or exit code.
+struct RigWait {
+    const char* name;
+    void (*wait)(PlinthRig&);
+};
+void PrintTo(const RigWait& w, std::ostream* os) { *os << w.name; }
+
+class PlinthRigWaits : public ::testing::TestWithParam<RigWait> {};
+
+TEST_P(PlinthRigWaits, NameTheMotorModuleThatMissedTheBound) {
+    PlinthRig rig;
+    ASSERT_TRUE(rig.sim().command("--fault=silence"));
+    ASSERT_TRUE(rig.start());
+    EXPECT_NONFATAL_FAILURE(GetParam().wait(rig), "PLINTH's start-up ended: the motor module did not answer");
+    EXPECT_TRUE(rig.motorModuleMissedTheBound()) << rig.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, PlinthRigWaits,
+    ::testing::Values(RigWait{"ConnectNormal", [](PlinthRig& rig) { EXPECT_LT(rig.connectNormal(60000), 0); }},
+                      RigWait{"ConnectTransfer", [](PlinthRig& rig) { EXPECT_LT(rig.connectTransfer(60000), 0); }},
+                      RigWait{"WaitForLog",
+                              [](PlinthRig& rig) { EXPECT_FALSE(rig.waitForLog("a line never written", 60000)); }},
+                      RigWait{"WaitExit", [](PlinthRig& rig) { EXPECT_EQ(rig.waitExit(60000), 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a service manager's stop does (SIGTERM), a Ctrl-C, and a hang-up
