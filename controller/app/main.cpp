@@ -20,6 +20,9 @@ void installSignalHandlers() {
     action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A hang-up (its terminal or session gone, or a supervisor handing one
+    // on) is a stop like the others, not an end without the shut-down.
+    sigaction(SIGHUP, &action, nullptr);
 }
 }  // namespace
 

@@ -59,11 +59,13 @@ bool ChildProcess::start(const Options& options) {
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (options.ownProcessGroup) {
+    if (options.ownSession) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    } else if (options.ownProcessGroup) {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
     }
-    group_ = options.ownProcessGroup;
+    group_ = options.ownProcessGroup || options.ownSession;
     stopSignal_ = options.stopSignal;
 
     std::vector<std::string> args = options.argv;

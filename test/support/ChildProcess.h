@@ -24,6 +24,11 @@ public:
         // whole is signalled when the object goes (for a child that starts
         // children of its own, such as a supervisor script).
         bool ownProcessGroup = false;
+        // The child leads a session of its own (and so its own process
+        // group). Where the kernel shares out the CPU by session (its
+        // autogroups), the child then no longer shares one slice with every
+        // other process of the test.
+        bool ownSession = false;
         // Sent when the object goes while the child still runs.
         int stopSignal = 15;  // SIGTERM
     };

@@ -23,6 +23,7 @@ TmclSimProcess::TmclSimProcess(const std::vector<std::string>& options) {
     run.argv.insert(run.argv.end(), options.begin(), options.end());
     run.pipeInput = true;
     run.pipeOutput = true;
+    run.ownSession = true;
     if (!child_.start(run)) return;
     devicePath_ = readLine(10000);
 }

@@ -3,14 +3,11 @@
 // code its launcher starts it again on, never by a signal (the X library's
 // own handler ends the process from whichever thread finds the broken
 // connection).
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -28,17 +25,6 @@ using testsupport::PrivateXServer;
 namespace {
 
 constexpr int kRounds = 20;
-
-// Whether a terminal is still claimed exclusively (TIOCEXCL), as a process
-// that ended without its shut-down leaves it.
-bool heldExclusively(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == EBUSY;
-    int exclusive = 0;
-    const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
-    ::close(fd);
-    return known && exclusive != 0;
-}
 
 // Keeps pictures coming (each a paint on the display thread and a wake-up
 // of it from the command loop) until the connection closes.

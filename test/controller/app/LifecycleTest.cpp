@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "PlinthClientTest.h"
@@ -164,22 +165,71 @@ INSTANTIATE_TEST_SUITE_P(
                                "[PLINTH] Could not listen on port {port} of >127.0.0.1<: Address already in use\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What a service manager's stop does: SIGTERM shuts PLINTH down cleanly and
-// it ends as that signal, so that the stop is not taken for a failure.
-TEST(PlinthStop, SigtermShutsDownCleanly) {
+// A machine that holds the simulator up past PLINTH's bound for the version
+// reply, played by a simulator silenced behind the rig's back (by a command
+// before the start, not by a fault the test asks for): PLINTH's start-up
+// ends there. Each wait of the rig for PLINTH then says so at once, in place
+// of a missing port, log line or exit code.
+struct RigWait {
+    const char* name;
+    void (*wait)(PlinthRig&);
+};
+void PrintTo(const RigWait& w, std::ostream* os) { *os << w.name; }
+
+class PlinthRigWaits : public ::testing::TestWithParam<RigWait> {};
+
+TEST_P(PlinthRigWaits, NameTheMotorModuleThatMissedTheBound) {
+    PlinthRig rig;
+    ASSERT_TRUE(rig.sim().command("--fault=silence"));
+    ASSERT_TRUE(rig.start());
+    EXPECT_NONFATAL_FAILURE(GetParam().wait(rig), "PLINTH's start-up ended: the motor module did not answer");
+    EXPECT_TRUE(rig.motorModuleMissedTheBound()) << rig.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, PlinthRigWaits,
+    ::testing::Values(RigWait{"ConnectNormal", [](PlinthRig& rig) { EXPECT_LT(rig.connectNormal(60000), 0); }},
+                      RigWait{"ConnectTransfer", [](PlinthRig& rig) { EXPECT_LT(rig.connectTransfer(60000), 0); }},
+                      RigWait{"WaitForLog",
+                              [](PlinthRig& rig) { EXPECT_FALSE(rig.waitForLog("a line never written", 60000)); }},
+                      RigWait{"WaitExit", [](PlinthRig& rig) { EXPECT_EQ(rig.waitExit(60000), 1); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a service manager's stop does (SIGTERM), a Ctrl-C, and a hang-up
+// (the terminal or session gone, or the demo's supervisor handing one on):
+// each shuts PLINTH down cleanly, and it ends as that signal, so that the
+// stop is not taken for a failure.
+struct StopSignal {
+    const char* name;
+    int signal;
+};
+void PrintTo(const StopSignal& s, std::ostream* os) { *os << s.name; }
+
+const StopSignal kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+
+class PlinthStop : public ::testing::TestWithParam<StopSignal> {};
+
+TEST_P(PlinthStop, ShutsDownCleanlyAndEndsAsTheSignal) {
     PlinthRig rig;
     ASSERT_TRUE(rig.start());
     const int client = rig.connectNormal();
     ASSERT_GE(client, 0);
     ASSERT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
-    rig.signal(SIGTERM);
+    rig.signal(GetParam().signal);
     EXPECT_EQ(rig.waitExit(), -1);
-    EXPECT_EQ(rig.endSignal(), SIGTERM);
+    EXPECT_EQ(rig.endSignal(), GetParam().signal);
     // Its sockets were closed on the way: the client sees the end.
     EXPECT_TRUE(readAnswer(client, 2000).command.empty());
     EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 200), 0);
+    // The shut-down ran: it gives the serial lines back as it closes them.
+    EXPECT_FALSE(heldExclusively(rig.console().path()));
+    EXPECT_FALSE(heldExclusively(rig.usb().path()));
+    EXPECT_FALSE(heldExclusively(rig.sim().devicePath()));
     ::close(client);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlinthStop, ::testing::ValuesIn(kStopSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The demo's supervisor (run.sh) starts PLINTH again after RESTART_PROGRAM
 // and REBOOT_SYSTEM, as the device's launcher does; SHUTDOWN_SYSTEM ends it.
@@ -342,9 +392,12 @@ INSTANTIATE_TEST_SUITE_P(Supervisors, RestartPeerAfterAKill, ::testing::Bool(),
                              return std::string(info.param ? "WithoutPrivileges" : "AsTheTestsUser");
                          });
 
-// Stopping the demo stops PLINTH: the supervisor hands SIGTERM on, PLINTH
-// shuts down cleanly, and the supervisor ends with the signal's status.
-TEST(PlinthUnderTheSupervisor, SigtermIsHandedOnToPlinth) {
+// Stopping the demo stops PLINTH: the supervisor hands the signal on
+// (SIGTERM, SIGINT or SIGHUP), PLINTH shuts down cleanly, and the supervisor
+// ends with the signal's status.
+class PlinthUnderTheSupervisorStop : public ::testing::TestWithParam<StopSignal> {};
+
+TEST_P(PlinthUnderTheSupervisorStop, TheSignalIsHandedOnToPlinth) {
     RigOptions options;
     options.supervised = true;
     PlinthRig rig(options);
@@ -352,12 +405,18 @@ TEST(PlinthUnderTheSupervisor, SigtermIsHandedOnToPlinth) {
     const int client = rig.connectNormal();
     ASSERT_GE(client, 0);
     ASSERT_EQ(exchange(client, packet("PING"), 1), Words{"RE_SUCCESS"});
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitExit(), 128 + SIGTERM);
+    rig.signal(GetParam().signal);
+    EXPECT_EQ(rig.waitExit(), 128 + GetParam().signal);
     EXPECT_TRUE(readAnswer(client, 2000).command.empty());
     EXPECT_EQ(rig.countInLog("starting it again"), 0u);
+    EXPECT_FALSE(heldExclusively(rig.console().path()));
+    EXPECT_FALSE(heldExclusively(rig.usb().path()));
+    EXPECT_FALSE(heldExclusively(rig.sim().devicePath()));
     ::close(client);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlinthUnderTheSupervisorStop, ::testing::ValuesIn(kStopSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class PlinthConsole : public PlinthClientTest {
 protected:

@@ -5,16 +5,20 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "plinth/display/PngDecoder.h"
 #include "plinth/png/PngWriter.h"
@@ -25,6 +29,9 @@ namespace plinthtest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The line PLINTH's start-up ends on when the version reply does not come.
+constexpr char kVersionUnanswered[] = "[PLINTH] The motor module did not answer the version query";
 
 std::string keyOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
@@ -80,6 +87,8 @@ PlinthRig::PlinthRig(RigOptions options) : options_(std::move(options)) {
         writeSolidPng(pictureFolder() + "/screensaver.png", 800, 600, kScreensaverColour);
         writeQuadrantPng(pictureFolder() + "/quadrants.png", 400, 300);
     }
+    for (const std::string& o : options_.simOptions)
+        moduleFaultedByTheTest_ = moduleFaultedByTheTest_ || (o.rfind("--fault=", 0) == 0 && o != "--fault=none");
     if (options_.motorPort) sim_ = std::make_unique<tmclsim::TmclSimProcess>(options_.simOptions);
     console_ = std::make_unique<plinth::serialline::PseudoTerminal>();
     usb_ = std::make_unique<plinth::serialline::PseudoTerminal>();
@@ -194,7 +203,27 @@ std::vector<BusLine> PlinthRig::busRecord() const {
 
 bool PlinthRig::running() { return child_.running(); }
 
-int PlinthRig::waitExit(int timeoutMs) { return child_.waitExit(timeoutMs); }
+int PlinthRig::waitExit(int timeoutMs) {
+    const int status = child_.waitExit(timeoutMs);
+    failedOnTheMissedBound(log());
+    return status;
+}
+
+bool PlinthRig::motorModuleMissedTheBound() const {
+    return !moduleFaultedByTheTest_ && log().find(kVersionUnanswered) != std::string::npos;
+}
+
+bool PlinthRig::failedOnTheMissedBound(const std::string& log) const {
+    if (moduleFaultedByTheTest_ || log.find(kVersionUnanswered) == std::string::npos) return false;
+    if (!missedBoundTold_) {
+        missedBoundTold_ = true;
+        ADD_FAILURE() << "PLINTH's start-up ended: the motor module did not answer its version query within "
+                         "PLINTH's bound, and nothing of the test silenced the simulator: the machine held up "
+                         "tmcl-sim or PLINTH for longer than the bound. PLINTH's log:\n"
+                      << log;
+    }
+    return true;
+}
 
 std::string PlinthRig::log() const {
     std::ifstream in(root_.file("plinth.log"));
@@ -206,8 +235,9 @@ std::string PlinthRig::log() const {
 bool PlinthRig::waitForLog(const std::string& text, int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (log().find(text) != std::string::npos) return true;
-        if (Clock::now() >= deadline) return false;
+        const std::string all = log();
+        if (all.find(text) != std::string::npos) return true;
+        if (failedOnTheMissedBound(all) || Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -232,6 +262,17 @@ int PlinthRig::connectTo(std::uint16_t port, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
+}
+
+// Tried in short turns, each followed by a look at PLINTH's log.
+int PlinthRig::connectWhileItStarts(std::uint16_t port, int timeoutMs) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int s = connectTo(port, static_cast<int>(std::min<long long>(std::max<long long>(left, 1), 100)));
+        if (s >= 0) return s;
+        if (failedOnTheMissedBound(log()) || Clock::now() >= deadline) return -1;
+    }
 }
 
 bool writeSolidPng(const std::string& path, int width, int height, Rgb colour) {
@@ -287,6 +328,15 @@ bool waitForFramePixel(const std::string& path, int x, int y, Rgb colour, int ti
         if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool heldExclusively(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY;
+    int exclusive = 0;
+    const bool known = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return known && exclusive != 0;
 }
 
 std::vector<std::string> exchange(int fd, const linktest::Bytes& request, int answers) {

@@ -71,6 +71,16 @@ public:
     bool running();
     // Exit status within timeoutMs, or -1 (still running, or killed by a signal).
     int waitExit(int timeoutMs = 20000);
+
+    // PLINTH's start-up ended because the motor module did not answer its
+    // version query within PLINTH's bound, while the test had not silenced
+    // the simulated module: the machine held up the simulator (or PLINTH)
+    // beyond the bound. Every wait of the rig for PLINTH (waitExit,
+    // waitForLog, connectNormal, connectTransfer) that meets it fails the
+    // test with "PLINTH's start-up ended: the motor module did not answer"
+    // and returns at once, so that the failure names the rig's missed
+    // bound, not what the test waited for.
+    bool motorModuleMissedTheBound() const;
     // The signal that ended the process, 0 when none did (yet).
     int endSignal() const { return child_.exitSignal(); }
     void signal(int sig) const { child_.signal(sig); }
@@ -83,8 +93,8 @@ public:
 
     // A TCP client of the normal or transfer port, retried until PLINTH
     // listens; -1 when it never did.
-    int connectNormal(int timeoutMs = 10000) const { return connectTo(normalPort_, timeoutMs); }
-    int connectTransfer(int timeoutMs = 10000) const { return connectTo(transferPort_, timeoutMs); }
+    int connectNormal(int timeoutMs = 10000) const { return connectWhileItStarts(normalPort_, timeoutMs); }
+    int connectTransfer(int timeoutMs = 10000) const { return connectWhileItStarts(transferPort_, timeoutMs); }
     static int connectTo(std::uint16_t port, int timeoutMs);
 
     tmclsim::TmclSimProcess& sim() { return *sim_; }
@@ -122,6 +132,11 @@ public:
     std::string missingDevicePath() const { return root_.file("no-such-device"); }
 
 private:
+    int connectWhileItStarts(std::uint16_t port, int timeoutMs) const;
+    // True, after failing the test once with what the log says, when the
+    // log shows the missed bound.
+    bool failedOnTheMissedBound(const std::string& log) const;
+
     RigOptions options_;
     linktest::TempDir root_;
     std::unique_ptr<tmclsim::TmclSimProcess> sim_;
@@ -131,7 +146,9 @@ private:
     std::uint16_t transferPort_ = 0;
     std::uint16_t restartPort_ = 0;
     testsupport::ChildProcess child_;
-    bool stateFolderRefused_ = false;  // the folder could not be given to its owner
+    bool stateFolderRefused_ = false;      // the folder could not be given to its owner
+    bool moduleFaultedByTheTest_ = false;  // a --fault= option at the simulator's start
+    mutable bool missedBoundTold_ = false;
 };
 
 // Pictures of the rig: solid colours and a four-quadrant test picture.
@@ -155,6 +172,10 @@ struct Frame {
 Frame readFrame(const std::string& path);
 // Waits until the dumped frame has colour at (x, y).
 bool waitForFramePixel(const std::string& path, int x, int y, Rgb colour, int timeoutMs = 10000);
+
+// Whether a terminal is still claimed exclusively (TIOCEXCL), as a PLINTH
+// that ended without its shut-down leaves it.
+bool heldExclusively(const std::string& path);
 
 // A request and the answer words that follow it on fd.
 std::vector<std::string> exchange(int fd, const linktest::Bytes& request, int answers);
