@@ -1,7 +1,9 @@
 #include "BenchFigures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace benchfigures {
 
@@ -21,6 +23,18 @@ std::vector<char*> withoutSmoke(int argc, char** argv, bool& smoke) {
             arguments.push_back(argv[i]);
     }
     return arguments;
+}
+
+void takeNumberOption(std::vector<char*>& arguments, const char* name, int& value) {
+    const std::string prefix = std::string(name) + "=";
+    for (auto it = arguments.begin(); it != arguments.end();) {
+        if (std::strncmp(*it, prefix.c_str(), prefix.size()) == 0) {
+            value = std::atoi(*it + prefix.size());
+            it = arguments.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace benchfigures

@@ -12,4 +12,9 @@ double median(std::vector<double> values);
 // short run; `smoke` tells whether it was there. The pointers are argv's.
 std::vector<char*> withoutSmoke(int argc, char** argv, bool& smoke);
 
+// Takes a whole-number option "NAME=N" (NAME with its dashes) out of the
+// arguments, so that Google Benchmark does not refuse it; `value` keeps what
+// it had where the option is absent.
+void takeNumberOption(std::vector<char*>& arguments, const char* name, int& value);
+
 }  // namespace benchfigures

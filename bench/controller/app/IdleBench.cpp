@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,14 +96,7 @@ int main(int argc, char** argv) {
     bool smoke = false;
     std::vector<char*> arguments = benchfigures::withoutSmoke(argc, argv, smoke);
     if (smoke) idleSeconds = 1;
-    for (auto it = arguments.begin(); it != arguments.end();) {
-        if (std::strncmp(*it, "--idle_seconds=", 15) == 0) {
-            idleSeconds = std::atoi(*it + 15);
-            it = arguments.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    benchfigures::takeNumberOption(arguments, "--idle_seconds", idleSeconds);
     if (idleSeconds < 1) idleSeconds = 1;
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

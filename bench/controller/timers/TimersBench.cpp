@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -100,14 +98,8 @@ int main(int argc, char** argv) {
     bool smoke = false;
     std::vector<char*> arguments = benchfigures::withoutSmoke(argc, argv, smoke);
     if (smoke) expiries = 20;
-    for (auto it = arguments.begin(); it != arguments.end();) {
-        if (std::strncmp(*it, "--expiries=", 11) == 0) {
-            expiries = std::max(1, std::atoi(*it + 11));
-            it = arguments.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    benchfigures::takeNumberOption(arguments, "--expiries", expiries);
+    expiries = std::max(1, expiries);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     benchmark::RegisterBenchmark("BM_ExpiryToFlag", BM_ExpiryToFlag)
