@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -45,19 +46,29 @@ bool isInvisibleDriver(const char* driver) {
 // thread finds a connection broken, then the connection's exit handler,
 // which by default ends the process with exit() under threads that still
 // run: a crash, not an end. The window's own connection gets an exit
-// handler that returns: the Xlib call that found the break returns, every
-// later call on that connection does nothing, and the display thread, the
-// only thread that uses it, reports the loss and ends. SDL keeps a second
-// connection to itself (for waking its event wait), on which no exit handler
-// can be set: it is never used here (the wake-ups are an eventfd of ours),
-// and it is not closed after a loss. Should Xlib still find a break where
-// none of that holds (the server going while SDL starts, or during the
-// instant SDL closes down), the handler ends the process itself, telling
-// the loss in the same words and with the same exit code.
+// handler of its own. SDL, like any Xlib program, was written for handlers
+// that do not return: let back into it, it goes on with what the failed
+// call left (no event where it waited for one, no reply where it asked for
+// one) and crashes, or aborts in Xlib's reply reader. So on the display
+// thread, the only thread that uses the window's connection, the exit
+// handler does not return into SDL: it jumps back to where the display
+// thread called SDL, which then reports the loss and ends without touching
+// SDL again. Elsewhere the Xlib call that found the break returns, and
+// every later call on that connection does nothing. SDL keeps a second
+// connection to itself (for waking its event wait), on which no exit
+// handler can be set: it is never used here (the wake-ups are an eventfd of
+// ours), and it is not closed after a loss. Should Xlib still find a break
+// where none of that holds (the server going while SDL starts, or on SDL's
+// second connection as SDL closes down), the handler
+// ends the process itself, telling the loss in the same words and with the
+// same exit code.
 // Plain atomics: the handler may run on any thread at any moment.
-std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns
+std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns or jumps
 std::atomic<bool> connectionBroken{false};
 std::atomic<int> exitCodeOnLoss{1};
+// Set while the display thread is inside SDL: where a break found there
+// goes back to.
+thread_local std::jmp_buf* backFromSdl = nullptr;
 
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
@@ -84,15 +95,35 @@ int onXIoError(Display* connection) {
 }
 
 // Xlib, expecting exit() on this thread, took the connection's user lock
-// (XLockDisplay's) and let go of its internal lock before the handlers; the
-// call that found the break still lets go of that internal lock as it
-// returns. The user lock is given back (a later user of the connection, a
+// (XLockDisplay's) and let go of its internal lock before the handlers. The
+// user lock is given back either way: a later user of the connection, a
 // library's close-down at the process's exit, say, would otherwise wait for
-// good) and the internal one taken again, so that the call finds the
-// connection as it left it.
+// good. Going back into the call that found the break, the internal lock is
+// taken again, since that call lets go of it as it returns; jumping past
+// that call, it stays free. Nothing in SDL or Xlib that the jump leaves
+// half done is used again: after a break the display thread leaves SDL be.
 void onXIoErrorExit(Display* connection, void*) {
     XUnlockDisplay(connection);
+    if (std::jmp_buf* back = backFromSdl) std::longjmp(*back, 1);
     LockDisplay(connection);
+}
+
+// Runs call, a call into SDL on the display thread; false when the window's
+// connection broke during it (the call then did not finish). call must hold
+// nothing that needs a destructor: a jump out of it runs none.
+template <typename Call>
+bool intoSdl(Call call) {
+    if (connectionBroken) return false;
+    std::jmp_buf back;
+    std::jmp_buf* const outer = backFromSdl;
+    if (setjmp(back) != 0) {
+        backFromSdl = outer;
+        return false;
+    }
+    backFromSdl = &back;
+    call();
+    backFromSdl = outer;
+    return !connectionBroken;
 }
 
 // The window goes to the X server (the loss of its connection is handled
@@ -243,13 +274,117 @@ public:
 
     // The window class has no cursor: hide the pointer while it is over the window.
     void hidePointer() override {
-        if (!connectionBroken) SDL_ShowCursor(0);
+        intoSdl([] { SDL_ShowCursor(0); });
     }
 
     // The pointer is kept off the inner display by moving it back into rect;
     // window systems that do not let programs move the pointer refuse quietly.
     void clipPointer(const PointerRect& rect) override {
-        if (connectionBroken) return;
+        intoSdl([this, &rect] { keepPointerIn(rect); });
+    }
+
+    void raise() override {
+        intoSdl([this] {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+        });
+    }
+
+    // Requests go first, a quit before a new picture before a repaint (each
+    // asked for at most once however often it came, as a window system's
+    // invalidations coalesce); then the window system's events.
+    SurfaceEvent waitEvent() override {
+        for (;;) {
+            if (connectionBroken) return SurfaceEvent::Lost;
+            if (quitRequested_) return SurfaceEvent::Quit;
+            if (changePending_.exchange(false)) {
+                repaintPending_ = false;
+                return SurfaceEvent::PictureChanged;
+            }
+            if (repaintPending_.exchange(false)) return SurfaceEvent::Repaint;
+            SDL_Event event;
+            bool polled = false;
+            if (!intoSdl([&] { polled = SDL_PollEvent(&event) != 0; })) continue;
+            if (polled) {
+                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
+                continue;
+            }
+            if (connectionBroken) continue;
+            if (xConnection_ >= 0) {
+                // The server hung up, and Xlib did not see it as it read: the
+                // connection is gone all the same.
+                if (hungUp_) {
+                    connectionBroken = true;
+                    continue;
+                }
+                waitForXOrWake();
+            } else {
+                bool waited = false;
+                if (!intoSdl([&] { waited = SDL_WaitEvent(&event) != 0; })) continue;
+                if (!waited) return SurfaceEvent::Quit;
+                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
+            }
+        }
+    }
+
+    void present(const std::uint8_t* bgr, int stride) override {
+        intoSdl([this, bgr, stride] { show(bgr, stride); });
+    }
+
+    void requestRepaint(bool pictureChanged) override {
+        std::atomic<bool>& pending = pictureChanged ? changePending_ : repaintPending_;
+        if (!pending.exchange(true)) wake();
+    }
+    void requestQuit() override {
+        quitRequested_ = true;
+        // Also ends a question to the X server under way.
+        if (quitFd_ >= 0) {
+            const std::uint64_t one = 1;
+            static_cast<void>(::write(quitFd_, &one, sizeof(one)));
+        }
+        wake();
+    }
+
+    void destroy() override {
+        {
+            // No other thread may be waking us while the wake-up goes.
+            std::lock_guard<std::mutex> lock(wakeMutex_);
+            ready_ = false;
+            if (wakeFd_ >= 0) ::close(wakeFd_);
+            wakeFd_ = -1;
+        }
+        xConnection_ = -1;
+        // A server gone while nothing was asked of it is found here, on the
+        // window's connection, before SDL closes its own.
+        if (xDisplay_) intoSdl([this] { XSync(xDisplay_, False); });
+        // A break found during SDL's close-down ends the close-down there.
+        if (!connectionBroken)
+            intoSdl([this] {
+                if (window_) SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                if (initialised_) SDL_Quit();
+                initialised_ = false;
+            });
+        if (connectionBroken) {
+            // SDL's close-down would talk to the server on its second
+            // connection, which has not found the break and would end the
+            // process from inside Xlib. The process is ending: leave SDL be,
+            // but for what it keeps for this thread alone (its error texts),
+            // which no server is needed to free and which would otherwise go
+            // with the thread unfreed.
+            SDL_TLSCleanup();
+            window_ = nullptr;
+            initialised_ = false;
+            xDisplay_ = nullptr;
+            return;
+        }
+        if (xDisplay_) windowConnection = nullptr;
+        xDisplay_ = nullptr;
+    }
+
+private:
+    // Only on the display thread, inside SDL (intoSdl).
+    void keepPointerIn(const PointerRect& rect) {
         int x = 0;
         int y = 0;
         // Over our own window the window's own pointer events are the
@@ -271,47 +406,8 @@ public:
         if (cx != x || cy != y) SDL_WarpMouseGlobal(cx, cy);
     }
 
-    void raise() override {
-        if (connectionBroken) return;
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
-    }
-
-    // Requests go first, a quit before a new picture before a repaint (each
-    // asked for at most once however often it came, as a window system's
-    // invalidations coalesce); then the window system's events.
-    SurfaceEvent waitEvent() override {
-        for (;;) {
-            if (connectionBroken) return SurfaceEvent::Lost;
-            if (quitRequested_) return SurfaceEvent::Quit;
-            if (changePending_.exchange(false)) {
-                repaintPending_ = false;
-                return SurfaceEvent::PictureChanged;
-            }
-            if (repaintPending_.exchange(false)) return SurfaceEvent::Repaint;
-            SDL_Event event;
-            if (SDL_PollEvent(&event)) {
-                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
-                continue;
-            }
-            if (connectionBroken) continue;
-            if (xConnection_ >= 0) {
-                // The server hung up, and Xlib did not see it as it read: the
-                // connection is gone all the same.
-                if (hungUp_) {
-                    connectionBroken = true;
-                    continue;
-                }
-                waitForXOrWake();
-            } else {
-                if (!SDL_WaitEvent(&event)) return SurfaceEvent::Quit;
-                if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
-            }
-        }
-    }
-
-    void present(const std::uint8_t* bgr, int stride) override {
-        if (connectionBroken) return;
+    // Only on the display thread, inside SDL (intoSdl).
+    void show(const std::uint8_t* bgr, int stride) {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bgr), width_, height_, 24,
@@ -322,54 +418,6 @@ public:
         SDL_UpdateWindowSurface(window_);
     }
 
-    void destroy() override {
-        {
-            // No other thread may be waking us while the wake-up goes.
-            std::lock_guard<std::mutex> lock(wakeMutex_);
-            ready_ = false;
-            if (wakeFd_ >= 0) ::close(wakeFd_);
-            wakeFd_ = -1;
-        }
-        xConnection_ = -1;
-        // A server gone while nothing was asked of it is found here, on the
-        // window's connection, before SDL closes its own.
-        if (xDisplay_ && !connectionBroken) XSync(xDisplay_, False);
-        if (connectionBroken) {
-            // SDL's close-down would talk to the server on its second
-            // connection, which has not found the break and would end the
-            // process from inside Xlib. The process is ending: leave SDL be,
-            // but for what it keeps for this thread alone (its error texts),
-            // which no server is needed to free and which would otherwise go
-            // with the thread unfreed.
-            SDL_TLSCleanup();
-            window_ = nullptr;
-            initialised_ = false;
-            xDisplay_ = nullptr;
-            return;
-        }
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        if (initialised_) SDL_Quit();
-        initialised_ = false;
-        if (xDisplay_) windowConnection = nullptr;
-        xDisplay_ = nullptr;
-    }
-
-    void requestRepaint(bool pictureChanged) override {
-        std::atomic<bool>& pending = pictureChanged ? changePending_ : repaintPending_;
-        if (!pending.exchange(true)) wake();
-    }
-    void requestQuit() override {
-        quitRequested_ = true;
-        // Also ends a question to the X server under way.
-        if (quitFd_ >= 0) {
-            const std::uint64_t one = 1;
-            static_cast<void>(::write(quitFd_, &one, sizeof(one)));
-        }
-        wake();
-    }
-
-private:
     // On X11 the display thread waits on the window's connection and an
     // eventfd of ours: waking it through SDL would have the waking thread
     // write to SDL's second connection, where a broken server is found with

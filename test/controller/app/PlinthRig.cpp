@@ -134,7 +134,9 @@ bool PlinthRig::start() {
                     "--tty-release",     TTY_RELEASE_BINARY, PLINTH_BINARY};
     if (options_.withoutPrivileges) run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--map-current-user"});
     run.logFile = root_.file("plinth.log");
-    run.ownProcessGroup = true;
+    // As run.sh and the device's unit run it: a session of its own, whose
+    // share of the CPU does not wait behind the test's other processes.
+    run.ownSession = true;
     run.stopSignal = SIGKILL;
     return child_.start(run);
 }
