@@ -72,7 +72,10 @@ class ReaderPieces : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(ReaderPieces, APacketInPiecesIsOnePacket) {
     const PiecesCase& c = GetParam();
-    ReaderRig rig;
+    // The device's own time-outs: the pieces' pauses add up to well within
+    // them, where a busy machine's late wake-ups could push them past the
+    // shortened ones of the other tests, which this one does not test.
+    ReaderRig rig{LinkOptions{}};
     Bytes payload(c.payload);
     for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i);
     const Bytes packet = linkPacket(command::DATA_TRANSFER, 9, payload);
@@ -81,7 +84,7 @@ TEST_P(ReaderPieces, APacketInPiecesIsOnePacket) {
         for (const std::size_t cut : c.cuts) {
             rig.send(Bytes(packet.begin() + at, packet.begin() + at + cut));
             at += cut;
-            // Within the packet's time-out (200 ms here) altogether.
+            // Within the packet's time-out altogether.
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
         rig.send(Bytes(packet.begin() + at, packet.end()));
