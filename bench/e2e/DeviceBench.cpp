@@ -40,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFigures.h"
+#include "BenchRun.h"
 
 #include "shell/StepTypes.h"
 #include "ChildProcess.h"
@@ -427,7 +428,5 @@ int main(int argc, char** argv) {
         }
     }
     if (!testsupport::enterPrivateTerminals(why)) std::fprintf(stderr, "no terminals of its own (%s)\n", why.c_str());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfigures::runBenchmarks();
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "linkwire/CommandWords.h"
 #include "EndToEndRig.h"
 #include "LinkHarness.h"
@@ -259,7 +260,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfigures::runBenchmarks();
 }

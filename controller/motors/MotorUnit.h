@@ -56,6 +56,10 @@ public:
     // TMCL exchanges this unit has done.
     std::uint64_t exchangeCount() const { return exchanges_.load(); }
 
+    // The requests left without a full reply since the last take, and
+    // starts the record anew.
+    MotorSilence takeSilence();
+
 private:
     int transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes);
     int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
@@ -70,6 +74,8 @@ private:
     std::int32_t filter_ = 0;
     std::int32_t height_ = 0;
     std::atomic<std::uint64_t> exchanges_{0};
+    MotorSilence silence_;
+    std::uint64_t silentUs_ = 0;
 };
 
 // The unit the free functions of Motors.h act on; nullptr for none. The

@@ -1,6 +1,8 @@
 // The free functions of Motors.h on the controller's one motor unit.
 #include <atomic>
+#include <string>
 
+#include "plinth/log/Log.h"
 #include "plinth/motors/MotorUnit.h"
 
 namespace plinth {
@@ -10,6 +12,26 @@ namespace {
 constexpr int kNotSent = -5;
 
 std::atomic<MotorUnit*> installed{nullptr};
+
+const char* motorName(int motor) {
+    switch (motor) {
+    case MotorHeight: return "height";
+    case MotorDisplay: return "display";
+    default: return "filter";
+    }
+}
+
+// "motor 1 (display)", "motors 1 (display) and 2 (filter)".
+std::string motorsNamed(std::uint8_t motors) {
+    std::string named;
+    int count = 0;
+    for (int motor = 0; motor < 3; ++motor) {
+        if ((motors & (1u << motor)) == 0) continue;
+        if (count++) named += (motors >> (motor + 1)) != 0 ? ", " : " and ";
+        named += std::to_string(motor) + " (" + motorName(motor) + ")";
+    }
+    return (count > 1 ? "motors " : "motor ") + named;
+}
 
 template <typename Call>
 int onUnit(int withoutUnit, Call call) {
@@ -131,6 +153,19 @@ std::int32_t lastHeightPosition() {
 std::uint64_t motorExchangeCount() {
     const MotorUnit* unit = installed.load();
     return unit ? unit->exchangeCount() : 0;
+}
+
+int runLoggingSilence(const char* command, const std::function<int()>& handler) {
+    MotorUnit* unit = installed.load();
+    if (unit) unit->takeSilence();  // what came before is not this command's
+    const int rc = handler();
+    if (!unit) return rc;
+    const MotorSilence silence = unit->takeSilence();
+    if (silence.requests == 0) return rc;
+    logLine("[PLINTH] The motor module did not answer %s during %s: %u of its requests unanswered, %u ms waited\r\n",
+            motorsNamed(silence.motors).c_str(), command, static_cast<unsigned>(silence.requests),
+            static_cast<unsigned>(silence.waitedMs));
+    return rc;
 }
 
 }  // namespace plinth

@@ -7,6 +7,7 @@
 // the count read 0.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "plinth/serial/SerialPorts.h"
@@ -73,5 +74,20 @@ std::int32_t lastHeightPosition();
 
 // TMCL exchanges the installed unit has done (for measurements).
 std::uint64_t motorExchangeCount();
+
+// Requests the module left without a full reply within the motor port's
+// wait: the motors they were for (bit n for motor n), how many, and the time
+// spent waiting for them.
+struct MotorSilence {
+    std::uint8_t motors = 0;
+    std::uint32_t requests = 0;
+    std::uint32_t waitedMs = 0;
+};
+
+// Runs a command's motor handler. When the module left any of its requests
+// unanswered, one line names the motors, the command and the time waited:
+// a silent module otherwise fails the command without a word in the log.
+// The handler's result.
+int runLoggingSilence(const char* command, const std::function<int()>& handler);
 
 }  // namespace plinth

@@ -1,19 +1,37 @@
 // One TMCL request and its reply on the motor port, and the single
 // operations built on it.
+#include <chrono>
+
 #include "plinth/motors/MotorUnit.h"
 #include "plinth/motors/TmclFrame.h"
 
 namespace plinth {
 
 // Empties the port, sends the request and reads the 9-byte reply, which the
-// motor port waits for at most kMotorReplyTimeoutMs.
+// motor port waits for at most kMotorReplyTimeoutMs. A reply that does not
+// come whole is noted with the time waited for it.
 int MotorUnit::transact(ComHandle port, const tmcl::Frame& request, tmcl::Frame& reply, std::size_t& replyBytes) {
     ++exchanges_;
     replyBytes = 0;
     purgeComPort(port);
     if (writeComPort(port, request.data(), static_cast<std::uint16_t>(request.size())) < 0) return -5;
-    if (readComPort(port, reply.data(), static_cast<std::uint16_t>(reply.size()), replyBytes) < 0) return -4;
+    const auto sent = std::chrono::steady_clock::now();
+    if (readComPort(port, reply.data(), static_cast<std::uint16_t>(reply.size()), replyBytes) < 0) {
+        const auto waited = std::chrono::steady_clock::now() - sent;
+        silentUs_ += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(waited).count());
+        if (request[3] < 8) silence_.motors |= static_cast<std::uint8_t>(1u << request[3]);
+        ++silence_.requests;
+        return -4;
+    }
     return 0;
+}
+
+MotorSilence MotorUnit::takeSilence() {
+    MotorSilence taken = silence_;
+    taken.waitedMs = static_cast<std::uint32_t>(silentUs_ / 1000);
+    silence_ = MotorSilence{};
+    silentUs_ = 0;
+    return taken;
 }
 
 int MotorUnit::exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor,

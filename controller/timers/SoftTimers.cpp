@@ -1,5 +1,6 @@
 #include "plinth/timers/SoftTimers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -28,59 +29,52 @@ constexpr std::uint8_t kFreeMode = 0xFF;
 // overwrites the other's update (a restart cannot be lost to a tick).
 //
 // A start also leaves in the word the first millisecond of the tick clock
-// that may count for the timer (its start stamp, kept modulo 2^22) and marks
-// the timer fresh until a tick has counted it. The tick thread sleeps
-// between expiries and then counts every millisecond that passed in one
-// step; the stamp keeps those that had passed before the start from
-// counting, so a timer started while the tick lags (or sleeps) does not fire
-// early. Once a tick has counted, the stamp is no longer looked at; while a
-// timer runs, the tick thread wakes at least once in a quarter of the
-// stamp's range (17.5 minutes), so that a stamp is read on its circle before
-// it wraps round.
+// that may count for the timer (its start stamp) and marks the timer fresh
+// until a tick has counted it. The tick thread sleeps between expiries and
+// then counts every millisecond that passed in one step; the stamp keeps
+// those that had passed before the start from counting, so a timer started
+// while the tick lags (or sleeps) does not fire early. A fresh timer's count
+// is 0, so its stamp takes the count's bits as well as its own: 54 bits of
+// milliseconds, whole for as long as the monotonic clock can run. A stamp
+// that wrapped round would be read on the wrong side of a catch-up after a
+// stall of the whole process (a SIGSTOP, a debugger, a frozen cgroup), and
+// the timer would wait for its wrap in place of firing.
 struct TimerState {
     std::uint32_t count;
     bool running;
     std::uint8_t mode;
     bool fresh = false;
-    std::uint32_t stamp = 0;  // modulo kStampRange
+    std::uint64_t stamp = 0;  // while fresh
 };
 
-constexpr std::uint32_t kStampBits = 22;
-constexpr std::uint32_t kStampRange = 1u << kStampBits;
-constexpr std::uint64_t kLongestSleepMs = kStampRange / 4;
+constexpr std::uint32_t kStampHighBits = 22;
+constexpr std::uint64_t kStampRange = std::uint64_t{1} << (32 + kStampHighBits);
 
 std::uint64_t pack(const TimerState& s) {
-    return static_cast<std::uint64_t>(s.count) | (static_cast<std::uint64_t>(s.running ? 1 : 0) << 32) |
+    const std::uint64_t stamp = s.fresh ? s.stamp & (kStampRange - 1) : 0;
+    const std::uint64_t low = s.fresh ? static_cast<std::uint32_t>(stamp) : s.count;
+    return low | (static_cast<std::uint64_t>(s.running ? 1 : 0) << 32) |
            (static_cast<std::uint64_t>(s.fresh ? 1 : 0) << 33) | (static_cast<std::uint64_t>(s.mode) << 34) |
-           (static_cast<std::uint64_t>(s.stamp & (kStampRange - 1)) << 42);
+           ((stamp >> 32) << 42);
 }
 
 TimerState unpack(std::uint64_t word) {
-    return TimerState{static_cast<std::uint32_t>(word), ((word >> 32) & 1u) != 0, static_cast<std::uint8_t>(word >> 34),
-                      ((word >> 33) & 1u) != 0, static_cast<std::uint32_t>(word >> 42) & (kStampRange - 1)};
-}
-
-// How far millisecond ms is at or after the stamp, read on the stamp's
-// circle; -1 when it is before it.
-std::int64_t msSinceStamp(std::uint64_t ms, std::uint32_t stamp) {
-    const std::uint32_t ahead = (static_cast<std::uint32_t>(ms) - stamp) & (kStampRange - 1);
-    return ahead < kStampRange / 2 ? static_cast<std::int64_t>(ahead) : -1;
+    const bool fresh = ((word >> 33) & 1u) != 0;
+    const auto low = static_cast<std::uint32_t>(word);
+    return TimerState{fresh ? 0 : low, ((word >> 32) & 1u) != 0, static_cast<std::uint8_t>(word >> 34), fresh,
+                      fresh ? (static_cast<std::uint64_t>(word >> 42) << 32) | low : 0};
 }
 
 // The first millisecond after `after` that counts for a running timer.
 std::uint64_t firstCountedMs(const TimerState& s, std::uint64_t after) {
-    if (!s.fresh || msSinceStamp(after + 1, s.stamp) >= 0) return after + 1;
-    return after + 1 + ((s.stamp - static_cast<std::uint32_t>(after + 1)) & (kStampRange - 1));
+    return s.fresh ? std::max(after + 1, s.stamp) : after + 1;
 }
 
 // How many of the milliseconds from + 1 to `to` count for a running timer:
 // all of them, or for a fresh timer those from its stamp on.
 std::uint64_t countedMs(const TimerState& s, std::uint64_t from, std::uint64_t to) {
-    if (to <= from) return 0;
-    if (!s.fresh) return to - from;
-    const std::int64_t since = msSinceStamp(to, s.stamp);
-    if (since < 0) return 0;
-    return std::min<std::uint64_t>(static_cast<std::uint64_t>(since) + 1, to - from);
+    const std::uint64_t first = firstCountedMs(s, from);
+    return to >= first ? to - first + 1 : 0;
 }
 
 // A running timer after ms more counted milliseconds, and how many times it
@@ -186,22 +180,20 @@ void catchUp() {
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 // The millisecond whose tick next fires a timer, after the ticks up to
-// tickedMs have run; kNever when none runs. The caller holds catchUpMutex.
+// tickedMs have run; kNever when no running timer ever fires (none runs, or
+// only timers of period 0). The caller holds catchUpMutex.
 std::uint64_t nextExpiryMs() {
     const std::uint64_t ticked = tickedMs.load();
     std::uint64_t next = kNever;
-    bool anyRunning = false;
     for (Slot& slot : slots) {
         const TimerState s = unpack(slot.state.load());
         if (!s.running) continue;
-        anyRunning = true;
         const std::uint32_t period = slot.period.load();
         if (period == 0) continue;
         const std::uint64_t expiry =
             s.fresh ? firstCountedMs(s, ticked) + period - 1 : ticked + (s.count >= period ? 1 : period - s.count);
         next = std::min(next, expiry);
     }
-    if (anyRunning) next = std::min(next, ticked + kLongestSleepMs);
     return next;
 }
 
@@ -346,8 +338,7 @@ std::int16_t timerCreate(std::uint8_t id, std::uint32_t period, std::uint8_t mod
 std::int16_t timerStart(std::uint8_t id) {
     if (!defined(id)) return -1;
     const std::uint64_t first = firstMsAfterStart();
-    const auto stamp = static_cast<std::uint32_t>(first);
-    updateState(slots[id], [stamp](TimerState s) { return TimerState{0, true, s.mode, true, stamp}; });
+    updateState(slots[id], [first](TimerState s) { return TimerState{0, true, s.mode, true, first}; });
     const std::uint32_t period = slots[id].period.load();
     if (period != 0) tellTick(first + period - 1);
     return 0;

@@ -3,7 +3,7 @@
 // clock; each callback only sets a flag byte that the command loop or a
 // handler polls. The tick thread sleeps until the earliest running timer
 // comes due (or a start brings one due sooner) and then counts every
-// millisecond that has passed; with no timer running it does not wake.
+// millisecond that has passed; with no timer due to fire it does not wake.
 #include <atomic>
 #include <cstdint>
 
@@ -48,8 +48,8 @@ void timerSetManualTick(bool manual);
 void timerSetManualClock(std::uint64_t us);
 void timerCatchUp();
 // The millisecond of the tick clock that the tick thread sleeps until after
-// the ticks run so far: that of the earliest running timer's expiry, at most
-// 2^20 ms (17.5 minutes) on; -1 while no timer runs.
+// the ticks run so far: that of the earliest running timer's expiry, however
+// far off; -1 while no running timer ever fires.
 std::int64_t timerNextTickMs();
 
 // The controller's timers 1..6 and their flag bytes (index = timer id;

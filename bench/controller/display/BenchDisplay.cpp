@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "plinth/display/PaddedBitmap.h"
 #include "plinth/display/PngDecoder.h"
 #include "plinth/png/PngWriter.h"
@@ -160,4 +161,4 @@ BENCHMARK(BM_TileFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchfigures::benchmarkMain(argc, argv); }

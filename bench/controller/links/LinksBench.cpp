@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFigures.h"
+#include "BenchRun.h"
 #include "PlinthRig.h"
 #include "WirePackets.h"
 #include "linkwire/LinkWire.h"
@@ -366,4 +367,4 @@ BENCHMARK(BM_CopyOverRelay)->Iterations(50)->UseRealTime()->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchfigures::benchmarkMain(argc, argv); }

@@ -2,6 +2,7 @@
 // move, between the near (100 mm) and far (300 mm) ends.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
 #include "TmclSimProcess.h"
 #include "plinth/config/ControllerConfig.h"
 #include "plinth/motors/MotorUnit.h"
@@ -38,4 +39,4 @@ BENCHMARK(BM_MoveDisplay)->Arg(1600)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchfigures::benchmarkMain(argc, argv); }

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFigures.h"
+#include "BenchRun.h"
 
 #include <chrono>
 #include <memory>
@@ -224,4 +225,4 @@ BENCHMARK(BM_DeepTemplateRefused)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchfigures::benchmarkMain(argc, argv); }

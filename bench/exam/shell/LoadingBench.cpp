@@ -62,6 +62,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFigures.h"
+#include "BenchRun.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -416,7 +417,5 @@ int main(int argc, char** argv) {
         ->Apply(stepCounts)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchfigures::runBenchmarks();
 }

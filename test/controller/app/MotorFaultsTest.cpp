@@ -1,10 +1,12 @@
 // Motor commands of the running controller while the motor module
 // misbehaves, with tmcl-sim's faults switched on as it runs: a refused move,
-// a motor that stops arriving, a reference search that fails part way.
+// a motor that stops arriving, a reference search that fails part way, a
+// module gone silent.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,57 @@ TEST_F(MotorFaults, FailedCalibrationStopsEveryMotorItStarted) {
     }
     fault({"--fault=none"});
     framesOf(packet("CALIBRATE", {6}), {"RE_RECEIVED", "RE_SUCCESS"});
+}
+
+// A module gone silent fails every motor command, and one line says which
+// motor did not answer during which command and how long PLINTH waited: at
+// least about the motor port's 500 ms for each request it left unanswered, and no
+// longer than the command took. Without the fault the command goes through
+// and says nothing of the kind.
+struct SilentCase {
+    const char* command;
+    Bytes payload;
+    const char* motors;
+};
+
+TEST_F(MotorFaults, ASilentModuleFailsEachMotorCommandWithOneLineNamingMotorCommandAndWait) {
+    const SilentCase cases[] = {
+        {"MOVE_DISPLAY", u32(100000), "motor 1 (display)"},
+        {"SET_FILTER", {2}, "motor 2 (filter)"},
+        {"ADJUST_HEIGHT", u32(20), "motor 0 (height)"},
+        {"HEIGHT_UP", {}, "motor 0 (height)"},
+        {"HEIGHT_DOWN", {}, "motor 0 (height)"},
+        {"HEIGHT_STOP", {}, "motor 0 (height)"},
+        {"CALIBRATE", {6}, "motor 1 (display)"},
+    };
+    const std::regex line(R"(The motor module did not answer (motors? [^\r\n]*) during ([A-Z_]+): )"
+                          R"((\d+) of its requests unanswered, (\d+) ms waited)");
+    for (const SilentCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::size_t logged = rig_.log().size();
+        fault({"--fault=silence"});
+        const auto sent = Clock::now();
+        framesOf(packet(c.command, c.payload), {"RE_RECEIVED", "RE_FAIL"});
+        const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+        fault({"--fault=none"});
+
+        const std::string text = rig_.log().substr(logged);
+        std::vector<std::smatch> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+            found.push_back(*it);
+        ASSERT_EQ(found.size(), 1u) << text;
+        EXPECT_EQ(found[0][1].str(), c.motors);
+        EXPECT_EQ(found[0][2].str(), c.command);
+        const long requests = std::stol(found[0][3].str());
+        const long waitedMs = std::stol(found[0][4].str());
+        EXPECT_GE(requests, 1);
+        EXPECT_GE(waitedMs, requests * 400);  // the port's wait, give or take its clock
+        EXPECT_LE(waitedMs, tookMs);
+
+        const std::size_t answered = rig_.log().size();
+        framesOf(packet(c.command, c.payload), {"RE_RECEIVED", "RE_SUCCESS"});
+        EXPECT_EQ(rig_.log().substr(answered).find("did not answer"), std::string::npos);
+    }
 }
 
 }  // namespace

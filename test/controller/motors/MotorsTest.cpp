@@ -410,6 +410,59 @@ INSTANTIATE_TEST_SUITE_P(
         CalibrateFailCase{"ModuleFallsSilent", {"--fault=silence", "--fault-after=3"}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------ a silent module
+
+// The one line of a command that the module left without replies: every
+// motor it did not answer for, how many requests and the time waited, and
+// nothing where it answered them all.
+struct SilenceCase {
+    const char* name;
+    std::vector<std::string> faults;
+    const char* motors;  // "" for no line
+    int requests;
+};
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorSilenceLine : public MotorHarness, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(MotorSilenceLine, NamesEveryMotorLeftUnansweredAndTheTimeWaited) {
+    const SilenceCase& c = GetParam();
+    startSim(c.faults);
+    installMotorUnit(&motors);
+    {
+        FastClock clock;
+        runLoggingSilence("CALIBRATE", [&] { return calibrateMotors(port, 6); });
+    }
+    installMotorUnit(nullptr);
+    std::vector<std::string> lines;
+    for (const std::string& line : logLines)
+        if (line.find("did not answer") != std::string::npos) lines.push_back(line);
+    if (!*c.motors) {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        return;
+    }
+    ASSERT_EQ(1u, lines.size());
+    const std::string head = std::string("[PLINTH] The motor module did not answer ") + c.motors +
+                             " during CALIBRATE: " + std::to_string(c.requests) + " of its requests unanswered, ";
+    ASSERT_EQ(head, lines[0].substr(0, head.size()));
+    const int waitedMs = std::stoi(lines[0].substr(head.size()));
+    EXPECT_GE(waitedMs, c.requests * 400);  // the port's 500 ms each, give or take its clock
+    EXPECT_EQ(" ms waited\r\n", lines[0].substr(lines[0].find(' ', head.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotorSilenceLine,
+                         ::testing::Values(SilenceCase{"EveryRequestAnswered", {}, "", 0},
+                                           // The display's rotation, then its stop and position read.
+                                           SilenceCase{
+                                               "SilentFromTheStart", {"--fault=silence"}, "motor 1 (display)", 3},
+                                           // Both rotations taken, then the display's switch read, and
+                                           // each motor's stop and position read.
+                                           SilenceCase{"SilentWhileBothSearch",
+                                                       {"--fault=silence", "--fault-after=2"},
+                                                       "motors 1 (display) and 2 (filter)",
+                                                       5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------ the installed unit
 
 // The handlers reach the motors through the free functions: these act on the

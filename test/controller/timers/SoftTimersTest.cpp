@@ -182,10 +182,13 @@ TEST_F(SoftTimerTest, RestartsRacingTheTickLeaveEveryTimerConsistent) {
 
 // The tick thread on a busy machine, with the tick's clock in the test's
 // hand: the thread wakes on every whole millisecond except during a lag,
-// after which it runs the ticks of every millisecond it missed. A timer is
-// started at startUs (during the lag or not). Each firing k must come no
-// sooner than k periods after the start, and no later than the first wake-up
-// after that (a lag that has ended must not leave a timer behind).
+// after which it runs the ticks of every millisecond it missed. A lag may
+// be a stall of the whole program, however long. A timer is started at
+// startUs (during the lag or not, or within the catch-up that ends it: after
+// that wake-up read its clock, before it counted the timer). Each firing k
+// must come no sooner than k periods after the start, and no later than the
+// first wake-up after that (a lag that has ended must not leave a timer
+// behind).
 struct LagCase {
     const char* name;
     std::uint8_t mode;
@@ -193,7 +196,10 @@ struct LagCase {
     std::uint64_t startUs;
     std::uint64_t lagFromUs;  // the last wake-up before the lag
     std::uint64_t lagToUs;    // the first wake-up after it
+    bool startedWithinTheCatchUp = false;
 };
+
+constexpr std::uint64_t kMinuteUs = 60ull * 1000 * 1000;
 
 void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
 
@@ -215,7 +221,7 @@ TEST_P(SoftTimerLag, NeverFiresBeforeItsPeriodFromItsStart) {
     bool started = false;
     std::vector<std::uint64_t> firings;  // the clock when each firing was seen
     for (const std::uint64_t us : wakeUps) {
-        if (!started && us > c.startUs) {
+        if (!started && (us > c.startUs || (c.startedWithinTheCatchUp && us == c.lagToUs))) {
             timerSetManualClock(c.startUs);
             ASSERT_EQ(0, timerStart(8));
             started = true;
@@ -233,22 +239,35 @@ TEST_P(SoftTimerLag, NeverFiresBeforeItsPeriodFromItsStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerLag,
-                         ::testing::Values(
-                             // Started while the tick lags 10 ms, as the loop restarts a timer
-                             // that fired in the last catch-up: its first 5 ms had passed before it.
-                             LagCase{"OneShotStartedDuringTheLag", kTimerOneShot, 20, 1005000, 1000000, 1010000},
-                             LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000,
-                                     1010000},
-                             LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
-                             // Started just before the lag: every missed millisecond counts, and
-                             // the firings it missed all come in the catch-up.
-                             LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
-                             LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
-                             // No lag at all: a start within a millisecond does not count that
-                             // millisecond's tick as a whole one.
-                             LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoftTimerLag,
+    ::testing::Values(
+        // Started while the tick lags 10 ms, as the loop restarts a timer
+        // that fired in the last catch-up: its first 5 ms had passed before it.
+        LagCase{"OneShotStartedDuringTheLag", kTimerOneShot, 20, 1005000, 1000000, 1010000},
+        LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000, 1010000},
+        LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
+        // Started just before the lag: every missed millisecond counts, and
+        // the firings it missed all come in the catch-up.
+        LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
+        LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
+        // No lag at all: a start within a millisecond does not count that
+        // millisecond's tick as a whole one.
+        LagCase{"OneShotStartedMidMillisecondWithoutALag", kTimerOneShot, 10, 1000500, 0, 0},
+        // Started at the last wake-up before a stall of the whole program
+        // (SIGSTOP, a debugger, a frozen cgroup): it fires at the first
+        // wake-up after it, however long it lasted.
+        LagCase{"OneShotThroughAStallOf10Minutes", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 10 * kMinuteUs},
+        LagCase{"OneShotThroughAStallOf36Minutes", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 36 * kMinuteUs},
+        LagCase{"OneShotThroughAStallOf40Minutes", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 40 * kMinuteUs},
+        LagCase{"OneShotThroughAStallOf10Hours", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 600 * kMinuteUs},
+        // Two firings due during the stall, both in its catch-up, the third
+        // on time after it.
+        LagCase{"PeriodicThroughAStallOf36Minutes", kTimerPeriodic, 15 * 60 * 1000, 1000000, 1000000,
+                1000000 + 36 * kMinuteUs},
+        LagCase{"OneShotStartedWithinTheCatchUpOfALongStall", kTimerOneShot, 10, 1000400 + 40 * kMinuteUs, 1000000,
+                1000000 + 40 * kMinuteUs, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A sleeping tick thread's counts, with the tick's clock in the test's
 // hand: until it wakes, the milliseconds since its last tick count all the
@@ -270,6 +289,39 @@ TEST_F(SoftTimerTest, TimeUntilExpiryCountsTheMillisecondsTheTickHasNotRunYet) {
     EXPECT_EQ(1, fired);
     EXPECT_EQ(-1, timerMsUntilExpiry(6));
 }
+
+// The count the loop reads after a stall of the whole program, before the
+// tick has woken from it: a timer whose period has passed is due, however
+// long the stall, and the tick's wake-up fires it.
+struct StallCase {
+    const char* name;
+    std::uint64_t stallUs;
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerStall : public SoftTimerTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(SoftTimerStall, ATimerWhosePeriodPassedIsDueAndFires) {
+    timerSetManualClock(1000000);
+    ASSERT_EQ(0, timerCreate(6, 10, kTimerOneShot, countFiring));
+    ASSERT_EQ(0, timerStart(6));
+    EXPECT_EQ(1010, timerNextTickMs());
+    timerSetManualClock(1000000 + GetParam().stallUs);
+    EXPECT_EQ(1, timerMsUntilExpiry(6));
+    timerCatchUp();
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(-1, timerMsUntilExpiry(6));
+    EXPECT_EQ(-1, timerNextTickMs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerStall,
+                         ::testing::Values(StallCase{"TenMinutes", 10 * kMinuteUs},
+                                           StallCase{"ThirtySixMinutes", 36 * kMinuteUs},
+                                           StallCase{"FortyMinutes", 40 * kMinuteUs},
+                                           StallCase{"SeventyOneMinutes", 71 * kMinuteUs},
+                                           StallCase{"TenHours", 600 * kMinuteUs}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The tick thread's sleep, with the tick's clock in the test's hand: it
 // ends at the millisecond whose tick fires the next timer, neither sooner
@@ -336,25 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
         SleepCase{"TwoPeriodic", {7, kTimerPeriodic, 1000000}, {10, kTimerPeriodic, 1003300}, 7, false},
         SleepCase{"OneShotBesideAPeriodic", {25, kTimerOneShot, 1000000}, {10, kTimerPeriodic, 1000000}, 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A timer that never fires (period 0) still has the tick wake now and then,
-// however long it runs, so that its start stamp is read before it wraps.
-TEST_F(SoftTimerTest, ARunningTimerThatNeverFiresHasTheTickWakeWithinEighteenMinutes) {
-    timerSetManualClock(1000000);
-    ASSERT_EQ(0, timerCreate(4, 0, kTimerOneShot, countFiring));
-    ASSERT_EQ(0, timerStart(4));
-    std::int64_t last = 1000;
-    for (int k = 0; k < 3; ++k) {
-        const std::int64_t next = timerNextTickMs();
-        EXPECT_GT(next, last);
-        EXPECT_LE(next, last + 18 * 60 * 1000);
-        timerSetManualClock(static_cast<std::uint64_t>(next) * 1000);
-        timerCatchUp();
-        last = next;
-    }
-    EXPECT_EQ(0, fired);
-    EXPECT_EQ(0, timerStop(4));
-}
 
 TEST(SoftTimerThread, RealTickFiresAOneShotTimer) {
     timerSetManualTick(false);
