@@ -211,6 +211,9 @@ int Controller::startUp() {
     const WindowWait wait{std::chrono::seconds(displayWaitSeconds()), [] { return stopRequested.load(); }};
     if (initDisplay(kExitDisplayLost, wait) != 0) {
         if (stopRequested) return endWith(kExitQuit);
+        // The window came up, and its connection broke before the wait saw
+        // it up: a loss like any later one, which the launcher starts again on.
+        if (displayConnectionLost()) return endWith(kExitDisplayLost);
         logLine("[PLINTH] Failed to initialize display!!\r\n");
         return endWith(kExitStartup);
     }

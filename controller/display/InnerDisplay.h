@@ -32,7 +32,9 @@ struct WindowWait {
 };
 
 // 0 thread and surface ready; -1 otherwise (within 3000 ms, or that beyond
-// wait.bound while the window system is missing). lostExitCode: what the
+// wait.bound while the window system is missing), also where the window came
+// up and its connection broke before init returned (displayConnectionLost
+// then tells). lostExitCode: what the
 // window ends the process with where its broken connection cannot be
 // reported (makeWindowSurface).
 int initDisplay(int lostExitCode, const WindowWait& wait = {});

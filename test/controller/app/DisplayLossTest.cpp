@@ -2,21 +2,30 @@
 // controller must see the loss, say so, shut down and end with the exit
 // code its launcher starts it again on, never by a signal (the X library's
 // own handler ends the process from whichever thread finds the broken
-// connection).
+// connection), also when the break lands inside one Xlib call of SDL's.
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PlinthRig.h"
 #include "PrivateXServer.h"
 #include "plinth/dispatch/Dispatcher.h"
+
+// Last, with the one helper that uses it: Xlib's macros (None, Bool,
+// Status) must meet no other header.
+#include <X11/Xlib.h>
+
+#include "XStacking.h"
 
 using namespace linktest;
 using namespace plinthtest;
@@ -80,6 +89,105 @@ TEST(PlinthDisplayLoss, XServerKilledUnderItEndsItWithTheDisplayLostCode) {
         if (::testing::Test::HasFailure()) return;
     }
 }
+
+// A break that lands inside one Xlib call of SDL's on the display thread,
+// while the call waits for its reply: SDL, written for an exit handler that
+// never returns, would go on with what the failed call left (here the null
+// modifier map of a failed XGetModifierMapping, which it reads at once). A
+// server killed from outside seldom lands there; the preloaded library
+// shuts the window's connection inside the Nth XGetModifierMapping
+// (XBreakPreload.cpp). SDL calls it twice (the num-lock mask, then the
+// scroll-lock mask) each time it sets its keyboard state to the server's:
+// calls 1 and 2 as it makes the window; 3 and 4 once the window is up, when
+// it gets the focus; 5 and 6 when the server then sends the keys' state;
+// and 7 on, while PLINTH runs, when the window gets the focus back after
+// another client took it.
+struct CallBroken {
+    const char* name;
+    int call;
+    bool running;  // the focus is taken away and given back once the ports listen
+};
+
+const CallBroken kCallsBroken[] = {
+    {"FocusNumLock", 3, false},
+    {"FocusScrollLock", 4, false},
+    {"KeysStateNumLock", 5, false},
+    {"KeysStateScrollLock", 6, false},
+    {"FocusBackWhileRunning", 7, true},
+};
+
+void PrintTo(const CallBroken& broken, std::ostream* os) { *os << broken.name; }
+
+std::string callLine(int call, const char* after) {
+    return "[X-BREAK] XGetModifierMapping call " + std::to_string(call) + after + "\n";
+}
+
+// The library in PLINTH's environment. Under ASan it comes before the
+// sanitizer's runtime in the list of libraries, which ASan refuses unless
+// told that this order is meant.
+std::vector<std::string> breakingInside(int call) {
+    std::vector<std::string> environment{std::string("LD_PRELOAD=") + X_BREAK_PRELOAD,
+                                         "MIRELTA_X_BREAK_CALL=" + std::to_string(call)};
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && *asan)
+        environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":verify_asan_link_order=0");
+    return environment;
+}
+
+// Another client of the server takes the keyboard focus from the window on
+// top (PLINTH's, the only one) and gives it back.
+bool takeFocusAndGiveItBack(const std::string& display) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return false;
+    const std::vector<Window> windows = testsupport::viewableChildren(connection, DefaultRootWindow(connection));
+    if (!windows.empty()) {
+        XSetInputFocus(connection, None, RevertToNone, CurrentTime);
+        XSync(connection, False);
+        XSetInputFocus(connection, windows.back(), RevertToNone, CurrentTime);
+        XSync(connection, False);
+    }
+    XCloseDisplay(connection);
+    return !windows.empty();
+}
+
+class PlinthDisplayLostInACall : public ::testing::TestWithParam<CallBroken> {};
+
+TEST_P(PlinthDisplayLostInACall, EndsItWithTheDisplayLostCode) {
+    if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const CallBroken& broken = GetParam();
+    PrivateXServer server(800, 1200);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = server.name();
+    options.environment = breakingInside(broken.call);
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+
+    if (broken.running) {
+        const int client = rig.connectNormal();
+        ASSERT_GE(client, 0) << rig.log();
+        const Words answer = exchange(client, packet("PING"), 1);
+        ::close(client);
+        ASSERT_EQ(answer, Words{"RE_SUCCESS"}) << rig.log();
+        // SDL has been through the start-up's calls: the next is the one broken.
+        ASSERT_TRUE(rig.waitForLog(callLine(broken.call - 1, ""))) << rig.log();
+        ASSERT_TRUE(takeFocusAndGiveItBack(server.name())) << rig.log();
+    }
+
+    const int code = rig.waitExit(15000);
+    ASSERT_EQ(rig.countInLog(callLine(broken.call, ": connection shut")), 1u) << "the call never came\n"
+                                                                                << rig.log();
+    EXPECT_EQ(rig.endSignal(), 0) << rig.log();
+    EXPECT_EQ(code, plinth::kExitDisplayLost) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Display connection lost\n"), 1u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Failed to initialize display"), 0u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+    // The shut-down ran (the handler's own end gives nothing back).
+    EXPECT_FALSE(heldExclusively(rig.console().path()));
+    EXPECT_FALSE(heldExclusively(rig.usb().path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inside, PlinthDisplayLostInACall, ::testing::ValuesIn(kCallsBroken),
+                         [](const ::testing::TestParamInfo<CallBroken>& info) { return std::string(info.param.name); });
 
 // The demo's supervisor starts PLINTH again after a lost display, as the
 // device's unit does (DisplayWaitTest.cpp follows the new start to a new
