@@ -138,12 +138,12 @@ exam_program=1
 if grep -qx 'MIRELTA_WITH_QT:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then exam_program=0; fi
 check_ports() {
   local -a rows=(
-    "$PLINTH_LISTEN|$command_port|PLINTH's command port, the exam program's link|portnormal in $conf"
-    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port, the data-transfer client's|porttransfer in $conf"
-    "127.0.0.1|$restart_port|the restart peer, for the exam program's restart request|RUN_RESTART_PORT"
-    "127.0.0.1|$usb_port|the USB link's bridge (COM3)|RUN_USB_PORT"
+    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|portnormal in $conf"
+    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|porttransfer in $conf"
+    "127.0.0.1|$restart_port|the restart peer's port (the exam program's restart requests)|RUN_RESTART_PORT"
+    "127.0.0.1|$usb_port|the port of the USB link's bridge (COM3)|RUN_USB_PORT"
   )
-  ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through server|RUN_PASS_PORT")
+  ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through port|RUN_PASS_PORT")
   python3 - "${rows[@]}" <<'PORTS'
 import socket, sys
 rows = [row.split("|", 3) for row in sys.argv[1:]]
@@ -151,7 +151,7 @@ refused = False
 seen = {}
 for address, port, what, setting in rows:
     if port in seen:
-        print("run.sh: port %s is set for %s and for %s (%s, %s): move one" % (port, seen[port][0], what, seen[port][1], setting), file=sys.stderr)
+        print("run.sh: port %s is both %s and %s: move one (%s, %s)" % (port, seen[port][0], what, seen[port][1], setting), file=sys.stderr)
         refused = True
         continue
     seen[port] = (what, setting)
@@ -163,7 +163,7 @@ for address, port, what, setting in rows:
         probe.listen(1)
         probe.close()
     except OSError as error:
-        print("run.sh: %s:%s is taken (%s): %s needs it; move it with %s" % (address, port, error.strerror or error, what, setting), file=sys.stderr)
+        print("run.sh: %s:%s is taken (%s): it is %s; move it with %s" % (address, port, error.strerror or error, what, setting), file=sys.stderr)
         refused = True
 if refused:
     print("run.sh: nothing was started", file=sys.stderr)

@@ -293,7 +293,7 @@ time.sleep(1000)' "$port" >"$work/taker.out" &
   run_demo >"$work/taken.out" 2>"$work/taken.err"
   session=$!
   expect_refused "$work/taken"
-  grep -qE -- "^run\.sh: 127\.0\.0\.1:$port is taken \(.*\): .* needs it; move it with $setting\$" "$work/taken.err" ||
+  grep -qE -- "^run\.sh: 127\.0\.0\.1:$port is taken \(.*\): it is .*; move it with $setting\$" "$work/taken.err" ||
     fail "no line naming 127.0.0.1:$port and $setting:"$'\n'"$(cat "$work/taken.err")"
   [[ ! -e "$demo/tmcl-sim.log" && ! -e "$demo/screen/display" ]] ||
     fail "programs were started:"$'\n'"$(cat "$work/taken.out" "$work/taken.err")"
@@ -307,6 +307,14 @@ $restart_port|RUN_RESTART_PORT
 $pass_port|RUN_PASS_PORT
 $usb_port|RUN_USB_PORT
 PORTS
+
+case_name="two ports set to the same number: refused before anything starts, naming both settings"
+pass_port=$restart_port run_demo >"$work/twice.out" 2>"$work/twice.err"
+session=$!
+expect_refused "$work/twice"
+for text in "run.sh: port $restart_port is both the restart peer's port" "move one (RUN_RESTART_PORT, RUN_PASS_PORT)"; do
+  grep -qF -- "$text" "$work/twice.err" || fail "no \"$text\":"$'\n'"$(cat "$work/twice.err")"
+done
 
 case_name="its exam program closed, its PLINTH running on: a second demo is refused all the same, naming the first"
 rm -f "$demo/exam.log"
