@@ -232,7 +232,8 @@ TEST_F(ExamProgram, OnlyALanguageOtherThanGermanMissesItsTranslation) {
         if (*c.missing)
             EXPECT_TRUE(debug.contains(QLatin1String(c.missing))) << c.settings << debug.toStdString();
         else
-            EXPECT_FALSE(debug.contains(QStringLiteral("no translation mirelta_"))) << c.settings << debug.toStdString();
+            EXPECT_FALSE(debug.contains(QStringLiteral("no translation mirelta_")))
+                << c.settings << debug.toStdString();
     }
 }
 
