@@ -17,8 +17,10 @@
 #   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
 # program ended (on the output and on standard error); started without a
-# terminal, it prints the line that stops it. One demo runs at a time: while
-# it runs, a second run.sh refuses at its start and changes nothing.
+# terminal, it prints the line that stops it. One demo runs at a time for
+# each user: while it runs, a second run.sh refuses at its start and changes
+# nothing. Its ports are set in one place each (the table names them), and
+# a start that cannot have one is refused before anything starts.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
