@@ -11,14 +11,16 @@
 #   as a window on that screen, and pictures of its own under demo/;
 # - the supervisor that stands in for the device's launcher: RESTART_PROGRAM,
 #   REBOOT_SYSTEM and a lost display start PLINTH again, and so does a
-#   restart request of the exam program on 127.0.0.1:3595;
+#   restart request of the exam program on its port (3595);
 # - Mirelta_Exam with the full sample exam on the touch panel, connected to
 #   PLINTH, printing to demo/report.pdf; its settings, demo/exam/Settings.ini
 #   (the language among them), are written at the first start and kept.
 # "q" or Ctrl-C stops everything it started, saying how PLINTH and the exam
 # program ended (on the output and on standard error); started without a
-# terminal, it prints the line that stops it. One demo runs at a time: while
-# it runs, a second run.sh refuses at its start and changes nothing.
+# terminal, it prints the line that stops it. One demo runs at a time for
+# each user: while it runs, a second run.sh refuses at its start and changes
+# nothing. Its ports are set in one place each (the table names them), and
+# a start that cannot have one is refused before anything starts.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -28,7 +30,6 @@ build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
 # Absolute, so that the lines printed below work from any folder.
 [[ "$demo" == /* ]] || demo="$root/$demo"
-usb_port="${RUN_USB_PORT:-3690}"
 
 # The demo folder is one demo's: a second run.sh on it would remove the
 # running one's pid file and screen files, replace its screen cookie and
@@ -37,8 +38,8 @@ usb_port="${RUN_USB_PORT:-3690}"
 # taken before anything else (the build too, which would relink the running
 # PLINTH's program), and the lock file names its process id while it holds
 # the lock. Every program it starts, the setup and the build among them, is
-# given the lock's descriptor closed ({demo_lock}>&-): the lock ends with
-# run.sh, even one killed mid-build. And run.sh empties the file as it ends,
+# given the lock's descriptor closed ({demo_lock}>&-, as the user's lock
+# below): the lock ends with run.sh, even one killed mid-build. And run.sh empties the file as it ends,
 # however it ends (SIGKILL aside), so that an id in it is always one that
 # runs; the stop line asks the lock itself first, for that one case.
 mkdir -p "$demo"
@@ -58,23 +59,131 @@ echo "$$" >"$demo/run.lock"
 # Until the programs start, an EXIT trap alone: a trapped SIGTERM would
 # wait for the end of the build.
 source ./scripts/own-traps.sh
+# The user's lock file, once it is ours.
+held_user_lock=""
 unlock_demo() {
   trap_is_ours EXIT || return 0
   : >"$demo/run.lock"
+  [[ -z "$held_user_lock" ]] || : >"$held_user_lock"
 }
 trap unlock_demo EXIT
 
-./scripts/setup.sh {demo_lock}>&-
+# One demo for each user of the machine, wherever its folder: a second one
+# would meet the first's ports, and its exam program would end at once
+# (that program runs once for each user), also once the first's has been
+# closed and its PLINTH runs on. So run.sh also holds a lock of the user's
+# for its whole life, whose file names its folder and its stop line. It is
+# in the temporary folder, as the exam program's own guard is, in a folder
+# of the user's own (0700): in a shared /tmp, a file named by the user's id
+# could have been put there, or linked elsewhere, by another user.
+user_dir="${TMPDIR:-/tmp}/mirelta-demo-$(id -u)"
+mkdir -m 0700 "$user_dir" 2>/dev/null || true
+if [[ -L "$user_dir" || ! -d "$user_dir" || "$(stat -c '%u %a' "$user_dir")" != "$(id -u) 700" ]]; then
+  echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it, or set TMPDIR to another folder" >&2
+  exit 1
+fi
+user_lock_file="$user_dir/demo.lock"
+exec {user_lock}<>"$user_lock_file"
+if ! flock -n "$user_lock"; then
+  {
+    IFS= read -r holder || holder=""
+    IFS= read -r holder_folder || holder_folder=""
+    IFS= read -r holder_stop || holder_stop=""
+  } <"$user_lock_file"
+  {
+    echo "run.sh: a demo of this user already runs from ${holder_folder:-a folder it did not name} (run.sh, process id ${holder:-unknown}); nothing was started"
+    echo "run.sh: one demo runs at a time on a machine; stop that one first (\"q\" or Ctrl-C in its terminal), or with: ${holder_stop:-kill -TERM ${holder:-its run.sh}}"
+  } >&2
+  exit 1
+fi
+held_user_lock=$user_lock_file
+printf '%s\n%s\n%s\n' "$$" "$demo" "$stop_text" >"$user_lock_file"
+
+# The demo's ports, each set in one place, from which every program of the
+# demo takes it: PLINTH's command and transfer ports in its own zentra.conf
+# (its defaults until its first start writes them there), which the exam
+# program is given too; the restart peer's, the exam program's pass-through
+# port and the USB link's as run.sh's settings.
+conf="$demo/flash/zentra.conf"
+# A port of zentra.conf as PLINTH reads it: one it cannot hold is its default.
+port_of() {
+  local p
+  p=$(sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p" "$conf" 2>/dev/null | head -n1)
+  [[ "$p" =~ ^[0-9]{1,5}$ ]] && ((10#$p >= 1 && 10#$p <= 65535)) || p=$2
+  echo "$((10#$p))"
+}
+command_port=$(port_of portnormal 3490)
+transfer_port=$(port_of porttransfer 3590)
+setting_port() {
+  local value=${!1:-$2}
+  if [[ ! "$value" =~ ^[0-9]{1,5}$ ]] || ((10#$value < 1 || 10#$value > 65535)); then
+    echo "run.sh: $1=$value is no port (1..65535); nothing was started" >&2
+    exit 1
+  fi
+  echo "$((10#$value))"
+}
+restart_port=$(setting_port RUN_RESTART_PORT 3595)
+pass_port=$(setting_port RUN_PASS_PORT 3596)
+usb_port=$(setting_port RUN_USB_PORT 3690)
+export PLINTH_LISTEN="${PLINTH_LISTEN:-127.0.0.1}"
+
+# Every port the demo needs, as its program will bind it (on its address,
+# with SO_REUSEADDR, as each of them does), so that a start that cannot
+# have one is refused before anything starts, naming the port, what needs
+# it and the setting that moves it: a taken port would otherwise be found
+# by one program after the others had started, or by none (the restart
+# peer's, found only as the exam program's restart request goes elsewhere).
+# Checked before the setup (the exam program is built wherever the setup can
+# build it), and again once the build is over, when the build says which
+# programs the demo runs.
+exam_program=1
+if grep -qx 'MIRELTA_WITH_QT:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then exam_program=0; fi
+check_ports() {
+  local -a rows=(
+    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|portnormal in $conf"
+    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|porttransfer in $conf"
+    "127.0.0.1|$restart_port|the restart peer's port (the exam program's restart requests)|RUN_RESTART_PORT"
+    "127.0.0.1|$usb_port|the port of the USB link's bridge (COM3)|RUN_USB_PORT"
+  )
+  ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through port|RUN_PASS_PORT")
+  python3 - "${rows[@]}" <<'PORTS'
+import socket, sys
+rows = [row.split("|", 3) for row in sys.argv[1:]]
+refused = False
+seen = {}
+for address, port, what, setting in rows:
+    if port in seen:
+        print("run.sh: port %s is both %s and %s: move one (%s, %s)" % (port, seen[port][0], what, seen[port][1], setting), file=sys.stderr)
+        refused = True
+        continue
+    seen[port] = (what, setting)
+    try:
+        family, kind, proto, _, where = socket.getaddrinfo(address, int(port), type=socket.SOCK_STREAM)[0]
+        probe = socket.socket(family, kind, proto)
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.bind(where)
+        probe.listen(1)
+        probe.close()
+    except OSError as error:
+        print("run.sh: %s:%s is taken (%s): it is %s; move it with %s" % (address, port, error.strerror or error, what, setting), file=sys.stderr)
+        refused = True
+if refused:
+    print("run.sh: nothing was started", file=sys.stderr)
+sys.exit(1 if refused else 0)
+PORTS
+}
 
 # The exam program runs once for each user of a machine: a start while one
 # runs brings that one to the front and ends at once. So a demo whose exam
-# program would end so, a second demo's above all (its ports, 3490, 3595 and
-# 3596, are the first one's too), is refused here, before anything starts.
-# The program's guard is a local socket in the temporary folder; a socket
-# file that nobody answers on is one left behind.
+# program would end so (one started by hand, or a demo's from before its
+# user's lock) is refused here, before anything starts, naming the process
+# that holds the program's guard: a local socket in the temporary folder. A
+# socket file that nobody answers on is one left behind.
 exam_socket="${TMPDIR:-/tmp}/Mirelta_Exam-$(id -u)"
-if python3 - "$exam_socket" <<'PROBE'; then
-import socket, sys
+check_exam_program() {
+  local exam_holder
+  exam_holder=$(python3 - "$exam_socket" <<'PROBE'
+import os, socket, sys
 probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 probe.settimeout(0.5)
 try:
@@ -83,25 +192,51 @@ except (FileNotFoundError, ConnectionRefusedError):
     sys.exit(1)
 except OSError:
     pass  # one that does not answer in time still runs, as the program counts it
+# The listening socket's inode, then the process that has it open.
+inodes = set()
+with open("/proc/net/unix") as table:
+    for line in table:
+        fields = line.split()
+        if len(fields) >= 8 and fields[7] == sys.argv[1] and fields[3] == "00010000":
+            inodes.add("socket:[%s]" % fields[6])
+for pid in filter(str.isdigit, os.listdir("/proc")):
+    try:
+        if any(os.readlink("/proc/%s/fd/%s" % (pid, fd)) in inodes for fd in os.listdir("/proc/%s/fd" % pid)):
+            print("process id %s, %s" % (pid, os.readlink("/proc/%s/exe" % pid)))
+            break
+    except OSError:
+        continue
 PROBE
+) || return 0
   {
-    echo "run.sh: an exam program already runs for this user (it answers on $exam_socket): another demo's, or one started by hand"
-    echo "run.sh: this demo's would end at once, as one exam program runs at a time, and so one demo: nothing was started; stop the other first"
+    echo "run.sh: an exam program already runs for this user (it answers on $exam_socket; ${exam_holder:-its process not found})"
+    echo "run.sh: this demo's would end at once, as one exam program runs at a time: nothing was started; close that one first (Escape on its window, or kill -TERM its process id)"
   } >&2
-  exit 1
+  return 1
+}
+
+# Both before the setup where python3, which they ask, is there already:
+# it may be the setup's to install.
+checked=0
+if command -v python3 >/dev/null; then
+  check_exam_program && check_ports || exit 1
+  checked=1
 fi
+./scripts/setup.sh {demo_lock}>&- {user_lock}>&-
+((checked)) || { check_exam_program && check_ports; } || exit 1
 
 jobs=$(nproc 2>/dev/null || echo 4)
 echo "run.sh: configuring and building into $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo {demo_lock}>&-
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo {demo_lock}>&- {user_lock}>&-
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
-known_targets=$(cmake --build "$build" --target help 2>/dev/null {demo_lock}>&- || true)
+known_targets=$(cmake --build "$build" --target help 2>/dev/null {demo_lock}>&- {user_lock}>&- || true)
 if grep -qw Mirelta_Exam <<<"$known_targets"; then
   targets+=(Mirelta_Exam)
   exam_program=1
 fi
-cmake --build "$build" -j"$jobs" --target "${targets[@]}" {demo_lock}>&-
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" {demo_lock}>&- {user_lock}>&-
+check_ports || exit 1
 
 bin="$build/bin"
 # The process id of the PLINTH that runs, written by its supervisor.
@@ -140,7 +275,7 @@ screen_mode="${RUN_SCREEN:-}"
 if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
-RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- &
+RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/screen/display" "the X screen" 200
 export DISPLAY=$(head -n1 "$demo/screen/display")
@@ -149,19 +284,19 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
-setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null {demo_lock}>&- &
+setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
 com2=$(head -n1 "$demo/tmcl-sim.path")
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
-setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null {demo_lock}>&- &
+setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/com3.path" "the USB link bridge"
 
 # COM1: the debug console, on this terminal (which it reads, not being in
 # the terminal's session, without any job-control stop).
-setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 {demo_lock}>&- &
+setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/com1.path" "the console bridge"
 
@@ -172,21 +307,11 @@ export PLINTH_COM1=$(head -n1 "$demo/com1.path")
 export PLINTH_COM2="$com2"
 export PLINTH_COM3=$(head -n1 "$demo/com3.path")
 export PLINTH_I2C="sim:$demo/i2c.log"
-export PLINTH_LISTEN="${PLINTH_LISTEN:-127.0.0.1}"
 # The inner display is a window at 0,600 of the demo's screen, below the panel.
 export PLINTH_DISPLAY="${PLINTH_DISPLAY:-window}"
 if [[ "$PLINTH_DISPLAY" == headless ]]; then
   export PLINTH_DISPLAY_DUMP="${PLINTH_DISPLAY_DUMP:-$demo/frame.png}"
 fi
-
-conf="$demo/flash/zentra.conf"
-# The ports PLINTH will use: those of zentra.conf, or the defaults it writes there.
-port_of() {
-  local p
-  p=$(sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p" "$conf" 2>/dev/null | head -n1)
-  echo "${p:-$2}"
-}
-command_port=$(port_of portnormal 3490)
 
 # The exam program's folder: its own Settings.ini (the build's sample,
 # printing to demo/report.pdf, written only where it is missing, so that a
@@ -235,12 +360,13 @@ Mirelta demo device
   press "next"     $press_text
   exam program     $exam_text
   console (COM1)   $console_text
-  command port     $PLINTH_LISTEN:$command_port (exam program; set in $conf)
-  transfer port    $PLINTH_LISTEN:$(port_of porttransfer 3590) (data-transfer client)
-  restart peer     127.0.0.1:3595: a restart request of the exam program starts PLINTH again
+  command port     $PLINTH_LISTEN:$command_port (exam program; portnormal in $conf)
+  transfer port    $PLINTH_LISTEN:$transfer_port (data-transfer client; porttransfer there)
+  restart peer     127.0.0.1:$restart_port (RUN_RESTART_PORT): a restart request of the exam program starts PLINTH again
+  pass-through     127.0.0.1:$pass_port (RUN_PASS_PORT): the exam program's pass-through server
   kill PLINTH      $kill_text
                    (this demo's PLINTH alone; down until the exam program's restart request)
-  USB link (COM3)  raw link packets on 127.0.0.1:$usb_port
+  USB link (COM3)  raw link packets on 127.0.0.1:$usb_port (RUN_USB_PORT)
                    (the PC update tool: scripts/run-pc-tool.sh in another terminal)
   motors (COM2)    tmcl-sim, frames logged to $demo/tmcl-sim.log
   board (I2C)      simulated, every bus transfer logged to $demo/i2c.log
@@ -253,17 +379,18 @@ INFO
 
 # As the device's launcher does, RESTART_PROGRAM (exit code 4),
 # REBOOT_SYSTEM (5), a lost display (6) and a restart request on
-# 127.0.0.1:3595 start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a
-# start-up failure or Ctrl-C end the demo.
-setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --pid-file "$plinth_pid" "$bin/PLINTH" {demo_lock}>&- &
+# its port start PLINTH again; "q" (0), SHUTDOWN_SYSTEM (0), a start-up
+# failure or Ctrl-C end the demo.
+setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --restart-listen "127.0.0.1:$restart_port" \
+  --pid-file "$plinth_pid" "$bin/PLINTH" {demo_lock}>&- {user_lock}>&- &
 supervisor=$!
 demo_started "$supervisor" PLINTH
 
 if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,
   # every blank written as "|".
-  MIRELTA_EXAM_FOLDER="$exam_folder" setsid "$bin/Mirelta_Exam" "${template// /|}" \
-    </dev/null >"$demo/exam.log" 2>&1 {demo_lock}>&- &
+  MIRELTA_EXAM_FOLDER="$exam_folder" MIRELTA_EXAM_PORTS="$command_port,$restart_port,$pass_port" setsid "$bin/Mirelta_Exam" "${template// /|}" \
+    </dev/null >"$demo/exam.log" 2>&1 {demo_lock}>&- {user_lock}>&- &
   exam=$!
   demo_started "$exam" Mirelta_Exam
 fi

@@ -12,7 +12,9 @@
 # listens on 127.0.0.1:3595 (or the --restart-listen address) and sends
 # SIGUSR1 here on each request; PLINTH is then stopped (SIGTERM) and
 # started again. A PLINTH killed from outside then stays down until such a
-# request comes, as the exam program sends one once its link fails.
+# request comes, as the exam program sends one once its link fails; "q" on
+# its console (PLINTH_COM1) then ends the supervisor with exit code 0, as
+# PLINTH's own "q" would.
 #
 # PLINTH makes its serial lines exclusive and ends that only when it closes
 # them in order: a PLINTH killed from outside leaves a pseudo-terminal line
@@ -97,11 +99,15 @@ fi
 # The pseudo-terminal lines, held open here for as long as the supervisor
 # runs (never handed to PLINTH or the peer).
 held=()
+console=""
 if [[ -x "$tty_release" ]]; then
   for line in "${PLINTH_COM1:-}" "${PLINTH_COM2:-}" "${PLINTH_COM3:-}"; do
     [[ -n "$line" && -c "$line" ]] || continue
     readlink -f -- "$line" | grep -qxE '/dev/pts/[0-9]+' || continue
-    if exec {fd}<>"$line"; then held+=("$fd"); fi
+    if exec {fd}<>"$line"; then
+      held+=("$fd")
+      [[ "$line" != "${PLINTH_COM1:-}" || -n "$console" ]] || console=$fd
+    fi
   done
 fi
 release_lines() {
@@ -145,8 +151,24 @@ while :; do
     echo "supervise-plinth: PLINTH ended by signal $((status - 128)): waiting for a restart request" >&2
     # A pause in the foreground: the request's trap runs once it is over,
     # with no wait for the trap to cut short and no pause to outlive us.
-    while ((!restart_requested && !stopping)); do sleep 0.1; done
+    # While PLINTH is down its console's "q" is ours: the demo still ends
+    # by it, also where no request ever comes (a peer that could not
+    # listen). A key is read only once one is there, never with a time-out
+    # (each trap reads, which would cancel it), from the line set to give
+    # each key as it comes, as PLINTH sets it again at its start.
+    key=""
+    [[ -z "$console" ]] || stty -icanon -echo min 1 time 0 <&"$console" 2>/dev/null || true
+    while ((!restart_requested && !stopping)); do
+      sleep 0.1
+      if [[ -z "$console" ]] || ! read -r -t 0 -u "$console"; then continue; fi
+      IFS= read -r -N 1 -u "$console" key || key=""
+      [[ "$key" != q ]] || break
+    done
     if ((stopping)); then exit "$status"; fi
+    if [[ "$key" == q ]]; then
+      echo "supervise-plinth: \"q\" on the console while PLINTH is down: ending" >&2
+      exit 0
+    fi
     echo "supervise-plinth: restart request: starting PLINTH again" >&2
     continue
   fi

@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     const QString language = folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
     QTranslator programTexts;
     QTranslator qtTexts;
-    if (!programTexts.load(QStringLiteral("mirelta_") + language + QStringLiteral(".qm"), folder.languagesFolder()))
+    // The program's texts are German: German has no file of them to miss.
+    if (!programTexts.load(QStringLiteral("mirelta_") + language + QStringLiteral(".qm"), folder.languagesFolder()) &&
+        language != QLatin1String("Deutsch"))
         qDebug().noquote() << "no translation mirelta_" + language + ".qm \r";
     QApplication::installTranslator(&programTexts);
     if (language != QLatin1String("Englisch")) {

@@ -69,16 +69,41 @@ stand_in tmcl-sim <<'TMCL'
 echo /dev/null
 echo "frame" >"${1#--log=}"
 TMCL
-# pty-bridge --path-file FILE ...: its terminal in FILE.
-stand_in pty-bridge <<'BRIDGE'
-echo /dev/null >"$2"
+# pty-bridge --path-file FILE --tcp ...: its terminal (none) in FILE. The
+# console's, without --tcp: a pseudo-terminal, its line's path in FILE, that
+# gets what comes on the standard input, as the real one's gets the keys.
+cat >"$bin/pty-bridge" <<'BRIDGE'
+#!/usr/bin/env bash
+if [[ " $* " == *" --tcp "* ]]; then
+  echo /dev/null >"$2"
+  exec -a "$0" sleep 1000
+fi
+exec -a "$0" python3 -c '
+import os, sys, time
+master, line = os.openpty()
+with open(sys.argv[1] + ".tmp", "w") as path:
+    print(os.ttyname(line), file=path)
+os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+while True:
+    key = os.read(0, 1)
+    if not key:
+        break
+    os.write(master, key)
+time.sleep(1000)
+' "$2"
 BRIDGE
 stand_in PLINTH </dev/null
-stand_in restart-peer </dev/null
-# The exam program holds its single-instance socket, as the real one does.
+stand_in tty-release </dev/null
+sed -i 's/^exec -a .*/exit 0/' "$bin/tty-release"
+# The restart peer says where it was asked to listen.
+stand_in restart-peer <<'PEER'
+echo "restart-peer stand-in: $*" >&2
+PEER
+# The exam program holds its single-instance socket, as the real one does
+# (its path an argument: a python3 that is a wrapper may lose exec's name).
 cat >"$bin/Mirelta_Exam" <<'EXAM'
 #!/usr/bin/env bash
-echo "exam stand-in"
+echo "exam stand-in, its ports ${MIRELTA_EXAM_PORTS:-unset}"
 exec -a "$0" python3 -c '
 import os, socket, sys, time
 name = os.path.join(os.environ.get("TMPDIR", "/tmp"), "Mirelta_Exam-%d" % os.getuid())
@@ -89,32 +114,46 @@ guard.bind(name)
 guard.listen()
 print("exam stand-in listens", flush=True)
 time.sleep(1000)
-'
+' "$0"
 EXAM
 chmod +x "$stubs"/* "$bin"/*
 cp "$repository/exam/shell/Settings.ini" "$bin/Settings.ini"
 echo picture >"$work/build/volume/images/chart.png"
 
+# The demo's ports, each moved off its default to a free one, so that the
+# test also passes beside a demo or a device that has the defaults: the
+# command and transfer ports in the demo's zentra.conf, as PLINTH keeps them.
+read -r command_port transfer_port restart_port pass_port usb_port < <(python3 -c '
+import socket
+probes = [socket.socket() for _ in range(5)]
+for probe in probes:
+    probe.bind(("127.0.0.1", 0))
+print(*(probe.getsockname()[1] for probe in probes))')
+mkdir -p "$demo/flash"
+printf 'portnormal = %s\nporttransfer = %s\n' "$command_port" "$transfer_port" >"$demo/flash/zentra.conf"
+
 # run_demo [FOLDER]: a start in the background, with no terminal; the
-# temporary folder (the exam program's socket) is the test's own.
+# temporary folder (the exam program's socket, the user's demo lock) is the
+# test's own. Its input is /dev/null, or what $demo_input names.
 run_demo() {
   env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
-    RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT=3690 \
-    setsid env --default-signal=INT "$repository/run.sh" </dev/null &
+    RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
+    RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
-# Waits up to 30 s for the start in $session to end; stops it (and what it
-# started) if it does not.
-expect_refused() {
+# Waits up to 30 s for the start in $session (its output in $1.out and
+# $1.err) to end with STATUS; stops it (and what it started) if it does not.
+expect_end() {
   for _ in $(seq 1 600); do
     kill -0 "$session" 2>/dev/null || break
     sleep 0.05
   done
   if kill -0 "$session" 2>/dev/null; then
-    fail "it still runs after 30 s:"$'\n'"$(cat "$1.out" "$1.err")"
+    fail "it still runs after 30 s:"$'\n'"$(cat "$1.out" "$1.err" 2>/dev/null)"
     kill -TERM "$session"
   fi
-  expect_session_end "the refused start" 1
+  expect_session_end "$2" "$3"
 }
+expect_refused() { expect_end "$1" "the refused start" 1; }
 # The lock file of FOLDER names no process.
 expect_no_id() {
   [[ ! -s "$1/run.lock" ]] || fail "its run.lock still names $(head -n1 "$1/run.lock")"
@@ -167,6 +206,16 @@ stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
 
 wait_for_text "$demo/exam.log" "exam stand-in listens" line
 
+case_name="each port set in one place: every program of the demo takes it from there, and the table shows it"
+wait_for_text "$demo/exam.log" "exam stand-in, its ports $command_port,$restart_port,$pass_port" line
+grep -qE -- "^restart-peer stand-in: --notify [0-9]+ --listen 127\.0\.0\.1:$restart_port\$" "$work/err" ||
+  fail "the restart peer was not asked to listen on $restart_port:"$'\n'"$(cat "$work/err")"
+for row in "command port     127.0.0.1:$command_port " "transfer port    127.0.0.1:$transfer_port " \
+  "restart peer     127.0.0.1:$restart_port " "pass-through     127.0.0.1:$pass_port " \
+  "USB link (COM3)  raw link packets on 127.0.0.1:$usb_port "; do
+  grep -qF -- "  $row" "$work/out" || fail "no row \"$row…\":"$'\n'"$(cat "$work/out")"
+done
+
 case_name="no program the demo started holds its lock, nor its setup or build"
 holders=$(lock_holders)
 [[ "$holders" == "$session " ]] || fail "held by ${holders:-nobody}, not by run.sh ($session) alone"
@@ -187,15 +236,21 @@ after=$(snapshot)
 [[ "$after" == "$before" ]] ||
   fail "the demo folder changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
 
-case_name="a second demo in a folder of its own: refused at its start, as its exam program would end at once"
-run_demo "$work/demo-2" >"$work/beside.out" 2>"$work/beside.err"
-session=$!
-expect_refused "$work/beside"
-text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u))"
-grep -qF -- "$text" "$work/beside.err" || fail "no \"$text\":"$'\n'"$(cat "$work/beside.err")"
-! grep -qF "configuring" "$work/beside.out" || fail "it went on to its build:"$'\n'"$(cat "$work/beside.out")"
-expect_no_id "$work/demo-2"
-session=$first
+# A second demo in another folder, refused before its build, names the
+# first demo's folder and the line that stops it.
+expect_beside_refused() {
+  run_demo "$work/demo-2" >"$work/beside.out" 2>"$work/beside.err"
+  session=$!
+  expect_refused "$work/beside"
+  for text in "run.sh: a demo of this user already runs from $demo (run.sh, process id $first)" "$stop_line"; do
+    grep -qF -- "$text" "$work/beside.err" || fail "no \"$text\":"$'\n'"$(cat "$work/beside.err")"
+  done
+  ! grep -qF "configuring" "$work/beside.out" || fail "it went on to its build:"$'\n'"$(cat "$work/beside.out")"
+  expect_no_id "$work/demo-2"
+  session=$first
+}
+case_name="a second demo in a folder of its own: refused at its start, naming the first"
+expect_beside_refused
 
 case_name="the printed lines, pasted into a shell, press on the demo's screen and kill its PLINTH"
 press=$(sed -n 's/^  press "next"     //p' "$work/out")
@@ -219,9 +274,60 @@ holders=$(lock_holders)
 [[ -z "$holders" ]] || fail "the lock is still held by $holders"
 expect_no_id "$demo"
 
-case_name="its stop line, pasted into a shell: run.sh ends with 143, and its lock file names no process"
+# Each port, taken by another program: the start is refused before any
+# program starts (the stand-in motor module writes its log as it starts,
+# the screen its display's name), naming the port, what needs it and the
+# setting that moves it.
+while IFS='|' read -r port setting; do
+  case_name="port $port taken: refused before anything starts, naming $setting"
+  python3 -c '
+import socket, sys, time
+taker = socket.socket()
+taker.bind(("127.0.0.1", int(sys.argv[1])))
+taker.listen()
+print("listens", flush=True)
+time.sleep(1000)' "$port" >"$work/taker.out" &
+  taker=$!
+  wait_for_text "$work/taker.out" listens line
+  rm -rf "$demo/tmcl-sim.log" "$demo/screen"
+  run_demo >"$work/taken.out" 2>"$work/taken.err"
+  session=$!
+  expect_refused "$work/taken"
+  grep -qE -- "^run\.sh: 127\.0\.0\.1:$port is taken \(.*\): it is .*; move it with $setting\$" "$work/taken.err" ||
+    fail "no line naming 127.0.0.1:$port and $setting:"$'\n'"$(cat "$work/taken.err")"
+  [[ ! -e "$demo/tmcl-sim.log" && ! -e "$demo/screen/display" ]] ||
+    fail "programs were started:"$'\n'"$(cat "$work/taken.out" "$work/taken.err")"
+  expect_no_id "$demo"
+  kill "$taker"
+  wait "$taker" 2>/dev/null
+done <<PORTS
+$command_port|portnormal in $demo/flash/zentra.conf
+$transfer_port|porttransfer in $demo/flash/zentra.conf
+$restart_port|RUN_RESTART_PORT
+$pass_port|RUN_PASS_PORT
+$usb_port|RUN_USB_PORT
+PORTS
+
+case_name="two ports set to the same number: refused before anything starts, naming both settings"
+pass_port=$restart_port run_demo >"$work/twice.out" 2>"$work/twice.err"
+session=$!
+expect_refused "$work/twice"
+for text in "run.sh: port $restart_port is both the restart peer's port" "move one (RUN_RESTART_PORT, RUN_PASS_PORT)"; do
+  grep -qF -- "$text" "$work/twice.err" || fail "no \"$text\":"$'\n'"$(cat "$work/twice.err")"
+done
+
+case_name="its exam program closed, its PLINTH running on: a second demo is refused all the same, naming the first"
+rm -f "$demo/exam.log"
 start_demo
+first=$session
 stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
+wait_for_text "$demo/exam.log" "exam stand-in listens" line
+exam_pid=$(pgrep -f -- "$bin/Mirelta_Exam")
+kill -TERM "$exam_pid"
+wait_for_text "$work/err" "run.sh: its log is $demo/exam.log; PLINTH runs on, \"q\" stops the demo" line
+expect_beside_refused
+
+case_name="its stop line, pasted into a shell: run.sh ends with 143, and its lock file names no process"
 if [[ -n "$stop_line" ]]; then
   bash -c "$stop_line" >"$work/stop.out" 2>&1 || fail "\"$stop_line\" failed: $(cat "$work/stop.out")"
 else
@@ -243,6 +349,39 @@ kill -0 "$other" 2>/dev/null || fail "\"$readme_stop\" ended process $other: $(c
 kill "$other" 2>/dev/null
 wait "$other" 2>/dev/null
 : >"$demo/run.lock"
+
+case_name="\"q\" on the console while PLINTH is down: the demo ends with 0"
+mkfifo "$work/keys"
+exec {keys}<>"$work/keys"
+demo_input="$work/keys" start_demo
+ln -sf "$work/out" "$work/q.out"
+ln -sf "$work/err" "$work/q.err"
+for _ in $(seq 1 200); do
+  [[ -s "$demo/plinth.pid" ]] && break
+  sleep 0.05
+done
+kill -KILL "$(head -n1 "$demo/plinth.pid")"
+if wait_for_text "$work/err" "supervise-plinth: PLINTH ended by signal 9: waiting for a restart request" line; then
+  printf q >&"$keys"
+  expect_end "$work/q" run.sh 0
+  grep -qxF "PLINTH ended with exit code 0" "$work/err" || fail "no line \"PLINTH ended with exit code 0\":"$'\n'"$(cat "$work/err")"
+else
+  kill -TERM "$session"
+  expect_session_end run.sh 143
+fi
+exec {keys}>&-
+
+case_name="an exam program started by hand: a demo is refused, naming its process"
+TMPDIR="$work/tmp" "$bin/Mirelta_Exam" >"$work/by-hand.log" 2>&1 &
+by_hand=$!
+wait_for_text "$work/by-hand.log" "exam stand-in listens" line
+run_demo "$work/demo-2" >"$work/hand.out" 2>"$work/hand.err"
+session=$!
+expect_refused "$work/hand"
+text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u); process id $by_hand, "
+grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err")"
+kill "$by_hand"
+wait "$by_hand" 2>/dev/null
 
 case_name="a build that fails: run.sh ends with it, and its lock file names no process"
 touch "$work/build-fails"

@@ -27,6 +27,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlibint.h>
+#include <X11/Xutil.h>  // the window's hints
 #undef min
 #undef max
 
@@ -246,8 +247,10 @@ public:
             return CreateResult::NoWindowSystem;
         }
         eventType_ = SDL_RegisterEvents(1);
+        // Created hidden and shown below: SDL's own show hands a window the
+        // keyboard focus where no window manager runs.
         window_ = SDL_CreateWindow("Main Window", left, top, width, height,
-                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_SKIP_TASKBAR);
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
         if (!window_ || eventType_ == static_cast<Uint32>(-1)) {
             reason = SDL_GetError();
             destroy();
@@ -257,6 +260,7 @@ public:
             destroy();
             return CreateResult::Failed;
         }
+        showWithoutFocus();
         width_ = width;
         height_ = height;
         {
@@ -283,8 +287,16 @@ public:
         intoSdl([this, &rect] { keepPointerIn(rect); });
     }
 
+    // To the front at each picture, the keyboard staying where it was: on
+    // X11 SDL's raise also asks for the window's activation, and its show
+    // sets the input focus when no window manager runs.
     void raise() override {
         intoSdl([this] {
+            if (xDisplay_) {
+                XMapRaised(xDisplay_, xWindow_);
+                XFlush(xDisplay_);
+                return;
+            }
             SDL_ShowWindow(window_);
             SDL_RaiseWindow(window_);
         });
@@ -418,6 +430,27 @@ private:
         SDL_UpdateWindowSurface(window_);
     }
 
+    // The inner display takes no input, on the device either: it never
+    // takes the keyboard from the operator's panel, and tells a window
+    // manager so (the input field of its hints).
+    void showWithoutFocus() {
+        if (!xDisplay_) {
+            SDL_ShowWindow(window_);
+            return;
+        }
+        intoSdl([this] {
+            XWMHints* hints = XGetWMHints(xDisplay_, xWindow_);
+            XWMHints none{};
+            XWMHints& kept = hints ? *hints : none;
+            kept.flags |= InputHint;
+            kept.input = False;
+            XSetWMHints(xDisplay_, xWindow_, &kept);
+            if (hints) XFree(hints);
+            XMapRaised(xDisplay_, xWindow_);
+            XFlush(xDisplay_);
+        });
+    }
+
     // On X11 the display thread waits on the window's connection and an
     // eventfd of ours: waking it through SDL would have the waking thread
     // write to SDL's second connection, where a broken server is found with
@@ -432,6 +465,7 @@ private:
             return false;
         }
         xDisplay_ = info.info.x11.display;
+        xWindow_ = info.info.x11.window;
         XSetIOErrorExitHandler(xDisplay_, onXIoErrorExit, nullptr);
         windowConnection = xDisplay_;
         // Again, should SDL have put a handler of its own in place meanwhile.
@@ -503,6 +537,7 @@ private:
     int height_ = 0;
     Uint32 eventType_ = static_cast<Uint32>(-1);
     Display* xDisplay_ = nullptr;  // the window's X connection; none on other window systems
+    Window xWindow_ = 0;           // the window on it
     int xConnection_ = -1;         // its socket
     bool hungUp_ = false;
     std::mutex wakeMutex_;

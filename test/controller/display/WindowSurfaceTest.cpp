@@ -17,6 +17,9 @@
 #include "plinth/platform/display/DisplaySurface.h"
 #include "plinth/platform/display/XServerProbe.h"
 
+// Last: Xlib's macros (None, Bool, Status) would meet the headers above.
+#include "XStacking.h"
+
 namespace plinth {
 namespace {
 // What a window whose connection breaks beyond report would end the process with.
@@ -97,6 +100,49 @@ TEST_F(WindowDisplay, PointerOverTheDisplayGoesBackAboveIt) {
         EXPECT_TRUE(x >= 0 && x <= 799) << x;
     }
     display.shutdown();
+}
+
+// The inner display takes no input: neither its first show nor its raise at
+// a picture takes the keyboard from the operator's window, which keeps it
+// where no window manager runs (the demo's screen) as elsewhere.
+TEST_F(WindowDisplay, LeavesTheKeyboardFocusOnTheOperatorsWindow) {
+    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const Window root = DefaultRootWindow(x);
+    const Window panel = XCreateSimpleWindow(x, root, 0, 0, 800, 480, 0, 0, 0);
+    XMapWindow(x, panel);
+    const auto within5s = [](auto holds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!holds() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return holds();
+    };
+    const auto viewable = [&] { return testsupport::viewableChildren(x, root); };
+    ASSERT_TRUE(within5s([&] { return viewable().size() == 1; }));
+    XSetInputFocus(x, panel, RevertToParent, CurrentTime);
+    const auto focus = [x] {
+        XSync(x, False);
+        Window holder = 0;
+        int revert = 0;
+        XGetInputFocus(x, &holder, &revert);
+        return holder;
+    };
+    ASSERT_EQ(focus(), panel);
+    {
+        InnerDisplay display(platform::makeWindowSurface(kLostExitCode), volume.path());
+        ASSERT_EQ(display.init(), 0);
+        ASSERT_TRUE(within5s([&] { return viewable().size() == 2; }));
+        EXPECT_EQ(focus(), panel) << "after the inner display showed";
+        // The panel in front, as the operator's window stands between pictures.
+        XRaiseWindow(x, panel);
+        ASSERT_TRUE(within5s([&] { return viewable().back() == panel; }));
+        ASSERT_EQ(display.displayImage("p.png"), 0);
+        EXPECT_TRUE(within5s([&] { return viewable().back() != panel; })) << "the picture did not raise it";
+        EXPECT_EQ(focus(), panel) << "after a picture raised the inner display";
+        display.shutdown();
+    }
+    XCloseDisplay(x);
 }
 
 TEST_F(WindowDisplay, WithoutADisplayThereIsNoWindow) {

@@ -209,4 +209,32 @@ TEST_F(ExamProgram, ASecondStartLeavesTheFirstRunningAndEnds) {
     expectRuns(first);
 }
 
+// German is the program's own language: a German start has no translation
+// of the program's texts to miss, while a misspelt language still says
+// which file it did not find. The folder has no translations at all.
+TEST_F(ExamProgram, OnlyALanguageOtherThanGermanMissesItsTranslation) {
+    const struct {
+        const char* settings;
+        const char* missing;  // the line expected, empty for none
+    } cases[] = {
+        {"", ""},
+        {"[General]\nlanguage=Deutsch\n", ""},
+        {"[General]\nlanguage=Englsch\n", "no translation mirelta_Englsch.qm"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(folderPath(QStringLiteral("Settings.ini")));
+        if (*c.settings) writeTemplate(QStringLiteral("Settings.ini"), c.settings);
+        QProcess& exam = start({folderPath(QStringLiteral("none.vax"))});
+        ASSERT_TRUE(controller.waitForConnections(processes.size(), kPatience)) << c.settings;
+        shutDown();
+        ASSERT_TRUE(exam.waitForFinished(kPatience));
+        const QString debug = QString::fromUtf8(exam.readAllStandardError());
+        if (*c.missing)
+            EXPECT_TRUE(debug.contains(QLatin1String(c.missing))) << c.settings << debug.toStdString();
+        else
+            EXPECT_FALSE(debug.contains(QStringLiteral("no translation mirelta_")))
+                << c.settings << debug.toStdString();
+    }
+}
+
 }  // namespace
