@@ -123,56 +123,106 @@ void onHangUp(int) {}
     ::_exit(0);
 }
 
+// A stopped server kept by a process of its own (the keeper), the child of
+// another (the leader) that leads a process group: the leader stands for
+// whatever started the tests, the keeper for the test.
+class StoppedServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_EQ(::pipe2(report_, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(go_, O_CLOEXEC), 0);
+        leader_ = ::fork();
+        ASSERT_GE(leader_, 0);
+        if (leader_ == 0) {
+            ::setpgid(0, 0);
+            ::close(report_[0]);
+            ::close(go_[1]);
+            if (::fork() == 0) keepAStoppedServer(report_[1], go_[0]);
+            ::close(report_[1]);
+            // Killed by the test; should the test go first, it goes too.
+            waitForTheEnd(go_[0]);
+            ::_exit(0);
+        }
+        ::close(report_[1]);
+        report_[1] = -1;
+        ::close(go_[0]);
+        go_[0] = -1;
+        const std::vector<long> pids = readNumbers(report_[0], 20000);
+        if (pids.size() == 2) {
+            keeper_ = static_cast<pid_t>(pids[0]);
+            xvfb_ = static_cast<pid_t>(pids[1]);
+        }
+        ASSERT_GT(xvfb_, 0) << "no X server came up";
+        // Only a group whose every process is stopped counts as stopped.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return stateOf(xvfb_).state == 'T'; }, 10000))
+            << "the server did not stop";
+    }
+
+    void TearDown() override {
+        endLeader();
+        // The keeper ends its server and then itself, which ends the report.
+        if (go_[1] >= 0) ::close(go_[1]);
+        if (keeper_ > 0) {
+            EXPECT_TRUE(endsWithin(report_[0], 20000)) << "the keeper did not end";
+        }
+        // A server left behind is no longer anyone's.
+        if (xvfb_ > 0 && !gone(xvfb_)) ::kill(xvfb_, SIGKILL);
+        for (const int fd : {report_[0], report_[1], go_[0]})
+            if (fd >= 0) ::close(fd);
+    }
+
+    bool endLeader() {
+        if (leader_ <= 0) return true;
+        ::kill(leader_, SIGKILL);
+        int status = 0;
+        const bool ended =
+            testsupport::waitUntil([&] { return ::waitpid(leader_, &status, WNOHANG) == leader_; }, 10000);
+        if (ended) leader_ = -1;
+        return ended;
+    }
+
+    static bool gone(pid_t pid) {
+        const char state = stateOf(pid).state;
+        return state == 0 || state == 'Z';
+    }
+
+    // Whether the process that took over the orphan (whose parent ended)
+    // ties the orphan's group to this session still: a reaper of the
+    // session's own, outside that group.
+    static bool tieKept(pid_t orphan) {
+        const ProcessState child = stateOf(orphan);
+        const ProcessState heir = stateOf(child.parent);
+        return heir.session == stateOf(::getpid()).session && heir.group != child.group;
+    }
+
+    int report_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t leader_ = -1;
+    pid_t keeper_ = 0;
+    pid_t xvfb_ = 0;
+};
+
 // A stopped server stays stopped whatever becomes of the process group its
 // test was started in: a group that loses its last process with a parent
 // elsewhere in the session (the shell or job that started the tests ends
 // while they run) is continued by the kernel, with a hang-up, wherever one
-// of its processes is stopped. Here the test's group is one of a process
-// that is then killed, leaving the keeper and the server without a tie.
-TEST(PrivateXServer, AStoppedServerStaysStoppedWhenTheTestsGroupLosesItsTieToTheSession) {
-    if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    int report[2];
-    int go[2];
-    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
-    const pid_t leader = ::fork();
-    ASSERT_GE(leader, 0);
-    if (leader == 0) {
-        ::setpgid(0, 0);
-        ::close(report[0]);
-        ::close(go[1]);
-        if (::fork() == 0) keepAStoppedServer(report[1], go[0]);
-        ::close(report[1]);
-        // Killed by the test; should the test go first, it goes too.
-        waitForTheEnd(go[0]);
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    ::close(go[0]);
-    const std::vector<long> pids = readNumbers(report[0], 20000);
-    const pid_t keeper = pids.size() == 2 ? static_cast<pid_t>(pids[0]) : 0;
-    const pid_t xvfb = pids.size() == 2 ? static_cast<pid_t>(pids[1]) : 0;
-    // Only a group whose every process is stopped counts as stopped.
-    const bool stopped = xvfb > 0 && testsupport::waitUntil([&] { return stateOf(xvfb).state == 'T'; }, 10000);
-    ::kill(leader, SIGKILL);
-    int status = 0;
-    const bool leaderEnded =
-        testsupport::waitUntil([&] { return ::waitpid(leader, &status, WNOHANG) == leader; }, 10000);
-    const ProcessState server = xvfb > 0 ? stateOf(xvfb) : ProcessState{};
-    const ProcessState heir = keeper > 0 ? stateOf(stateOf(keeper).parent) : ProcessState{};
-    ::close(go[1]);
-    // The keeper ends its server and then itself, which ends the report.
-    const bool keeperEnded = keeper > 0 && endsWithin(report[0], 20000);
-    ::close(report[0]);
-    ASSERT_GT(xvfb, 0) << "no X server came up";
-    ASSERT_TRUE(stopped) << "the server did not stop";
-    ASSERT_TRUE(leaderEnded);
-    // Where the keeper's new parent is of the same session (a reaper of the
-    // session's own) the keeper's group kept its tie.
-    if (heir.session == stateOf(::getpid()).session && heir.group != leader)
-        GTEST_SKIP() << "the keeper's new parent is in this session: its group kept its tie";
-    EXPECT_EQ(server.state, 'T') << "the server runs again";
-    EXPECT_TRUE(keeperEnded);
+// of its processes is stopped.
+TEST_F(StoppedServer, StaysStoppedWhenTheTestsGroupLosesItsTieToTheSession) {
+    ASSERT_TRUE(endLeader());
+    const char state = stateOf(xvfb_).state;
+    if (tieKept(keeper_)) GTEST_SKIP() << "the keeper's new parent is in this session: its group kept its tie";
+    EXPECT_EQ(state, 'T') << "the server runs again";
+}
+
+// Out of the test's group, a server takes no signal of the terminal's with
+// the test: it ends with the test, stopped or not, however the test ends.
+TEST_F(StoppedServer, EndsWithTheTestThatKeptIt) {
+    ::kill(keeper_, SIGKILL);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone(keeper_); }, 10000));
+    keeper_ = 0;
+    if (tieKept(xvfb_)) GTEST_SKIP() << "the server's new parent is in this session: its group kept its tie";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return gone(xvfb_); }, 10000)) << "the server outlived its test";
 }
 
 }  // namespace
