@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,9 +118,19 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const pid_t test = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(fds[0]);
+        // A group of its own: the kernel continues every stopped process of
+        // a group that loses its last process with a parent elsewhere in the
+        // session, as the test's group does when the shell or job that
+        // started the tests ends while they run; a suspended server would
+        // answer again. Out of the test's group it no longer takes the
+        // terminal's interrupt with the test, so it ends with the test.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != test) ::_exit(127);
         // Its warnings (fonts, keymaps) are no test's business.
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {

@@ -52,7 +52,8 @@ public:
     void kill(int signal);
     // Stops the server (SIGSTOP) without ending it: a server that takes
     // connections and never answers, as a hung one does. kill and the
-    // object's end still end it.
+    // object's end still end it. The server leads a process group of its
+    // own, which nothing but the test continues.
     void suspend();
 
     // For a Qt program that a test starts on a real X server, under ASan:
