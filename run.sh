@@ -55,16 +55,69 @@ if ! flock -n "$demo_lock"; then
   exit 1
 fi
 echo "$$" >"$demo/run.lock"
-# Until the programs start, an EXIT trap alone: a trapped SIGTERM would
-# wait for the end of the build.
-source ./scripts/own-traps.sh
+source ./scripts/demo-programs.sh
+
+# The watchdog, started first, stops what run.sh started should run.sh end
+# without its stop (SIGKILL, the OOM killer): the programs noted in the
+# record, and every process that carries this run's mark in its
+# environment. run.sh's own stop sends it away.
+read_start "$$"
+run_record="$demo/run-$$.programs"
+: >"$run_record"
+run_mark=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
+watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$run_mark")
+if [[ -t 0 ]]; then
+  # The terminal as it was, for the console bridge killed in its raw mode.
+  terminal_settings=$(stty -g 2>/dev/null || true)
+  [[ -z "$terminal_settings" ]] || watchdog_arguments+=("$(tty)" "$terminal_settings")
+fi
+setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null {demo_lock}>&- &
+watchdog=$!
+read_start "$watchdog" || true
+watchdog_start=$proc_start
+export MIRELTA_DEMO_RUN=$run_mark
+demo_record=$run_record
+
+# Until the programs start, each step of the start runs in the background
+# and is waited for: a signal's trap cuts that wait short and ends the start
+# at once (in the foreground, bash would run the trap only once the step
+# has ended, and let a SIGINT pass where the step did not end by it).
+step=0
+step_start=""
+run_step() {
+  local status=0
+  "$@" <&0 {demo_lock}>&- &
+  step=$!
+  read_start "$step" || true
+  step_start=$proc_start
+  wait "$step" || status=$?
+  step=0
+  return "$status"
+}
 unlock_demo() {
   trap_is_ours EXIT || return 0
+  trap - INT TERM
+  if ((step > 0)) && signal_same TERM "$step" "$step_start"; then
+    end_within run.sh "the start's step" "$step" "$step_start" 5 || true
+  fi
+  # What the step or a program started and left (a build's compilers, a
+  # PLINTH whose supervisor had to be killed).
+  demo_stop_marked run.sh "$run_mark"
+  if ((${#demo_marked[@]} > 0)); then
+    printf -v left '%s, ' "${demo_marked[@]}"
+    demo_say "run.sh: stopped ${left%, }, which ran on"
+  fi
+  rm -f "$run_record"
+  if signal_same TERM "$watchdog" "$watchdog_start"; then
+    end_within run.sh "the watchdog" "$watchdog" "$watchdog_start" 2 || true
+  fi
   : >"$demo/run.lock"
 }
 trap unlock_demo EXIT
+trap 'trap_is_ours INT && exit 130' INT
+trap 'trap_is_ours TERM && exit 143' TERM
 
-./scripts/setup.sh {demo_lock}>&-
+run_step ./scripts/setup.sh
 
 # The exam program runs once for each user of a machine: a start while one
 # runs brings that one to the front and ends at once. So a demo whose exam
@@ -93,28 +146,32 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
 echo "run.sh: configuring and building into $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo {demo_lock}>&-
+run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
-known_targets=$(cmake --build "$build" --target help 2>/dev/null {demo_lock}>&- || true)
-if grep -qw Mirelta_Exam <<<"$known_targets"; then
+# Into a file, not through a command substitution: a trap that runs during
+# one may be lost (scripts/own-traps.sh).
+run_step cmake --build "$build" --target help >"$demo/targets" 2>/dev/null || true
+if grep -qw Mirelta_Exam "$demo/targets"; then
   targets+=(Mirelta_Exam)
   exam_program=1
 fi
-cmake --build "$build" -j"$jobs" --target "${targets[@]}" {demo_lock}>&-
+rm -f "$demo/targets"
+run_step cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 bin="$build/bin"
 # The process id of the PLINTH that runs, written by its supervisor.
 plinth_pid="$demo/plinth.pid"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"
-rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path "$plinth_pid"
+# The screen's display file too: one that an earlier demo's screen could
+# not remove (killed, or a power cut) would name a display of no server.
+rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path "$plinth_pid" "$demo/screen/display"
 # The pictures: the controller's own, the demo's and every chart of the
 # sample templates, as the build drew them.
-cp -f "$build/volume/images/"* "$demo/volume/Images/"
+run_step cp -f "$build/volume/images/"* "$demo/volume/Images/"
 
 # Last started, first stopped: the exam program before PLINTH, the screen
 # last.
-source ./scripts/demo-programs.sh
 demo_stop_on_exit run.sh
 trap 'demo_stop_all; unlock_demo' EXIT
 
@@ -143,7 +200,8 @@ fi
 RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- &
 demo_started $!
 wait_for_file "$demo/screen/display" "the X screen" 200
-export DISPLAY=$(head -n1 "$demo/screen/display")
+read -r DISPLAY <"$demo/screen/display"
+export DISPLAY
 export XAUTHORITY="$demo/screen/Xauthority"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
