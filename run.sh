@@ -57,31 +57,14 @@ fi
 echo "$$" >"$demo/run.lock"
 source ./scripts/demo-programs.sh
 
-# The watchdog, started first, stops what run.sh started should run.sh end
-# without its stop (SIGKILL, the OOM killer): the programs noted in the
-# record, and every process that carries this run's mark in its
-# environment. run.sh's own stop sends it away.
-read_start "$$"
-run_record="$demo/run-$$.programs"
-: >"$run_record"
-run_mark=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
-watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$run_mark")
-if [[ -t 0 ]]; then
-  # The terminal as it was, for the console bridge killed in its raw mode.
-  terminal_settings=$(stty -g 2>/dev/null || true)
-  [[ -z "$terminal_settings" ]] || watchdog_arguments+=("$(tty)" "$terminal_settings")
-fi
-setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null {demo_lock}>&- &
-watchdog=$!
-read_start "$watchdog" || true
-watchdog_start=$proc_start
-export MIRELTA_DEMO_RUN=$run_mark
-demo_record=$run_record
-
 # Until the programs start, each step of the start runs in the background
 # and is waited for: a signal's trap cuts that wait short and ends the start
 # at once (in the foreground, bash would run the trap only once the step
-# has ended, and let a SIGINT pass where the step did not end by it).
+# has ended). The traps are set before any program runs: a SIGINT that
+# reaches a script with no trap while a program of its own runs in the
+# foreground is taken for that program's, and lost. No command substitution
+# runs from here on, as a trap that runs during one may be lost too
+# (scripts/own-traps.sh).
 step=0
 step_start=""
 run_step() {
@@ -94,6 +77,10 @@ run_step() {
   step=0
   return "$status"
 }
+watchdog=0
+watchdog_start=""
+run_record="$demo/run-$$.programs"
+run_mark=""
 unlock_demo() {
   trap_is_ours EXIT || return 0
   trap - INT TERM
@@ -102,13 +89,15 @@ unlock_demo() {
   fi
   # What the step or a program started and left (a build's compilers, a
   # PLINTH whose supervisor had to be killed).
-  demo_stop_marked run.sh "$run_mark"
-  if ((${#demo_marked[@]} > 0)); then
-    printf -v left '%s, ' "${demo_marked[@]}"
-    demo_say "run.sh: stopped ${left%, }, which ran on"
+  if [[ -n "$run_mark" ]]; then
+    demo_stop_marked run.sh "$run_mark"
+    if ((${#demo_marked[@]} > 0)); then
+      printf -v left '%s, ' "${demo_marked[@]}"
+      demo_say "run.sh: stopped ${left%, }, which ran on"
+    fi
   fi
   rm -f "$run_record"
-  if signal_same TERM "$watchdog" "$watchdog_start"; then
+  if ((watchdog > 0)) && signal_same TERM "$watchdog" "$watchdog_start"; then
     end_within run.sh "the watchdog" "$watchdog" "$watchdog_start" 2 || true
   fi
   : >"$demo/run.lock"
@@ -116,6 +105,30 @@ unlock_demo() {
 trap unlock_demo EXIT
 trap 'trap_is_ours INT && exit 130' INT
 trap 'trap_is_ours TERM && exit 143' TERM
+
+# The watchdog, started first, stops what run.sh started should run.sh end
+# without its stop (SIGKILL, the OOM killer): the programs noted in the
+# record, and every process that carries this run's mark in its
+# environment. run.sh's own stop sends it away.
+read_start "$$"
+: >"$run_record"
+printf -v run_mark '%08x%08x%08x-%d' "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "$$"
+watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$run_mark")
+if [[ -t 0 ]]; then
+  # The terminal as it was, for the console bridge killed in its raw mode.
+  terminal_settings=""
+  terminal=""
+  { stty -g && tty; } >"$run_record.tty" 2>/dev/null || true
+  { read -r terminal_settings && read -r terminal; } <"$run_record.tty" || true
+  rm -f "$run_record.tty"
+  [[ -z "$terminal_settings" || -z "$terminal" ]] || watchdog_arguments+=("$terminal" "$terminal_settings")
+fi
+setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null {demo_lock}>&- &
+watchdog=$!
+read_start "$watchdog" || true
+watchdog_start=$proc_start
+export MIRELTA_DEMO_RUN=$run_mark
+demo_record=$run_record
 
 run_step ./scripts/setup.sh
 
@@ -176,7 +189,8 @@ demo_stop_on_exit run.sh
 trap 'demo_stop_all; unlock_demo' EXIT
 
 wait_for_file() {
-  for _ in $(seq 1 "${3:-100}"); do
+  local tries
+  for ((tries = 0; tries < ${3:-100}; tries++)); do
     [[ -s "$1" ]] && return 0
     sleep 0.05
   done

@@ -16,7 +16,11 @@
 # A program still running 5 s after the stop's SIGTERM is sent SIGTERM
 # again, and 5 s later SIGKILL, each said on standard error.
 
-source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
+# Found without a program of its own (dirname): a SIGINT to a script that
+# has no trap yet, while a program runs in the foreground, is lost.
+demo_programs_here=${BASH_SOURCE[0]%/*}
+[[ $demo_programs_here != "${BASH_SOURCE[0]}" ]] || demo_programs_here=.
+source "$demo_programs_here/own-traps.sh"
 
 demo_pids=()
 declare -A demo_names=()

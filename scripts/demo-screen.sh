@@ -27,18 +27,15 @@ if (($# != 1)); then
   exit 2
 fi
 dir=$1
-mkdir -p "$dir"
-rm -f "$dir/display" "$dir/screen.png"
-mode=${RUN_SCREEN:-}
-if [[ -z "$mode" ]]; then
-  if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
-fi
 
-# The screen's cookie, taken before the traps: a trap that runs during a
-# command substitution may be lost, and with it the stop (scripts/own-traps.sh),
-# so none runs once they are set.
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
+# The traps come first, before any program runs: a SIGINT that reaches the
+# script while a program of its own runs in the foreground, with no trap
+# set, is taken by bash for that program's, which did not end by it, and
+# lost. And no command substitution runs once they are set: a trap that
+# runs during one may be lost too (scripts/own-traps.sh).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/own-traps.sh"
 server=0
 server_start=""
 ended_server=""
@@ -65,6 +62,17 @@ stop() {
 trap 'trap_is_ours TERM && stop' TERM
 trap 'trap_is_ours INT && stop' INT
 trap stop EXIT
+
+mkdir -p "$dir"
+rm -f "$dir/display" "$dir/screen.png"
+mode=${RUN_SCREEN:-}
+if [[ -z "$mode" ]]; then
+  if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
+fi
+od -An -N16 -tx1 /dev/urandom >"$dir/cookie"
+read -ra bytes <"$dir/cookie"
+rm -f "$dir/cookie"
+printf -v cookie '%s' "${bytes[@]}"
 
 export XAUTHORITY="$dir/Xauthority"
 : >"$XAUTHORITY"

@@ -362,9 +362,10 @@ for _ in $(seq 1 200); do
 done
 kill -KILL "$session"
 wait "$session" 2>/dev/null
+# Its watchdog holds the lock while it stops what run.sh left.
+expect_nothing_left
 holders=$(lock_holders)
 [[ -z "$holders" ]] || fail "the lock is held by $holders:"$'\n'"$(ps -o pid=,args= -p ${holders// /,})"
-expect_nothing_left
 flock -n "$demo/run.lock" true || fail "a next start would be refused"
 kill -KILL $(pgrep -s "$session") 2>/dev/null
 session=0
