@@ -3,7 +3,7 @@
 # SIGTERM or SIGINT (run.sh's stop), no process of its own runs on, the
 # screen picture's pause neither, which would hold run.sh's output open;
 # an X server that sleeps through the stop's SIGTERM is stopped within a
-# bound all the same; and the lock file and socket of a server that died
+# bound all the same; a SIGINT in its first moments stops it too; and the lock file and socket of a server that died
 # leave its display number free.
 #
 #   demo-screen-test.sh SCRIPT
@@ -106,6 +106,22 @@ if start_screen "$work/sleepy"; then
     fail "no word of the second SIGTERM: $(cat "$work/out")"
   [[ "$(cat "$work/sleepy.log")" == $'SIGTERM 1\nSIGTERM 2' ]] || fail "the server's SIGTERMs: $(cat "$work/sleepy.log")"
 fi
+
+case_name="SIGINT in its first moments, while a program of its own runs: no server starts, nothing is left"
+# Its first program is slow here, and says when it runs.
+mkdir "$work/slow"
+printf '#!/bin/sh\ntouch "%s"\nsleep 0.5\nexec "%s" "$@"\n' "$work/slow-mkdir" "$(command -v mkdir)" >"$work/slow/mkdir"
+chmod +x "$work/slow/mkdir"
+PATH="$work/slow:$PATH" RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" \
+  setsid env --default-signal=INT "$script" "$work/early" </dev/null >"$work/out" 2>&1 &
+session=$!
+for _ in $(seq 1 200); do
+  [[ -e "$work/slow-mkdir" ]] && break
+  sleep 0.05
+done
+kill -INT "$session"
+expect_end_within 10
+[[ ! -e "$work/early/display" ]] || fail "a screen started: $(cat "$work/out")"
 
 case_name="the lock file and socket of a server that died: its display number is taken"
 # The lowest number nothing holds, marked as a killed server leaves it: its
