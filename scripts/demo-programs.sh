@@ -119,10 +119,10 @@ demo_stop_on_exit() {
 # are no longer set.
 demo_marked=()
 demo_stop_marked() {
-  local who=$1 mark=$2 file pid name i round
+  local who=$1 mark=$2 file pid name i
   local -a found starts
   demo_marked=()
-  for round in 1 2; do
+  for _ in 1 2; do
     found=()
     starts=()
     while IFS= read -r file; do

@@ -50,6 +50,12 @@ if exec {lock}<>"$lock_file" && flock -n "$lock"; then
   echo "$$" >"$lock_file"
 fi
 say "run.sh (process id $watched) ended without its stop: stopping what it started"
+# The terminal first, so that the user's shell has it back at once, and
+# again at the end, over what a program ending on the way left.
+give_terminal_back() {
+  [[ -n "$tty" && -n "$settings" ]] && stty "$settings" <"$tty" 2>/dev/null
+}
+give_terminal_back
 
 stopped=()
 pids=()
@@ -76,9 +82,7 @@ done
 demo_stop_marked demo-watchdog "$token"
 stopped+=("${demo_marked[@]}")
 
-if ((${#stopped[@]} > 0)) && [[ -n "$tty" && -n "$settings" ]]; then
-  stty "$settings" <"$tty" 2>/dev/null && say "the terminal's settings are as they were at run.sh's start"
-fi
+if give_terminal_back; then say "the terminal's settings are as they were at run.sh's start"; fi
 rm -f "$record"
 ((held)) && : >"$lock_file"
 if ((${#stopped[@]} > 0)); then

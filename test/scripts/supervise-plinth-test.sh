@@ -24,6 +24,11 @@ mkfifo "$work/go"
 exec {go}<>"$work/go"
 cat >"$work/PLINTH" <<'PROGRAM'
 #!/usr/bin/env bash
+# One that sleeps through the first SIGTERM, and ends on the second.
+if [[ -n "${SLEEPY:-}" ]]; then
+  terms=0
+  trap 'terms=$((terms + 1))' TERM
+fi
 runs=$(($(cat "$WORK/runs" 2>/dev/null || echo 0) + 1))
 echo "$runs" >"$WORK/runs"
 echo "$$" >"$WORK/started"
@@ -32,9 +37,6 @@ if ((runs == 1)) && [[ -n "${FIRST_RESTARTS:-}" ]]; then
   exit 4
 fi
 if [[ -n "${SLEEPY:-}" ]]; then
-  # One that sleeps through the first SIGTERM, and ends on the second.
-  terms=0
-  trap 'terms=$((terms + 1))' TERM
   while ((terms < 2)); do sleep 0.05; done
   exit 143
 fi
