@@ -9,9 +9,9 @@
 #   demo-screen-test.sh SCRIPT
 set -uo pipefail
 script=$1
-for tool in Xvfb xrandr xauth; do
+for tool in Xvfb xrandr xauth python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed; the demo's screen needs it"
+    echo "SKIPPED: $tool is not installed; the demo's screen (or, python3, its test's dead server's socket) needs it"
     exit 77
   fi
 done
