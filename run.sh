@@ -56,17 +56,59 @@ if ! flock -n "$demo_lock"; then
   exit 1
 fi
 echo "$$" >"$demo/run.lock"
-# Until the programs start, an EXIT trap alone: a trapped SIGTERM would
-# wait for the end of the build.
-source ./scripts/own-traps.sh
+source ./scripts/demo-programs.sh
+
+# Until the programs start, each step of the start runs in the background
+# and is waited for: a signal's trap cuts that wait short and ends the start
+# at once (in the foreground, bash would run the trap only once the step
+# has ended). The traps are set before any program runs: a SIGINT that
+# reaches a script with no trap while a program of its own runs in the
+# foreground is taken for that program's, and lost. No command substitution
+# runs from here on, as a trap that runs during one may be lost too
+# (scripts/own-traps.sh).
+step=0
+step_start=""
+run_step() {
+  local status=0
+  "$@" <&0 {demo_lock}>&- {user_lock}>&- &
+  step=$!
+  read_start "$step" || true
+  step_start=$proc_start
+  wait "$step" || status=$?
+  step=0
+  return "$status"
+}
+watchdog=0
+watchdog_start=""
+run_record="$demo/run-$$.programs"
+run_mark=""
 # The user's lock file, once it is ours.
 held_user_lock=""
 unlock_demo() {
   trap_is_ours EXIT || return 0
+  trap - INT TERM
+  if ((step > 0)) && signal_same TERM "$step" "$step_start"; then
+    end_within run.sh "the start's step" "$step" "$step_start" 5 || true
+  fi
+  # What the step or a program started and left (a build's compilers, a
+  # PLINTH whose supervisor had to be killed).
+  if [[ -n "$run_mark" ]]; then
+    demo_stop_marked run.sh "$run_mark"
+    if ((${#demo_marked[@]} > 0)); then
+      printf -v left '%s, ' "${demo_marked[@]}"
+      demo_say "run.sh: stopped ${left%, }, which ran on"
+    fi
+  fi
+  rm -f "$run_record"
+  if ((watchdog > 0)) && signal_same TERM "$watchdog" "$watchdog_start"; then
+    end_within run.sh "the watchdog" "$watchdog" "$watchdog_start" 2 || true
+  fi
   : >"$demo/run.lock"
   [[ -z "$held_user_lock" ]] || : >"$held_user_lock"
 }
 trap unlock_demo EXIT
+trap 'trap_is_ours INT && exit 130' INT
+trap 'trap_is_ours TERM && exit 143' TERM
 
 # One demo for each user of the machine, wherever its folder: a second one
 # would meet the first's ports, and its exam program would end at once
@@ -76,9 +118,10 @@ trap unlock_demo EXIT
 # in the temporary folder, as the exam program's own guard is, in a folder
 # of the user's own (0700): in a shared /tmp, a file named by the user's id
 # could have been put there, or linked elsewhere, by another user.
-user_dir="${TMPDIR:-/tmp}/mirelta-demo-$(id -u)"
+user_dir="${TMPDIR:-/tmp}/mirelta-demo-$EUID"
 mkdir -m 0700 "$user_dir" 2>/dev/null || true
-if [[ -L "$user_dir" || ! -d "$user_dir" || "$(stat -c '%u %a' "$user_dir")" != "$(id -u) 700" ]]; then
+# Its own and no link: then its mode is this user's to set.
+if [[ -L "$user_dir" || ! -d "$user_dir" || ! -O "$user_dir" ]] || ! chmod 0700 "$user_dir"; then
   echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it, or set TMPDIR to another folder" >&2
   exit 1
 fi
@@ -107,24 +150,36 @@ printf '%s\n%s\n%s\n' "$$" "$demo" "$stop_text" >"$user_lock_file"
 conf="$demo/flash/zentra.conf"
 # A port of zentra.conf as PLINTH reads it: one it cannot hold is its default.
 port_of() {
-  local p
-  p=$(sed -n "s/^[[:space:]]*$1[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p" "$conf" 2>/dev/null | head -n1)
-  [[ "$p" =~ ^[0-9]{1,5}$ ]] && ((10#$p >= 1 && 10#$p <= 65535)) || p=$2
-  echo "$((10#$p))"
+  local line value=""
+  if [[ -f "$conf" && -r "$conf" ]]; then
+    while IFS= read -r line || [[ -n "$line" ]]; do
+      if [[ "$line" =~ ^[[:space:]]*$1[[:space:]]*=[[:space:]]*([0-9]*) ]]; then
+        value=${BASH_REMATCH[1]}
+        break
+      fi
+    done <"$conf"
+  fi
+  [[ "$value" =~ ^[0-9]{1,5}$ ]] && ((10#$value >= 1 && 10#$value <= 65535)) || value=$2
+  port=$((10#$value))
 }
-command_port=$(port_of portnormal 3490)
-transfer_port=$(port_of porttransfer 3590)
+port_of portnormal 3490
+command_port=$port
+port_of porttransfer 3590
+transfer_port=$port
 setting_port() {
   local value=${!1:-$2}
   if [[ ! "$value" =~ ^[0-9]{1,5}$ ]] || ((10#$value < 1 || 10#$value > 65535)); then
     echo "run.sh: $1=$value is no port (1..65535); nothing was started" >&2
     exit 1
   fi
-  echo "$((10#$value))"
+  port=$((10#$value))
 }
-restart_port=$(setting_port RUN_RESTART_PORT 3595)
-pass_port=$(setting_port RUN_PASS_PORT 3596)
-usb_port=$(setting_port RUN_USB_PORT 3690)
+setting_port RUN_RESTART_PORT 3595
+restart_port=$port
+setting_port RUN_PASS_PORT 3596
+pass_port=$port
+setting_port RUN_USB_PORT 3690
+usb_port=$port
 export PLINTH_LISTEN="${PLINTH_LISTEN:-127.0.0.1}"
 
 # Every port the demo needs, as its program will bind it (on its address,
@@ -146,7 +201,7 @@ check_ports() {
     "127.0.0.1|$usb_port|the port of the USB link's bridge (COM3)|RUN_USB_PORT"
   )
   ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through port|RUN_PASS_PORT")
-  python3 - "${rows[@]}" <<'PORTS'
+  run_step python3 - "${rows[@]}" <<'PORTS'
 import socket, sys
 rows = [row.split("|", 3) for row in sys.argv[1:]]
 refused = False
@@ -173,16 +228,40 @@ sys.exit(1 if refused else 0)
 PORTS
 }
 
+# The watchdog, started first, stops what run.sh started should run.sh end
+# without its stop (SIGKILL, the OOM killer): the programs noted in the
+# record, and every process that carries this run's mark in its
+# environment. run.sh's own stop sends it away.
+read_start "$$"
+: >"$run_record"
+printf -v run_mark '%08x%08x%08x-%d' "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "$$"
+watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$run_mark")
+if [[ -t 0 ]]; then
+  # The terminal as it was, for the console bridge killed in its raw mode.
+  terminal_settings=""
+  terminal=""
+  { stty -g && tty; } >"$run_record.tty" 2>/dev/null || true
+  { read -r terminal_settings && read -r terminal; } <"$run_record.tty" || true
+  rm -f "$run_record.tty"
+  [[ -z "$terminal_settings" || -z "$terminal" ]] || watchdog_arguments+=("$terminal" "$terminal_settings")
+fi
+setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null {demo_lock}>&- &
+watchdog=$!
+read_start "$watchdog" || true
+watchdog_start=$proc_start
+export MIRELTA_DEMO_RUN=$run_mark
+demo_record=$run_record
+
 # The exam program runs once for each user of a machine: a start while one
 # runs brings that one to the front and ends at once. So a demo whose exam
 # program would end so (one started by hand, or a demo's from before its
 # user's lock) is refused here, before anything starts, naming the process
 # that holds the program's guard: a local socket in the temporary folder. A
 # socket file that nobody answers on is one left behind.
-exam_socket="${TMPDIR:-/tmp}/Mirelta_Exam-$(id -u)"
+exam_socket="${TMPDIR:-/tmp}/Mirelta_Exam-$EUID"
 check_exam_program() {
-  local exam_holder
-  exam_holder=$(python3 - "$exam_socket" <<'PROBE'
+  local exam_holder=""
+  run_step python3 - "$exam_socket" >"$demo/exam-holder" <<'PROBE' || { rm -f "$demo/exam-holder"; return 0; }
 import os, socket, sys
 probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 probe.settimeout(0.5)
@@ -207,7 +286,8 @@ for pid in filter(str.isdigit, os.listdir("/proc")):
     except OSError:
         continue
 PROBE
-) || return 0
+  read -r exam_holder <"$demo/exam-holder" || true
+  rm -f "$demo/exam-holder"
   {
     echo "run.sh: an exam program already runs for this user (it answers on $exam_socket; ${exam_holder:-its process not found})"
     echo "run.sh: this demo's would end at once, as one exam program runs at a time: nothing was started; close that one first (Escape on its window, or kill -TERM its process id)"
@@ -222,39 +302,46 @@ if command -v python3 >/dev/null; then
   check_exam_program && check_ports || exit 1
   checked=1
 fi
-./scripts/setup.sh {demo_lock}>&- {user_lock}>&-
+run_step ./scripts/setup.sh
 ((checked)) || { check_exam_program && check_ports; } || exit 1
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=4
+if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
+rm -f "$demo/jobs"
 echo "run.sh: configuring and building into $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo {demo_lock}>&- {user_lock}>&-
+run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
-known_targets=$(cmake --build "$build" --target help 2>/dev/null {demo_lock}>&- {user_lock}>&- || true)
-if grep -qw Mirelta_Exam <<<"$known_targets"; then
+# Into a file, not through a command substitution: a trap that runs during
+# one may be lost (scripts/own-traps.sh).
+run_step cmake --build "$build" --target help >"$demo/targets" 2>/dev/null || true
+if grep -qw Mirelta_Exam "$demo/targets"; then
   targets+=(Mirelta_Exam)
   exam_program=1
 fi
-cmake --build "$build" -j"$jobs" --target "${targets[@]}" {demo_lock}>&- {user_lock}>&-
+rm -f "$demo/targets"
+run_step cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 check_ports || exit 1
 
 bin="$build/bin"
 # The process id of the PLINTH that runs, written by its supervisor.
 plinth_pid="$demo/plinth.pid"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"
-rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path "$plinth_pid"
+# The screen's display file too: one that an earlier demo's screen could
+# not remove (killed, or a power cut) would name a display of no server.
+rm -f "$demo"/com1.path "$demo"/com3.path "$demo"/tmcl-sim.path "$plinth_pid" "$demo/screen/display"
 # The pictures: the controller's own, the demo's and every chart of the
 # sample templates, as the build drew them.
-cp -f "$build/volume/images/"* "$demo/volume/Images/"
+run_step cp -f "$build/volume/images/"* "$demo/volume/Images/"
 
 # Last started, first stopped: the exam program before PLINTH, the screen
 # last.
-source ./scripts/demo-programs.sh
 demo_stop_on_exit run.sh
 trap 'demo_stop_all; unlock_demo' EXIT
 
 wait_for_file() {
-  for _ in $(seq 1 "${3:-100}"); do
+  local tries
+  for ((tries = 0; tries < ${3:-100}; tries++)); do
     [[ -s "$1" ]] && return 0
     sleep 0.05
   done
@@ -278,7 +365,8 @@ fi
 RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/screen/display" "the X screen" 200
-export DISPLAY=$(head -n1 "$demo/screen/display")
+read -r DISPLAY <"$demo/screen/display"
+export DISPLAY
 export XAUTHORITY="$demo/screen/Xauthority"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -287,7 +375,7 @@ export QT_QPA_PLATFORM=xcb
 setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
-com2=$(head -n1 "$demo/tmcl-sim.path")
+read -r com2 <"$demo/tmcl-sim.path"
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
 setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null {demo_lock}>&- {user_lock}>&- &
@@ -303,15 +391,18 @@ wait_for_file "$demo/com1.path" "the console bridge"
 export PLINTH_ONBOARD_FLASH="$demo/flash"
 export PLINTH_MOUNTED_VOLUME="$demo/volume"
 export PLINTH_STATE_DIR="$demo/state"
-export PLINTH_COM1=$(head -n1 "$demo/com1.path")
+read -r PLINTH_COM1 <"$demo/com1.path"
+export PLINTH_COM1
 export PLINTH_COM2="$com2"
-export PLINTH_COM3=$(head -n1 "$demo/com3.path")
+read -r PLINTH_COM3 <"$demo/com3.path"
+export PLINTH_COM3
 export PLINTH_I2C="sim:$demo/i2c.log"
 # The inner display is a window at 0,600 of the demo's screen, below the panel.
 export PLINTH_DISPLAY="${PLINTH_DISPLAY:-window}"
 if [[ "$PLINTH_DISPLAY" == headless ]]; then
   export PLINTH_DISPLAY_DUMP="${PLINTH_DISPLAY_DUMP:-$demo/frame.png}"
 fi
+
 
 # The exam program's folder: its own Settings.ini (the build's sample,
 # printing to demo/report.pdf, written only where it is missing, so that a
@@ -321,7 +412,13 @@ mkdir -p "$exam_folder"
 ln -sfn "$bin/Languages" "$exam_folder/Languages"
 ln -sfn "$bin/Images" "$exam_folder/Images"
 ./scripts/demo-settings.sh exam "$bin/Settings.ini" "$demo/report.pdf" "$exam_folder/Settings.ini"
-exam_language=$(sed -n 's/^[[:space:]]*language[[:space:]]*=[[:space:]]*//p' "$exam_folder/Settings.ini" | head -n1)
+exam_language=""
+while IFS= read -r line || [[ -n "$line" ]]; do
+  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*)$ ]]; then
+    exam_language=${BASH_REMATCH[1]}
+    break
+  fi
+done <"$exam_folder/Settings.ini"
 template="$root/exam/templates/full-exam.vax"
 
 if [[ "$screen_mode" == xephyr ]]; then
@@ -332,9 +429,9 @@ fi
 # The panel's "next" (the lower right of the exam window), pressed from
 # outside as the end-to-end test does, and the kill line: quoted, as they are
 # pasted into a shell (the demo folder's path may hold a blank).
-press_text=$(printf 'DISPLAY=%q XAUTHORITY=%q xdotool mousemove 770 404 click 1' "$DISPLAY" "$XAUTHORITY")
+printf -v press_text 'DISPLAY=%q XAUTHORITY=%q xdotool mousemove 770 404 click 1' "$DISPLAY" "$XAUTHORITY"
 # shellcheck disable=SC2016 # the $(...) is the pasted line's own
-kill_text=$(printf 'kill -9 $(cat %q)' "$plinth_pid")
+printf -v kill_text 'kill -9 $(cat %q)' "$plinth_pid"
 # "q" and Ctrl-C need the terminal: without one (a start in the background,
 # its input from /dev/null) the demo is stopped by its stop line.
 if [[ -t 0 ]]; then

@@ -12,8 +12,15 @@
 #   PROGRAM & demo_started $! [NAME]
 #   demo_wait_first PID...            # the first of them to end: says its
 #                                     # end, sets demo_ended, returns its status
+#
+# A program still running 5 s after the stop's SIGTERM is sent SIGTERM
+# again, and 5 s later SIGKILL, each said on standard error.
 
-source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
+# Found without a program of its own (dirname): a SIGINT to a script that
+# has no trap yet, while a program runs in the foreground, is lost.
+demo_programs_here=${BASH_SOURCE[0]%/*}
+[[ $demo_programs_here != "${BASH_SOURCE[0]}" ]] || demo_programs_here=.
+source "$demo_programs_here/own-traps.sh"
 
 demo_pids=()
 declare -A demo_names=()
@@ -31,9 +38,20 @@ demo_say() {
   [[ /proc/self/fd/1 -ef /proc/self/fd/2 ]] || printf '%s\n' "$1" 2>/dev/null || true
 }
 
+# Each program's start time too: a program is signalled only while its id
+# is still its own. With demo_record set, each start is noted there too, a
+# line "PID START NAME" ("-" for one without a name), for the watchdog that stops them should the script
+# end without its stop (scripts/demo-watchdog.sh).
+declare -A demo_starts=()
+demo_record=""
 demo_started() {
   demo_pids+=("$1")
   if [[ -n "${2:-}" ]]; then demo_names[$1]=$2; fi
+  read_start "$1" || true
+  demo_starts[$1]=$proc_start
+  if [[ -n "$demo_record" && -n "$proc_start" ]]; then
+    printf '%s %s %s\n' "$1" "$proc_start" "${2:--}" >>"$demo_record"
+  fi
 }
 
 demo_say_end() {
@@ -59,16 +77,18 @@ demo_stop_all() {
   trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
   trap '' PIPE
-  local i pid tries status
+  local i pid status
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
     [[ -z "${demo_said[$pid]:-}" ]] || continue
-    if kill_started TERM "$pid"; then
-      for ((tries = 0; tries < 100; tries++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-      done
-      kill -KILL "$pid" 2>/dev/null || true
+    # A program that has ended is no longer signalled: the shell may have
+    # reaped it, and its id may be another program's.
+    await_exec "$pid"
+    if signal_same TERM "$pid" "${demo_starts[$pid]}"; then
+      if ! end_within "$demo_script" "${demo_names[$pid]:-process $pid}" "$pid" "${demo_starts[$pid]}" 5; then
+        demo_say "$demo_script: ${demo_names[$pid]:-process $pid} still runs after SIGKILL"
+        continue
+      fi
     fi
     # Also the status of a program that ended unseen before, but none of
     # one whose end the wait that the trap cut short missed (a wait for it
@@ -88,4 +108,41 @@ demo_stop_on_exit() {
   trap demo_stop_all EXIT
   trap 'trap_is_ours INT && { trap "" PIPE; demo_say "$demo_script: Ctrl-C: stopping the demo"; exit 130; }' INT
   trap 'trap_is_ours TERM && exit 143' TERM
+}
+
+# Stops every process whose environment holds MIRELTA_DEMO_RUN=MARK, the
+# mark run.sh gives to all it starts, down to what those start in turn (a
+# build's compilers, PLINTH under its supervisor): all of them SIGTERM at
+# once, then each with the stop's bound, said as WHO. Twice, for one that a
+# stopped program started meanwhile. Sets demo_marked to what it stopped,
+# "NAME (PID)" each. Runs a process substitution: for a script whose traps
+# are no longer set.
+demo_marked=()
+demo_stop_marked() {
+  local who=$1 mark=$2 file pid name i
+  local -a found starts
+  demo_marked=()
+  for _ in 1 2; do
+    found=()
+    starts=()
+    while IFS= read -r file; do
+      pid=${file#/proc/}
+      pid=${pid%/environ}
+      [[ $pid != "$$" ]] && read_start "$pid" || continue
+      found+=("$pid")
+      starts+=("$proc_start")
+    done < <(grep -lzxF -- "MIRELTA_DEMO_RUN=$mark" /proc/[0-9]*/environ 2>/dev/null)
+    ((${#found[@]} > 0)) || return 0
+    for ((i = 0; i < ${#found[@]}; i++)); do
+      name=""
+      read -r name 2>/dev/null <"/proc/${found[i]}/comm"
+      if signal_same TERM "${found[i]}" "${starts[i]}"; then
+        demo_marked+=("${name:-process} (${found[i]})")
+      fi
+    done
+    for ((i = 0; i < ${#found[@]}; i++)); do
+      end_within "$who" "process ${found[i]}" "${found[i]}" "${starts[i]}" 5 ||
+        echo "$who: process ${found[i]} still runs after SIGKILL" >&2
+    done
+  done
 }

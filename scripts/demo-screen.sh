@@ -27,22 +27,34 @@ if (($# != 1)); then
   exit 2
 fi
 dir=$1
-mkdir -p "$dir"
-rm -f "$dir/display" "$dir/screen.png"
-mode=${RUN_SCREEN:-}
-if [[ -z "$mode" ]]; then
-  if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
-fi
 
-source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
+# The traps come first, before any program runs: a SIGINT that reaches the
+# script while a program of its own runs in the foreground, with no trap
+# set, is taken by bash for that program's, which did not end by it, and
+# lost. And no command substitution runs once they are set: a trap that
+# runs during one may be lost too (scripts/own-traps.sh).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/own-traps.sh"
 server=0
+server_start=""
+ended_server=""
+# The X server's end is waited for with a bound: a server may sleep through
+# a SIGTERM that lands just before its pause. A second SIGTERM to this
+# script meanwhile (run.sh's own bound) changes nothing.
 stop() {
   trap_is_ours EXIT || return 0
-  trap - TERM INT EXIT
+  trap '' TERM INT
+  trap - EXIT
+  # A signal that came between a server's start and its id's note.
+  if ((server == 0)) && [[ -n ${!:-} && ${!} != "$ended_server" ]]; then
+    server=$!
+    read_start "$server" || true
+    server_start=$proc_start
+  fi
   if ((server > 0)); then
     kill_started TERM "$server"
-    # The wait that the trap cut short may have missed the server's end.
-    if kill -0 "$server" 2>/dev/null; then wait_ended "$server"; fi
+    end_within demo-screen "the X server" "$server" "$server_start" 2 || true
   fi
   rm -f "$dir/display"
   exit 0
@@ -51,16 +63,37 @@ trap 'trap_is_ours TERM && stop' TERM
 trap 'trap_is_ours INT && stop' INT
 trap stop EXIT
 
+mkdir -p "$dir"
+rm -f "$dir/display" "$dir/screen.png"
+mode=${RUN_SCREEN:-}
+if [[ -z "$mode" ]]; then
+  if [[ -n "${DISPLAY:-}" ]]; then mode=xephyr; else mode=xvfb; fi
+fi
+od -An -N16 -tx1 /dev/urandom >"$dir/cookie"
+read -ra bytes <"$dir/cookie"
+rm -f "$dir/cookie"
+printf -v cookie '%s' "${bytes[@]}"
+
 export XAUTHORITY="$dir/Xauthority"
 : >"$XAUTHORITY"
 chmod 600 "$XAUTHORITY"
 
-# A free display number: no socket and no lock file of another server.
+# A free display number: no server's lock file names a live process. A
+# server killed or cut off by a power loss leaves its lock file and socket,
+# which a new server on that number replaces; a socket without a lock file
+# is left alone.
 free_display() {
-  local n
-  for n in $(seq 20 99); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    echo "$n"
+  local n holder
+  for ((n = 20; n < 100; n++)); do
+    if [[ -e /tmp/.X$n-lock ]]; then
+      holder=""
+      read -r holder 2>/dev/null </tmp/.X$n-lock
+      # An empty or unreadable one is a server's that is still writing it.
+      [[ $holder =~ ^[0-9]+$ && ! -e /proc/$holder ]] || continue
+    elif [[ -e /tmp/.X11-unix/X$n ]]; then
+      continue
+    fi
+    display_number=$n
     return 0
   done
   return 1
@@ -68,8 +101,9 @@ free_display() {
 
 ready=0
 for _ in 1 2 3; do
-  n=$(free_display) || { echo "demo-screen: no free display number" >&2; exit 1; }
-  xauth -q -f "$XAUTHORITY" add ":$n" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  free_display || { echo "demo-screen: no free display number" >&2; exit 1; }
+  n=$display_number
+  xauth -q -f "$XAUTHORITY" add ":$n" . "$cookie"
   # -noreset: the monitors below belong to the server's state, which a reset
   # after its last client would drop.
   if [[ "$mode" == xephyr ]]; then
@@ -79,7 +113,9 @@ for _ in 1 2 3; do
     Xvfb ":$n" -screen 0 800x1200x24 -noreset -nolisten tcp -auth "$XAUTHORITY" >"$dir/xserver.log" 2>&1 &
   fi
   server=$!
-  for _ in $(seq 1 100); do
+  read_start "$server" || true
+  server_start=$proc_start
+  for ((tries = 0; tries < 100; tries++)); do
     if DISPLAY=":$n" xrandr -q >/dev/null 2>&1; then
       ready=1
       break
@@ -89,7 +125,8 @@ for _ in 1 2 3; do
   done
   ((ready)) && break
   kill_started TERM "$server"
-  wait "$server" 2>/dev/null
+  end_within demo-screen "the X server" "$server" "$server_start" 2 || true
+  ended_server=$server
   server=0
 done
 if ((!ready)); then
@@ -98,7 +135,15 @@ if ((!ready)); then
 fi
 export DISPLAY=":$n"
 
-output=$(xrandr -q 2>/dev/null | awk '/ connected/{print $1; exit}')
+output=""
+xrandr -q >"$dir/outputs" 2>/dev/null
+while read -r name state _; do
+  if [[ $state == connected ]]; then
+    output=$name
+    break
+  fi
+done <"$dir/outputs"
+rm -f "$dir/outputs"
 if ! xrandr --setmonitor panel 800/169x480/101+0+0 "${output:-none}" >/dev/null 2>&1 ||
   ! xrandr --setmonitor inner 800/169x600/127+0+600 none >/dev/null 2>&1; then
   echo "demo-screen: the panel and inner display monitors could not be set" >&2

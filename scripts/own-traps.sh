@@ -93,3 +93,56 @@ wait_ended() {
 end_missed() {
   ! kill -0 "$1" 2>/dev/null && [[ $'\n'"$(jobs -rp)"$'\n' == *$'\n'"$1"$'\n'* ]]
 }
+
+# A process is named by its id and its start time (field 22 of
+# /proc/PID/stat, in clock ticks since boot): an id alone may by then be
+# another program's, as ids are reused once their process has been reaped.
+# Sets proc_start to PID's start time; fails where PID runs no more (a
+# zombie counts as ended).
+proc_start=""
+read_start() {
+  local line
+  local -a fields
+  proc_start=""
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  # The program's name, in parentheses, may hold blanks and parentheses.
+  read -ra fields <<<"${line##*) }"
+  [[ ${fields[0]} != Z ]] || return 1
+  proc_start=${fields[19]}
+}
+# Whether PID is still the process that started at START.
+same_process() {
+  read_start "$1" && [[ $proc_start == "$2" ]]
+}
+# Sends SIGNAL to PID only while it is the process that started at START.
+signal_same() {
+  same_process "$2" "$3" && kill -"$1" "$2" 2>/dev/null
+}
+
+# Waits for the end of PID (started at START), already sent SIGTERM: where
+# it still runs after SECONDS, sends SIGTERM again (a program may sleep
+# through one that lands just before its pause), and after SECONDS more
+# SIGKILL, saying each on standard error as "WHO: NAME ...". Pauses in the
+# foreground, no wait for a trap to cut short; a stop's wait never lasts
+# for good. Fails where even SIGKILL left it running for a second.
+end_within() {
+  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 tries round
+  for round in again kill last; do
+    for ((tries = 0; tries < seconds * 10; tries++)); do
+      same_process "$pid" "$start" || return 0
+      sleep 0.1
+    done
+    case $round in
+      again)
+        echo "$who: $name still runs $seconds s after SIGTERM: sending SIGTERM again" >&2
+        signal_same TERM "$pid" "$start" || true
+        ;;
+      kill)
+        echo "$who: $name still runs $((2 * seconds)) s after SIGTERM: sending SIGKILL" >&2
+        signal_same KILL "$pid" "$start" || true
+        seconds=1
+        ;;
+    esac
+  done
+  return 1
+}

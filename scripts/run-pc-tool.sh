@@ -54,21 +54,32 @@ rm -f "$tool/usb.path"
 
 source scripts/own-traps.sh
 pids=()
+declare -A starts=()
+started() {
+  pids+=("$1")
+  read_start "$1" || true
+  starts[$1]=$proc_start
+}
+# No wait for a helper, as the wait that a trap cut short may have missed
+# its end and a wait for it would block: only looks at whether it still
+# runs, for a bounded time. One that has ended is no longer signalled.
 cleanup() {
   trap_is_ours EXIT || return 0
   trap - EXIT INT TERM
-  for pid in "${pids[@]}"; do kill_started TERM "$pid" || true; done
-  # Not for one that has gone: the wait that a trap cut short may have
-  # missed its end, and a wait for it would block.
+  local pid
   for pid in "${pids[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then wait_ended "$pid" || true; fi
+    await_exec "$pid"
+    signal_same TERM "$pid" "${starts[$pid]}" || true
+  done
+  for pid in "${pids[@]}"; do
+    end_within run-pc-tool.sh "process $pid" "$pid" "${starts[$pid]}" 2 || true
   done
 }
 trap cleanup EXIT
 
 # The PC's end of the USB cable.
 "$bin/pty-bridge" --path-file "$tool/usb.path" --connect "127.0.0.1:$usb_port" </dev/null &
-pids+=($!)
+started $!
 for _ in $(seq 1 100); do
   [[ -s "$tool/usb.path" ]] && break
   sleep 0.05
@@ -78,7 +89,7 @@ usb=$(head -n1 "$tool/usb.path")
 
 # The device's transfer client, storing into the demo volume.
 "$bin/transfer-client" --port "$transfer_port" --store "$demo/volume" --sort </dev/null >"$tool/transfer-client.log" 2>&1 &
-pids+=($!)
+started $!
 for _ in $(seq 1 200); do
   grep -qx ready "$tool/transfer-client.log" 2>/dev/null && break
   if ! kill -0 "${pids[-1]}" 2>/dev/null; then
@@ -142,10 +153,15 @@ TEXTS
   mkfifo "$fifo"
   PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" >"$fifo" 2>&1 &
   updater=$!
-  pids+=("$updater")
+  started "$updater"
   # Ctrl-C reaches the tool too, which closes itself; the script reads on
-  # to its end.
-  close_tool() { kill_started TERM "$updater" || true; }
+  # to its end, for 3 s of silence at most.
+  closing=0
+  close_tool() {
+    closing=1
+    await_exec "$updater"
+    signal_same TERM "$updater" "${starts[$updater]}" || true
+  }
   trap 'trap_is_ours INT && close_tool' INT
   trap 'trap_is_ours TERM && close_tool' TERM
   exec {out}<"$fifo"
@@ -154,14 +170,16 @@ TEXTS
   while :; do
     line=""
     result=0
-    if [[ -n $ended ]]; then
+    if [[ -n $ended ]] || ((closing)); then
       IFS= read -r -t 3 -u "$out" line || result=$?
     else
       IFS= read -r -u "$out" line || result=$?
     fi
+    # Closed, and silent since: its end is waited for below, bounded.
+    if ((result > 128 && closing)) && [[ -z $line ]]; then break; fi
     if ((result > 128)) && [[ -n $ended && -z $line ]]; then
       echo "run-pc-tool.sh: after \"$ended\" the tool waits for a press nobody can give offscreen (its \"Ok\", a box's button): closing it, as its close button does"
-      kill -TERM "$updater" 2>/dev/null || true
+      close_tool
       ended=""
       continue
     fi
@@ -183,7 +201,11 @@ TEXTS
     esac
   done
   exec {out}<&-
-  # Ctrl-C ends the wait, not the tool: wait on until it has closed.
+  # Ctrl-C ends the wait, not the tool: wait on until it has closed, once
+  # closed for a bounded time.
+  if ((closing)); then
+    end_within run-pc-tool.sh Mirelta_PCUpdater "$updater" "${starts[$updater]}" 3 || true
+  fi
   wait_ended "$updater" || status=$?
 else
   PCUPDATER_PROGRAM_DIR="$tool" "$bin/Mirelta_PCUpdater" "${args[@]}" || status=$?

@@ -56,13 +56,17 @@ if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
 source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 
 child=0
+child_start=""
 stopping=0
 restart_requested=0
 peer=0
-# A signal for PLINTH while it is being started waits for its exec.
+peer_start=""
+# A signal for PLINTH while it is being started waits for its exec; one for
+# a PLINTH that has ended goes nowhere, as its id may be another's by then.
 signal_child() {
   ((child > 0)) || return 0
-  kill_started "$1" "$child" || true
+  await_exec "$child"
+  signal_same "$1" "$child" "$child_start" || true
 }
 hand_on() {
   stopping=1
@@ -72,11 +76,14 @@ restart() {
   restart_requested=1
   signal_child TERM
 }
-# A wait for PLINTH may have missed the peer's end: no wait once it has gone.
+# A wait for PLINTH may have missed the peer's end: no wait for it, only
+# the look at whether it still runs, and that for a bounded time.
 stop_peer() {
   if ((peer > 0)); then
-    kill_started TERM "$peer" || true
-    if kill -0 "$peer" 2>/dev/null; then wait_ended "$peer"; fi
+    await_exec "$peer"
+    if signal_same TERM "$peer" "$peer_start"; then
+      end_within supervise-plinth "the restart peer" "$peer" "$peer_start" 2 || true
+    fi
   fi
 }
 trap 'trap_is_ours TERM && hand_on TERM' TERM
@@ -94,6 +101,8 @@ if [[ -n "$peer_program" ]]; then
   # Its log lines go to our standard error; its address line is not needed.
   "$peer_program" "${peer_arguments[@]}" </dev/null >/dev/null &
   peer=$!
+  read_start "$peer" || true
+  peer_start=$proc_start
 fi
 
 # The pseudo-terminal lines, held open here for as long as the supervisor
@@ -127,6 +136,27 @@ run_plinth() {
 start_plinth() {
   run_plinth "$@" &
   child=$!
+  read_start "$child" || true
+  child_start=$proc_start
+}
+# Waits for PLINTH's end; its status (or, where a cut wait missed its end,
+# the signal's). A wait cut short by a trap is taken up again while PLINTH
+# runs; once PLINTH has been asked to end (a stop, a restart request), only
+# for a bounded time: where SIGTERM does not end it, SIGTERM again and then
+# SIGKILL.
+wait_plinth() {
+  local taken status
+  while :; do
+    taken=$own_traps_taken
+    wait "$child"
+    status=$?
+    ((own_traps_taken != taken)) && kill -0 "$child" 2>/dev/null || return "$status"
+    if ((stopping || restart_requested)); then
+      end_within supervise-plinth PLINTH "$child" "$child_start" 2 || return "$status"
+      wait_ended "$child"
+      return
+    fi
+  done
 }
 
 while :; do
@@ -138,7 +168,7 @@ while :; do
   # A signal handed on ends the wait early: wait again until PLINTH has
   # really ended, and take its own status (or the signal's, as PLINTH ends
   # by one handed on).
-  wait_ended "$child"
+  wait_plinth
   status=$?
   child=0
   forget_pid

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A demo script's end says how each named program ended, once, however the
-# script ends ("q", Ctrl-C, the exam program first), and leaves nothing of
-# its own running. The script here plays run.sh: PLINTH, a tool without a
+# script ends ("q", Ctrl-C, the exam program first), leaves nothing of its
+# own running, and sends no program that has ended a signal (its id may be
+# another's by then). The script here plays run.sh: PLINTH, a tool without a
 # name and the exam program, each a stand-in that runs until it is stopped
 # or told to end with a code.
 #
@@ -24,6 +25,12 @@ cat >"$work/demo" <<'DEMO'
 set -euo pipefail
 source "$1"
 fifos=$2
+# Every signal the stop sends is logged (not the looks of "kill -0", nor
+# the names of "kill -l").
+kill() {
+  [[ $1 == -0 || $1 == -l ]] || echo "kill $*" >>"$fifos/../signals"
+  builtin kill "$@"
+}
 demo_stop_on_exit demo
 "$fifos/../program" "$fifos/PLINTH" & demo_started $! PLINTH
 plinth=$!
@@ -72,11 +79,15 @@ expect_end() {
     fail "its output:"$'\n'"$(cat "$work/out")"$'\n'"not:"$'\n'"$expected"
 }
 
-case_name="Ctrl-C: the exam program's end, then PLINTH's"
+case_name="Ctrl-C: the exam program's end, then PLINTH's, and no signal after a program's end"
+: >"$work/signals"
 start_demo
 kill -INT "$session"
 expect_end 130 "demo: Ctrl-C: stopping the demo" \
   "Mirelta_Exam ended with exit code 143 (SIGTERM)" "PLINTH ended with exit code 143 (SIGTERM)"
+# Each ended on its SIGTERM: a SIGKILL after that would go to its old id.
+signals=$(cut -d' ' -f2 "$work/signals" | sort | uniq -c | tr -s ' ')
+[[ "$signals" == " 3 -TERM" ]] || fail "the signals sent: $(cat "$work/signals")"
 
 # PLINTH's own end ("q", a start-up failure): its code is the demo's.
 for code in 0 1; do

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The demo's screen stops with everything it started: once it has ended on
 # SIGTERM or SIGINT (run.sh's stop), no process of its own runs on, the
-# screen picture's pause neither, which would hold run.sh's output open.
+# screen picture's pause neither, which would hold run.sh's output open;
+# an X server that sleeps through the stop's SIGTERM is stopped within a
+# bound all the same; a SIGINT in its first moments stops it too; and the lock file and socket of a server that died
+# leave its display number free.
 #
 #   demo-screen-test.sh SCRIPT
 set -uo pipefail
 script=$1
-for tool in Xvfb xrandr xauth; do
+for tool in Xvfb xrandr xauth python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed; the demo's screen needs it"
+    echo "SKIPPED: $tool is not installed; the demo's screen (or, python3, its test's dead server's socket) needs it"
     exit 77
   fi
 done
@@ -46,5 +49,115 @@ for signal in TERM INT; do
   expect_session_end "the screen" 0 "$(cat "$work/out")"
   [[ ! -e "$work/screen/display" ]] || fail "the display file outlives the screen"
 done
+
+# A start in a session of its own (its leader in $session), with SIGINT at
+# its default, as run.sh starts it (a background job of a script ignores
+# it otherwise); PATH_FIRST, where given, comes first in its PATH. Waits for
+# its display file.
+start_screen() {
+  rm -f "$work/screen/display"
+  PATH="${1:+$1:}$PATH" RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" \
+    setsid env --default-signal=INT "$script" "$work/screen" </dev/null >"$work/out" 2>&1 &
+  session=$!
+  for _ in $(seq 1 400); do
+    [[ -s "$work/screen/display" ]] && return 0
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "no display within 20 s: $(cat "$work/out")"
+  return 1
+}
+# Waits up to SECONDS for the screen's end, which it then expects as
+# expect_session_end does; stops it where it still runs.
+expect_end_within() {
+  local tries
+  for ((tries = 0; tries < $1 * 20; tries++)); do
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$session" 2>/dev/null; then
+    fail "it still runs $1 s after the stop: $(cat "$work/out")"
+    kill -KILL $(pgrep -s "$session")
+  fi
+  expect_session_end "the screen" 0 "$(cat "$work/out")"
+}
+
+case_name="an X server that sleeps through the stop's first SIGTERM: a second one ends it, within the stop's bound"
+# The stand-in runs the real server and ends it only on a second SIGTERM.
+mkdir "$work/sleepy"
+{
+  echo '#!/usr/bin/env bash'
+  printf 'server=%q\nwork=%q\n' "$(command -v Xvfb)" "$work"
+  cat <<'SLEEPY'
+terms=0
+trap 'terms=$((terms + 1)); echo "SIGTERM $terms" >>"$work/sleepy.log"' TERM
+"$server" "$@" &
+real=$!
+while ((terms < 2)) && kill -0 "$real" 2>/dev/null; do sleep 0.05; done
+kill -TERM "$real"
+wait "$real"
+SLEEPY
+} >"$work/sleepy/Xvfb"
+chmod +x "$work/sleepy/Xvfb"
+if start_screen "$work/sleepy"; then
+  kill -TERM "$session"
+  expect_end_within 10
+  grep -qF "demo-screen: the X server still runs 2 s after SIGTERM: sending SIGTERM again" "$work/out" ||
+    fail "no word of the second SIGTERM: $(cat "$work/out")"
+  [[ "$(cat "$work/sleepy.log")" == $'SIGTERM 1\nSIGTERM 2' ]] || fail "the server's SIGTERMs: $(cat "$work/sleepy.log")"
+fi
+
+case_name="SIGINT in its first moments, while a program of its own runs: no server starts, nothing is left"
+# Its first program is slow here, and says when it runs.
+mkdir "$work/slow"
+printf '#!/bin/sh\ntouch "%s"\nsleep 0.5\nexec "%s" "$@"\n' "$work/slow-mkdir" "$(command -v mkdir)" >"$work/slow/mkdir"
+chmod +x "$work/slow/mkdir"
+PATH="$work/slow:$PATH" RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" \
+  setsid env --default-signal=INT "$script" "$work/early" </dev/null >"$work/out" 2>&1 &
+session=$!
+for _ in $(seq 1 200); do
+  [[ -e "$work/slow-mkdir" ]] && break
+  sleep 0.05
+done
+kill -INT "$session"
+expect_end_within 10
+[[ ! -e "$work/early/display" ]] || fail "a screen started: $(cat "$work/out")"
+
+case_name="the lock file and socket of a server that died: its display number is taken"
+# The lowest number nothing holds, marked as a killed server leaves it: its
+# lock file names a process id that no process can have.
+planted=""
+for ((n = 20; n < 100; n++)); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  if (set -o noclobber && printf '%10d\n' 2147483646 >/tmp/.X$n-lock) 2>/dev/null; then
+    planted=$n
+    break
+  fi
+done
+script_test_cleanup_also() {
+  [[ -n "$planted" ]] || return 0
+  [[ "$(cat /tmp/.X$planted-lock 2>/dev/null)" != *2147483646 ]] || rm -f /tmp/.X$planted-lock
+  [[ ! -S /tmp/.X11-unix/X$planted || -e /tmp/.X$planted-lock ]] || rm -f /tmp/.X11-unix/X$planted
+}
+if [[ -z "$planted" ]]; then
+  fail "no display number to mark"
+elif [[ ! -w /tmp/.X11-unix ]]; then
+  fail "/tmp/.X11-unix cannot be written"
+else
+  python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' /tmp/.X11-unix/X$planted
+  if start_screen; then
+    display=$(head -n1 "$work/screen/display")
+    holder=$(cat /tmp/.X$planted-lock 2>/dev/null)
+    holder=${holder// /}
+    # A lower number that a dead server left is as good; and another server
+    # of the machine may have come first and taken the marked one.
+    if ((${display#:} > planted)) && ! [[ $holder != 2147483646 && -e /proc/$holder &&
+      "$(tr '\0' ' ' </proc/$holder/cmdline)" != *"$work"* ]]; then
+      fail "the screen took $display, not :$planted"
+    fi
+    kill -TERM "$session"
+    expect_end_within 10
+  fi
+fi
 
 finish

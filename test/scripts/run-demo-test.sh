@@ -6,6 +6,10 @@
 # demo beside it is refused at its start, as its exam program would end at
 # once; the lines it prints (its stop line too, without a terminal) work
 # pasted into a shell, and Ctrl-C says the stop on standard error too.
+# Ended however it ends (SIGINT in its build, SIGKILL, with and without a
+# terminal), within 5 s nothing it started runs on, the terminal is as it
+# was, and the next start runs, on its own screen's display whatever file
+# an earlier screen left.
 #
 #   run-demo-test.sh REPOSITORY
 set -uo pipefail
@@ -71,13 +75,16 @@ echo "frame" >"${1#--log=}"
 TMCL
 # pty-bridge --path-file FILE --tcp ...: its terminal (none) in FILE. The
 # console's, without --tcp: a pseudo-terminal, its line's path in FILE, that
-# gets what comes on the standard input, as the real one's gets the keys.
+# gets what comes on the standard input, as the real one's gets the keys;
+# its input a terminal, it puts that terminal in raw mode first, as the real
+# one does.
 cat >"$bin/pty-bridge" <<'BRIDGE'
 #!/usr/bin/env bash
 if [[ " $* " == *" --tcp "* ]]; then
   echo /dev/null >"$2"
   exec -a "$0" sleep 1000
 fi
+[[ ! -t 0 ]] || stty raw -echo
 exec -a "$0" python3 -c '
 import os, sys, time
 master, line = os.openpty()
@@ -154,6 +161,18 @@ expect_end() {
   expect_session_end "$2" "$3"
 }
 expect_refused() { expect_end "$1" "the refused start" 1; }
+# Waits up to 5 s until nothing of the work folder runs (what run.sh
+# started, its watchdog too); fails naming what does, and ends it.
+expect_nothing_left() {
+  local left
+  for _ in $(seq 1 100); do
+    left=$(ours)
+    [[ -n "$left" ]] || return 0
+    sleep 0.05
+  done
+  fail "left running 5 s after run.sh's end:"$'\n'"$(ps -o pid=,args= -p "${left//$'\n'/,}")"
+  kill -KILL $left 2>/dev/null
+}
 # The lock file of FOLDER names no process.
 expect_no_id() {
   [[ ! -s "$1/run.lock" ]] || fail "its run.lock still names $(head -n1 "$1/run.lock")"
@@ -391,6 +410,86 @@ expect_session_end run.sh 1
 expect_no_id "$demo"
 rm "$work/build-fails"
 
+case_name="SIGINT in the build: the start ends at once, as on SIGTERM, with nothing left"
+touch "$work/build-hangs"
+rm -f "$work/building"
+run_demo >"$work/interrupted.out" 2>"$work/interrupted.err"
+session=$!
+for _ in $(seq 1 200); do
+  [[ -e "$work/building" ]] && break
+  sleep 0.05
+done
+kill -INT "$session"
+for _ in $(seq 1 100); do
+  kill -0 "$session" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$session" 2>/dev/null; then
+  fail "run.sh still runs 5 s after SIGINT"
+  kill -TERM "$session"
+fi
+expect_session_end run.sh 130
+expect_nothing_left
+expect_no_id "$demo"
+rm "$work/build-hangs"
+
+case_name="run.sh killed by SIGKILL while its programs run: within 5 s nothing it started runs on"
+start_demo
+kill -KILL "$session"
+wait "$session" 2>/dev/null
+killed=$session
+session=0
+expect_nothing_left
+text="demo-watchdog: run.sh (process id $killed) ended without its stop: stopping what it started"
+grep -qxF -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
+expect_no_id "$demo"
+
+case_name="the next start, with a display file of a killed screen left: it runs, on its own screen's display"
+echo :99 >"$demo/screen/display"
+start_demo
+display=$(sed -n 's/.*a private Xvfb \(:[0-9]*\), .*/\1/p' "$work/out")
+server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]*Xvfb \(:[0-9]*\) .*/\1/p')
+[[ -n "$display" && "$display" == "$server" ]] ||
+  fail "its table names the display \"$display\", its screen's is \"$server\":"$'\n'"$(cat "$work/out" "$work/err")"
+kill -TERM "$session"
+expect_session_end run.sh 143
+
+case_name="run.sh killed by SIGKILL on a terminal: the console's raw mode ends, and nothing runs on"
+# The terminal: a pseudo-terminal that outlives run.sh, its settings
+# compared before the start and 5 s after run.sh's end.
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
+  RUN_DEMO_DIR="$demo" RUN_SCREEN=xvfb RUN_USB_PORT=3690 \
+  python3 - "$repository/run.sh" "$work/tty.out" "$work/tty.err" >"$work/tty.log" 2>&1 <<'TERMINAL'
+import os, pty, signal, subprocess, sys, termios, time
+master, slave = pty.openpty()
+before = termios.tcgetattr(slave)
+with open(sys.argv[2], "w") as out, open(sys.argv[3], "w") as err:
+    demo = subprocess.Popen([sys.argv[1]], stdin=slave, stdout=out, stderr=err, start_new_session=True,
+                            restore_signals=True)
+print("run.sh", demo.pid, flush=True)
+deadline = time.monotonic() + 30
+while time.monotonic() < deadline and demo.poll() is None:
+    if "Stop with" in open(sys.argv[2]).read():
+        break
+    time.sleep(0.05)
+print("raw before the kill", termios.tcgetattr(slave) != before, flush=True)
+demo.kill()
+demo.wait()
+deadline = time.monotonic() + 5
+while time.monotonic() < deadline and termios.tcgetattr(slave) != before:
+    time.sleep(0.05)
+print("as before 5 s after", termios.tcgetattr(slave) == before, flush=True)
+TERMINAL
+session=$(sed -n 's/^run.sh //p' "$work/tty.log")
+grep -qF 'Stop with "q"' "$work/tty.out" || fail "no table with a terminal:"$'\n'"$(cat "$work/tty.out" "$work/tty.err" "$work/tty.log")"
+for line in "raw before the kill True" "as before 5 s after True"; do
+  grep -qxF "$line" "$work/tty.log" || fail "not \"$line\":"$'\n'"$(cat "$work/tty.log" "$work/tty.err")"
+done
+expect_nothing_left
+expect_no_id "$demo"
+kill -KILL $(pgrep -s "${session:-0}") 2>/dev/null
+session=0
+
 case_name="run.sh killed in its build: nothing holds the lock, and the next start runs"
 touch "$work/build-hangs"
 run_demo >"$work/killed.out" 2>"$work/killed.err"
@@ -402,6 +501,8 @@ for _ in $(seq 1 200); do
 done
 kill -KILL "$session"
 wait "$session" 2>/dev/null
+# Its watchdog holds the lock while it stops what run.sh left.
+expect_nothing_left
 holders=$(lock_holders)
 [[ -z "$holders" ]] || fail "the lock is held by $holders:"$'\n'"$(ps -o pid=,args= -p ${holders// /,})"
 flock -n "$demo/run.lock" true || fail "a next start would be refused"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The supervisor's pid file names the PLINTH that runs and no other process,
-# and the supervisor leaves no process of its own behind when it ends. With
+# and the supervisor leaves no process of its own behind when it ends, nor
+# waits for good for a PLINTH that sleeps through its SIGTERM. With
 # "requests": every restart request starts PLINTH again, whenever it lands.
 #
 #   supervise-plinth-test.sh SCRIPT [requests]
@@ -12,7 +13,8 @@ bystander=0
 script_test_cleanup_also() { ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null; }
 
 # The stand-in for PLINTH: each run says its process id on the fifo
-# "started"; with FIRST_RESTARTS set, the first run of a case then waits for
+# "started"; with SLEEPY set, it sleeps through a first SIGTERM; with
+# FIRST_RESTARTS set, the first run of a case then waits for
 # a line on the fifo "go" and asks for a restart (exit code 4); every other
 # one runs until it is stopped, as a program named PLINTH.
 fifo=$work/started
@@ -22,12 +24,21 @@ mkfifo "$work/go"
 exec {go}<>"$work/go"
 cat >"$work/PLINTH" <<'PROGRAM'
 #!/usr/bin/env bash
+# One that sleeps through the first SIGTERM, and ends on the second.
+if [[ -n "${SLEEPY:-}" ]]; then
+  terms=0
+  trap 'terms=$((terms + 1))' TERM
+fi
 runs=$(($(cat "$WORK/runs" 2>/dev/null || echo 0) + 1))
 echo "$runs" >"$WORK/runs"
 echo "$$" >"$WORK/started"
 if ((runs == 1)) && [[ -n "${FIRST_RESTARTS:-}" ]]; then
   read -r _ <"$WORK/go"
   exit 4
+fi
+if [[ -n "${SLEEPY:-}" ]]; then
+  while ((terms < 2)); do sleep 0.05; done
+  exit 143
 fi
 exec "$WORK/bin/PLINTH" 1000
 PROGRAM
@@ -134,6 +145,22 @@ next_start
 pid_file_names "$started_pid"
 kill -TERM "$session"
 expect_end 143
+
+case_name="a PLINTH that sleeps through SIGTERM: a second one ends it, within the stop's bound"
+SLEEPY=1 start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"
+next_start
+kill -TERM "$session"
+for _ in $(seq 1 200); do
+  kill -0 "$session" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$session" 2>/dev/null; then
+  fail "the supervisor still runs 10 s after SIGTERM"
+  kill -KILL "$session"
+fi
+expect_end 143
+grep -qxF "supervise-plinth: PLINTH still runs 2 s after SIGTERM: sending SIGTERM again" "$work/log" ||
+  fail "no word of the second SIGTERM; log: $(cat "$work/log")"
 
 case_name="SIGTERM while waiting for a restart request leaves nothing behind"
 start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"
