@@ -530,3 +530,31 @@ TEST_F(PlinthDisplayWait, OutsideTextInTheWaitsLinesIsEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A faulty install without the probe's program, on a server that lets
+// PLINTH in: the child of PLINTH's own that asks in its place is let in,
+// holds its connection until the window's is open, and the window comes up.
+TEST_F(PlinthDisplayWait, WithoutTheProbesProgramTheWindowStillComesUp) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::Missing;
+    options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_EQ(rig.countInLog("/plinth-xprobe< cannot be run: No such file or directory: PLINTH asks the X server in "
+                             "a child of its own\n"),
+              1u)
+        << rig.log();
+    EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1);
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+}
+
+}  // namespace
