@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -555,6 +558,57 @@ TEST_F(PlinthDisplayWait, WithoutTheProbesProgramTheWindowStillComesUp) {
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitExit(10000), -1);
     EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+}
+
+}  // namespace
+
+namespace {
+
+// Sends signal to this test's own X server on display name (":N"): the
+// child of this process that runs Xvfb there. False when there is none.
+bool signalOwnServer(const std::string& name, int signal) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        char state = 0;
+        long parent = 0;
+        fields >> state >> parent;
+        if (parent != ::getpid()) continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string program;
+        std::string display;
+        std::getline(cmdline, program, '\0');
+        std::getline(cmdline, display, '\0');
+        if (program == "Xvfb" && display == name) return ::kill(std::stol(pid), signal) == 0;
+    }
+    return false;
+}
+
+// The same server let go again during the wait: the next try comes up on
+// it, and says after how long.
+TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    server.suspend();
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::LetsInAlways;
+    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
+    ASSERT_TRUE(signalOwnServer(server.name(), SIGCONT));
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Window system for the display >" + server.name() + "< found after"), 1u)
+        << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1);
 }
 
 }  // namespace
