@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "plinth/log/QuotedText.h"
+
 namespace plinth {
 namespace {
 
@@ -49,7 +51,7 @@ std::string startBanner(const std::string& programPath, const std::string& onboa
     if (startedFrom(programPath, mountedVolume)) return format(kNamedPlace, "MountedVolume");
     const std::size_t slash = programPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
-    return format(kFolder, folder);
+    return format(kFolder, quotedPath(folder));
 }
 
 }  // namespace plinth

@@ -17,6 +17,7 @@
 #include "plinth/config/ControllerConfig.h"
 #include "plinth/display/InnerDisplay.h"
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/motors/MotorUnit.h"
 #include "plinth/motors/Motors.h"
 #include "plinth/platform/env/Environment.h"
@@ -61,12 +62,12 @@ int displayWaitSeconds() {
     if (setting.refused == Refused::No) return setting.seconds;
     if (setting.refused == Refused::AboveTheMost)
         logLine("[PLINTH] PLINTH_DISPLAY_WAIT >%s< is above the most of %d s: waiting up to %d s\r\n",
-                setting.text.c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
+                quotedPath(setting.text).c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
     else
         logLine(
             "[PLINTH] PLINTH_DISPLAY_WAIT >%s< is not a number of seconds from 0 to %d: waiting up to the "
             "default %d s\r\n",
-            setting.text.c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
+            quotedPath(setting.text).c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
     return setting.seconds;
 }
 
@@ -100,7 +101,7 @@ bool listenOn(int port, int& listenSocket) {
     listenSocket = createListenSocket(static_cast<std::uint16_t>(port), error);
     if (listenSocket >= 0) return true;
     logLine("[PLINTH] Could not listen on port %d (%d)\r\n", port, listenSocket);
-    logLine("[PLINTH] Could not listen on port %d of >%s<: %s\r\n", port, env::listenAddress().c_str(),
+    logLine("[PLINTH] Could not listen on port %d of >%s<: %s\r\n", port, quotedPath(env::listenAddress()).c_str(),
             std::strerror(error));
     listenSocket = kNoSocket;
     return false;

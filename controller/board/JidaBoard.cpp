@@ -2,6 +2,7 @@
 // named by PLINTH_I2C.
 #include "plinth/board/Board.h"
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 
 namespace plinth {
 
@@ -23,7 +24,7 @@ int Board::open(const std::string& where) {
     // There is no screen to hold a message box on; the same texts go to the
     // log and the start-up carries on without the board.
     logLine("[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
-    logLine("[PLINTH] I2C bus >%s<: %s\r\n", where.c_str(), error.c_str());
+    logLine("[PLINTH] I2C bus >%s<: %s\r\n", quotedPath(where).c_str(), quotedPath(error).c_str());
     return 0;
 }
 

@@ -133,7 +133,7 @@ const char* kindOf(mode_t mode) {
 }
 
 void logNotRegular(const std::string& fileName, bool link, mode_t mode) {
-    logLine("[PLINTH] Config file >%s< is %s%s, not a regular file: it is not read\r\n", fileName.c_str(),
+    logLine("[PLINTH] Config file >%s< is %s%s, not a regular file: it is not read\r\n", quotedPath(fileName).c_str(),
             link ? "a link to " : "", kindOf(mode));
 }
 
@@ -199,7 +199,7 @@ Finding readOpened(file::FileReads& reads, int fd, const std::string& fileName, 
         logLine(
             "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
             "read\r\n",
-            fileName.c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
+            quotedPath(fileName).c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
         return notRead(std::strerror(EFBIG));
     }
     outcome.mode = opened.st_mode & 0777;
@@ -207,7 +207,7 @@ Finding readOpened(file::FileReads& reads, int fd, const std::string& fileName, 
     const Intake intake = readAtMost(reads, fd, static_cast<std::size_t>(opened.st_size), outcome.text, error);
     if (intake == Intake::TooLarge) {
         logLine("[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
-                fileName.c_str(), kConfigFileMaxBytes);
+                quotedPath(fileName).c_str(), kConfigFileMaxBytes);
         return notRead(std::strerror(EFBIG));
     }
     if (intake == Intake::Failed) return {Found::Partly, std::strerror(error), {}};
@@ -277,27 +277,27 @@ unsigned applyLines(ControllerConfig& config, const std::string& text, const std
         if (++unknownKeys <= kUnknownKeysNamed) {
             logLine("[PLINTH] Unknown key/value pair!!\r\n");
             logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n",
-                    quotedText(key).c_str(), lineNumber, fileName.c_str());
+                    quotedText(key).c_str(), lineNumber, quotedPath(fileName).c_str());
         }
         lastUnknownLine = lineNumber;
     }
     if (unknownKeys > kUnknownKeysNamed) {
         const unsigned more = unknownKeys - kUnknownKeysNamed;
         logLine("[PLINTH] ... and %u more unknown key%s up to line %u of >%s<: skipped\r\n", more, more == 1 ? "" : "s",
-                lastUnknownLine, fileName.c_str());
+                lastUnknownLine, quotedPath(fileName).c_str());
     }
     return unknownKeys;
 }
 
 ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file::FileReads& reads) {
     ReadOutcome outcome;
-    logLine("[PLINTH] readParameters(%s)\r\n", fileName.c_str());
+    logLine("[PLINTH] readParameters(%s)\r\n", quotedPath(fileName).c_str());
     const Finding finding = readRegularFile(reads, fileName, outcome);
     if (finding.found != Found::Whole) {
         if (finding.link.empty())
-            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", fileName.c_str(), finding.reason.c_str());
+            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", quotedPath(fileName).c_str(), finding.reason.c_str());
         else
-            logLine("[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n", fileName.c_str(),
+            logLine("[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n", quotedPath(fileName).c_str(),
                     finding.link.c_str(), finding.reason.c_str());
         if (finding.found == Found::Missing) return outcome;
         outcome.status = ReadOutcome::Status::NotRead;
@@ -319,7 +319,7 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file
         outcome.status = ReadOutcome::Status::UnknownKeys;
         return outcome;
     }
-    logLine("[PLINTH] Configuration file >%s< read succesfully!\r\n", fileName.c_str());
+    logLine("[PLINTH] Configuration file >%s< read succesfully!\r\n", quotedPath(fileName).c_str());
     outcome.status = ReadOutcome::Status::Read;
     return outcome;
 }
@@ -357,7 +357,7 @@ int loadControllerConfig(ControllerConfig& config, const std::string& fileName, 
     if (keep && writeBackupFile(read.text, fileName, read.mode, error) != 0) {
         // Rewriting now would lose the unknown line's value for good.
         logLine("[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
-                fileName.c_str(), backup.c_str(), std::strerror(error));
+                quotedPath(fileName).c_str(), quotedPath(backup).c_str(), std::strerror(error));
         return -1;
     }
     // What was not read may be the device's own settings all the same (a
@@ -369,23 +369,23 @@ int loadControllerConfig(ControllerConfig& config, const std::string& fileName, 
             logLine(
                 "[PLINTH] Config file >%s<, which was not read, cannot be moved aside to >%s< (%s): it is left as "
                 "it is and not written anew\r\n",
-                fileName.c_str(), aside.c_str(), std::strerror(error));
+                quotedPath(fileName).c_str(), quotedPath(aside).c_str(), std::strerror(error));
             return 0;
         }
-        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n", fileName.c_str(),
-                aside.c_str());
+        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n", quotedPath(fileName).c_str(),
+                quotedPath(aside).c_str());
     }
     const int rc = writeParameters(config, fileName, error);
     if (rc != 0) {
         // The start-up ends here; this line is what tells why.
-        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", fileName.c_str(), rc, std::strerror(error));
+        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", quotedPath(fileName).c_str(), rc, std::strerror(error));
         return -1;
     }
     if (keep)
-        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n", fileName.c_str(),
-                backup.c_str());
+        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n", quotedPath(fileName).c_str(),
+                quotedPath(backup).c_str());
     else
-        logLine("[PLINTH] Config file >%s< is written anew\r\n", fileName.c_str());
+        logLine("[PLINTH] Config file >%s< is written anew\r\n", quotedPath(fileName).c_str());
     return 0;
 }
 

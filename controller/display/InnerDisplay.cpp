@@ -15,6 +15,7 @@
 #include "plinth/display/VolumePath.h"
 #include "plinth/display/PngDecoder.h"
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
 #include "plinth/platform/env/Environment.h"
 
@@ -37,9 +38,23 @@ using Clock = std::chrono::steady_clock;
 // A try of the wait may last the surface's bound for an answer: the last one,
 // begun just before the wait's end, still ends, and says so, before init
 // gives up on it.
-static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::kAnswerBound + kWindowRetry);
+static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::kTryBound + kWindowRetry);
 
 constexpr int kFrameStride = InnerDisplay::kWidth * 3;
+
+// A picture's path in the device's form, quoted: every backslash there is a
+// separator (the device reads "\\" and "/" alike), so the names between
+// them are quoted and the separators stay as the device writes them.
+std::string quotedDevicePath(const std::string& path) {
+    std::string quoted;
+    for (std::size_t at = 0;;) {
+        const std::size_t separator = path.find('\\', at);
+        quoted += quotedPath(path.substr(at, separator == std::string::npos ? std::string::npos : separator - at));
+        if (separator == std::string::npos) return quoted;
+        quoted += '\\';
+        at = separator + 1;
+    }
+}
 
 }  // namespace
 
@@ -113,7 +128,7 @@ struct InnerDisplay::Impl {
                         std::chrono::duration<double>(Clock::now() - started).count());
             if (result == platform::CreateResult::Created) return true;
             if (result == platform::CreateResult::Failed) {
-                const std::string on = name.empty() ? std::string() : " on >" + name + "<";
+                const std::string on = name.empty() ? std::string() : " on >" + quotedPath(name) + "<";
                 logLine("[PLINTH] Cannot create the display window%s: %s\r\n", on.c_str(), reason.c_str());
                 return false;
             }
@@ -167,7 +182,7 @@ struct InnerDisplay::Impl {
     // " for the display >:0<"; nothing where the surface names no display
     // (its reason then says why).
     static std::string forDisplay(const std::string& name) {
-        return name.empty() ? std::string() : " for the display >" + name + "<";
+        return name.empty() ? std::string() : " for the display >" + quotedPath(name) + "<";
     }
 
     // Paints the current bitmap tiled over the whole surface. The bitmap is
@@ -251,7 +266,7 @@ struct InnerDisplay::Impl {
         if (!relative) return -1;
         const std::optional<std::string> full = fullPicturePath(*relative);
         if (!full) return -1;
-        logLine("[PLINTH] filename (%s)\r\n", full->c_str());
+        logLine("[PLINTH] filename (%s)\r\n", quotedDevicePath(*full).c_str());
         const std::optional<std::string> file = resolvePicturePath(root, *relative);
         if (!file) {
             if (failure) *failure = explainMissingPicture(root, *relative);
@@ -365,7 +380,7 @@ int InnerDisplay::showStartImage() {
         impl_->displayImage(kStartPicture, sizeof kStartPicture - 1, OnPresented::WaitForOutput, &failure);
     // The start-up ends on it, and its own line names neither file nor cause.
     if (result != 0 && !failure.path.empty())
-        logLine("[PLINTH] Could not load >%s<: %s\r\n", failure.path.c_str(), failure.reason.c_str());
+        logLine("[PLINTH] Could not load >%s<: %s\r\n", quotedPath(failure.path).c_str(), failure.reason.c_str());
     return result;
 }
 
@@ -414,7 +429,7 @@ int initDisplay(int lostExitCode, const WindowWait& wait) {
     } else if (mode == "window") {
         surface = platform::makeWindowSurface(lostExitCode);
     } else {
-        logLine("[PLINTH] Unknown display mode (%s)\r\n", mode.c_str());
+        logLine("[PLINTH] Unknown display mode (%s)\r\n", quotedPath(mode).c_str());
         return -1;
     }
     InnerDisplay* display = nullptr;

@@ -66,7 +66,7 @@ public:
     static constexpr int kTop = 600;
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
-    static constexpr int kInitWaitMs = 3000;
+    static constexpr int kInitWaitMs = 5000;
 
     InnerDisplay(std::unique_ptr<platform::DisplaySurface> surface, std::string pictureRoot);
     ~InnerDisplay();  // shutdown(5000)

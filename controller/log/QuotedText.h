@@ -1,6 +1,8 @@
 #pragma once
 // Text from outside (a file's key or value, where a link points, an X
-// server's reason) as a log line quotes it.
+// server's reason, a path or display name from the environment, a picture
+// name from a packet) as a log line quotes it: every such text of a line
+// goes through here.
 #include <cstddef>
 #include <string>
 
@@ -8,6 +10,10 @@ namespace plinth {
 
 // The most of a key or value a log line quotes.
 inline constexpr std::size_t kQuotedMax = 64;
+// The most of a path, an address or a setting from the environment a log
+// line quotes: a path is at most PATH_MAX bytes, and cut shorter it could
+// no longer be found.
+inline constexpr std::size_t kQuotedPathMax = 4096;
 
 // At most maxBytes bytes of text, then "... (N bytes)" when there was more.
 // The cut never splits a valid UTF-8 character; where the text is no valid
@@ -18,5 +24,8 @@ inline constexpr std::size_t kQuotedMax = 64;
 // backslash is written "\\", so that text that spells an escape ("\x1b")
 // never reads as the byte it names.
 std::string quotedText(const std::string& text, std::size_t maxBytes = kQuotedMax);
+
+// A path, an address or a setting from the environment, quoted alike.
+inline std::string quotedPath(const std::string& text) { return quotedText(text, kQuotedPathMax); }
 
 }  // namespace plinth

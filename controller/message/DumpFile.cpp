@@ -9,6 +9,7 @@
 #include <string>
 
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/message/LinkMessage.h"
 #include "plinth/platform/env/Environment.h"
 
@@ -58,23 +59,23 @@ bool keepFolderPrivate(int dir, const std::string& folder) {
     struct stat info {};
     if (::fstat(dir, &info) != 0) return false;
     if (info.st_uid != ::geteuid()) {
-        logLine("[PLINTH] Dump folder >%s< belongs to another user: not used\r\n", folder.c_str());
+        logLine("[PLINTH] Dump folder >%s< belongs to another user: not used\r\n", quotedPath(folder).c_str());
         return false;
     }
     const mode_t mode = info.st_mode & 07777;
     if (mode == 0700) return true;
     if (::fchmod(dir, 0700) != 0) {
-        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n", folder.c_str(), errno);
+        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n", quotedPath(folder).c_str(), errno);
         return false;
     }
-    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", folder.c_str(), static_cast<unsigned>(mode));
+    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", quotedPath(folder).c_str(), static_cast<unsigned>(mode));
     return true;
 }
 
 int openDumpFile(const char* name) {
     const std::string folder = env::stateDir();
     if (!isPlainName(name) || !makePrivateFolder(folder)) return -1;
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor dir(::open(quotedPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0 || !keepFolderPrivate(dir.get(), folder)) return -1;
     // O_NONBLOCK keeps a planted FIFO from holding the loop; only a regular
     // file is accepted below.

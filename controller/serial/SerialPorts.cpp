@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/platform/serial/SerialLine.h"
 
 namespace plinth {
@@ -47,7 +48,7 @@ int openPort(ComHandle& handle, const std::string& devicePath, unsigned baud, co
     // says both (error is the errno of the call that failed).
     if (fd < 0) {
         logLine("[PLINTH] Could not open the COM-Port (0x%X)\r\n", static_cast<unsigned>(error));
-        logLine("[PLINTH] Could not open >%s<: %s\r\n", devicePath.c_str(), std::strerror(error));
+        logLine("[PLINTH] Could not open >%s<: %s\r\n", quotedPath(devicePath).c_str(), std::strerror(error));
         return -1;
     }
     switch (serialline::configureRaw(fd, baud, error)) {

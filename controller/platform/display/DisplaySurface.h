@@ -35,6 +35,9 @@ enum class CreateResult {
 // that drops packets) is a state of the wait of its own, not a thread held
 // for good.
 inline constexpr std::chrono::milliseconds kAnswerBound{2000};
+// The most a create may take: the question, then SDL's own connect, each
+// within kAnswerBound.
+inline constexpr std::chrono::milliseconds kTryBound = 2 * kAnswerBound;
 
 struct PointerRect {
     int left, top, right, bottom;  // inclusive, in screen coordinates
@@ -47,8 +50,8 @@ public:
     // Creates and shows the surface at (left, top). Anything but Created
     // leaves nothing behind, so that create may be called again; reason then
     // says why, in the window system's own words where it gave any (NoAnswer
-    // has none). Returns within kAnswerBound of a window system's silence, and
-    // at once (NoAnswer) once requestQuit has been called.
+    // has none). Returns within kTryBound of a window system's silence, and
+    // soon (NoAnswer) once requestQuit has been called.
     virtual CreateResult create(int left, int top, int width, int height, std::string& reason) = 0;
     // The display the surface goes to, as the window system names it (":0");
     // empty where none is named.

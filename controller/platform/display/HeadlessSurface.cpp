@@ -8,6 +8,7 @@
 
 #include "plinth/png/PngWriter.h"
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
 
 namespace plinth::platform {
@@ -75,7 +76,7 @@ private:
             }
             if (!writePngRgb(path_, rgb.data(), width_, height_,
                              {{kPresentedKeyword, std::to_string(presented.count())}}))
-                logLine("[PLINTH] Display dump failed (%s)\r\n", path_.c_str());
+                logLine("[PLINTH] Display dump failed (%s)\r\n", quotedPath(path_).c_str());
             lock.lock();
             written_ = taken;
             changed_.notify_all();

@@ -1,8 +1,15 @@
+#include <dirent.h>
 #include <dlfcn.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -15,8 +22,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "plinth/log/Log.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
 #include "plinth/platform/display/XServerProbe.h"
 
@@ -139,15 +149,127 @@ void chooseVideoDriver() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }
 
-// SDL goes to the X server and nowhere else.
-bool onlyX11() {
+// The driver SDL tries first, as SDL reads SDL_VIDEODRIVER: a list of its
+// drivers' names, separated by commas and in any letter case, where a name
+// it has no driver of, and an empty one, is passed over ("X11", "x11,",
+// ",x11,wayland" all try x11 first). Unset or empty, it is x11, which
+// chooseVideoDriver asks for. Empty where the list names no driver of SDL's.
+std::string firstVideoDriver() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    return !asked || !*asked || std::strcmp(asked, "x11") == 0;
+    if (!asked || !*asked) return "x11";
+    for (const char* at = asked;;) {
+        const char* end = std::strchr(at, ',');
+        const std::size_t length = end ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* name = SDL_GetVideoDriver(i);
+            if (name && length > 0 && std::strlen(name) == length && ::strncasecmp(name, at, length) == 0) return name;
+        }
+        if (!end) return {};
+        at = end + 1;
+    }
 }
 
 void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
-    logLine("[PLINTH] SDL: %s\r\n", message ? message : "");
+    logLine("[PLINTH] SDL: %s\r\n", oneLine(message ? message : "").c_str());
 }
+
+// SDL's reason for a failed call, quoted as outside text is.
+std::string sdlReason() { return oneLine(SDL_GetError()); }
+
+// The sockets this process has open, by descriptor.
+std::set<int> openSockets() {
+    std::set<int> sockets;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder) return sockets;
+    while (const dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat info {};
+        if (end != entry->d_name && *end == '\0' && ::fstat(static_cast<int>(fd), &info) == 0 && S_ISSOCK(info.st_mode))
+            sockets.insert(static_cast<int>(fd));
+    }
+    ::closedir(folder);
+    return sockets;
+}
+
+// Whether fd is connected to an X server: a local one's socket (named
+// /tmp/.X11-unix/XN, in the abstract namespace or as a file), or one over
+// TCP.
+bool toAnXServer(int fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
+    if (peer.ss_family == AF_INET || peer.ss_family == AF_INET6) return true;
+    if (peer.ss_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path)) return false;
+    const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
+    const std::string path(local->sun_path, length - offsetof(sockaddr_un, sun_path));
+    return path.find("/.X11-unix/X") != std::string::npos;
+}
+
+// SDL's own start on the X server, bounded as the probe's question is. A
+// server that let the probe in and stopped answering before SDL connected
+// would hold SDL, in the X library's read of the server's greeting, which
+// knows no time-out, and this thread with it, past any bound and any stop.
+// A watch runs beside the start: at the bound, or soon after the shut-down
+// began, it shuts down the sockets to an X server that the start has
+// opened, so that the read ends, the X library gives the connection up, and
+// SDL's start fails. A shut-down first leaves a start that is under way on
+// a server that answers kStopGrace to end by itself: cut after the
+// server's greeting, the start would meet the break in a reply, which
+// ends the process as a lost display (exit code 6), not as the stop asked.
+class BoundedStart {
+public:
+    explicit BoundedStart(int cancel) : before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
+        if (done_ >= 0) watch_ = std::thread([this, cancel] { watch(cancel); });
+    }
+    ~BoundedStart() { finish(); }
+    BoundedStart(const BoundedStart&) = delete;
+    BoundedStart& operator=(const BoundedStart&) = delete;
+
+    // After the start: the watch ends; true when it cut the start short.
+    bool finish() {
+        if (watch_.joinable()) {
+            const std::uint64_t one = 1;
+            static_cast<void>(::write(done_, &one, sizeof one));
+            watch_.join();
+        }
+        if (done_ >= 0) ::close(done_);
+        done_ = -1;
+        return cut_;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kStopGrace{500};
+
+    void watch(int cancel) {
+        pollfd fds[2] = {{done_, POLLIN, 0}, {cancel, POLLIN, 0}};
+        auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            const int ready = left > 0 ? ::poll(fds, 2, static_cast<int>(left)) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready > 0 && (fds[0].revents & POLLIN)) return;  // the start ended first
+            if (ready > 0 && fds[1].fd >= 0) {
+                // The shut-down: the cancel stays readable, so it is looked at once.
+                fds[1].fd = -1;
+                deadline = std::min(deadline, std::chrono::steady_clock::now() + kStopGrace);
+                continue;
+            }
+            if (ready > 0) continue;
+            break;
+        }
+        cut_ = true;
+        for (const int fd : openSockets())
+            if (before_.count(fd) == 0 && toAnXServer(fd)) ::shutdown(fd, SHUT_RDWR);
+    }
+
+    const std::set<int> before_;
+    int done_;
+    std::thread watch_;
+    bool cut_ = false;  // written by the watch before it ends, read after the join
+};
 
 // A text the libraries gave reaches the log once, however many tries of a
 // wait give it again.
@@ -205,7 +327,8 @@ public:
         windowConnection = nullptr;
         connectionBroken = false;
         XServerAnswer answer;  // its connection stays open until the window's is
-        if (onlyX11()) {
+        const bool toX11 = firstVideoDriver() == "x11";
+        if (toX11) {
             const char* display = std::getenv("DISPLAY");
             if (!display || !*display) {
                 reason = "DISPLAY is not set";
@@ -216,6 +339,7 @@ public:
             // server that never answers hold this thread for good; the
             // server is asked first, apart, and in its own words.
             answer = askXServer(quitFd_);
+            if (!answer.notice.empty()) logOnce("[PLINTH] " + answer.notice + "\r\n");
             if (!answer.otherOutput.empty())
                 logOnce("[PLINTH] X server probe: " + oneLine(answer.otherOutput) + "\r\n");
             switch (answer.verdict) {
@@ -231,14 +355,24 @@ public:
         routeWaylandLog();
         // Before SDL opens its connections: a break found at any time is ours.
         XSetIOErrorHandler(onXIoError);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            reason = SDL_GetError();
+        int started = 0;
+        bool cut = false;
+        if (toX11) {
+            BoundedStart bound(quitFd_);
+            started = SDL_Init(SDL_INIT_VIDEO);
+            cut = bound.finish();
+        } else {
+            started = SDL_Init(SDL_INIT_VIDEO);
+        }
+        if (started != 0) {
+            reason = sdlReason();
             // A failed start still holds the hints set above and this
             // thread's error text; a wait for the window system tries again
             // and again, so none of it may stay behind.
             SDL_Quit();
             SDL_TLSCleanup();
-            return CreateResult::NoWindowSystem;
+            // The server took SDL's connection and said nothing within the bound.
+            return cut ? CreateResult::NoAnswer : CreateResult::NoWindowSystem;
         }
         initialised_ = true;
         if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisibleDriver(driver)) {
@@ -252,7 +386,7 @@ public:
         window_ = SDL_CreateWindow("Main Window", left, top, width, height,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
         if (!window_ || eventType_ == static_cast<Uint32>(-1)) {
-            reason = SDL_GetError();
+            reason = sdlReason();
             destroy();
             return CreateResult::Failed;
         }

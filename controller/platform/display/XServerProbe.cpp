@@ -1,6 +1,7 @@
 #include "plinth/platform/display/XServerProbe.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 
 #include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/XServerQuestion.h"
 
 extern char** environ;
 
@@ -110,6 +112,28 @@ pid_t startProbe(const std::string& path, ProbePipes& pipes, int& error) {
     return error == 0 ? child : -1;
 }
 
+// Where the probe's program cannot be run, the same question in a child
+// forked from this process. Only the forking thread goes on in the child,
+// which leaves no lock of another thread's held that the question takes:
+// glibc's fork leaves the allocator and the stream list usable, and the
+// question opens no stream but its own. Nothing of this process's but the
+// three pipes stays open in it: it may live as long as the window. -1, with
+// error set, when there is no child.
+pid_t forkQuestion(ProbePipes& pipes, int& error) {
+    const pid_t child = ::fork();
+    if (child < 0) error = errno;
+    if (child != 0) return child;
+    if (::dup2(pipes.input[0], STDIN_FILENO) < 0 || ::dup2(pipes.verdict[1], STDOUT_FILENO) < 0 ||
+        ::dup2(pipes.words[1], STDERR_FILENO) < 0)
+        ::_exit(127);
+    ::close_range(STDERR_FILENO + 1, ~0U, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
+    ::_exit(answerXServerQuestion());
+}
+
 // Reads what is there on fd into text; false once it has ended.
 bool readSome(int fd, std::string& text) {
     char buffer[1024];
@@ -149,19 +173,23 @@ void XServerHold::release() {
     probe_ = -1;
 }
 
-XServerAnswer askXServer(int cancel) {
+namespace {
+
+// The question to a child that start starts on the pipes: its answer, or
+// NotAsked with the reason when the child could not be started or gave no
+// verdict.
+template <typename Start>
+XServerAnswer askChild(int cancel, Start start) {
     XServerAnswer answer;
-    const std::string path = probePath();
     ProbePipes pipes;
-    if (path.empty() || !pipes.open()) {
-        answer.reason =
-            path.empty() ? "the program's own folder is not known" : std::string("no pipe: ") + std::strerror(errno);
+    if (!pipes.open()) {
+        answer.reason = std::string("no pipe: ") + std::strerror(errno);
         return answer;
     }
     int error = 0;
-    const pid_t probe = startProbe(path, pipes, error);
+    const pid_t probe = start(pipes, error);
     if (probe < 0) {
-        answer.reason = ">" + path + "<: " + std::strerror(error);
+        answer.reason = std::string("cannot be run: ") + std::strerror(error);
         return answer;
     }
     closeFd(pipes.input[0]);
@@ -212,9 +240,31 @@ XServerAnswer askXServer(int cancel) {
         answer.verdict = XServerVerdict::NotFound;
         answer.otherOutput = std::move(written);
     } else {
-        answer.reason = ">" + path + "< gave no verdict";
+        answer.reason = "gave no verdict";
         answer.otherOutput = std::move(written);
     }
+    return answer;
+}
+
+}  // namespace
+
+XServerAnswer askXServer(int cancel) {
+    const std::string path = probePath();
+    std::string notRun = "the program's own folder is not known";
+    std::string probeSaid;
+    if (!path.empty()) {
+        XServerAnswer answer =
+            askChild(cancel, [&path](ProbePipes& pipes, int& error) { return startProbe(path, pipes, error); });
+        if (answer.verdict != XServerVerdict::NotAsked) return answer;
+        notRun = ">" + quotedPath(path) + "< " + answer.reason;
+        probeSaid = oneLine(answer.otherOutput);
+    }
+    // A faulty install still asks apart, so that the X library's words stay
+    // out of the journal and a server that never answers is still bounded.
+    XServerAnswer answer = askChild(cancel, forkQuestion);
+    answer.notice = "The X server probe " + notRun + (probeSaid.empty() ? "" : " (" + probeSaid + ")") +
+                    ": PLINTH asks the X server in a child of its own";
+    if (answer.verdict == XServerVerdict::NotAsked) answer.reason = "a child of PLINTH's own " + answer.reason;
     return answer;
 }
 

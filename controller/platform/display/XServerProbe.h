@@ -1,7 +1,8 @@
 #pragma once
 // Asks the X server that DISPLAY names whether it lets this process in,
 // through plinth-xprobe, a program installed beside this one, run as a child
-// for each question. Asked here, the X library would write a server's
+// for each question; where it cannot be run (missing, not executable, no
+// verdict), through a child forked from this process that asks the same. Asked here, the X library would write a server's
 // refusal to descriptor 2 at every refused connection (the whole process's,
 // where every thread writes its lines), and a server that takes the
 // connection and never answers (stopped, hung, a display over a network
@@ -24,7 +25,8 @@ enum class XServerVerdict {
     // No server there (or DISPLAY names none in a form the X library reads):
     // for the window's own start to tell in its words.
     NotFound,
-    // The probe could not be run: the window's own start has to ask.
+    // Neither the probe's program nor a child of this process's own could
+    // ask: the window's own start has to.
     NotAsked,
 };
 
@@ -55,6 +57,10 @@ struct XServerAnswer {
     // Whatever else the probe wrote (its loader's complaint, say), to be
     // passed on.
     std::string otherOutput;
+    // Where the probe's program could not be run and a child of this
+    // process's own asked instead: a line that says so (the same at every
+    // try), to be told once.
+    std::string notice;
     XServerHold hold;  // LetIn
 };
 

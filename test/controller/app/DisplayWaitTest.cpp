@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -354,6 +357,258 @@ TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
     EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
     EXPECT_EQ(rig.countInLog("the wait ends with the shut-down"), 1u) << rig.log();
     EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+}
+
+}  // namespace
+
+namespace {
+
+// The X server as a wait meets it: turning PLINTH down (its cookie is one
+// PLINTH lacks), or stopped (it takes connections and never answers).
+enum class ServerState { Refusing, Stopped };
+
+struct SettingCase {
+    const char* name;
+    const char* videoDriver;  // SDL_VIDEODRIVER
+    RigOptions::Probe probe;
+    ServerState server;
+};
+
+class PlinthDisplayWaitForX11 : public PlinthDisplayWait, public ::testing::WithParamInterface<SettingCase> {};
+
+// Whichever setting sends SDL to the X server first, and whether or not the
+// probe's program can run, the wait tells its state once, in its own name,
+// with nothing of the X library's at every try, and ends at its bound.
+TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
+    const SettingCase& c = GetParam();
+    constexpr int kBoundSeconds = 4;
+    TempDir auth("xauth");
+    ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "server", PrivateXServer::newCookie()));
+    PrivateXServer server(kScreenWidth, kScreenHeight, auth / "server");
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    if (c.server == ServerState::Stopped) server.suspend();
+    RigOptions options;
+    options.windowOn = server.name();
+    options.videoDriver = c.videoDriver;
+    options.probe = c.probe;
+    options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(kBoundSeconds)};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
+    const Clock::time_point started = Clock::now();
+    EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
+    const double took = secondsSince(started);
+
+    const std::string log = rig.log();
+    const std::string named = "[PLINTH] The window system for the display >" + server.name() + "< ";
+    const std::string bound = std::to_string(kBoundSeconds) + " s";
+    const bool refusing = c.server == ServerState::Refusing;
+    const std::string reason = "Authorization required, but no authorization protocol specified";
+    const std::string first = refusing ? named + "refused the connection: " + reason + "; waiting up to " + bound
+                                       : named + "does not answer; waiting up to " + bound;
+    const std::string last = refusing ? named + "still refused the connection after " + bound + ": " + reason
+                                      : named + "still does not answer after " + bound;
+    EXPECT_EQ(rig.countInLog(first + " for it\n"), 1u) << log;
+    EXPECT_EQ(rig.countInLog(last + "\n"), 1u) << log;
+    EXPECT_EQ(rig.countInLog("[PLINTH] Failed to initialize display!!\n"), 1u) << log;
+    // Between them, not a line more: the X library's words come once, in
+    // the two lines.
+    EXPECT_EQ(linesFromTo(log, first, last), 2u) << log;
+    EXPECT_EQ(rig.countInLog("Authorization required"), refusing ? 2u : 0u) << log;
+    EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
+    const bool probeRuns = c.probe == RigOptions::Probe::Built;
+    EXPECT_EQ(rig.countInLog("[PLINTH] The X server probe >"), probeRuns ? 0u : 1u) << log;
+    if (!probeRuns) {
+        const std::string why = c.probe == RigOptions::Probe::Missing ? "No such file or directory" : "Permission denied";
+        EXPECT_EQ(rig.countInLog("/plinth-xprobe< cannot be run: " + why +
+                                 ": PLINTH asks the X server in a child of its own\n"),
+                  1u)
+            << log;
+    }
+    // The last try may begin just before the bound and last the 2 s of a
+    // try; past that, only the shut-down.
+    EXPECT_LT(took, kBoundSeconds + 2 + 2.0) << log;
+    // The figures of the wait: the lines it wrote (from the display step to
+    // the start-up's end, both left out) and when PLINTH ended.
+    std::printf("SDL_VIDEODRIVER=%s, probe %d, server %s: the wait wrote %zu lines; PLINTH ended %.2f s after its "
+                "display step began (bound %d s)\n",
+                c.videoDriver, static_cast<int>(c.probe), refusing ? "refusing" : "stopped",
+                linesFromTo(log, "[PLINTH] InitCOM0Interface done.", "[PLINTH] Failed to initialize display!!") - 2,
+                took, kBoundSeconds);
+}
+
+using Probe = RigOptions::Probe;
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlinthDisplayWaitForX11,
+    ::testing::Values(SettingCase{"X11Refusing", "x11", Probe::Built, ServerState::Refusing},
+                      SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
+                      SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
+                      SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
+                      SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
+                      SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
+                      SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
+                      SettingCase{"TrailingCommaStopped", "x11,", Probe::Built, ServerState::Stopped},
+                      SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
+                      SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
+                      SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
+                      SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server that let PLINTH's question in and stopped answering before SDL
+// connected (here a probe that lets in without asking, and a server
+// stopped all along): SDL's own connect is bounded as the question is,
+// the state is named, and the wait ends at its bound.
+TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInIsBounded) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    server.suspend();
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::LetsInAlways;
+    options.environment = {"PLINTH_DISPLAY_WAIT=3"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
+    const Clock::time_point started = Clock::now();
+    EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
+    const double took = secondsSince(started);
+    const std::string log = rig.log();
+    const std::string named = "[PLINTH] The window system for the display >" + server.name() + "< ";
+    EXPECT_EQ(rig.countInLog(named + "does not answer; waiting up to 3 s for it\n"), 1u) << log;
+    EXPECT_EQ(rig.countInLog(named + "still does not answer after 3 s\n"), 1u) << log;
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
+    EXPECT_LT(took, 3 + 2 + 2.0) << log;
+    std::printf("Let in, then stopped: ended %.2f s after the display step began (bound 3 s)\n", took);
+}
+
+// The same server, and a stop during SDL's connect: PLINTH ends as the
+// signal asked, without waiting out the connect.
+TEST_F(PlinthDisplayWait, AStopDuringSdlsConnectEndsPlinth) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    server.suspend();
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::LetsInAlways;
+    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
+    // Into a later try, whose connect holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Clock::time_point stopped = Clock::now();
+    rig.signal(SIGTERM);
+    // Well short of the 5 s for which the shut-down waits for a display
+    // thread before it leaves it: the connect ends within half a second.
+    EXPECT_EQ(rig.waitExit(3000), -1);
+    const double took = secondsSince(stopped);
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    EXPECT_EQ(rig.countInLog("< does not answer: the wait ends with the shut-down\n"), 1u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+    std::printf("SIGTERM during SDL's connect: PLINTH ended %.2f s later\n", took);
+}
+
+// Outside text in the wait's lines, the display's name and the wait's
+// setting, reaches the journal escaped: no byte of it acts on a terminal,
+// the line stays one line of valid UTF-8, and a backslash stays apart from
+// an escape.
+TEST_F(PlinthDisplayWait, OutsideTextInTheWaitsLinesIsEscaped) {
+    const std::string display = ":9\x1b[31m\\x1b\nZZ\xff";
+    const std::string shown = ":9\\x1b[31m\\\\x1b\\nZZ\\xff";
+    RigOptions options;
+    options.windowOn = display;
+    options.environment = {"PLINTH_DISPLAY_WAIT=1\x1b[2J"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("; waiting up to 60 s for it\n", 20000)) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1);
+    const std::string log = rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] PLINTH_DISPLAY_WAIT >1\\x1b[2J< is not a number of seconds"), 1u) << log;
+    EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + shown + "<: "), 2u) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find('\xff'), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nZZ"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A faulty install without the probe's program, on a server that lets
+// PLINTH in: the child of PLINTH's own that asks in its place is let in,
+// holds its connection until the window's is open, and the window comes up.
+TEST_F(PlinthDisplayWait, WithoutTheProbesProgramTheWindowStillComesUp) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::Missing;
+    options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_EQ(rig.countInLog("/plinth-xprobe< cannot be run: No such file or directory: PLINTH asks the X server in "
+                             "a child of its own\n"),
+              1u)
+        << rig.log();
+    EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1);
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+}
+
+}  // namespace
+
+namespace {
+
+// Sends signal to this test's own X server on display name (":N"): the
+// child of this process that runs Xvfb there. False when there is none.
+bool signalOwnServer(const std::string& name, int signal) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        char state = 0;
+        long parent = 0;
+        fields >> state >> parent;
+        if (parent != ::getpid()) continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string program;
+        std::string display;
+        std::getline(cmdline, program, '\0');
+        std::getline(cmdline, display, '\0');
+        if (program == "Xvfb" && display == name) return ::kill(std::stol(pid), signal) == 0;
+    }
+    return false;
+}
+
+// The same server let go again during the wait: the next try comes up on
+// it, and says after how long.
+TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    server.suspend();
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::LetsInAlways;
+    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
+    ASSERT_TRUE(signalOwnServer(server.name(), SIGCONT));
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Window system for the display >" + server.name() + "< found after"), 1u)
+        << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1);
 }
 
 }  // namespace

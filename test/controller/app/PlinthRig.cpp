@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -125,13 +126,15 @@ bool PlinthRig::start() {
     const std::vector<std::string> env = environmentWith(overrides);
     testsupport::ChildProcess::Options run;
     run.environment = env;
-    run.argv = {PLINTH_BINARY};
+    const std::string plinth = installedPlinth();
+    if (plinth.empty()) return false;
+    run.argv = {plinth};
     if (options_.supervised)
-        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, PLINTH_BINARY};
+        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, plinth};
     if (options_.restartPeer)
         run.argv = {"/bin/bash",         PLINTH_SUPERVISOR,  "--restart-peer",
                     RESTART_PEER_BINARY, "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_),
-                    "--tty-release",     TTY_RELEASE_BINARY, PLINTH_BINARY};
+                    "--tty-release",     TTY_RELEASE_BINARY, plinth};
     if (options_.withoutPrivileges) run.argv.insert(run.argv.begin(), {"/usr/bin/unshare", "--map-current-user"});
     run.logFile = root_.file("plinth.log");
     // As run.sh and the device's unit run it: a session of its own, whose
@@ -139,6 +142,37 @@ bool PlinthRig::start() {
     run.ownSession = true;
     run.stopSignal = SIGKILL;
     return child_.start(run);
+}
+
+std::string PlinthRig::installedPlinth() const {
+    using Probe = RigOptions::Probe;
+    if (options_.probe == Probe::Built) return PLINTH_BINARY;
+    namespace fs = std::filesystem;
+    const fs::path folder = root_.file("bin");
+    const fs::path plinth = folder / "PLINTH";
+    const fs::path probe = folder / "plinth-xprobe";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    // A copy: PLINTH finds its probe beside the file it runs from, which a
+    // link would not change.
+    if (error || !fs::copy_file(PLINTH_BINARY, plinth, fs::copy_options::overwrite_existing, error)) return {};
+    switch (options_.probe) {
+    case Probe::Built:
+    case Probe::Missing: break;
+    case Probe::NotExecutable:
+        if (!fs::copy_file(XPROBE_BINARY, probe, error)) return {};
+        fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, error);
+        break;
+    case Probe::LetsInAlways: {
+        std::ofstream script(probe);
+        script << "#!/bin/sh\necho 0\nexec cat >/dev/null 2>&1\n";
+        script.close();
+        fs::permissions(probe, fs::perms::owner_all, error);
+        if (!script) return {};
+        break;
+    }
+    }
+    return error ? std::string() : plinth.string();
 }
 
 long PlinthRig::cpuTicks() const {

@@ -44,6 +44,16 @@ struct RigOptions {
     std::string videoDriver = "x11";
     // XAUTHORITY for the window: by default no other server's credentials.
     std::string xauthority = "/dev/null";
+    // What stands beside PLINTH as its probe of the X server. Other than
+    // Built, PLINTH runs from a copy of its program in a folder of the
+    // rig's own, as a faulty install would leave it.
+    enum class Probe {
+        Built,          // the build's plinth-xprobe, PLINTH run where it was built
+        Missing,        // none
+        NotExecutable,  // the build's, without its execute bits
+        LetsInAlways,   // one that says "let in" without asking the server
+    };
+    Probe probe = Probe::Built;
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
     // one the rig sets itself.
     std::vector<std::string> environment;
@@ -133,6 +143,9 @@ public:
 
 private:
     int connectWhileItStarts(std::uint16_t port, int timeoutMs) const;
+    // The PLINTH program to run, with the probe the options ask for beside
+    // it; empty when it could not be put in place.
+    std::string installedPlinth() const;
     // True, after failing the test once with what the log says, when the
     // log shows the missed bound.
     bool failedOnTheMissedBound(const std::string& log) const;

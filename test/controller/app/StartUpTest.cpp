@@ -277,4 +277,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StateFolderCase{"AnotherUsers", 0777, 65534, false, 0777, "belongs to another user: not used"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A path from the environment is outside text: the line that names a port
+// that cannot be opened quotes it, so that none of it reaches the journal raw.
+TEST(PlinthPortPath, IsQuotedInItsLine) {
+    RigOptions options;
+    options.usbPath = "/nonexistent/tty\x1b[2J\nGS\xff";
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const int client = rig.connectNormal();
+    ASSERT_GE(client, 0) << rig.log();
+    ::close(client);
+    const std::string log = rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Could not open >/nonexistent/tty\\x1b[2J\\nGS\\xff<: No such file or directory\n"),
+              1u)
+        << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nGS"), std::string::npos) << log;
+}
+
 }  // namespace

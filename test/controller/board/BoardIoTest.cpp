@@ -231,14 +231,28 @@ TEST_F(BoardIo, FailingBusIsSilentForTheHandlersAndTheShadowSurvives) {
 TEST(BoardOpen, MissingBusIsLoggedAndEveryTransferFails) {
     Board board;
     installBoard(&board);
+    // The setting is outside text: its line quotes it, in the reason too.
+    const struct {
+        const char* setting;
+        const char* told;
+    } cases[] = {
+        {"/nonexistent/i2c-9", ">/nonexistent/i2c-9<: No such file or directory"},
+        {"/nonexistent/i2c\x1b[2J\n9", ">/nonexistent/i2c\\x1b[2J\\n9<: No such file or directory"},
+        {"sim:/nonexistent/t\x1b.log",
+         ">sim:/nonexistent/t\\x1b.log<: transcript /nonexistent/t\\x1b.log: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("PLINTH_I2C", c.setting, 1);
+        std::vector<std::string> log;
+        setLogSink([&](const std::string& line) { log.push_back(line); });
+        EXPECT_EQ(jidaOpen(), 0);
+        setLogSink(nullptr);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0], "[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
+        EXPECT_EQ(log[1], std::string("[PLINTH] I2C bus ") + c.told + "\r\n");
+    }
     ::setenv("PLINTH_I2C", "/nonexistent/i2c-9", 1);
-    std::vector<std::string> log;
-    setLogSink([&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(jidaOpen(), 0);
-    setLogSink(nullptr);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0], "[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
-    EXPECT_EQ(log[1], "[PLINTH] I2C bus >/nonexistent/i2c-9<: No such file or directory\r\n");
     EXPECT_EQ(setExpanderBits(0xE8, 0x0001, 1), 1);
     const std::uint8_t on[2] = {1, 0};
     EXPECT_EQ(switchLights(on), 0);

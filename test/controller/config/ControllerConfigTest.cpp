@@ -435,6 +435,20 @@ TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
     EXPECT_TRUE(sameRecord(again, ControllerConfig{}));
 }
 
+// The file's path comes from the environment: outside text, which its lines
+// quote, so that none of it reaches the journal raw.
+TEST_F(ConfigFile, ItsPathIsQuotedInItsLines) {
+    const fs::path folder = dir / "a\x1b[2J\nb\xff";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string file = (folder / "zentra.conf").string();
+    const std::string shown = dir.string() + "/a\\x1b[2J\\nb\\xff/zentra.conf";
+    ControllerConfig config;
+    EXPECT_EQ(readParameters(config, file), -1);
+    EXPECT_EQ(log, (std::vector<std::string>{"[PLINTH] readParameters(" + shown + ")\r\n",
+                                             "[PLINTH] Could not read config file >" + shown +
+                                                 "< (No such file or directory)\r\n"}));
+}
+
 // The start-up rewrites a file with an unknown key from every value it
 // read, and keeps the file as it was beside it: the mistyped line's value is
 // still there for whoever looks.

@@ -143,9 +143,12 @@ TEST_F(HeadlessDisplay, LogsTheFullPathInTheDevicesForm) {
     log.clear();
     EXPECT_EQ(display->displayImage("images/chart.png"), 0);
     EXPECT_EQ(display->displayImage("images/sub/none.png"), -1);
+    // A name from a packet is outside text: quoted, its separators kept.
+    EXPECT_EQ(display->displayImage("images\\\x1b[2J\n\xff.png"), -1);
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"[PLINTH] filename (\\MountedVolume\\images\\chart.png)\r\n",
-                                        "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n"}));
+                                        "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n",
+                                        "[PLINTH] filename (\\MountedVolume\\images\\\\x1b[2J\\n\\xff.png)\r\n"}));
 }
 
 // The controller names its own pictures "Images\..."; the folder on disk

@@ -1,0 +1,18 @@
+#pragma once
+// The question to the X server that DISPLAY names, asked on this process's
+// standard descriptors: plinth-xprobe asks nothing else, and where that
+// program cannot be run, a child forked from PLINTH asks it the same way.
+//
+// Once the connection is made or has failed, one line on standard output,
+// the X library's verdict (xcb_connection_has_error: 0 for let in); then
+// standard output and error are closed. A question that was let in keeps
+// its connection until standard input ends (PLINTH closes it once its
+// window's own connection is open): a server whose last client leaves
+// resets, and turns connections away meanwhile.
+
+namespace plinth::platform {
+
+// Asks, answers, and returns the exit code of the asking process.
+int answerXServerQuestion();
+
+}  // namespace plinth::platform
