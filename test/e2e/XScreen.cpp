@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <thread>
 
 #include "ChildProcess.h"
 #include "Environment.h"
+#include "ProgramStop.h"
 
 namespace e2e {
 namespace {
@@ -85,12 +87,13 @@ bool XScreen::click(int x, int y, Clock::time_point& released) const {
     envp.push_back(nullptr);
     pid_t pid = -1;
     if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
-    // Waited for without polling, so that its end is seen when it happens.
+    // Its end is seen when it happens (waitForEnd does not poll where the
+    // kernel has pidfds); a click that hangs fails, as runClient's do.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const bool ended = testsupport::waitForEnd(pid, 5000, status);
     released = Clock::now();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ended) testsupport::stopProgram(pid, SIGKILL, "xdotool");
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool XScreen::waitForWindow(const std::string& title, int timeoutMs) const {

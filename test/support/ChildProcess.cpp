@@ -1,12 +1,13 @@
 #include "ChildProcess.h"
 
+#include "ProgramStop.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <chrono>
 #include <thread>
@@ -28,10 +29,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 ChildProcess::~ChildProcess() {
     closeInput();
     if (pid_ > 0 && !ended_) {
-        ::kill(group_ ? -pid_ : pid_, stopSignal_);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        StopOptions stop;
+        stop.group = group_;
+        stopProgram(pid_, stopSignal_, name_, stop);
     }
     if (output_ >= 0) ::close(output_);
 }
@@ -66,6 +66,7 @@ bool ChildProcess::start(const Options& options) {
         posix_spawnattr_setpgroup(&attributes, 0);
     }
     group_ = options.ownProcessGroup || options.ownSession;
+    name_ = options.argv[0].substr(options.argv[0].rfind('/') + 1);
     stopSignal_ = options.stopSignal;
 
     std::vector<std::string> args = options.argv;

@@ -34,7 +34,8 @@ public:
     };
 
     ChildProcess() = default;
-    // Closes its input, sends the stop signal and waits for it.
+    // Closes its input and stops it with the stop signal (stopProgram: again
+    // and then SIGKILL where it has not ended a short while after it).
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -65,6 +66,7 @@ private:
     bool ended_ = false;
     bool group_ = false;
     int stopSignal_ = 15;
+    std::string name_;  // for the line of a stop that needed more than the stop signal
 };
 
 // The child of process parent whose command name is name; 0 when it has none.

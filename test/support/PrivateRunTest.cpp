@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@
 
 #include "ChildProcess.h"
 #include "Descriptors.h"
+#include "ProgramStop.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -178,7 +180,10 @@ TEST(PrivateRunDescriptors, WithoutCloseRangeEveryOneAbove2IsClosed) {
         ::_exit(code);
     }
     int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    if (!testsupport::waitForEnd(child, 30000, status)) {
+        testsupport::stopProgram(child, SIGKILL, "the descriptor check");
+        FAIL() << "the child did not end";
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's lines above say what";
 }
 

@@ -1,10 +1,11 @@
 #include "PrivateXServer.h"
 
+#include "ProgramStop.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +15,12 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 namespace {
 
-constexpr const char* kServer = "/usr/bin/Xvfb";
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
 // Above the numbers a desktop or a demo takes by hand.
 constexpr int kFirstDisplay = 200;
 constexpr int kLastDisplay = 999;
@@ -48,7 +50,7 @@ int reserveDisplay(int& reservation) {
 
 }  // namespace
 
-bool PrivateXServer::installed() { return ::access(kServer, X_OK) == 0; }
+bool PrivateXServer::installed() { return ::access(kXvfb, X_OK) == 0; }
 
 std::string PrivateXServer::clientAsanOptions() {
     const char* options = std::getenv("ASAN_OPTIONS");
@@ -98,8 +100,18 @@ PrivateXServer PrivateXServer::replacing(const PrivateXServer& killed, int width
     return server;
 }
 
+PrivateXServer PrivateXServer::runningInstead(const std::vector<std::string>& command, int width, int height,
+                                              int timeoutMs) {
+    PrivateXServer server;
+    server.command_ = command;
+    const int display = reserveDisplay(server.reservation_);
+    if (display >= 0) server.start(width, height, display, timeoutMs);
+    return server;
+}
+
 PrivateXServer::PrivateXServer(PrivateXServer&& other) noexcept
-    : pid_(other.pid_),
+    : command_(std::move(other.command_)),
+      pid_(other.pid_),
       suspended_(other.suspended_),
       display_(other.display_),
       reservation_(other.reservation_),
@@ -119,6 +131,19 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const pid_t test = ::getpid();
+    // -noreset: the last client leaving does not wipe the screen while a
+    // test sets up its next one; no TCP: only this machine's clients; no
+    // lock file: the number is reserved already, and Xvfb's own lock goes
+    // through a temporary file of the same name for every server of that
+    // number. Xvfb writes the number once it takes clients. Made before the
+    // fork: the test may have threads, and the child only execs.
+    std::vector<std::string> args = command_.empty() ? std::vector<std::string>{kXvfb} : command_;
+    args.insert(args.end(), {":" + std::to_string(display), "-displayfd", fd, "-screen", "0", screen, "-nolisten",
+                             "tcp", "-noreset", "-nolock"});
+    if (!authFile.empty()) args.insert(args.end(), {"-auth", authFile});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(fds[0]);
@@ -137,18 +162,7 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
             ::dup2(null, 1);
             ::dup2(null, 2);
         }
-        // -noreset: the last client leaving does not wipe the screen while a
-        // test sets up its next one; no TCP: only this machine's clients; no
-        // lock file: the number is reserved already, and Xvfb's own lock
-        // goes through a temporary file of the same name for every server
-        // of that number. Xvfb writes the number once it takes clients.
-        const std::string name = ":" + std::to_string(display);
-        if (!authFile.empty())
-            ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                    "-nolisten", "tcp", "-noreset", "-nolock", "-auth", authFile.c_str(), static_cast<char*>(nullptr));
-        else
-            ::execl(kServer, "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                    "-nolisten", "tcp", "-noreset", "-nolock", static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -187,13 +201,10 @@ PrivateXServer::~PrivateXServer() {
 
 void PrivateXServer::kill(int signal) {
     if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    // A stopped server takes the signal only once it runs again.
-    if (suspended_ && signal != SIGKILL) ::kill(pid_, SIGCONT);
+    StopOptions stop;
+    stop.resume = suspended_;
+    stopProgram(pid_, signal, "Xvfb :" + std::to_string(display_), stop);
     suspended_ = false;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
     // A server killed outright leaves its socket file behind; the number is
     // this process's, and so is the file.
     if (display_ >= 0) ::unlink(socketPath(display_).c_str());

@@ -12,6 +12,7 @@
 // other's socket file. A number stays reserved after its server is killed,
 // so that a test can start a new one on it.
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -29,6 +30,12 @@ public:
     // A server on the display of one that was killed (which still holds
     // the number), taking its place.
     static PrivateXServer replacing(const PrivateXServer& killed, int width, int height, int timeoutMs = 15000);
+    // A server of another program (its path and its own arguments, which
+    // Xvfb's follow) that writes its number to the -displayfd descriptor as
+    // Xvfb does: a stand-in that ends, or does not, as a test of the stop
+    // needs.
+    static PrivateXServer runningInstead(const std::vector<std::string>& command, int width, int height,
+                                         int timeoutMs = 15000);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -48,7 +55,9 @@ public:
     int number() const;
 
     // Ends the server from outside with the signal, under its clients, and
-    // waits for it; it is not stopped again when the object goes.
+    // waits for it (stopProgram: the signal again and then SIGKILL where it
+    // has not ended a short while after it); it is not stopped again when
+    // the object goes.
     void kill(int signal);
     // Stops the server (SIGSTOP) without ending it: a server that takes
     // connections and never answers, as a hung one does. kill and the
@@ -69,6 +78,7 @@ private:
     PrivateXServer() = default;
     void start(int width, int height, int display, int timeoutMs, const std::string& authFile = {});
 
+    std::vector<std::string> command_;  // Xvfb when empty
     pid_t pid_ = -1;
     bool suspended_ = false;
     int display_ = -1;

@@ -10,7 +10,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +22,7 @@
 #include "BenchFigures.h"
 #include "BenchRun.h"
 #include "PlinthRig.h"
+#include "ProgramStop.h"
 #include "WirePackets.h"
 #include "linkwire/LinkWire.h"
 #include "plinth/platform/serial/PseudoTerminal.h"
@@ -158,8 +158,7 @@ public:
     ~EchoServer() {
         if (fd_ >= 0) ::close(fd_);
         if (child_ <= 0) return;
-        ::kill(child_, SIGTERM);  // also when no client came
-        ::waitpid(child_, nullptr, 0);
+        testsupport::stopProgram(child_, SIGTERM, "the echo server");  // also when no client came
     }
     EchoServer(const EchoServer&) = delete;
     EchoServer& operator=(const EchoServer&) = delete;
@@ -254,8 +253,9 @@ public:
     ~PlainCopier() {
         if (copier_ > 0) {
             writeBytes(usb_.masterFd(), packet("PING"));
-            if (stalled_) ::kill(copier_, SIGTERM);
-            ::waitpid(copier_, nullptr, 0);
+            int status = 0;
+            if (stalled_ || !testsupport::waitForEnd(copier_, 10000, status))
+                testsupport::stopProgram(copier_, SIGTERM, "the plain copier");
         }
         if (line_ >= 0) ::close(line_);
         if (client_ >= 0) ::close(client_);

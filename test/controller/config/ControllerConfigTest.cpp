@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ConfigRecords.h"
+#include "ProgramStop.h"
 #include "TempFolder.h"
 #include "plinth/log/Log.h"
 #include "plinth/platform/file/FileReads.h"
@@ -813,7 +814,10 @@ TEST_F(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
         _exit(writeParameters(ControllerConfig{}, path) == -2 ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!testsupport::waitForEnd(child, 30000, status)) {
+        testsupport::stopProgram(child, SIGKILL, "the writer");
+        FAIL() << "the writer did not end";
+    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(contents(), "portnormal = 4000\n");

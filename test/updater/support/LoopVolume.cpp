@@ -1,5 +1,7 @@
 #include "LoopVolume.h"
 
+#include "ProgramStop.h"
+
 #include <fcntl.h>
 #include <linux/loop.h>
 #include <sched.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace updatertest {
@@ -32,8 +35,11 @@ int makeFilesystem(const std::string& image, int kilobytes) {
         ::_exit(127);
     }
     if (pid < 0) return -1;
+    // A few hundred kilobytes take it milliseconds; a minute means it hangs.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!testsupport::waitForEnd(pid, 60000, status)) {
+        testsupport::stopProgram(pid, SIGKILL, "mke2fs");
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
