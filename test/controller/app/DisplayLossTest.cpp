@@ -98,22 +98,23 @@ TEST(PlinthDisplayLoss, XServerKilledUnderItEndsItWithTheDisplayLostCode) {
 // shuts the window's connection inside the Nth XGetModifierMapping
 // (XBreakPreload.cpp). SDL calls it twice (the num-lock mask, then the
 // scroll-lock mask) each time it sets its keyboard state to the server's:
-// calls 1 and 2 as it makes the window; 3 and 4 once the window is up, when
-// it gets the focus; 5 and 6 when the server then sends the keys' state;
-// and 7 on, while PLINTH runs, when the window gets the focus back after
-// another client took it.
+// calls 1 and 2 as it makes the window. The window never takes the focus
+// itself, so the rest come from another client that gives it the focus
+// while PLINTH runs: 3 and 4 as the window gets it, 5 and 6 when the server
+// then sends the keys' state, 7 on when it gets the focus back after the
+// client took it away.
 struct CallBroken {
     const char* name;
     int call;
-    bool running;  // the focus is taken away and given back once the ports listen
+    int gifts;  // how often another client gives the window the focus
 };
 
 const CallBroken kCallsBroken[] = {
-    {"FocusNumLock", 3, false},
-    {"FocusScrollLock", 4, false},
-    {"KeysStateNumLock", 5, false},
-    {"KeysStateScrollLock", 6, false},
-    {"FocusBackWhileRunning", 7, true},
+    {"FocusNumLock", 3, 1},
+    {"FocusScrollLock", 4, 1},
+    {"KeysStateNumLock", 5, 1},
+    {"KeysStateScrollLock", 6, 1},
+    {"FocusBackNumLock", 7, 2},
 };
 
 void PrintTo(const CallBroken& broken, std::ostream* os) { *os << broken.name; }
@@ -162,14 +163,16 @@ TEST_P(PlinthDisplayLostInACall, EndsItWithTheDisplayLostCode) {
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
 
-    if (broken.running) {
-        const int client = rig.connectNormal();
-        ASSERT_GE(client, 0) << rig.log();
-        const Words answer = exchange(client, packet("PING"), 1);
-        ::close(client);
-        ASSERT_EQ(answer, Words{"RE_SUCCESS"}) << rig.log();
-        // SDL has been through the start-up's calls: the next is the one broken.
-        ASSERT_TRUE(rig.waitForLog(callLine(broken.call - 1, ""))) << rig.log();
+    const int client = rig.connectNormal();
+    ASSERT_GE(client, 0) << rig.log();
+    const Words answer = exchange(client, packet("PING"), 1);
+    ::close(client);
+    ASSERT_EQ(answer, Words{"RE_SUCCESS"}) << rig.log();
+    // Each gift once SDL has been through the calls of the one before (the
+    // window's making for the first): the last gift's calls hold the one
+    // broken.
+    for (int gift = 0; gift < broken.gifts; ++gift) {
+        ASSERT_TRUE(rig.waitForLog(callLine(2 + 4 * gift, ""))) << rig.log();
         ASSERT_TRUE(takeFocusAndGiveItBack(server.name())) << rig.log();
     }
 
