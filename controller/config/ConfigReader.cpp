@@ -295,7 +295,8 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file
     const Finding finding = readRegularFile(reads, fileName, outcome);
     if (finding.found != Found::Whole) {
         if (finding.link.empty())
-            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", quotedPath(fileName).c_str(), finding.reason.c_str());
+            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", quotedPath(fileName).c_str(),
+                    finding.reason.c_str());
         else
             logLine("[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n", quotedPath(fileName).c_str(),
                     finding.link.c_str(), finding.reason.c_str());
@@ -372,18 +373,19 @@ int loadControllerConfig(ControllerConfig& config, const std::string& fileName, 
                 quotedPath(fileName).c_str(), quotedPath(aside).c_str(), std::strerror(error));
             return 0;
         }
-        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n", quotedPath(fileName).c_str(),
-                quotedPath(aside).c_str());
+        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n",
+                quotedPath(fileName).c_str(), quotedPath(aside).c_str());
     }
     const int rc = writeParameters(config, fileName, error);
     if (rc != 0) {
         // The start-up ends here; this line is what tells why.
-        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", quotedPath(fileName).c_str(), rc, std::strerror(error));
+        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", quotedPath(fileName).c_str(), rc,
+                std::strerror(error));
         return -1;
     }
     if (keep)
-        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n", quotedPath(fileName).c_str(),
-                quotedPath(backup).c_str());
+        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n",
+                quotedPath(fileName).c_str(), quotedPath(backup).c_str());
     else
         logLine("[PLINTH] Config file >%s< is written anew\r\n", quotedPath(fileName).c_str());
     return 0;

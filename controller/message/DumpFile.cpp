@@ -65,10 +65,12 @@ bool keepFolderPrivate(int dir, const std::string& folder) {
     const mode_t mode = info.st_mode & 07777;
     if (mode == 0700) return true;
     if (::fchmod(dir, 0700) != 0) {
-        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n", quotedPath(folder).c_str(), errno);
+        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n",
+                quotedPath(folder).c_str(), errno);
         return false;
     }
-    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", quotedPath(folder).c_str(), static_cast<unsigned>(mode));
+    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", quotedPath(folder).c_str(),
+            static_cast<unsigned>(mode));
     return true;
 }
 

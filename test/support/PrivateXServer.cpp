@@ -217,4 +217,10 @@ void PrivateXServer::suspend() {
     suspended_ = true;
 }
 
+void PrivateXServer::resume() {
+    if (pid_ <= 0 || !suspended_) return;
+    ::kill(pid_, SIGCONT);
+    suspended_ = false;
+}
+
 }  // namespace testsupport

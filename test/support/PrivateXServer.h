@@ -64,6 +64,8 @@ public:
     // object's end still end it. The server leads a process group of its
     // own, which nothing but the test continues.
     void suspend();
+    // Lets a suspended server go on (SIGCONT): a hung server that recovers.
+    void resume();
 
     // For a Qt program that a test starts on a real X server, under ASan:
     // the value of ASAN_OPTIONS to give it, this process's options with

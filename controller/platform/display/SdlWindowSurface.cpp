@@ -245,9 +245,9 @@ private:
         pollfd fds[2] = {{done_, POLLIN, 0}, {cancel, POLLIN, 0}};
         auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now())
-                                  .count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count();
             const int ready = left > 0 ? ::poll(fds, 2, static_cast<int>(left)) : 0;
             if (ready < 0 && errno == EINTR) continue;
             if (ready > 0 && (fds[0].revents & POLLIN)) return;  // the start ended first

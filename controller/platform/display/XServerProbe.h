@@ -2,12 +2,11 @@
 // Asks the X server that DISPLAY names whether it lets this process in,
 // through plinth-xprobe, a program installed beside this one, run as a child
 // for each question; where it cannot be run (missing, not executable, no
-// verdict), through a child forked from this process that asks the same. Asked here, the X library would write a server's
-// refusal to descriptor 2 at every refused connection (the whole process's,
-// where every thread writes its lines), and a server that takes the
-// connection and never answers (stopped, hung, a display over a network
-// that drops packets) would hold the asking thread for good. The child's
-// standard error is a pipe of ours, and it is ended at its bound.
+// verdict), through a child forked from this process that asks the same. Asked here, the X library would write a
+// server's refusal to descriptor 2 at every refused connection (the whole process's, where every thread writes its
+// lines), and a server that takes the connection and never answers (stopped, hung, a display over a network that drops
+// packets) would hold the asking thread for good. The child's standard error is a pipe of ours, and it is ended at its
+// bound.
 #include <sys/types.h>
 
 #include <string>

@@ -110,11 +110,8 @@ struct CallBroken {
 };
 
 const CallBroken kCallsBroken[] = {
-    {"FocusNumLock", 3, 1},
-    {"FocusScrollLock", 4, 1},
-    {"KeysStateNumLock", 5, 1},
-    {"KeysStateScrollLock", 6, 1},
-    {"FocusBackNumLock", 7, 2},
+    {"FocusNumLock", 3, 1},        {"FocusScrollLock", 4, 1},  {"KeysStateNumLock", 5, 1},
+    {"KeysStateScrollLock", 6, 1}, {"FocusBackNumLock", 7, 2},
 };
 
 void PrintTo(const CallBroken& broken, std::ostream* os) { *os << broken.name; }
@@ -177,8 +174,7 @@ TEST_P(PlinthDisplayLostInACall, EndsItWithTheDisplayLostCode) {
     }
 
     const int code = rig.waitExit(15000);
-    ASSERT_EQ(rig.countInLog(callLine(broken.call, ": connection shut")), 1u) << "the call never came\n"
-                                                                                << rig.log();
+    ASSERT_EQ(rig.countInLog(callLine(broken.call, ": connection shut")), 1u) << "the call never came\n" << rig.log();
     EXPECT_EQ(rig.endSignal(), 0) << rig.log();
     EXPECT_EQ(code, plinth::kExitDisplayLost) << rig.log();
     EXPECT_EQ(rig.countInLog("[PLINTH] Display connection lost\n"), 1u) << rig.log();

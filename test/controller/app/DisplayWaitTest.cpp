@@ -10,9 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -374,6 +372,8 @@ struct SettingCase {
     ServerState server;
 };
 
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
 class PlinthDisplayWaitForX11 : public PlinthDisplayWait, public ::testing::WithParamInterface<SettingCase> {};
 
 // Whichever setting sends SDL to the X server first, and whether or not the
@@ -420,7 +420,8 @@ TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
     const bool probeRuns = c.probe == RigOptions::Probe::Built;
     EXPECT_EQ(rig.countInLog("[PLINTH] The X server probe >"), probeRuns ? 0u : 1u) << log;
     if (!probeRuns) {
-        const std::string why = c.probe == RigOptions::Probe::Missing ? "No such file or directory" : "Permission denied";
+        const std::string why =
+            c.probe == RigOptions::Probe::Missing ? "No such file or directory" : "Permission denied";
         EXPECT_EQ(rig.countInLog("/plinth-xprobe< cannot be run: " + why +
                                  ": PLINTH asks the X server in a child of its own\n"),
                   1u)
@@ -431,11 +432,12 @@ TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
     EXPECT_LT(took, kBoundSeconds + 2 + 2.0) << log;
     // The figures of the wait: the lines it wrote (from the display step to
     // the start-up's end, both left out) and when PLINTH ended.
-    std::printf("SDL_VIDEODRIVER=%s, probe %d, server %s: the wait wrote %zu lines; PLINTH ended %.2f s after its "
-                "display step began (bound %d s)\n",
-                c.videoDriver, static_cast<int>(c.probe), refusing ? "refusing" : "stopped",
-                linesFromTo(log, "[PLINTH] InitCOM0Interface done.", "[PLINTH] Failed to initialize display!!") - 2,
-                took, kBoundSeconds);
+    std::printf(
+        "SDL_VIDEODRIVER=%s, probe %d, server %s: the wait wrote %zu lines; PLINTH ended %.2f s after its "
+        "display step began (bound %d s)\n",
+        c.videoDriver, static_cast<int>(c.probe), refusing ? "refusing" : "stopped",
+        linesFromTo(log, "[PLINTH] InitCOM0Interface done.", "[PLINTH] Failed to initialize display!!") - 2, took,
+        kBoundSeconds);
 }
 
 using Probe = RigOptions::Probe;
@@ -564,32 +566,6 @@ TEST_F(PlinthDisplayWait, WithoutTheProbesProgramTheWindowStillComesUp) {
 
 namespace {
 
-// Sends signal to this test's own X server on display name (":N"): the
-// child of this process that runs Xvfb there. False when there is none.
-bool signalOwnServer(const std::string& name, int signal) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        std::getline(stat, text);
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(text.substr(close + 2));
-        char state = 0;
-        long parent = 0;
-        fields >> state >> parent;
-        if (parent != ::getpid()) continue;
-        std::ifstream cmdline(entry.path() / "cmdline");
-        std::string program;
-        std::string display;
-        std::getline(cmdline, program, '\0');
-        std::getline(cmdline, display, '\0');
-        if (program == "Xvfb" && display == name) return ::kill(std::stol(pid), signal) == 0;
-    }
-    return false;
-}
-
 // The same server let go again during the wait: the next try comes up on
 // it, and says after how long.
 TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
@@ -603,7 +579,7 @@ TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
-    ASSERT_TRUE(signalOwnServer(server.name(), SIGCONT));
+    server.resume();
     EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
     EXPECT_EQ(rig.countInLog("[PLINTH] Window system for the display >" + server.name() + "< found after"), 1u)
         << rig.log();

@@ -129,8 +129,7 @@ bool PlinthRig::start() {
     const std::string plinth = installedPlinth();
     if (plinth.empty()) return false;
     run.argv = {plinth};
-    if (options_.supervised)
-        run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, plinth};
+    if (options_.supervised) run.argv = {"/bin/bash", PLINTH_SUPERVISOR, "--tty-release", TTY_RELEASE_BINARY, plinth};
     if (options_.restartPeer)
         run.argv = {"/bin/bash",         PLINTH_SUPERVISOR,  "--restart-peer",
                     RESTART_PEER_BINARY, "--restart-listen", "127.0.0.1:" + std::to_string(restartPort_),

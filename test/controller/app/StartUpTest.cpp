@@ -288,8 +288,8 @@ TEST(PlinthPortPath, IsQuotedInItsLine) {
     ASSERT_GE(client, 0) << rig.log();
     ::close(client);
     const std::string log = rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] Could not open >/nonexistent/tty\\x1b[2J\\nGS\\xff<: No such file or directory\n"),
-              1u)
+    EXPECT_EQ(
+        rig.countInLog("[PLINTH] Could not open >/nonexistent/tty\\x1b[2J\\nGS\\xff<: No such file or directory\n"), 1u)
         << log;
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
     EXPECT_EQ(log.find("\nGS"), std::string::npos) << log;

@@ -445,9 +445,9 @@ TEST_F(ConfigFile, ItsPathIsQuotedInItsLines) {
     const std::string shown = dir.string() + "/a\\x1b[2J\\nb\\xff/zentra.conf";
     ControllerConfig config;
     EXPECT_EQ(readParameters(config, file), -1);
-    EXPECT_EQ(log, (std::vector<std::string>{"[PLINTH] readParameters(" + shown + ")\r\n",
-                                             "[PLINTH] Could not read config file >" + shown +
-                                                 "< (No such file or directory)\r\n"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[PLINTH] readParameters(" + shown + ")\r\n",
+                       "[PLINTH] Could not read config file >" + shown + "< (No such file or directory)\r\n"}));
 }
 
 // The start-up rewrites a file with an unknown key from every value it
