@@ -185,14 +185,16 @@ while :; do
     # by it, also where no request ever comes (a peer that could not
     # listen). A key is read only once one is there, never with a time-out
     # (each trap reads, which would cancel it), from the line set to give
-    # each key as it comes, as PLINTH sets it again at its start.
+    # each key as it comes, as PLINTH sets it again at its start. No break
+    # or continue in the loop: a trap that runs while bash carries one out
+    # has its commands skipped, and its request is lost.
     key=""
     [[ -z "$console" ]] || stty -icanon -echo min 1 time 0 <&"$console" 2>/dev/null || true
-    while ((!restart_requested && !stopping)); do
+    while ((!restart_requested && !stopping)) && [[ "$key" != q ]]; do
       sleep 0.1
-      if [[ -z "$console" ]] || ! read -r -t 0 -u "$console"; then continue; fi
-      IFS= read -r -N 1 -u "$console" key || key=""
-      [[ "$key" != q ]] || break
+      if [[ -n "$console" ]] && read -r -t 0 -u "$console"; then
+        IFS= read -r -N 1 -u "$console" key || key=""
+      fi
     done
     if ((stopping)); then exit "$status"; fi
     if [[ "$key" == q ]]; then

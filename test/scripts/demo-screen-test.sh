@@ -70,12 +70,7 @@ start_screen() {
 # Waits up to SECONDS for the screen's end, which it then expects as
 # expect_session_end does; stops it where it still runs.
 expect_end_within() {
-  local tries
-  for ((tries = 0; tries < $1 * 20; tries++)); do
-    kill -0 "$session" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$session" 2>/dev/null; then
+  if ! session_ended_within "$1"; then
     fail "it still runs $1 s after the stop: $(cat "$work/out")"
     kill -KILL $(pgrep -s "$session")
   fi
@@ -115,10 +110,7 @@ chmod +x "$work/slow/mkdir"
 PATH="$work/slow:$PATH" RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" \
   setsid env --default-signal=INT "$script" "$work/early" </dev/null >"$work/out" 2>&1 &
 session=$!
-for _ in $(seq 1 200); do
-  [[ -e "$work/slow-mkdir" ]] && break
-  sleep 0.05
-done
+file_within "$work/slow-mkdir"
 kill -INT "$session"
 expect_end_within 10
 [[ ! -e "$work/early/display" ]] || fail "a screen started: $(cat "$work/out")"

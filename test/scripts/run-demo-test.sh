@@ -150,11 +150,7 @@ run_demo() {
 # Waits up to 30 s for the start in $session (its output in $1.out and
 # $1.err) to end with STATUS; stops it (and what it started) if it does not.
 expect_end() {
-  for _ in $(seq 1 600); do
-    kill -0 "$session" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$session" 2>/dev/null; then
+  if ! session_ended_within 30; then
     fail "it still runs after 30 s:"$'\n'"$(cat "$1.out" "$1.err" 2>/dev/null)"
     kill -TERM "$session"
   fi
@@ -415,16 +411,9 @@ touch "$work/build-hangs"
 rm -f "$work/building"
 run_demo >"$work/interrupted.out" 2>"$work/interrupted.err"
 session=$!
-for _ in $(seq 1 200); do
-  [[ -e "$work/building" ]] && break
-  sleep 0.05
-done
+file_within "$work/building"
 kill -INT "$session"
-for _ in $(seq 1 100); do
-  kill -0 "$session" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$session" 2>/dev/null; then
+if ! session_ended_within 5; then
   fail "run.sh still runs 5 s after SIGINT"
   kill -TERM "$session"
 fi
@@ -495,10 +484,7 @@ touch "$work/build-hangs"
 run_demo >"$work/killed.out" 2>"$work/killed.err"
 session=$!
 wait_for_text "$work/killed.out" "configuring"
-for _ in $(seq 1 200); do
-  [[ -e "$work/building" ]] && break
-  sleep 0.05
-done
+file_within "$work/building"
 kill -KILL "$session"
 wait "$session" 2>/dev/null
 # Its watchdog holds the lock while it stops what run.sh left.

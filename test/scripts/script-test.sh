@@ -7,6 +7,8 @@
 #   source script-test.sh
 #   case_name="..."; fail TEXT              # a failed check of this case
 #   wait_for_text FILE TEXT [line]          # TEXT in FILE (a whole line) within 10 s
+#   file_within FILE [SECONDS]              # whether FILE is there within 10 s (SECONDS)
+#   session_ended_within SECONDS            # whether the leader has ended by then
 #   expect_session_end WHAT STATUS [MORE]   # the leader's status, then nothing of it alive
 #   script_test_cleanup_also() { ...; }     # more to end when the test ends
 #   finish                                  # the verdict and the exit code
@@ -35,6 +37,24 @@ wait_for_text() {
     sleep 0.05
   done
   fail "no ${3:-text} \"$2\" within 10 s in $(basename "$1"):"$'\n'"$(cat "$1")"
+  return 1
+}
+
+file_within() {
+  local tries
+  for ((tries = 0; tries < ${2:-10} * 20; tries++)); do
+    [[ -e "$1" ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+session_ended_within() {
+  local tries
+  for ((tries = 0; tries < $1 * 20; tries++)); do
+    kill -0 "$session" 2>/dev/null || return 0
+    sleep 0.05
+  done
   return 1
 }
 

@@ -150,11 +150,7 @@ case_name="a PLINTH that sleeps through SIGTERM: a second one ends it, within th
 SLEEPY=1 start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"
 next_start
 kill -TERM "$session"
-for _ in $(seq 1 200); do
-  kill -0 "$session" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$session" 2>/dev/null; then
+if ! session_ended_within 10; then
   fail "the supervisor still runs 10 s after SIGTERM"
   kill -KILL "$session"
 fi
