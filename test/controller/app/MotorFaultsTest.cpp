@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -143,8 +143,6 @@ TEST_F(MotorFaults, ASilentModuleFailsEachMotorCommandWithOneLineNamingMotorComm
         {"HEIGHT_STOP", {}, "motor 0 (height)"},
         {"CALIBRATE", {6}, "motor 1 (display)"},
     };
-    const std::regex line(R"(The motor module did not answer (motors? [^\r\n]*) during ([A-Z_]+): )"
-                          R"((\d+) of its requests unanswered, (\d+) ms waited)");
     for (const SilentCase& c : cases) {
         SCOPED_TRACE(c.command);
         const std::size_t logged = rig_.log().size();
@@ -155,14 +153,23 @@ TEST_F(MotorFaults, ASilentModuleFailsEachMotorCommandWithOneLineNamingMotorComm
         fault({"--fault=none"});
 
         const std::string text = rig_.log().substr(logged);
-        std::vector<std::smatch> found;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-            found.push_back(*it);
-        ASSERT_EQ(found.size(), 1u) << text;
-        EXPECT_EQ(found[0][1].str(), c.motors);
-        EXPECT_EQ(found[0][2].str(), c.command);
-        const long requests = std::stol(found[0][3].str());
-        const long waitedMs = std::stol(found[0][4].str());
+        const std::string prefix = "The motor module did not answer ";
+        const std::size_t at = text.find(prefix);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_EQ(text.find(prefix, at + 1), std::string::npos) << "more than one line\n" << text;
+        const std::string found = text.substr(at + prefix.size(), text.find('\n', at) - at - prefix.size());
+        const std::size_t during = found.find(" during ");
+        const std::size_t colon = found.find(": ", during == std::string::npos ? 0 : during);
+        ASSERT_NE(during, std::string::npos) << found;
+        ASSERT_NE(colon, std::string::npos) << found;
+        EXPECT_EQ(found.substr(0, during), c.motors);
+        EXPECT_EQ(found.substr(during + 8, colon - during - 8), c.command);
+        long requests = -1;
+        long waitedMs = -1;
+        ASSERT_EQ(std::sscanf(found.c_str() + colon + 2, "%ld of its requests unanswered, %ld ms waited", &requests,
+                              &waitedMs),
+                  2)
+            << found;
         EXPECT_GE(requests, 1);
         EXPECT_GE(waitedMs, requests * 400);  // the port's wait, give or take its clock
         EXPECT_LE(waitedMs, tookMs);
