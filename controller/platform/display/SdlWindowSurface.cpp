@@ -5,7 +5,6 @@
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -176,7 +176,10 @@ void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
 // SDL's reason for a failed call, quoted as outside text is.
 std::string sdlReason() { return oneLine(SDL_GetError()); }
 
-// The sockets this process has open, by descriptor.
+// The sockets this process has open, by descriptor. Told by the link's
+// target ("socket:[N]"), not by fstat: the watch looks at descriptors that
+// SDL's start opens on another thread, and a look through the descriptor
+// itself would be one more use of it by a thread that has no part in it.
 std::set<int> openSockets() {
     std::set<int> sockets;
     DIR* folder = ::opendir("/proc/self/fd");
@@ -184,8 +187,11 @@ std::set<int> openSockets() {
     while (const dirent* entry = ::readdir(folder)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
-        struct stat info {};
-        if (end != entry->d_name && *end == '\0' && ::fstat(static_cast<int>(fd), &info) == 0 && S_ISSOCK(info.st_mode))
+        if (end == entry->d_name || *end != '\0') continue;
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        char target[64];
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)).substr(0, 8) == "socket:[")
             sockets.insert(static_cast<int>(fd));
     }
     ::closedir(folder);
