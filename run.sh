@@ -74,6 +74,8 @@ run_step() {
   step=$!
   read_start "$step" || true
   step_start=$proc_start
+  # The step's own end, however long a build takes; a stop never waits
+  # here: its trap ends run.sh, whose exit stops the step within a bound.
   wait "$step" || status=$?
   step=0
   return "$status"

@@ -457,6 +457,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// PLINTH on a server that lets its question in and then stops answering:
+// a probe that lets in without asking, on a server suspended all along.
+RigOptions letInByAStoppedServer(const PrivateXServer& server, int waitSeconds) {
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::LetsInAlways;
+    options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(waitSeconds)};
+    return options;
+}
+
 // A server that let PLINTH's question in and stopped answering before SDL
 // connected (here a probe that lets in without asking, and a server
 // stopped all along): SDL's own connect is bounded as the question is,
@@ -465,11 +475,7 @@ TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInIsBounded) {
     PrivateXServer server(kScreenWidth, kScreenHeight);
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
     server.suspend();
-    RigOptions options;
-    options.windowOn = server.name();
-    options.probe = RigOptions::Probe::LetsInAlways;
-    options.environment = {"PLINTH_DISPLAY_WAIT=3"};
-    PlinthRig rig(options);
+    PlinthRig rig(letInByAStoppedServer(server, 3));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
     const Clock::time_point started = Clock::now();
@@ -490,11 +496,7 @@ TEST_F(PlinthDisplayWait, AStopDuringSdlsConnectEndsPlinth) {
     PrivateXServer server(kScreenWidth, kScreenHeight);
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
     server.suspend();
-    RigOptions options;
-    options.windowOn = server.name();
-    options.probe = RigOptions::Probe::LetsInAlways;
-    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
-    PlinthRig rig(options);
+    PlinthRig rig(letInByAStoppedServer(server, 60));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
     // Into a later try, whose connect holds.
@@ -572,11 +574,7 @@ TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
     PrivateXServer server(kScreenWidth, kScreenHeight);
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
     server.suspend();
-    RigOptions options;
-    options.windowOn = server.name();
-    options.probe = RigOptions::Probe::LetsInAlways;
-    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
-    PlinthRig rig(options);
+    PlinthRig rig(letInByAStoppedServer(server, 60));
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("does not answer; waiting up to 60 s for it", 20000)) << rig.log();
     server.resume();
