@@ -37,19 +37,20 @@ bool isPlainName(const char* name) {
 }
 
 // Creates the missing folders of path (0700); an existing component that is
-// a link or no folder makes the whole path unusable.
-bool makePrivateFolder(const std::string& path) {
-    if (path.empty()) return false;
+// a link or no folder makes the whole path unusable. Returns why it cannot
+// be used, empty when it can.
+std::string makePrivateFolder(const std::string& path) {
+    if (path.empty()) return "no state folder is set";
     std::size_t next = 0;
     while (next != std::string::npos) {
         next = path.find('/', next + 1);
         const std::string part = path.substr(0, next);
         if (part.empty() || part == "/") continue;
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
     }
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return false;
-    return S_ISDIR(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
+    return S_ISDIR(info.st_mode) ? std::string() : "the state folder is a link or no folder";
 }
 
 // The folder holds bytes from outside peers, so it must be PLINTH's own and
@@ -57,7 +58,11 @@ bool makePrivateFolder(const std::string& path) {
 // rule) is narrowed to 0700; one that belongs to someone else is not used.
 bool keepFolderPrivate(int dir, const std::string& folder) {
     struct stat info {};
-    if (::fstat(dir, &info) != 0) return false;
+    if (::fstat(dir, &info) != 0) {
+        logLine("[PLINTH] Dump folder >%s< could not be looked at (%s): not used\r\n", quotedPath(folder).c_str(),
+                std::strerror(errno));
+        return false;
+    }
     if (info.st_uid != ::geteuid()) {
         logLine("[PLINTH] Dump folder >%s< belongs to another user: not used\r\n", quotedPath(folder).c_str());
         return false;
@@ -74,17 +79,36 @@ bool keepFolderPrivate(int dir, const std::string& folder) {
     return true;
 }
 
-int openDumpFile(const char* name) {
-    const std::string folder = env::stateDir();
-    if (!isPlainName(name) || !makePrivateFolder(folder)) return -1;
-    FileDescriptor dir(::open(quotedPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.get() < 0 || !keepFolderPrivate(dir.get(), folder)) return -1;
+// The file, opened empty for writing; -1 with why set, or with why empty
+// where a line of its own has told the reason already.
+int openDumpFile(const std::string& folder, const char* name, std::string& why) {
+    if (!isPlainName(name)) {
+        why = "not a plain file name";
+        return -1;
+    }
+    why = makePrivateFolder(folder);
+    if (!why.empty()) return -1;
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.get() < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    if (!keepFolderPrivate(dir.get(), folder)) return -1;
     // O_NONBLOCK keeps a planted FIFO from holding the loop; only a regular
     // file is accepted below.
     const int fd = ::openat(dir.get(), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0) {
+    if (::fstat(fd, &info) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = "not a regular file";
+    else if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0)
+        why = std::strerror(errno);
+    if (!why.empty()) {
         ::close(fd);
         return -1;
     }
@@ -93,24 +117,38 @@ int openDumpFile(const char* name) {
     return fd;
 }
 
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+// Returns why the bytes could not all be written, empty when they were.
+std::string writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return std::strerror(errno);
+        if (n == 0) return "nothing more could be written";
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return {};
+}
+
+void tellNotWritten(const std::string& folder, const char* name, const std::string& why) {
+    logLine("[PLINTH] Could not write the dump file >%s<: %s\r\n",
+            quotedPath(folder + "/" + (name ? name : "")).c_str(), why.c_str());
 }
 
 }  // namespace
 
 int writeDumpFile(const char* name, const std::uint8_t* bytes, std::size_t count) {
-    FileDescriptor file(openDumpFile(name));
-    if (file.get() < 0) return -1;
-    if (count == 0) return 0;
-    return writeAll(file.get(), bytes, count) ? 0 : -3;
+    const std::string folder = env::stateDir();
+    std::string why;
+    FileDescriptor file(openDumpFile(folder, name, why));
+    if (file.get() < 0) {
+        if (!why.empty()) tellNotWritten(folder, name, why);
+        return -1;
+    }
+    why = writeAll(file.get(), bytes, count);
+    if (why.empty()) return 0;
+    tellNotWritten(folder, name, why);
+    return -3;
 }
 
 }  // namespace plinth

@@ -51,7 +51,8 @@ bool commandIs(const LinkMessage& message, const char* word);
 // Writes exactly the bytes to name under PLINTH_STATE_DIR (folder 0700,
 // file 0600, links never followed; a state folder that is a link, a name
 // with a folder or a file that is not a regular file is refused).
-// 0 written; -1 not created; -3 the bytes could not all be written.
+// 0 written; -1 not created; -3 the bytes could not all be written. A dump
+// that is not written is told in one log line, with its path and why.
 int writeDumpFile(const char* name, const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace plinth

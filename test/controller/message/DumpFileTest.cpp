@@ -1,16 +1,21 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempFolder.h"
+#include "plinth/log/QuotedText.h"
 #include "plinth/message/LinkMessage.h"
 
 namespace plinth {
@@ -36,11 +41,21 @@ protected:
         EXPECT_EQ(::lstat(path.c_str(), &info), 0);
         return info.st_mode & 07777;
     }
+    void useStateFolder(const fs::path& folder) {
+        stateDir = folder;
+        ::setenv("PLINTH_STATE_DIR", stateDir.c_str(), 1);
+    }
+    // The one line of a dump that was not written.
+    std::string notWrittenLine(const char* name, const std::string& why) const {
+        return "[PLINTH] Could not write the dump file >" + quotedPath((stateDir / name).string()) + "<: " + why +
+               "\r\n";
+    }
     int dump(const char* name, const std::string& bytes) {
         return writeDumpFile(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     testsupport::TempDir scratch{"plinth-dump"};
     fs::path root, stateDir;
+    test::LogCapture log;
 };
 
 TEST_F(DumpFile, PrivateFolderAndFileHoldExactlyTheBytes) {
@@ -50,6 +65,87 @@ TEST_F(DumpFile, PrivateFolderAndFileHoldExactlyTheBytes) {
     EXPECT_EQ(contents(file), bytes);
     EXPECT_EQ(modeOf(stateDir), 0700u);
     EXPECT_EQ(modeOf(file), 0600u);
+}
+
+// The folder's name is the system's, whatever bytes it holds: the escaped
+// form is for log lines alone.
+TEST_F(DumpFile, StateFolderWhoseNameTheLogEscapesIsUsedAsItIs) {
+    const std::string bytes("\x1A\x2B\0\xFF tail", 8);
+    for (const char* name : {"st\\ate", "st\tate", "st\xff" "ate", "a\\b\tc\xff" "d\x1b"}) {
+        SCOPED_TRACE(quotedText(name));
+        useStateFolder(root / "odd" / name);
+        ASSERT_EQ(dump("tcp-received-invalid_message.bin", bytes), 0);
+        EXPECT_EQ(contents(stateDir / "tcp-received-invalid_message.bin"), bytes);
+        EXPECT_EQ(modeOf(stateDir), 0700u);
+    }
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+}
+
+// Whatever stands in the way, a dump that is not written says where and why
+// in one line, and only one.
+TEST_F(DumpFile, EachDumpNotWrittenIsToldInOneLine) {
+    struct Case {
+        const char* what;
+        const char* name;
+        void (*plant)(const fs::path& folder);
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a link at the file's name", "tcp-send_request.bin",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             fs::create_symlink(folder / "elsewhere", folder / "tcp-send_request.bin");
+         },
+         std::strerror(ELOOP)},
+        {"a FIFO at the file's name", "fifo",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+         },
+         std::strerror(ENXIO)},
+        {"a folder at the file's name", "sub", [](const fs::path& folder) { fs::create_directories(folder / "sub"); },
+         std::strerror(EISDIR)},
+        {"a state folder that is a link", "tcp-send_request.bin",
+         [](const fs::path& folder) {
+             fs::create_directories(folder.parent_path() / "elsewhere");
+             fs::create_directory_symlink(folder.parent_path() / "elsewhere", folder);
+         },
+         "the state folder is a link or no folder"},
+        {"a file where a folder of its path should be", "tcp-send_request.bin",
+         [](const fs::path& folder) {
+             fs::create_directories(folder.parent_path().parent_path());
+             std::ofstream(folder.parent_path()) << "x";
+         },
+         std::strerror(ENOTDIR)},
+        {"a name with a folder", "../escape.bin", [](const fs::path&) {}, "not a plain file name"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useStateFolder(root / std::to_string(++n) / "flash" / "dumps");
+        c.plant(stateDir);
+        // Private already, so that its narrowing's line does not come first.
+        if (fs::is_directory(fs::symlink_status(stateDir))) fs::permissions(stateDir, fs::perms::owner_all);
+        log.clear();
+        EXPECT_EQ(dump(c.name, "x"), -1);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{notWrittenLine(c.name, c.why)});
+    }
+}
+
+// A file size limit stops the write partway, as a full flash would.
+TEST_F(DumpFile, BytesThatCannotAllBeWrittenAreToldInOneLine) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 4) GTEST_SKIP() << "the file size limit is below 4 bytes";
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = dump("tcp-send_request.bin", "12345678");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -3);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{notWrittenLine("tcp-send_request.bin", std::strerror(EFBIG))});
 }
 
 TEST_F(DumpFile, EachDumpReplacesTheLastAndTightensAnOldFile) {
@@ -97,6 +193,7 @@ TEST_F(DumpFile, FolderOfAnotherUserIsRefused) {
     EXPECT_EQ(dump("tcp-send_request.bin", "x"), -1);
     EXPECT_TRUE(fs::is_empty(stateDir));
     EXPECT_EQ(modeOf(stateDir), 0777u);
+    EXPECT_EQ(log.lines().size(), 1u);  // its own line, no second one
 }
 
 TEST_F(DumpFile, NamesWithAFolderAndOtherFileKindsAreRefused) {
