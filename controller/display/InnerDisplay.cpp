@@ -42,20 +42,6 @@ static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::k
 
 constexpr int kFrameStride = InnerDisplay::kWidth * 3;
 
-// A picture's path in the device's form, quoted: every backslash there is a
-// separator (the device reads "\\" and "/" alike), so the names between
-// them are quoted and the separators stay as the device writes them.
-std::string quotedDevicePath(const std::string& path) {
-    std::string quoted;
-    for (std::size_t at = 0;;) {
-        const std::size_t separator = path.find('\\', at);
-        quoted += quotedPath(path.substr(at, separator == std::string::npos ? std::string::npos : separator - at));
-        if (separator == std::string::npos) return quoted;
-        quoted += '\\';
-        at = separator + 1;
-    }
-}
-
 }  // namespace
 
 struct InnerDisplay::Impl {
@@ -266,7 +252,10 @@ struct InnerDisplay::Impl {
         if (!relative) return -1;
         const std::optional<std::string> full = fullPicturePath(*relative);
         if (!full) return -1;
-        logLine("[PLINTH] filename (%s)\r\n", quotedDevicePath(*full).c_str());
+        // Quoted whole, its separators too: a backslash of the line is then
+        // always "\\", so that a name that spells an escape never reads as
+        // the byte it names.
+        logLine("[PLINTH] filename (%s)\r\n", quotedPath(*full).c_str());
         const std::optional<std::string> file = resolvePicturePath(root, *relative);
         if (!file) {
             if (failure) *failure = explainMissingPicture(root, *relative);

@@ -138,17 +138,29 @@ TEST_F(HeadlessDisplay, PayloadPaddedWithNulsIsShown) {
     expectSolidFrame({1, 2, 3});
 }
 
+// The full path in the device's form, quoted whole as every outside text of
+// a line is: a backslash of the name, one that spells an escape and the byte
+// it spells each read apart.
 TEST_F(HeadlessDisplay, LogsTheFullPathInTheDevicesForm) {
     writeSolid("images/chart.png", {0, 0, 0});
-    log.clear();
-    EXPECT_EQ(display->displayImage("images/chart.png"), 0);
-    EXPECT_EQ(display->displayImage("images/sub/none.png"), -1);
-    // A name from a packet is outside text: quoted, its separators kept.
-    EXPECT_EQ(display->displayImage("images\\\x1b[2J\n\xff.png"), -1);
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"[PLINTH] filename (\\MountedVolume\\images\\chart.png)\r\n",
-                                        "[PLINTH] filename (\\MountedVolume\\images\\sub\\none.png)\r\n",
-                                        "[PLINTH] filename (\\MountedVolume\\images\\\\x1b[2J\\n\\xff.png)\r\n"}));
+    const struct {
+        const char* payload;
+        const char* line;
+    } cases[] = {
+        {"images/chart.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\chart.png)\r\n"},
+        {"images/sub/none.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\sub\\\\none.png)\r\n"},
+        {"images\\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\x1b.png)\r\n"},
+        {"images/\\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\\\x1b.png)\r\n"},
+        {"images/\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b.png)\r\n"},
+        {"images\\\x1b[2J\n\xff.png",
+         "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b[2J\\n\\xff.png)\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.clear();
+        display->displayImage(c.payload);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+    }
 }
 
 // The controller names its own pictures "Images\..."; the folder on disk
