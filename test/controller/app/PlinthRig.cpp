@@ -112,7 +112,7 @@ bool PlinthRig::start() {
     std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),
         "PLINTH_MOUNTED_VOLUME=" + root_.file("volume"),
-        "PLINTH_STATE_DIR=" + root_.file("state"),
+        "PLINTH_STATE_DIR=" + stateFolder(),
         "PLINTH_COM1=" + (options_.consolePort ? console_->path() : missing),
         "PLINTH_COM2=" + (options_.motorPort ? sim_->devicePath() : missing),
         "PLINTH_COM3=" + (!options_.usbPort          ? missing

@@ -31,6 +31,7 @@ struct RigOptions {
     std::vector<std::string> configLines;  // further zentra.conf lines (a later line wins)
     int stateFolderMode = 0;               // the state folder exists with this mode at start (0: it does not)
     int stateFolderOwner = -1;             // and belongs to this user (-1: the test's own)
+    std::string stateFolderName = "state";  // PLINTH_STATE_DIR's name in the rig's folder
     bool supervised = false;               // run under the demo's supervisor, as run.sh does
     bool restartPeer = false;              // supervised, with its restart peer on restartPort()
     // Supervised as a user without the machine's privileges (a user
@@ -132,10 +133,10 @@ public:
     std::uint16_t transferPort() const { return transferPort_; }
     std::string volumeFolder() const { return root_.file("volume"); }
     std::string pictureFolder() const { return root_.file("volume/Images"); }
-    std::string stateFolder() const { return root_.file("state"); }
+    std::string stateFolder() const { return root_.file(options_.stateFolderName); }
     // False when stateFolderOwner could not be applied (not running as root).
     bool stateFolderOwned() const { return !stateFolderRefused_; }
-    std::string stateFile(const std::string& name) const { return root_.file("state/" + name); }
+    std::string stateFile(const std::string& name) const { return stateFolder() + "/" + name; }
     std::string framePath() const { return root_.file("frame.png"); }
     std::string configPath() const { return root_.file("flash/zentra.conf"); }
     // What a serial port the options leave out is set to: a path with nothing there.

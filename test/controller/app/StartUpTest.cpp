@@ -244,7 +244,8 @@ struct StateFolderCase {
     int owner;    // -1: the test's own user
     bool dumped;  // the refused packet lands in the folder
     mode_t modeAfter;
-    const char* line;
+    const char* line;                 // nullptr: no line of the folder at all
+    const char* folderName = "state";
 };
 void PrintTo(const StateFolderCase& c, std::ostream* os) { *os << c.name; }
 
@@ -255,6 +256,7 @@ TEST_P(PlinthStateFolder, IsNarrowedWhenItsOwnAndRefusedOtherwise) {
     RigOptions options;
     options.stateFolderMode = c.mode;
     options.stateFolderOwner = c.owner;
+    options.stateFolderName = c.folderName;
     PlinthRig rig(options);
     if (!rig.stateFolderOwned()) GTEST_SKIP() << "cannot give the state folder to another user here";
     ASSERT_TRUE(rig.start());
@@ -262,7 +264,11 @@ TEST_P(PlinthStateFolder, IsNarrowedWhenItsOwnAndRefusedOtherwise) {
     ASSERT_GE(client, 0);
     const Bytes refused = withLeadIn(packet("PING"), 0x00);
     EXPECT_EQ(exchange(client, refused, 1), Words{"RE_SYNTAX_ERROR"});
-    EXPECT_TRUE(rig.waitForLog(c.line)) << rig.log();
+    // The dump, and any line of it, come before the answer.
+    if (c.line)
+        EXPECT_TRUE(rig.waitForLog(c.line)) << rig.log();
+    else
+        for (const char* told : {"Dump folder", "dump file"}) EXPECT_EQ(rig.log().find(told), std::string::npos) << rig.log();
     EXPECT_EQ(readFile(rig.stateFile("tcp-received-invalid_message.bin")), c.dumped ? refused : Bytes{});
     struct stat info {};
     ASSERT_EQ(::stat(rig.stateFolder().c_str(), &info), 0);
@@ -274,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlinthStateFolder,
     ::testing::Values(StateFolderCase{"OwnAndOpenToAll", 0777, -1, true, 0700, "narrowed from 0777 to 0700"},
                       StateFolderCase{"OwnAndReadableByTheGroup", 0750, -1, true, 0700, "narrowed from 0750 to 0700"},
-                      StateFolderCase{"AnotherUsers", 0777, 65534, false, 0777, "belongs to another user: not used"}),
+                      StateFolderCase{"AnotherUsers", 0777, 65534, false, 0777, "belongs to another user: not used"},
+                      // Made by PLINTH, under the name as it is, not as its
+                      // lines escape it.
+                      StateFolderCase{"NameTheLogEscapes", 0, -1, true, 0700, nullptr, "st\\a\tt\xff" "e"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A path from the environment is outside text: the line that names a port
