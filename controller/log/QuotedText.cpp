@@ -59,6 +59,12 @@ void appendEscaped(std::string& out, unsigned char c) {
     }
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace
 
 std::string quotedText(const std::string& text, std::size_t maxBytes) {
@@ -78,6 +84,33 @@ std::string quotedText(const std::string& text, std::size_t maxBytes) {
         at += taken;
     }
     if (at < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+std::optional<std::string> unquotedText(const std::string& quoted) {
+    std::string out;
+    for (std::size_t at = 0; at < quoted.size(); ++at) {
+        if (quoted[at] != '\\') {
+            out += quoted[at];
+            continue;
+        }
+        if (++at == quoted.size()) return std::nullopt;
+        switch (quoted[at]) {
+        case '\\': out += '\\'; break;
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'x': {
+            const int high = at + 1 < quoted.size() ? hexDigit(quoted[at + 1]) : -1;
+            const int low = at + 2 < quoted.size() ? hexDigit(quoted[at + 2]) : -1;
+            if (high < 0 || low < 0) return std::nullopt;
+            out += static_cast<char>(high * 16 + low);
+            at += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // name from a packet) as a log line quotes it: every such text of a line
 // goes through here.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace plinth {
@@ -27,5 +28,11 @@ std::string quotedText(const std::string& text, std::size_t maxBytes = kQuotedMa
 
 // A path, an address or a setting from the environment, quoted alike.
 inline std::string quotedPath(const std::string& text) { return quotedText(text, kQuotedPathMax); }
+
+// The text a quoted text that was not cut stands for, byte for byte: the
+// one reader of the quoting, for a program that reads the log and acts on
+// a name in it. Nothing where the text holds a backslash that quotedText
+// never writes (a lone one at the end, an escape it has no form for).
+std::optional<std::string> unquotedText(const std::string& quoted);
 
 }  // namespace plinth

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "PrivateXServer.h"
 #include "plinth/display/PaddedBitmap.h"
 #include "plinth/display/PngDecoder.h"
+#include "plinth/log/QuotedText.h"
 
 namespace e2e {
 namespace {
@@ -143,16 +145,21 @@ bool Device::waitForMainWindow(int timeoutMs) {
 
 std::string Device::examLog() const { return readText(folder_.file("exam.log")); }
 
-std::vector<std::string> Device::picturesLoaded() const {
+std::vector<std::string> Device::picturesLoaded() const { return picturesInLog(plinth_->log()); }
+
+std::vector<std::string> picturesInLog(const std::string& log) {
     std::vector<std::string> names;
-    const std::string log = plinth_->log();
     const std::string mark = "[PLINTH] filename (";
     for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
         // The log ends its lines with LF alone.
         const std::size_t end = log.find(")\n", at);
         if (end == std::string::npos) break;  // a line still being written
-        const std::string path = log.substr(at + mark.size(), end - at - mark.size());
-        names.push_back(path.substr(path.find_last_of("\\/") + 1));
+        // The name is opened: the bytes it stands for, not the line's text.
+        // A text that quoting never writes names no picture: it stays empty,
+        // so that no frame matches it.
+        const std::optional<std::string> path =
+            plinth::unquotedText(log.substr(at + mark.size(), end - at - mark.size()));
+        names.push_back(path ? path->substr(path->find_last_of("\\/") + 1) : std::string());
     }
     return names;
 }

@@ -78,4 +78,9 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> frames_;  // RGB, 800 x 600, by picture
 };
 
+// The file name of every picture a PLINTH log says it loaded, in order, as
+// the file is named on disk (the log quotes it); a line still being written
+// is left out.
+std::vector<std::string> picturesInLog(const std::string& log);
+
 }  // namespace e2e

@@ -41,4 +41,17 @@ TEST(QuotedText, APathIsQuotedWholeUpToAPathsLength) {
               std::string(plinth::kQuotedPathMax, 'x') + "... (" + std::to_string(tooLong.size()) + " bytes)");
 }
 
+// A program that reads the log gets back the very bytes of each quoted
+// text, and no text that quoting never writes.
+TEST(QuotedText, ReadsBackAsTheBytesItStandsFor) {
+    for (const std::string& text :
+         {std::string(":9\x1b[31m\\x1b\nZZ\xff"), std::string("\\MountedVolume\\images\\\\x1b.png"),
+          std::string("a\r\nb\tc\x7f\xc2\x9b \xc3\xa4"), std::string("nul\0byte", 8), std::string()}) {
+        SCOPED_TRACE(plinth::quotedText(text));
+        EXPECT_EQ(plinth::unquotedText(plinth::quotedPath(text)), text);
+    }
+    for (const char* never : {"ends in \\", "\\q", "\\x1", "\\xG0", "\\x1B"})
+        EXPECT_EQ(plinth::unquotedText(never), std::nullopt) << never;
+}
+
 }  // namespace
