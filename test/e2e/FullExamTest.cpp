@@ -482,10 +482,11 @@ TEST(ReportRowsInText, FindsEachTitleInOrderAlsoWhenItRunsIntoTheNextColumn) {
 // The names as the files are named: the log's quoting undone, so that a
 // name that holds a control byte or a byte that is not UTF-8 is found.
 TEST(PicturesInLog, AreTheFilesNamesAsTheyAreOnDisk) {
-    const std::string log = "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\chart.png)\n"
-                            "[PLINTH] other line\n"
-                            "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b(\\xff)\\t.png)\n"
-                            "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\half";
+    const std::string log =
+        "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\chart.png)\n"
+        "[PLINTH] other line\n"
+        "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b(\\xff)\\t.png)\n"
+        "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\half";
     EXPECT_EQ(e2e::picturesInLog(log), (std::vector<std::string>{"chart.png", "\x1b(\xff)\t.png"}));
 }
 

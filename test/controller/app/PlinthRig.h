@@ -31,7 +31,6 @@ struct RigOptions {
     std::vector<std::string> configLines;  // further zentra.conf lines (a later line wins)
     int stateFolderMode = 0;               // the state folder exists with this mode at start (0: it does not)
     int stateFolderOwner = -1;             // and belongs to this user (-1: the test's own)
-    std::string stateFolderName = "state";  // PLINTH_STATE_DIR's name in the rig's folder
     bool supervised = false;               // run under the demo's supervisor, as run.sh does
     bool restartPeer = false;              // supervised, with its restart peer on restartPort()
     // Supervised as a user without the machine's privileges (a user
@@ -58,6 +57,8 @@ struct RigOptions {
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
     // one the rig sets itself.
     std::vector<std::string> environment;
+    // The state folder's name (PLINTH_STATE_DIR) in the rig's folder.
+    std::string stateFolderName = "state";
 };
 
 // One line of the simulated board's transcript (PLINTH_I2C=sim:FILE).

@@ -244,7 +244,7 @@ struct StateFolderCase {
     int owner;    // -1: the test's own user
     bool dumped;  // the refused packet lands in the folder
     mode_t modeAfter;
-    const char* line;                 // nullptr: no line of the folder at all
+    const char* line;  // nullptr: no line of the folder at all
     const char* folderName = "state";
 };
 void PrintTo(const StateFolderCase& c, std::ostream* os) { *os << c.name; }
@@ -268,7 +268,8 @@ TEST_P(PlinthStateFolder, IsNarrowedWhenItsOwnAndRefusedOtherwise) {
     if (c.line)
         EXPECT_TRUE(rig.waitForLog(c.line)) << rig.log();
     else
-        for (const char* told : {"Dump folder", "dump file"}) EXPECT_EQ(rig.log().find(told), std::string::npos) << rig.log();
+        for (const char* told : {"Dump folder", "dump file"})
+            EXPECT_EQ(rig.log().find(told), std::string::npos) << rig.log();
     EXPECT_EQ(readFile(rig.stateFile("tcp-received-invalid_message.bin")), c.dumped ? refused : Bytes{});
     struct stat info {};
     ASSERT_EQ(::stat(rig.stateFolder().c_str(), &info), 0);
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateFolderCase{"AnotherUsers", 0777, 65534, false, 0777, "belongs to another user: not used"},
                       // Made by PLINTH, under the name as it is, not as its
                       // lines escape it.
-                      StateFolderCase{"NameTheLogEscapes", 0, -1, true, 0700, nullptr, "st\\a\tt\xff" "e"}),
+                      StateFolderCase{"NameTheLogEscapes", 0, -1, true, 0700, nullptr, "st\\a\tt\xff_e"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A path from the environment is outside text: the line that names a port

@@ -152,8 +152,7 @@ TEST_F(HeadlessDisplay, LogsTheFullPathInTheDevicesForm) {
         {"images\\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\x1b.png)\r\n"},
         {"images/\\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\\\x1b.png)\r\n"},
         {"images/\x1b.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b.png)\r\n"},
-        {"images\\\x1b[2J\n\xff.png",
-         "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b[2J\\n\\xff.png)\r\n"},
+        {"images\\\x1b[2J\n\xff.png", "[PLINTH] filename (\\\\MountedVolume\\\\images\\\\\\x1b[2J\\n\\xff.png)\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -71,7 +71,7 @@ TEST_F(DumpFile, PrivateFolderAndFileHoldExactlyTheBytes) {
 // form is for log lines alone.
 TEST_F(DumpFile, StateFolderWhoseNameTheLogEscapesIsUsedAsItIs) {
     const std::string bytes("\x1A\x2B\0\xFF tail", 8);
-    for (const char* name : {"st\\ate", "st\tate", "st\xff" "ate", "a\\b\tc\xff" "d\x1b"}) {
+    for (const char* name : {"st\\ate", "st\tate", "st\xff_ate", "a\\b\tc\xff_d\x1b"}) {
         SCOPED_TRACE(quotedText(name));
         useStateFolder(root / "odd" / name);
         ASSERT_EQ(dump("tcp-received-invalid_message.bin", bytes), 0);
