@@ -50,12 +50,13 @@ TEST(PrivateXServer, ASocketFileHoldsItsNumberOnlyWhileAServerListens) {
     ASSERT_FALSE(folder.path().empty());
     const std::string path = folder.file("X0");
     EXPECT_FALSE(PrivateXServer::listenedOn(path)) << "no file";
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    if (path.size() >= sizeof(address.sun_path))
+        GTEST_SKIP() << "the temporary folder's path (TMPDIR) is too long for a socket's: " << path;
     path.copy(address.sun_path, path.size());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
     ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(server, 1), 0);
     EXPECT_TRUE(PrivateXServer::listenedOn(path)) << "a server that listens";
