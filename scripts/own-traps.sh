@@ -67,6 +67,7 @@ await_exec() {
 
 # Sends SIGNAL to PID once it has replaced the script's copy; kill's status.
 kill_started() {
+  [[ $2 =~ ^[0-9]+$ ]] && (($2 > 0)) || return 1 # kill takes 0 for the script's own group
   await_exec "$2"
   kill -"$1" "$2" 2>/dev/null
 }

@@ -77,21 +77,22 @@ std::uint64_t countedMs(const TimerState& s, std::uint64_t from, std::uint64_t t
     return to >= first ? to - first + 1 : 0;
 }
 
-// A running timer after ms more counted milliseconds, and how many times it
-// fired meanwhile: what ms ticks of 1 ms would leave. Counting up from 0
-// never reaches a period of 0; the count wrapping round must not make it
-// fire either.
-TimerState advance(const TimerState& s, std::uint32_t period, std::uint64_t ms, std::uint64_t& firings) {
-    firings = 0;
+// A running timer after ms more counted milliseconds, and whether it fired
+// meanwhile: the count that ms ticks of 1 ms would leave. A periodic timer
+// whose period passed several times in those milliseconds (the tick ran
+// late, or the whole program stood still) fires once for all of them, as a
+// firing only sets a flag, and goes on from where its own period grid
+// stands now: it keeps its phase, and the step costs the same however many
+// periods passed. Counting up from 0 never reaches a period of 0; the count
+// wrapping round must not make it fire either.
+TimerState advance(const TimerState& s, std::uint32_t period, std::uint64_t ms, bool& fired) {
+    fired = false;
     if (period == 0) return TimerState{static_cast<std::uint32_t>(s.count + ms), true, s.mode};
     const std::uint64_t toExpiry = s.count >= period ? 1 : period - s.count;
     if (ms < toExpiry) return TimerState{static_cast<std::uint32_t>(s.count + ms), true, s.mode};
-    if (s.mode != kTimerPeriodic) {
-        firings = 1;
-        return TimerState{0, false, s.mode};
-    }
+    fired = true;
+    if (s.mode != kTimerPeriodic) return TimerState{0, false, s.mode};
     const std::uint64_t after = ms - toExpiry;  // counted since the first expiry
-    firings = 1 + after / period;
     return TimerState{static_cast<std::uint32_t>(after % period), true, s.mode};
 }
 
@@ -155,11 +156,10 @@ void tickSlot(Slot& slot, bool checkStamps, std::uint64_t from, std::uint64_t to
         if (!s.running) return;
         const std::uint64_t ms = checkStamps ? countedMs(s, from, to) : to - from;
         if (ms == 0) return;
-        std::uint64_t firings = 0;
-        const TimerState next = advance(s, slot.period.load(), ms, firings);
+        bool fired = false;
+        const TimerState next = advance(s, slot.period.load(), ms, fired);
         if (slot.state.compare_exchange_weak(old, pack(next))) {
-            if (TimerCallback cb = slot.callback.load())
-                for (std::uint64_t i = 0; i < firings; ++i) cb();
+            if (TimerCallback cb = slot.callback.load(); cb && fired) cb();
             return;
         }
     }
@@ -167,8 +167,8 @@ void tickSlot(Slot& slot, bool checkStamps, std::uint64_t from, std::uint64_t to
 
 // Every millisecond that has passed since the last tick ran, counted. A
 // timer that was running through those milliseconds gets every one of
-// them, so a late tick makes the timers late but never slow. The caller
-// holds catchUpMutex.
+// them, so a late tick makes the timers late but never slow; each fires at
+// most once. The caller holds catchUpMutex.
 void catchUp() {
     const std::uint64_t from = tickedMs.load();
     const std::uint64_t due = clockNowMs();

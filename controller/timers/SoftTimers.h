@@ -44,7 +44,10 @@ void timerSetManualTick(bool manual);
 // sets it (microseconds), and timerCatchUp then does what the tick thread
 // does each time it wakes: a tick for every whole millisecond that has
 // passed since the last, where a timer counts only the milliseconds that
-// began after its start. Nothing without manual ticking.
+// began after its start. In one catch-up a timer fires at most once: a
+// periodic one whose period passed several times meanwhile fires once and
+// comes due next where its period from its start would have it. Nothing
+// without manual ticking.
 void timerSetManualClock(std::uint64_t us);
 void timerCatchUp();
 // The millisecond of the tick clock that the tick thread sleeps until after

@@ -38,7 +38,7 @@ for signal in TERM INT; do
   # pause of a few, each of which may be over by a second look).
   paused=0
   for _ in $(seq 1 200); do
-    if pgrep -s "$session" -x sleep >/dev/null; then
+    if session_processes -x sleep >/dev/null; then
       paused=1
       break
     fi
@@ -72,7 +72,7 @@ start_screen() {
 expect_end_within() {
   if ! session_ended_within "$1"; then
     fail "it still runs $1 s after the stop: $(cat "$work/out")"
-    kill -KILL $(pgrep -s "$session")
+    kill -KILL $(session_processes)
   fi
   expect_session_end "the screen" 0 "$(cat "$work/out")"
 }

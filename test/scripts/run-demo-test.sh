@@ -476,7 +476,7 @@ for line in "raw before the kill True" "as before 5 s after True"; do
 done
 expect_nothing_left
 expect_no_id "$demo"
-kill -KILL $(pgrep -s "${session:-0}") 2>/dev/null
+kill -KILL $(session_processes) 2>/dev/null
 session=0
 
 case_name="run.sh killed in its build: nothing holds the lock, and the next start runs"
@@ -492,7 +492,7 @@ expect_nothing_left
 holders=$(lock_holders)
 [[ -z "$holders" ]] || fail "the lock is held by $holders:"$'\n'"$(ps -o pid=,args= -p ${holders// /,})"
 flock -n "$demo/run.lock" true || fail "a next start would be refused"
-kill -KILL $(pgrep -s "$session") 2>/dev/null
+kill -KILL $(session_processes) 2>/dev/null
 session=0
 
 finish

@@ -10,6 +10,7 @@
 #   file_within FILE [SECONDS]              # whether FILE is there within 10 s (SECONDS)
 #   session_ended_within SECONDS            # whether the leader has ended by then
 #   expect_session_end WHAT STATUS [MORE]   # the leader's status, then nothing of it alive
+#   session_processes [PGREP OPTIONS]       # the ids of what runs in $session, if any
 #   script_test_cleanup_also() { ...; }     # more to end when the test ends
 #   finish                                  # the verdict and the exit code
 work=$(mktemp -d)
@@ -17,8 +18,17 @@ session=0
 failures=0
 case_name=""
 script_test_cleanup_also() { :; }
+# The processes of $session, the session a script under test runs in; none
+# (and a failure) where $session names none, for pgrep -s takes an empty
+# number or 0 for pgrep's own session: ctest's, with the user's shell and
+# every test beside it. This script's own session is never named either.
+session_processes() {
+  [[ $session =~ ^[0-9]+$ ]] && ((session > 1)) || return 1
+  [[ $session != "$(ps -o sid= -p $$ | tr -d ' ')" ]] || return 1
+  pgrep -s "$session" "$@"
+}
 script_test_cleanup() {
-  ((session > 0)) && kill -KILL $(pgrep -s "$session") 2>/dev/null
+  kill -KILL $(session_processes) 2>/dev/null
   script_test_cleanup_also
   rm -rf "$work"
 }
@@ -62,9 +72,9 @@ expect_session_end() {
   local status=0 left
   wait "$session" || status=$?
   ((status == $2)) || fail "$1 ended with $status, not $2${3:+; $3}"
-  left=$(pgrep -s "$session" -a)
+  left=$(session_processes -a)
   [[ -z "$left" ]] || fail "left running after $1's end:"$'\n'"$left"
-  kill -KILL $(pgrep -s "$session") 2>/dev/null
+  kill -KILL $(session_processes) 2>/dev/null
   session=0
 }
 

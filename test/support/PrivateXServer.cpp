@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +32,14 @@ bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 std::string socketPath(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
 
 // The first number whose reservation file this process can lock and that no
-// server outside the scheme uses; -1 when none is left.
+// server outside the scheme uses; -1 when none is left. A socket file that
+// no server listens on is what a server killed outright left (one that
+// ended with its test, by SIGKILL): Xvfb replaces it, and it holds the
+// number no more.
 int reserveDisplay(int& reservation) {
     for (int display = kFirstDisplay; display <= kLastDisplay; ++display) {
-        if (exists(socketPath(display)) || exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
+        if (PrivateXServer::listenedOn(socketPath(display)) || exists("/tmp/.X" + std::to_string(display) + "-lock"))
+            continue;
         const std::string path = "/tmp/.mirelta-xdisplay-" + std::to_string(display) + ".lock";
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) continue;
@@ -51,6 +57,22 @@ int reserveDisplay(int& reservation) {
 }  // namespace
 
 bool PrivateXServer::installed() { return ::access(kXvfb, X_OK) == 0; }
+
+bool PrivateXServer::listenedOn(const std::string& socketFile) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketFile.size() >= sizeof(address.sun_path)) return exists(socketFile);
+    socketFile.copy(address.sun_path, socketFile.size());
+    // Without blocking: a stopped server's full backlog makes a connect
+    // wait, and that server still listens.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return exists(socketFile);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (connected) return true;
+    return error != ENOENT && error != ECONNREFUSED && error != ENOTSOCK;
+}
 
 std::string PrivateXServer::clientAsanOptions() {
     const char* options = std::getenv("ASAN_OPTIONS");
@@ -152,9 +174,13 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
         // session, as the test's group does when the shell or job that
         // started the tests ends while they run; a suspended server would
         // answer again. Out of the test's group it no longer takes the
-        // terminal's interrupt with the test, so it ends with the test.
+        // terminal's interrupt with the test, so it ends with the test:
+        // by SIGKILL, the one signal that ends a stopped process too. A
+        // SIGTERM would stay pending on a suspended server for as long as
+        // nothing continues it, and with a subreaper of the session (which
+        // keeps its group's tie to the session) nothing does.
         ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != test) ::_exit(127);
         // Its warnings (fonts, keymaps) are no test's business.
         const int null = ::open("/dev/null", O_WRONLY);

@@ -42,6 +42,10 @@ public:
 
     // Whether this machine has the server at all (a test skips without it).
     static bool installed();
+    // Whether a server listens on the socket file (or it cannot be told):
+    // only then does the file hold its number. A server killed outright
+    // leaves its file behind.
+    static bool listenedOn(const std::string& socketFile);
 
     // A fresh MIT-MAGIC-COOKIE-1 (16 random bytes).
     static std::string newCookie();

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 
 #include "ChildProcess.h"
 #include "PrivateXServer.h"
+#include "TempFolder.h"
 #include "WaitUntil.h"
 
 namespace {
@@ -36,6 +40,28 @@ TEST(PrivateXServer, AKilledServersNumberStaysItsOwnAndCanBeTakenAgain) {
     EXPECT_NE(other.name(), first.name());
     const PrivateXServer again = PrivateXServer::replacing(first, 64, 64);
     EXPECT_EQ(again.name(), first.name());
+}
+
+// A socket file holds its number while a server listens on it, and no
+// longer once it is gone: one killed outright (with its test) leaves its
+// file behind, which Xvfb replaces.
+TEST(PrivateXServer, ASocketFileHoldsItsNumberOnlyWhileAServerListens) {
+    testsupport::TempDir folder("x-socket");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.file("X0");
+    EXPECT_FALSE(PrivateXServer::listenedOn(path)) << "no file";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        GTEST_SKIP() << "the temporary folder's path (TMPDIR) is too long for a socket's: " << path;
+    path.copy(address.sun_path, path.size());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    EXPECT_TRUE(PrivateXServer::listenedOn(path)) << "a server that listens";
+    ::close(server);
+    EXPECT_FALSE(PrivateXServer::listenedOn(path)) << "the file of a server that is gone";
 }
 
 // What /proc tells of a process: its state letter (T when stopped), its
@@ -128,6 +154,11 @@ void onHangUp(int) {}
 // whatever started the tests, the keeper for the test.
 class StoppedServer : public ::testing::Test {
 protected:
+    // Whether the leader takes over the orphans of its descendants (a
+    // subreaper), as a session's service manager or a terminal multiplexer
+    // does.
+    virtual bool underASubreaper() const { return false; }
+
     void SetUp() override {
         if (!PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_EQ(::pipe2(report_, O_CLOEXEC), 0);
@@ -136,6 +167,7 @@ protected:
         ASSERT_GE(leader_, 0);
         if (leader_ == 0) {
             ::setpgid(0, 0);
+            if (underASubreaper()) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
             ::close(report_[0]);
             ::close(go_[1]);
             if (::fork() == 0) keepAStoppedServer(report_[1], go_[0]);
@@ -222,6 +254,23 @@ TEST_F(StoppedServer, EndsWithTheTestThatKeptIt) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return gone(keeper_); }, 10000));
     keeper_ = 0;
     if (tieKept(xvfb_)) GTEST_SKIP() << "the server's new parent is in this session: its group kept its tie";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return gone(xvfb_); }, 10000)) << "the server outlived its test";
+}
+
+// The same where the leader is a subreaper: the server's new parent, in
+// the session and out of the server's group, keeps the group's tie, so the
+// kernel never continues it, and the end its test's death sends must end a
+// stopped process as it is.
+class StoppedServerUnderASubreaper : public StoppedServer {
+protected:
+    bool underASubreaper() const override { return true; }
+};
+
+TEST_F(StoppedServerUnderASubreaper, EndsWithTheTestThatKeptIt) {
+    ::kill(keeper_, SIGKILL);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gone(keeper_); }, 10000));
+    keeper_ = 0;
+    ASSERT_TRUE(tieKept(xvfb_)) << "the server's new parent is not the subreaper";
     EXPECT_TRUE(testsupport::waitUntil([&] { return gone(xvfb_); }, 10000)) << "the server outlived its test";
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramStop.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace testsupport {
@@ -31,6 +33,63 @@ int reap(pid_t pid, int& status) {
             status = -1;
             return -1;
         }
+    }
+}
+
+// Whether a process of the group other than a zombie is left. kill's test
+// counts zombies too: a member whose parent has ended is reaped by whoever
+// takes it over, which may be slow to, or never do so.
+bool groupRuns(pid_t group) {
+    if (::kill(-group, 0) != 0 && errno == ESRCH) return false;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return true;  // none can be told apart: the group counts as running until the bound
+    bool runs = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
+        std::string text;
+        std::getline(in, text);
+        const std::size_t close = text.rfind(')');  // the name may hold blanks and parentheses
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0, itsGroup = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %ld %ld", &state, &parent, &itsGroup) != 3) continue;
+        if (itsGroup == group && state != 'Z' && state != 'X') {
+            runs = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return runs;
+}
+
+// What a stop has seen of the stopped program so far.
+struct Stopping {
+    pid_t pid;
+    bool group;
+    bool leaderReaped = false;
+    int status = -1;  // the leader's, once reaped
+};
+
+// Waits up to timeoutMs for the child's end and, for a group, for that of
+// every other process of the group too (which outlive the child as
+// orphans): only then has the stop ended what it started.
+bool waitForStop(Stopping& s, int timeoutMs) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!s.leaderReaped) {
+        if (!waitForEnd(s.pid, timeoutMs, s.status)) return false;
+        s.leaderReaped = true;
+    }
+    if (!s.group) return true;
+    for (;;) {
+        // Members that this process took over (as a subreaper) are its to reap.
+        int ignored = 0;
+        while (::waitpid(-s.pid, &ignored, WNOHANG) > 0) {
+        }
+        if (!groupRuns(s.pid)) return true;
+        const long long left = msLeft(deadline);
+        if (left <= 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
     }
 }
 
@@ -66,31 +125,45 @@ bool waitForEnd(pid_t pid, int timeoutMs, int& status) {
 }
 
 int stopProgram(pid_t pid, int signal, const std::string& name, const StopOptions& options) {
-    const pid_t target = options.group ? -pid : pid;
+    if (pid <= 0) {
+        // kill would take 0 for this process's own group, -1 for every process.
+        std::fprintf(stderr, "program stop: %s has no process id (%d): nothing stopped\n", name.c_str(),
+                     static_cast<int>(pid));
+        return -1;
+    }
+    bool group = options.group;
+    if (group && (::getpgid(pid) != pid || pid == ::getpgrp())) {
+        // A group that the child does not lead may be this process's own.
+        std::fprintf(stderr, "program stop: %s (pid %d) leads no process group of its own: stopped alone\n",
+                     name.c_str(), static_cast<int>(pid));
+        group = false;
+    }
+    const pid_t target = group ? -pid : pid;
     ::kill(target, signal);
     if (options.resume && signal != SIGKILL) ::kill(target, SIGCONT);
-    int status = -1;
-    if (waitForEnd(pid, options.graceMs, status)) return status;
+    Stopping stopping{pid, group};
+    if (waitForStop(stopping, options.graceMs)) return stopping.status;
 
     const std::string sent = signalName(signal);
-    std::string story = "program stop: " + name + " (pid " + std::to_string(pid) + ") still ran " +
+    const std::string who = stopping.leaderReaped ? name + "'s group" : name;
+    std::string story = "program stop: " + who + " (pid " + std::to_string(pid) + ") still ran " +
                         std::to_string(options.graceMs) + " ms after " + sent;
     bool ended = false;
     if (signal != SIGKILL) {
         ::kill(target, signal);
         story += ": sent " + sent + " again";
-        ended = waitForEnd(pid, options.graceMs, status);
+        ended = waitForStop(stopping, options.graceMs);
         if (!ended) story += ", then SIGKILL " + std::to_string(options.graceMs) + " ms later";
     } else {
         story += ": sent SIGKILL again";
     }
     if (!ended) {
         ::kill(target, SIGKILL);
-        ended = waitForEnd(pid, kKilledReapMs, status);
+        ended = waitForStop(stopping, kKilledReapMs);
     }
     story += ended ? "; it ended" : "; not reaped " + std::to_string(kKilledReapMs) + " ms after SIGKILL: left to run";
     std::fprintf(stderr, "%s\n", story.c_str());
-    return ended ? status : -1;
+    return ended ? stopping.status : -1;
 }
 
 }  // namespace testsupport

@@ -21,7 +21,10 @@ constexpr int kKilledReapMs = 20000;
 
 struct StopOptions {
     // Signal the process group that the child leads, not the child alone
-    // (a supervisor script and what it started).
+    // (a supervisor script and what it started), and wait until every
+    // process of the group has ended, not the child alone: the bound and
+    // the SIGKILL at its end hold for them all. A child that leads no group
+    // of its own is stopped alone, which a line says.
     bool group = false;
     // The child was stopped (SIGSTOP): it takes any signal but SIGKILL only
     // once it runs again, so SIGCONT follows the first one.
@@ -38,7 +41,9 @@ bool waitForEnd(pid_t pid, int timeoutMs, int& status);
 // end; after graceMs the signal once more, after graceMs again SIGKILL
 // (which is sent at once where it was the signal). The child's wait status,
 // or -1 when it was not reaped kKilledReapMs after SIGKILL either (it is
-// left as it is).
+// left as it is), or when pid names no process (0 or below: nothing is
+// sent). The line names "NAME's group" where the child had ended and
+// another process of its group had not.
 int stopProgram(pid_t pid, int signal, const std::string& name, const StopOptions& options = {});
 
 }  // namespace testsupport

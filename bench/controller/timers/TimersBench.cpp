@@ -9,7 +9,7 @@
 //   bench_timers [--expiries=N] [--smoke] [benchmark options]
 //
 // 1,000 expiries unless --expiries says otherwise; --smoke (the suite's run)
-// measures 20.
+// measures 20. BM_CatchUpAfterStall times one catch-up after a stall.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -93,6 +93,46 @@ void BM_ExpiryToFlag(benchmark::State& state) {
         static_cast<double>(std::count_if(fromPeriod.begin(), fromPeriod.end(), [](double us) { return us < 0; }));
 }
 
+// The catch-up after a stall of the whole program, or a jump of the clock:
+// every slot a periodic timer of 1 ms, the tick's clock in the benchmark's
+// hand, and one catch-up over the stall's milliseconds. Its time (catch_up_us)
+// stays that of a few calls per timer however long the stall, as each fires
+// once (firings: one per timer).
+std::atomic<std::uint64_t> stallFirings{0};
+void countStallFiring() { ++stallFirings; }
+
+void BM_CatchUpAfterStall(benchmark::State& state) {
+    const auto stallMs = static_cast<std::uint64_t>(state.range(0));
+    plinth::timerSetManualTick(true);
+    plinth::timerReset();
+    double totalUs = 0;
+    std::uint64_t firings = 0;
+    std::uint64_t nowMs = 1000;
+    plinth::timerSetManualClock(nowMs * 1000);
+    for (std::uint8_t id = 0; id < plinth::kTimerCount; ++id) {
+        if (plinth::timerCreate(id, 1, plinth::kTimerPeriodic, countStallFiring) != 0 || plinth::timerStart(id) != 0) {
+            state.SkipWithError("the timers could not be started");
+            plinth::timerReset();
+            plinth::timerSetManualTick(false);
+            return;
+        }
+    }
+    for (auto _ : state) {
+        stallFirings = 0;
+        nowMs += stallMs;
+        plinth::timerSetManualClock(nowMs * 1000);
+        const Clock::time_point start = Clock::now();
+        plinth::timerCatchUp();
+        totalUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        firings += stallFirings;
+    }
+    plinth::timerReset();
+    plinth::timerSetManualTick(false);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["catch_up_us"] = totalUs / iterations;
+    state.counters["firings"] = static_cast<double>(firings) / iterations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +148,11 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    // A stall of 1 s and one of 49 days.
+    benchmark::RegisterBenchmark("BM_CatchUpAfterStall", BM_CatchUpAfterStall)
+        ->Arg(1000)
+        ->Arg(49ll * 24 * 3600 * 1000)
+        ->Iterations(smoke ? 3 : 100)
+        ->Unit(benchmark::kMicrosecond);
     return benchfigures::runBenchmarks();
 }

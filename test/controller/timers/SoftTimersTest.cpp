@@ -185,10 +185,12 @@ TEST_F(SoftTimerTest, RestartsRacingTheTickLeaveEveryTimerConsistent) {
 // after which it runs the ticks of every millisecond it missed. A lag may
 // be a stall of the whole program, however long. A timer is started at
 // startUs (during the lag or not, or within the catch-up that ends it: after
-// that wake-up read its clock, before it counted the timer). Each firing k
-// must come no sooner than k periods after the start, and no later than the
-// first wake-up after that (a lag that has ended must not leave a timer
-// behind).
+// that wake-up read its clock, before it counted the timer). The points of
+// its period grid are its start plus each whole number of periods (the
+// first alone for a one-shot timer): it fires at the first wake-up at or
+// after each, never sooner, and no later (a lag that has ended must not
+// leave a timer behind); the points that pass within one lag fire once, in
+// its catch-up.
 struct LagCase {
     const char* name;
     std::uint8_t mode;
@@ -230,13 +232,13 @@ TEST_P(SoftTimerLag, NeverFiresBeforeItsPeriodFromItsStart) {
         timerCatchUp();
         while (static_cast<int>(firings.size()) < fired) firings.push_back(us);
     }
-    ASSERT_EQ(c.mode == kTimerOneShot ? 1u : 3u, firings.size());
-    for (std::size_t k = 1; k <= firings.size(); ++k) {
-        SCOPED_TRACE("firing " + std::to_string(k));
-        const std::uint64_t dueUs = c.startUs + k * c.periodMs * 1000;
-        EXPECT_GE(firings[k - 1], dueUs);
-        EXPECT_LE(firings[k - 1], std::max(dueUs, c.lagToUs) + 1000);
+    std::vector<std::uint64_t> expected;
+    for (std::uint64_t k = 1; k == 1 || c.mode == kTimerPeriodic; ++k) {
+        const auto at = std::lower_bound(wakeUps.begin(), wakeUps.end(), c.startUs + k * c.periodMs * 1000);
+        if (at == wakeUps.end()) break;
+        if (expected.empty() || expected.back() != *at) expected.push_back(*at);
     }
+    EXPECT_EQ(expected, firings) << "the clock (us) at each firing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         LagCase{"OneShotStartedMidMillisecondDuringTheLag", kTimerOneShot, 20, 1004600, 1000000, 1010000},
         LagCase{"PeriodicStartedDuringTheLag", kTimerPeriodic, 20, 1005000, 1000000, 1010000},
         // Started just before the lag: every missed millisecond counts, and
-        // the firings it missed all come in the catch-up.
+        // the firings it missed come in the catch-up, as one.
         LagCase{"OneShotRunningThroughTheLag", kTimerOneShot, 5, 1000000, 1000000, 1010000},
         LagCase{"PeriodicRunningThroughTheLag", kTimerPeriodic, 3, 999500, 1000000, 1010000},
         // No lag at all: a start within a millisecond does not count that
@@ -261,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         LagCase{"OneShotThroughAStallOf36Minutes", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 36 * kMinuteUs},
         LagCase{"OneShotThroughAStallOf40Minutes", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 40 * kMinuteUs},
         LagCase{"OneShotThroughAStallOf10Hours", kTimerOneShot, 10, 1000000, 1000000, 1000000 + 600 * kMinuteUs},
-        // Two firings due during the stall, both in its catch-up, the third
-        // on time after it.
+        // Two firings due during the stall, one for both in its catch-up,
+        // the third on time after it.
         LagCase{"PeriodicThroughAStallOf36Minutes", kTimerPeriodic, 15 * 60 * 1000, 1000000, 1000000,
                 1000000 + 36 * kMinuteUs},
         LagCase{"OneShotStartedWithinTheCatchUpOfALongStall", kTimerOneShot, 10, 1000400 + 40 * kMinuteUs, 1000000,
@@ -321,6 +323,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerStall,
                                            StallCase{"FortyMinutes", 40 * kMinuteUs},
                                            StallCase{"SeventyOneMinutes", 71 * kMinuteUs},
                                            StallCase{"TenHours", 600 * kMinuteUs}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A periodic timer of 10 ms through a stall of the whole program, or a jump
+// of the clock: its catch-up fires it once, however many of its periods
+// passed (each firing is a call of its callback, and the catch-up's work),
+// and it comes due next on the grid of its start, neither sooner nor later.
+struct PeriodicStallCase {
+    const char* name;
+    std::uint64_t stallMs;
+};
+
+void PrintTo(const PeriodicStallCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftTimerPeriodicStall : public SoftTimerTest, public ::testing::WithParamInterface<PeriodicStallCase> {};
+
+TEST_P(SoftTimerPeriodicStall, FiresOnceAndKeepsItsPhase) {
+    constexpr std::uint64_t kStartMs = 1000;
+    constexpr std::uint64_t kPeriodMs = 10;
+    const std::uint64_t nowMs = kStartMs + GetParam().stallMs;
+    const std::uint64_t nextMs = kStartMs + (GetParam().stallMs / kPeriodMs + 1) * kPeriodMs;
+    timerSetManualClock(kStartMs * 1000);
+    ASSERT_EQ(0, timerCreate(9, kPeriodMs, kTimerPeriodic, countFiring));
+    ASSERT_EQ(0, timerStart(9));
+    timerSetManualClock(nowMs * 1000);
+    timerCatchUp();
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(static_cast<std::int64_t>(nextMs), timerNextTickMs());
+    EXPECT_EQ(static_cast<std::int64_t>(nextMs - nowMs), timerMsUntilExpiry(9));
+    timerSetManualClock(nextMs * 1000 - 1);
+    timerCatchUp();
+    EXPECT_EQ(1, fired);
+    timerSetManualClock(nextMs * 1000);
+    timerCatchUp();
+    EXPECT_EQ(2, fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftTimerPeriodicStall,
+                         ::testing::Values(PeriodicStallCase{"OnePeriod", 10},
+                                           PeriodicStallCase{"AFewPeriodsAndAPart", 37},
+                                           PeriodicStallCase{"TwoToThe32Ms", std::uint64_t{1} << 32},
+                                           PeriodicStallCase{"FortyNineDays", 49ull * 24 * 3600 * 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The tick thread's sleep, with the tick's clock in the test's hand: it
