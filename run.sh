@@ -86,11 +86,15 @@ run_record="$demo/run-$$.programs"
 run_mark=""
 # The user's lock file, once it is ours.
 held_user_lock=""
+# A second Ctrl-C (or SIGTERM) while it stops is let pass, as in
+# demo_stop_all. A build step (setsid in front) leads a session of its own:
+# it is stopped whole, as cmake alone outlives a SIGTERM until its
+# compilers have ended, and Ctrl-C on the terminal no longer reaches them.
 unlock_demo() {
   trap_is_ours EXIT || return 0
-  trap - INT TERM
-  if ((step > 0)) && signal_same TERM "$step" "$step_start"; then
-    end_within run.sh "the start's step" "$step" "$step_start" 5 || true
+  trap '' INT TERM HUP
+  if ((step > 0)) && signal_group_same TERM "$step" "$step_start"; then
+    end_within run.sh "the start's step" "$step" "$step_start" 5 signal_group_same || true
   fi
   # What the step or a program started and left (a build's compilers, a
   # PLINTH whose supervisor had to be killed).
@@ -311,7 +315,7 @@ jobs=4
 if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
 rm -f "$demo/jobs"
 echo "run.sh: configuring and building into $build"
-run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
 # Into a file, not through a command substitution: a trap that runs during
@@ -322,7 +326,7 @@ if grep -qw Mirelta_Exam "$demo/targets"; then
   exam_program=1
 fi
 rm -f "$demo/targets"
-run_step cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+run_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 check_ports || exit 1
 
 bin="$build/bin"

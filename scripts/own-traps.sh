@@ -20,7 +20,7 @@
 #   trap 'trap_is_ours TERM && stop' TERM
 #   stop() { trap_is_ours EXIT || return 0; ...; }   # an EXIT trap's function
 #   kill_started TERM "$pid"      # kill's status; quiet
-#   wait_ended "$pid"             # its status, once it has really ended
+#   wait_ended "$pid" [COMMAND...]   # its status, once it has really ended
 #
 # A trapped signal cuts the wait builtin short, with 128 + its number, and
 # where it lands just as that wait reaps a child, bash 5.2 drops what it
@@ -76,14 +76,19 @@ kill_started() {
 # where PID ended meanwhile, the cut wait's status stands for its own, which
 # bash may no longer have. Where a wait for another child may have missed
 # PID's end, ask kill -0 first: a wait for a child counted as running for
-# good would block.
+# good would block. With COMMAND, each cut wait first runs it (a trap that
+# asked PID to end bounds the rest of the wait so); where it fails, the cut
+# wait's status is returned at once. Quiet: bash's own line for a child
+# ended by SIGKILL ("Killed") is not the script's to say.
 wait_ended() {
-  local taken status
+  local pid=$1 taken status
+  shift
   while :; do
     taken=$own_traps_taken
-    wait "$1"
+    wait "$pid" 2>/dev/null
     status=$?
-    ((own_traps_taken != taken)) && kill -0 "$1" 2>/dev/null || return "$status"
+    ((own_traps_taken != taken)) && kill -0 "$pid" 2>/dev/null || return "$status"
+    (($# == 0)) || "$@" || return "$status"
   done
 }
 
@@ -118,28 +123,37 @@ same_process() {
 signal_same() {
   same_process "$2" "$3" && kill -"$1" "$2" 2>/dev/null
 }
+# The same to the whole process group that PID leads (a build in a session
+# of its own: cmake outlives a SIGTERM of its own until its compilers end),
+# or to PID alone while it does not lead one yet.
+signal_group_same() {
+  same_process "$2" "$3" && { kill -"$1" -- "-$2" 2>/dev/null || kill -"$1" "$2" 2>/dev/null; }
+}
 
 # Waits for the end of PID (started at START), already sent SIGTERM: where
 # it still runs after SECONDS, sends SIGTERM again (a program may sleep
 # through one that lands just before its pause), and after SECONDS more
-# SIGKILL, saying each on standard error as "WHO: NAME ...". Pauses in the
+# SIGKILL, saying each on standard error as "WHO: NAME ...", each sent by
+# SENDER (signal_same, or signal_group_same for a group). Pauses in the
 # foreground, no wait for a trap to cut short; a stop's wait never lasts
-# for good. Fails where even SIGKILL left it running for a second.
+# for good. Fails where even SIGKILL left it running for a second. The
+# pauses are quiet: bash's "Killed" line for a child that SIGKILL ended
+# is said while one runs, and the stop says its own.
 end_within() {
-  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 tries round
+  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} tries round
   for round in again kill last; do
     for ((tries = 0; tries < seconds * 10; tries++)); do
       same_process "$pid" "$start" || return 0
-      sleep 0.1
+      { sleep 0.1; } 2>/dev/null
     done
     case $round in
       again)
         echo "$who: $name still runs $seconds s after SIGTERM: sending SIGTERM again" >&2
-        signal_same TERM "$pid" "$start" || true
+        "$send" TERM "$pid" "$start" || true
         ;;
       kill)
         echo "$who: $name still runs $((2 * seconds)) s after SIGTERM: sending SIGKILL" >&2
-        signal_same KILL "$pid" "$start" || true
+        "$send" KILL "$pid" "$start" || true
         seconds=1
         ;;
     esac

@@ -27,8 +27,12 @@ source "$(dirname "$0")/script-test.sh"
 # so that whatever is left is found by the work folder's name. Each step of
 # the setup and the build writes to $work/held when it has the demo's lock
 # open; the build fails or hangs while $work/build-fails or
-# $work/build-hangs is there (the latter says so in $work/building).
+# $work/build-hangs is there (the latter says so in $work/building). While
+# $work/build-compiles is there, the build is a real one, cmake's and a
+# compiler's: of a throwaway project ($work/slow) whose one source takes
+# minutes to compile.
 stubs="$work/stubs"
+real_cmake=$(command -v cmake)
 bin="$work/build/bin"
 demo="$work/demo folder"
 mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp"
@@ -43,10 +47,12 @@ HELD
 } >"$stubs/held-check"
 {
   cat "$stubs/held-check"
+  printf 'real_cmake=%q\n' "$real_cmake"
   cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
 if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
   [[ ! -e "$work/build-fails" ]] || exit 1
+  [[ ! -e "$work/build-compiles" ]] || exec "$real_cmake" --build "$work/slow/build"
   if [[ -e "$work/build-hangs" ]]; then
     touch "$work/building"
     exec -a "$0" sleep 1000
@@ -283,6 +289,7 @@ for line in "run.sh: Ctrl-C: stopping the demo" "Mirelta_Exam ended with exit co
   "PLINTH ended with exit code 137 (SIGKILL)"; do
   grep -qxF -- "$line" "$work/err" || fail "no line \"$line\" on standard error:"$'\n'"$(cat "$work/err")"
 done
+! grep -w Killed "$work/err" || fail "bash's own lines of a killed PLINTH"
 left=$(ours)
 [[ -z "$left" ]] || fail "left running:"$'\n'"$(ps -o pid=,args= -p $left)"
 holders=$(lock_holders)
@@ -421,6 +428,61 @@ expect_session_end run.sh 130
 expect_nothing_left
 expect_no_id "$demo"
 rm "$work/build-hangs"
+
+# A real build, cmake's and a compiler's: cmake outlives a SIGTERM of its
+# own until its compilers have ended. The throwaway project is configured
+# here, by the real cmake; its source spins the compiler's constant
+# evaluation for minutes.
+mkdir -p "$work/slow"
+cat >"$work/slow/CMakeLists.txt" <<'SLOW'
+cmake_minimum_required(VERSION 3.16)
+project(slow CXX)
+add_executable(slow slow.cpp)
+target_compile_options(slow PRIVATE -fconstexpr-loop-limit=2000000000 -fconstexpr-ops-limit=1000000000000)
+SLOW
+cat >"$work/slow/slow.cpp" <<'SLOW'
+constexpr long spin(long n) { long sum = 0; for (long i = 0; i < n; ++i) sum += i % 7; return sum; }
+static_assert(spin(1000000000) > 0);
+int main() { return 0; }
+SLOW
+"$real_cmake" -S "$work/slow" -B "$work/slow/build" >"$work/slow/configure.log" 2>&1 ||
+  fail "the throwaway project did not configure: $(cat "$work/slow/configure.log")"
+# Whether a compiler of the throwaway project runs.
+compiling() {
+  local pid name
+  for pid in $(pgrep -f -- "$work/slow/slow.cpp"); do
+    read -r name 2>/dev/null <"/proc/$pid/comm" && [[ $name == cc1plus ]] && return 0
+  done
+  return 1
+}
+touch "$work/build-compiles"
+for how in "SIGTERM to run.sh" "the README's stop line"; do
+  case_name="$how during a real compile: run.sh ends within 5 s with 143, and no compiler is left"
+  run_demo >"$work/compile.out" 2>"$work/compile.err"
+  session=$!
+  for _ in $(seq 1 600); do
+    compiling && break
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! compiling; then
+    fail "no compile within 30 s:"$'\n'"$(cat "$work/compile.out" "$work/compile.err")"
+  elif [[ $how == "SIGTERM to run.sh" ]]; then
+    kill -TERM "$session"
+  else
+    (cd "$work/root" && bash -c "$readme_stop") >"$work/readme-stop.out" 2>&1 ||
+      fail "\"$readme_stop\" failed: $(cat "$work/readme-stop.out")"
+  fi
+  if ! session_ended_within 5; then
+    fail "run.sh still runs 5 s after the stop:"$'\n'"$(cat "$work/compile.err")"
+    kill -TERM "$session"
+  fi
+  expect_session_end run.sh 143 "$(cat "$work/compile.err")"
+  ! compiling || fail "a compiler is left:"$'\n'"$(pgrep -a -f -- "$work/slow/slow.cpp")"
+  expect_nothing_left
+  expect_no_id "$demo"
+done
+rm "$work/build-compiles"
 
 case_name="run.sh killed by SIGKILL while its programs run: within 5 s nothing it started runs on"
 start_demo
