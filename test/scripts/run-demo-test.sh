@@ -105,7 +105,13 @@ while True:
 time.sleep(1000)
 ' "$2"
 BRIDGE
-stand_in PLINTH </dev/null
+# PLINTH: with PLINTH_SLOW_STOP set, it takes 2 s over SIGTERM.
+stand_in PLINTH <<'PLINTH'
+if [[ -n "${PLINTH_SLOW_STOP:-}" ]]; then
+  trap 'sleep 2; exit 143' TERM
+  while :; do sleep 0.1; done
+fi
+PLINTH
 stand_in tty-release </dev/null
 sed -i 's/^exec -a .*/exit 0/' "$bin/tty-release"
 # The restart peer says where it was asked to listen.
@@ -149,7 +155,7 @@ printf 'portnormal = %s\nporttransfer = %s\n' "$command_port" "$transfer_port" >
 # temporary folder (the exam program's socket, the user's demo lock) is the
 # test's own. Its input is /dev/null, or what $demo_input names.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" RUN_BUILD_DIR="$work/build" \
     RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
     RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
@@ -175,9 +181,9 @@ expect_nothing_left() {
   fail "left running 5 s after run.sh's end:"$'\n'"$(ps -o pid=,args= -p "${left//$'\n'/,}")"
   kill -KILL $left 2>/dev/null
 }
-# The lock file of FOLDER names no process.
+# The lock file of FOLDER (run.lock, or FILE) names no process.
 expect_no_id() {
-  [[ ! -s "$1/run.lock" ]] || fail "its run.lock still names $(head -n1 "$1/run.lock")"
+  [[ ! -s "$1/${2:-run.lock}" ]] || fail "its ${2:-run.lock} still names $(head -n1 "$1/${2:-run.lock}")"
 }
 ours() { pgrep -f -- "$work"; }
 script_test_cleanup_also() {
@@ -237,9 +243,17 @@ for row in "command port     127.0.0.1:$command_port " "transfer port    127.0.0
   grep -qF -- "  $row" "$work/out" || fail "no row \"$row…\":"$'\n'"$(cat "$work/out")"
 done
 
-case_name="no program the demo started holds its lock, nor its setup or build"
-holders=$(lock_holders)
-[[ "$holders" == "$session " ]] || fail "held by ${holders:-nobody}, not by run.sh ($session) alone"
+# Its watchdog holds it too, to stop what a killed run.sh left before a
+# new demo starts (and so does its pause, a child of its own).
+case_name="no program the demo started holds its lock, nor its setup or build: run.sh and its watchdog alone"
+watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
+holders=""
+for holder in $(lock_holders); do
+  [[ "$(ps -o ppid= -p "$holder")" -eq "${watchdog:-0}" ]] || holders+="$holder "
+done
+expected=$(printf '%s\n' "$session" "$watchdog" | sort -u | tr '\n' ' ')
+[[ -n "$watchdog" && "$holders" == "$expected" ]] ||
+  fail "held by ${holders:-nobody}, not by run.sh ($session) and its watchdog (${watchdog:-not found}) alone"
 [[ ! -s "$work/held" ]] || fail "$(sort -u "$work/held")"
 first=$session
 
@@ -250,7 +264,7 @@ before=$(snapshot)
 run_demo >"$work/second.out" 2>"$work/second.err"
 session=$!
 expect_refused "$work/second"
-for text in "a demo already runs from $demo (run.sh, process id $first)" "one demo runs at a time" "$stop_line"; do
+for text in "a demo already runs from $demo (run.sh, process id $first)" "one demo runs at a time for each user" "$stop_line"; do
   grep -qF -- "$text" "$work/second.err" || fail "no \"$text\" in its message:"$'\n'"$(cat "$work/second.err")"
 done
 after=$(snapshot)
@@ -267,7 +281,7 @@ expect_beside_refused() {
     grep -qF -- "$text" "$work/beside.err" || fail "no \"$text\":"$'\n'"$(cat "$work/beside.err")"
   done
   ! grep -qF "configuring" "$work/beside.out" || fail "it went on to its build:"$'\n'"$(cat "$work/beside.out")"
-  expect_no_id "$work/demo-2"
+  [[ ! -e "$work/demo-2" ]] || fail "it left $(find "$work/demo-2")"
   session=$first
 }
 case_name="a second demo in a folder of its own: refused at its start, naming the first"
@@ -405,6 +419,30 @@ grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/h
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 
+case_name="a demo folder that run.sh made: git leaves all of it out"
+if command -v git >/dev/null; then
+  git init -q "$work"
+  untracked=$(git -C "$work" status --porcelain --untracked-files=all -- demo-2)
+  [[ -e "$work/demo-2/run.lock" && -z "$untracked" ]] || fail "git sees: ${untracked:-no run.lock there}"
+  rm -rf "$work/.git"
+else
+  echo "NOT CHECKED: $case_name: git is not installed"
+fi
+
+# A shared temporary folder where another user made the folder of the
+# user's lock: the user cannot remove it.
+case_name="the folder of the user's lock made by another user: refused, naming TMPDIR"
+mkdir -p "$work/shared/mirelta-demo-$(id -u)"
+if chown nobody "$work/shared/mirelta-demo-$(id -u)" 2>/dev/null; then
+  demo_tmp="$work/shared" run_demo >"$work/shared.out" 2>"$work/shared.err"
+  session=$!
+  expect_refused "$work/shared"
+  grep -qF "is another user's; nothing was started: set TMPDIR to a folder of your own" "$work/shared.err" &&
+    ! grep -qF "remove it" "$work/shared.err" || fail "its words: $(cat "$work/shared.err")"
+else
+  echo "NOT CHECKED: $case_name: a folder of another user's needs chown, which this user may not"
+fi
+
 case_name="a build that fails: run.sh ends with it, and its lock file names no process"
 touch "$work/build-fails"
 run_demo >"$work/failed.out" 2>"$work/failed.err"
@@ -491,9 +529,47 @@ wait "$session" 2>/dev/null
 killed=$session
 session=0
 expect_nothing_left
-text="demo-watchdog: run.sh (process id $killed) ended without its stop: stopping what it started"
-grep -qxF -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
+for text in "demo-watchdog: run.sh (process id $killed) ended without its stop: stopping what it started" \
+  "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of that demo runs"; do
+  grep -qx -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
+done
 expect_no_id "$demo"
+expect_no_id "$work/tmp/mirelta-demo-$(id -u)" demo.lock
+
+case_name="a start right after a kill -9 of a demo: it says the last demo is being stopped, waits for that, and starts"
+# The watchdog's stop takes 2 s here, as PLINTH does over its SIGTERM.
+PLINTH_SLOW_STOP=1 start_demo
+kill -KILL "$session"
+wait "$session" 2>/dev/null
+run_demo >"$work/after-kill.out" 2>"$work/after-kill.err"
+session=$!
+for _ in $(seq 1 600); do
+  grep -qF "Stop with" "$work/after-kill.out" && break
+  kill -0 "$session" 2>/dev/null || break
+  sleep 0.05
+done
+grep -qF "Stop with" "$work/after-kill.out" || fail "it did not start:"$'\n'"$(cat "$work/after-kill.err")"
+grep -qxF "run.sh: the last demo is still being stopped (its run.sh was killed; its watchdog stops what it started): waiting for that" \
+  "$work/after-kill.err" || fail "no word of the wait:"$'\n'"$(cat "$work/after-kill.err")"
+kill -TERM "$session"
+expect_session_end run.sh 143
+
+case_name="a demo whose run.sh and watchdog were both killed: the README's line stops what they left"
+start_demo
+watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
+kill -KILL $watchdog "$session"
+wait "$session" 2>/dev/null
+session=0
+readme_left=$(sed -n 's/^| a demo whose run.sh and watchdog were both killed | `\([^`]*\)`.*/\1/p' "$repository/README.md")
+ln -sfn "$repository/scripts" "$work/root/scripts"
+if [[ -z "$readme_left" ]]; then
+  fail "no such line in the README"
+elif ! (cd "$work/root" && bash -c "$readme_left") >"$work/left.out" 2>&1; then
+  fail "\"$readme_left\" failed: $(cat "$work/left.out")"
+fi
+grep -qx "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of that demo runs" "$work/left.out" ||
+  fail "no word of what it stopped: $(cat "$work/left.out")"
+expect_nothing_left
 
 case_name="the next start, with a display file of a killed screen left: it runs, on its own screen's display"
 echo :99 >"$demo/screen/display"
