@@ -244,12 +244,15 @@ for row in "command port     127.0.0.1:$command_port " "transfer port    127.0.0
 done
 
 # Its watchdog holds it too, to stop what a killed run.sh left before a
-# new demo starts (and so does its pause, a child of its own).
+# new demo starts (and so do its pauses, each a child of its own for 0.2 s:
+# a holder counts where it holds the lock in two looks 0.5 s apart).
 case_name="no program the demo started holds its lock, nor its setup or build: run.sh and its watchdog alone"
 watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
+first_look=$(lock_holders)
+sleep 0.5
 holders=""
 for holder in $(lock_holders); do
-  [[ "$(ps -o ppid= -p "$holder")" -eq "${watchdog:-0}" ]] || holders+="$holder "
+  [[ " $first_look " != *" $holder "* ]] || holders+="$holder "
 done
 expected=$(printf '%s\n' "$session" "$watchdog" | sort -u | tr '\n' ' ')
 [[ -n "$watchdog" && "$holders" == "$expected" ]] ||
