@@ -117,9 +117,21 @@ token=$6
 tty=${7:-}
 settings=${8:-}
 
-trap 'trap_is_ours TERM && exit 0' TERM
-# Pauses in the foreground: the SIGTERM's trap runs once the pause is over.
-while same_process "$watched" "$watched_start"; do sleep 0.2; done
+# Its pause runs in the background, and the SIGTERM of run.sh's stop ends
+# the wait for it, and it, at once: run.sh's stop waits for the watchdog's
+# end. (A trap that lands as the wait reaps the pause may leave bash
+# counting it as running, but the trap ends the watchdog.)
+pause=0
+pause_start=""
+trap 'trap_is_ours TERM && { ((pause == 0)) || signal_same TERM "$pause" "$pause_start"; exit 0; }' TERM
+while same_process "$watched" "$watched_start"; do
+  sleep 0.2 &
+  pause=$!
+  read_start "$pause" || true
+  pause_start=$proc_start
+  wait "$pause"
+  pause=0
+done
 [[ -e "$record" ]] || exit 0
 
 # From here on, nothing stops the watchdog but SIGKILL: the stop line of

@@ -136,15 +136,16 @@ signal_group_same() {
 # SIGKILL, saying each on standard error as "WHO: NAME ...", each sent by
 # SENDER (signal_same, or signal_group_same for a group). Pauses in the
 # foreground, no wait for a trap to cut short; a stop's wait never lasts
-# for good. Fails where even SIGKILL left it running for a second. The
-# pauses are quiet: bash's "Killed" line for a child that SIGKILL ended
-# is said while one runs, and the stop says its own.
+# for good. Fails where even SIGKILL left it running for a second. It
+# looks every 0.02 s, as a stop waits for its programs one after the
+# other. The pauses are quiet: bash's "Killed" line for a child that
+# SIGKILL ended is said while one runs, and the stop says its own.
 end_within() {
   local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} tries round
   for round in again kill last; do
-    for ((tries = 0; tries < seconds * 10; tries++)); do
+    for ((tries = 0; tries < seconds * 50; tries++)); do
       same_process "$pid" "$start" || return 0
-      { sleep 0.1; } 2>/dev/null
+      { sleep 0.02; } 2>/dev/null
     done
     case $round in
       again)

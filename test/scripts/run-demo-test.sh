@@ -105,10 +105,12 @@ while True:
 time.sleep(1000)
 ' "$2"
 BRIDGE
-# PLINTH: with PLINTH_SLOW_STOP set, it takes 2 s over SIGTERM.
+# PLINTH: with PLINTH_SLOW_STOP set, it takes 2 s over SIGTERM, once it
+# has made that file.
 stand_in PLINTH <<'PLINTH'
 if [[ -n "${PLINTH_SLOW_STOP:-}" ]]; then
   trap 'sleep 2; exit 143' TERM
+  : >"$PLINTH_SLOW_STOP"
   while :; do sleep 0.1; done
 fi
 PLINTH
@@ -204,11 +206,15 @@ snapshot() {
 
 # A socket file left by an exam program that was killed: nobody answers.
 python3 -c 'import os, socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/tmp/Mirelta_Exam-$(id -u)"
+# start_demo [NAME]: a start, its output in $work/NAME.out and $work/NAME.err
+# ($work/out and $work/err without NAME), waited for up to 30 s, until its
+# table or its end.
 start_demo() {
-  run_demo >"$work/out" 2>"$work/err"
+  local out="$work/${1:+$1.}out"
+  run_demo >"$out" 2>"$work/${1:+$1.}err"
   session=$!
   for _ in $(seq 1 600); do
-    grep -qF "Stop with" "$work/out" && break
+    grep -qF "Stop with" "$out" && break
     kill -0 "$session" 2>/dev/null || break
     sleep 0.05
   done
@@ -527,6 +533,8 @@ rm "$work/build-compiles"
 
 case_name="run.sh killed by SIGKILL while its programs run: within 5 s nothing it started runs on"
 start_demo
+# Its table comes before the supervisor's start: killed once that is noted.
+wait_for_text "$demo/run-$session.programs" "PLINTH's supervisor"
 kill -KILL "$session"
 wait "$session" 2>/dev/null
 killed=$session
@@ -541,16 +549,11 @@ expect_no_id "$work/tmp/mirelta-demo-$(id -u)" demo.lock
 
 case_name="a start right after a kill -9 of a demo: it says the last demo is being stopped, waits for that, and starts"
 # The watchdog's stop takes 2 s here, as PLINTH does over its SIGTERM.
-PLINTH_SLOW_STOP=1 start_demo
+PLINTH_SLOW_STOP="$work/plinth-slow" start_demo
+file_within "$work/plinth-slow" || fail "PLINTH did not start"
 kill -KILL "$session"
 wait "$session" 2>/dev/null
-run_demo >"$work/after-kill.out" 2>"$work/after-kill.err"
-session=$!
-for _ in $(seq 1 600); do
-  grep -qF "Stop with" "$work/after-kill.out" && break
-  kill -0 "$session" 2>/dev/null || break
-  sleep 0.05
-done
+start_demo after-kill
 grep -qF "Stop with" "$work/after-kill.out" || fail "it did not start:"$'\n'"$(cat "$work/after-kill.err")"
 grep -qxF "run.sh: the last demo is still being stopped (its run.sh was killed; its watchdog stops what it started): waiting for that" \
   "$work/after-kill.err" || fail "no word of the wait:"$'\n'"$(cat "$work/after-kill.err")"
@@ -559,6 +562,7 @@ expect_session_end run.sh 143
 
 case_name="a demo whose run.sh and watchdog were both killed: the README's line stops what they left"
 start_demo
+wait_for_text "$demo/run-$session.programs" "PLINTH's supervisor"
 watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
 kill -KILL $watchdog "$session"
 wait "$session" 2>/dev/null
