@@ -66,11 +66,9 @@ demo_say_end() {
   demo_say "$name ended with exit code $2${signal:+ (SIG$signal)}"
 }
 
-# Quiet, as wait_ended (scripts/own-traps.sh): a program killed from
-# outside is said by demo_say_end, not by bash's "Killed".
 demo_wait_first() {
   local status=0 ended=""
-  wait -n -p ended "$@" 2>/dev/null || status=$?
+  wait -n -p ended "$@" || status=$?
   # An empty one: a signal came (its trap runs next) or none of them runs.
   [[ -n "$ended" ]] || return "$status"
   demo_ended=$ended
@@ -141,6 +139,9 @@ demo_stop_marked() {
       found+=("$pid")
       starts+=("$proc_start")
     done < <(grep -lzxF -- "MIRELTA_DEMO_RUN=$mark" /proc/[0-9]*/environ 2>/dev/null)
+    # The search's own end, so that it is not left for the script's end
+    # to be reaped by another.
+    wait "$!" 2>/dev/null || true
     ((${#found[@]} > 0)) || return 0
     for ((i = 0; i < ${#found[@]}; i++)); do
       # One that has just ended has no name to read: not an error.

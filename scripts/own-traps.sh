@@ -36,6 +36,13 @@
 # its signal is lost. So where a signal may come at any time and none may
 # be lost (the supervisor's loop), a script runs none.
 
+# bash says "Killed" on standard error for a child that SIGKILL ended (one
+# killed from outside, or by a stop's last round), at whatever command of
+# the script runs then; the script says each end itself. bash says
+# nothing for a signal that the script traps, and SIGKILL, which no
+# process can catch or ignore, it takes a trap for all the same.
+trap '' KILL
+
 own_traps_taken=0
 trap_is_ours() {
   local self rest
@@ -78,14 +85,13 @@ kill_started() {
 # PID's end, ask kill -0 first: a wait for a child counted as running for
 # good would block. With COMMAND, each cut wait first runs it (a trap that
 # asked PID to end bounds the rest of the wait so); where it fails, the cut
-# wait's status is returned at once. Quiet: bash's own line for a child
-# ended by SIGKILL ("Killed") is not the script's to say.
+# wait's status is returned at once.
 wait_ended() {
   local pid=$1 taken status
   shift
   while :; do
     taken=$own_traps_taken
-    wait "$pid" 2>/dev/null
+    wait "$pid"
     status=$?
     ((own_traps_taken != taken)) && kill -0 "$pid" 2>/dev/null || return "$status"
     (($# == 0)) || "$@" || return "$status"
@@ -138,14 +144,13 @@ signal_group_same() {
 # foreground, no wait for a trap to cut short; a stop's wait never lasts
 # for good. Fails where even SIGKILL left it running for a second. It
 # looks every 0.02 s, as a stop waits for its programs one after the
-# other. The pauses are quiet: bash's "Killed" line for a child that
-# SIGKILL ended is said while one runs, and the stop says its own.
+# other.
 end_within() {
   local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} tries round
   for round in again kill last; do
     for ((tries = 0; tries < seconds * 50; tries++)); do
       same_process "$pid" "$start" || return 0
-      { sleep 0.02; } 2>/dev/null
+      sleep 0.02
     done
     case $round in
       again)
