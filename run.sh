@@ -31,32 +31,111 @@ demo="${RUN_DEMO_DIR:-$root/demo}"
 # Absolute, so that the lines printed below work from any folder.
 [[ "$demo" == /* ]] || demo="$root/$demo"
 
-# The demo folder is one demo's: a second run.sh on it would remove the
-# running one's pid file and screen files, replace its screen cookie and
-# copy the pictures over a PC-tool update before it failed on the USB
-# link's port. So run.sh holds a lock on the folder for its whole life,
-# taken before anything else (the build too, which would relink the running
-# PLINTH's program), and the lock file names its process id while it holds
-# the lock. Every program it starts, the setup and the build among them, is
-# given the lock's descriptor closed ({demo_lock}>&-, as the user's lock
-# below): the lock ends with run.sh, even one killed mid-build. And run.sh empties the file as it ends,
-# however it ends (SIGKILL aside), so that an id in it is always one that
-# runs; the stop line asks the lock itself first, for that one case.
-mkdir -p "$demo"
+source ./scripts/demo-programs.sh
 # shellcheck disable=SC2016 # the $(...) is the pasted line's own
 stop_text=$(printf 'if flock -n %q true; then echo "no demo runs"; else kill -TERM $(head -n1 %q); fi' "$demo/run.lock" "$demo/run.lock")
+
+# Takes the lock of FILE, open on FD; fails where another demo holds it.
+# One that the watchdog of a demo whose run.sh was killed holds (named in
+# FILE, or not yet: FILE still names a run.sh that has gone) is waited for
+# while that watchdog stops the demo, as each of its stops is bounded; one
+# whose FILE names no process that runs, for 2 s at most (a start that has
+# just taken it writes its id at once).
+lock_or_wait() {
+  local fd=$1 file=$2 holder said=0 tries=0
+  local -a holder_command
+  until flock -n "$fd"; do
+    holder=""
+    { IFS= read -r holder || true; } <"$file"
+    holder_command=()
+    [[ ! $holder =~ ^[0-9]+$ ]] || mapfile -d '' -t holder_command 2>/dev/null <"/proc/$holder/cmdline" || true
+    if [[ ${holder_command[1]:-} == */demo-watchdog.sh ]]; then
+      tries=0
+    elif ((${#holder_command[@]} == 0 && tries < 20)); then
+      tries=$((tries + 1))
+    else
+      return 1
+    fi
+    if ((!said)); then
+      echo "run.sh: the last demo is still being stopped (its run.sh was killed; its watchdog stops what it started): waiting for that" >&2
+      said=1
+    fi
+    sleep 0.1
+  done
+}
+
+# One demo for each user of the machine, wherever its folder: a second one
+# would meet the first's ports, and its exam program would end at once
+# (that program runs once for each user), also once the first's has been
+# closed and its PLINTH runs on. So run.sh holds a lock of the user's
+# for its whole life, whose file names its folder and its stop line. It is
+# in the temporary folder, as the exam program's own guard is, in a folder
+# of the user's own (0700): in a shared /tmp, a file named by the user's id
+# could have been put there, or linked elsewhere, by another user. It is
+# taken first: a start it refuses leaves nothing behind, not even the
+# folder of its demo.
+user_dir="${TMPDIR:-/tmp}/mirelta-demo-$EUID"
+mkdir -m 0700 "$user_dir" 2>/dev/null || true
+# Its own and no link: then its mode is this user's to set. One that
+# another user made is not this user's to remove.
+if [[ -L "$user_dir" || ! -d "$user_dir" || ! -O "$user_dir" ]] || ! chmod 0700 "$user_dir"; then
+  if find "$user_dir" -maxdepth 0 -user "$EUID" 2>/dev/null | grep -q .; then
+    echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it, or set TMPDIR to another folder" >&2
+  else
+    echo "run.sh: $user_dir, which the demo's lock needs as a folder of this user's own (mode 0700), is another user's; nothing was started: set TMPDIR to a folder of your own (TMPDIR=\$HOME/tmp ./run.sh, say)" >&2
+  fi
+  exit 1
+fi
+user_lock_file="$user_dir/demo.lock"
+exec {user_lock}<>"$user_lock_file"
+if ! lock_or_wait "$user_lock" "$user_lock_file"; then
+  {
+    IFS= read -r holder || holder=""
+    IFS= read -r holder_folder || holder_folder=""
+    IFS= read -r holder_stop || holder_stop=""
+  } <"$user_lock_file"
+  if [[ -n "$holder_folder" && "$holder_folder" -ef "$demo" ]]; then
+    echo "run.sh: a demo already runs from $demo (run.sh, process id ${holder:-unknown}); nothing was changed there" >&2
+  else
+    echo "run.sh: a demo of this user already runs from ${holder_folder:-a folder it did not name} (run.sh, process id ${holder:-unknown}); nothing was started" >&2
+  fi
+  echo "run.sh: one demo runs at a time for each user; stop that one first (\"q\" or Ctrl-C in its terminal), or with: ${holder_stop:-kill -TERM ${holder:-its run.sh}}" >&2
+  exit 1
+fi
+
+# The demo folder is one demo's: a second run.sh on it (another user's)
+# would remove the running one's pid file and screen files, replace its
+# screen cookie and copy the pictures over a PC-tool update before it
+# failed on the USB link's port. So run.sh holds a lock on the folder for
+# its whole life, taken before anything else (the build too, which would
+# relink the running PLINTH's program), and the lock file names its process
+# id while it holds the lock. Every program it starts, the setup and the
+# build among them, is given the lock's descriptor closed ({demo_lock}>&-,
+# as the user's lock): the lock ends with run.sh, even one killed
+# mid-build, but for its watchdog, which holds both locks until it has
+# stopped what a killed run.sh left. And run.sh empties the file as it
+# ends, however it ends (SIGKILL aside, where the watchdog does), so that
+# an id in it is always one that runs; the stop line asks the lock itself
+# first, for that one case. A folder that run.sh makes is marked as the
+# demo's, for git to leave out whatever its name.
+if [[ ! -d "$demo" ]]; then
+  mkdir -p "$demo"
+  printf '# A demo folder of run.sh: none of its files are the repository'"'"'s.\n*\n' >"$demo/.gitignore"
+fi
 # Opened without truncating: the id in it is the running demo's.
 exec {demo_lock}<>"$demo/run.lock"
-if ! flock -n "$demo_lock"; then
-  holder=$(head -n1 "$demo/run.lock" 2>/dev/null || true)
+if ! lock_or_wait "$demo_lock" "$demo/run.lock"; then
+  holder=""
+  { IFS= read -r holder || true; } <"$demo/run.lock"
   {
     echo "run.sh: a demo already runs from $demo (run.sh, process id ${holder:-unknown}); nothing was changed there"
-    echo "run.sh: one demo runs at a time; stop it first (\"q\" or Ctrl-C in its terminal), or with: $stop_text"
+    echo "run.sh: one demo runs at a time in a folder; stop it first (\"q\" or Ctrl-C in its terminal), or with: $stop_text"
   } >&2
   exit 1
 fi
 echo "$$" >"$demo/run.lock"
-source ./scripts/demo-programs.sh
+held_user_lock=$user_lock_file
+printf '%s\n%s\n%s\n' "$$" "$demo" "$stop_text" >"$user_lock_file"
 
 # Until the programs start, each step of the start runs in the background
 # and is waited for: a signal's trap cuts that wait short and ends the start
@@ -84,13 +163,15 @@ watchdog=0
 watchdog_start=""
 run_record="$demo/run-$$.programs"
 run_mark=""
-# The user's lock file, once it is ours.
-held_user_lock=""
+# A second Ctrl-C (or SIGTERM) while it stops is let pass, as in
+# demo_stop_all. A build step (setsid in front) leads a session of its own:
+# it is stopped whole, as cmake alone outlives a SIGTERM until its
+# compilers have ended, and Ctrl-C on the terminal no longer reaches them.
 unlock_demo() {
   trap_is_ours EXIT || return 0
-  trap - INT TERM
-  if ((step > 0)) && signal_same TERM "$step" "$step_start"; then
-    end_within run.sh "the start's step" "$step" "$step_start" 5 || true
+  trap '' INT TERM HUP
+  if ((step > 0)) && signal_group_same TERM "$step" "$step_start"; then
+    end_within run.sh "the start's step" "$step" "$step_start" 5 signal_group_same || true
   fi
   # What the step or a program started and left (a build's compilers, a
   # PLINTH whose supervisor had to be killed).
@@ -112,37 +193,6 @@ trap unlock_demo EXIT
 trap 'trap_is_ours INT && exit 130' INT
 trap 'trap_is_ours TERM && exit 143' TERM
 
-# One demo for each user of the machine, wherever its folder: a second one
-# would meet the first's ports, and its exam program would end at once
-# (that program runs once for each user), also once the first's has been
-# closed and its PLINTH runs on. So run.sh also holds a lock of the user's
-# for its whole life, whose file names its folder and its stop line. It is
-# in the temporary folder, as the exam program's own guard is, in a folder
-# of the user's own (0700): in a shared /tmp, a file named by the user's id
-# could have been put there, or linked elsewhere, by another user.
-user_dir="${TMPDIR:-/tmp}/mirelta-demo-$EUID"
-mkdir -m 0700 "$user_dir" 2>/dev/null || true
-# Its own and no link: then its mode is this user's to set.
-if [[ -L "$user_dir" || ! -d "$user_dir" || ! -O "$user_dir" ]] || ! chmod 0700 "$user_dir"; then
-  echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it, or set TMPDIR to another folder" >&2
-  exit 1
-fi
-user_lock_file="$user_dir/demo.lock"
-exec {user_lock}<>"$user_lock_file"
-if ! flock -n "$user_lock"; then
-  {
-    IFS= read -r holder || holder=""
-    IFS= read -r holder_folder || holder_folder=""
-    IFS= read -r holder_stop || holder_stop=""
-  } <"$user_lock_file"
-  {
-    echo "run.sh: a demo of this user already runs from ${holder_folder:-a folder it did not name} (run.sh, process id ${holder:-unknown}); nothing was started"
-    echo "run.sh: one demo runs at a time on a machine; stop that one first (\"q\" or Ctrl-C in its terminal), or with: ${holder_stop:-kill -TERM ${holder:-its run.sh}}"
-  } >&2
-  exit 1
-fi
-held_user_lock=$user_lock_file
-printf '%s\n%s\n%s\n' "$$" "$demo" "$stop_text" >"$user_lock_file"
 
 # The demo's ports, each set in one place, from which every program of the
 # demo takes it: PLINTH's command and transfer ports in its own zentra.conf
@@ -233,11 +283,15 @@ PORTS
 # The watchdog, started first, stops what run.sh started should run.sh end
 # without its stop (SIGKILL, the OOM killer): the programs noted in the
 # record, and every process that carries this run's mark in its
-# environment. run.sh's own stop sends it away.
+# environment. run.sh's own stop sends it away. It holds both locks open
+# (not closed for it as for the others): no new demo starts before it has
+# stopped a killed run.sh's. The record's first line is the mark, for the
+# line that stops a demo whose watchdog was killed too
+# (demo-watchdog.sh --left).
 read_start "$$"
-: >"$run_record"
 printf -v run_mark '%08x%08x%08x-%d' "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "${SRANDOM:-$RANDOM}" "$$"
-watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$run_mark")
+printf 'mark %s\n' "$run_mark" >"$run_record"
+watchdog_arguments=("$$" "$proc_start" "$run_record" "$demo/run.lock" "$user_lock_file" "$run_mark")
 if [[ -t 0 ]]; then
   # The terminal as it was, for the console bridge killed in its raw mode.
   terminal_settings=""
@@ -247,7 +301,7 @@ if [[ -t 0 ]]; then
   rm -f "$run_record.tty"
   [[ -z "$terminal_settings" || -z "$terminal" ]] || watchdog_arguments+=("$terminal" "$terminal_settings")
 fi
-setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null {demo_lock}>&- &
+setsid ./scripts/demo-watchdog.sh "${watchdog_arguments[@]}" </dev/null >/dev/null &
 watchdog=$!
 read_start "$watchdog" || true
 watchdog_start=$proc_start
@@ -311,7 +365,7 @@ jobs=4
 if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
 rm -f "$demo/jobs"
 echo "run.sh: configuring and building into $build"
-run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
 # Into a file, not through a command substitution: a trap that runs during
@@ -322,7 +376,7 @@ if grep -qw Mirelta_Exam "$demo/targets"; then
   exam_program=1
 fi
 rm -f "$demo/targets"
-run_step cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+run_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 check_ports || exit 1
 
 bin="$build/bin"
@@ -483,7 +537,7 @@ INFO
 setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --restart-listen "127.0.0.1:$restart_port" \
   --pid-file "$plinth_pid" "$bin/PLINTH" {demo_lock}>&- {user_lock}>&- &
 supervisor=$!
-demo_started "$supervisor" PLINTH
+demo_started "$supervisor" PLINTH "PLINTH's supervisor"
 
 if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,

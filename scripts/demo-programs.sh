@@ -9,7 +9,8 @@
 #
 #   source scripts/demo-programs.sh
 #   demo_stop_on_exit SCRIPT_NAME     # the stop on exit, Ctrl-C and SIGTERM
-#   PROGRAM & demo_started $! [NAME]
+#   PROGRAM & demo_started $! [NAME [WHAT]]   # WHAT: the process, where it
+#                                     # is not NAME (PLINTH's supervisor)
 #   demo_wait_first PID...            # the first of them to end: says its
 #                                     # end, sets demo_ended, returns its status
 #
@@ -40,8 +41,10 @@ demo_say() {
 
 # Each program's start time too: a program is signalled only while its id
 # is still its own. With demo_record set, each start is noted there too, a
-# line "PID START NAME" ("-" for one without a name), for the watchdog that stops them should the script
-# end without its stop (scripts/demo-watchdog.sh).
+# line "PID START WHAT" ("-" for one without a name), for the watchdog that
+# stops them should the script end without its stop
+# (scripts/demo-watchdog.sh), and names each by what it is: the supervisor
+# whose end says PLINTH's is the supervisor there.
 declare -A demo_starts=()
 demo_record=""
 demo_started() {
@@ -50,7 +53,7 @@ demo_started() {
   read_start "$1" || true
   demo_starts[$1]=$proc_start
   if [[ -n "$demo_record" && -n "$proc_start" ]]; then
-    printf '%s %s %s\n' "$1" "$proc_start" "${2:--}" >>"$demo_record"
+    printf '%s %s %s\n' "$1" "$proc_start" "${3:-${2:--}}" >>"$demo_record"
   fi
 }
 
@@ -73,10 +76,14 @@ demo_wait_first() {
   return "$status"
 }
 
+# A second Ctrl-C (or a SIGTERM, or the terminal's close) while it stops
+# is let pass: it would end the script with programs still to stop and
+# their lines unsaid, and the user's prompt would come back before the
+# watchdog's.
 demo_stop_all() {
   trap_is_ours EXIT || return 0
-  trap - EXIT INT TERM
-  trap '' PIPE
+  trap - EXIT
+  trap '' INT TERM HUP PIPE
   local i pid status
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
@@ -132,10 +139,13 @@ demo_stop_marked() {
       found+=("$pid")
       starts+=("$proc_start")
     done < <(grep -lzxF -- "MIRELTA_DEMO_RUN=$mark" /proc/[0-9]*/environ 2>/dev/null)
+    # The search's own end, so that it is not left for the script's end
+    # to be reaped by another.
+    wait "$!" 2>/dev/null || true
     ((${#found[@]} > 0)) || return 0
     for ((i = 0; i < ${#found[@]}; i++)); do
-      name=""
-      read -r name 2>/dev/null <"/proc/${found[i]}/comm"
+      # One that has just ended has no name to read: not an error.
+      read -r name 2>/dev/null <"/proc/${found[i]}/comm" || name=""
       if signal_same TERM "${found[i]}" "${starts[i]}"; then
         demo_marked+=("${name:-process} (${found[i]})")
       fi

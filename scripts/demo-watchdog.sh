@@ -8,47 +8,137 @@
 #
 # run.sh is named by its id and start time (a reused id never counts), and
 # is looked at every 0.2 s. Once it has gone, the programs in RECORD
-# (lines "PID START NAME", scripts/demo-programs.sh) are stopped, the last
-# started first, each while its id and start time are still its own:
-# SIGTERM, then after 5 s SIGTERM again, after 5 s more SIGKILL. Then every
-# process whose environment holds MIRELTA_DEMO_RUN=TOKEN, the mark run.sh
-# gives all it starts (its build, PLINTH under the supervisor, the restart
-# peer, a program started but not yet noted), is stopped the same way. The
-# terminal's settings, SETTINGS as "stty -g" gave them on TTY at run.sh's
-# start, are put back, as the console bridge may have been killed in its
-# raw mode. While it stops, it holds LOCK (run.sh's lock, naming this
-# process), so that a new demo starts only once the old one has gone.
+# (lines "PID START WHAT", scripts/demo-programs.sh, after its first line
+# "mark TOKEN") are stopped, the last started first, each while its id and
+# start time are still its own: SIGTERM, then after 5 s SIGTERM again,
+# after 5 s more SIGKILL. Then every process whose environment holds
+# MIRELTA_DEMO_RUN=TOKEN, the mark run.sh gives all it starts (its build,
+# PLINTH under the supervisor, the restart peer, a program started but not
+# yet noted), is stopped the same way. The terminal's settings, SETTINGS as
+# "stty -g" gave them on TTY at run.sh's start, are put back, as the
+# console bridge may have been killed in its raw mode.
 #
-# Usage: demo-watchdog.sh PID START RECORD LOCK TOKEN [TTY SETTINGS]
+# It is given run.sh's two locks open (LOCK, the demo folder's, and
+# USER_LOCK, the user's) and holds them from run.sh's start on, so that no
+# new demo starts until the old one has gone: once run.sh has gone it
+# names itself in both files, and empties them as it ends.
+#
+# With --left FOLDER, it stops what a demo of FOLDER left running once its
+# run.sh and its watchdog were both killed: the programs of each record
+# FOLDER/run-*.programs, and what carries its mark; only while no demo
+# runs from FOLDER (its lock is free).
+#
+# Usage: demo-watchdog.sh PID START RECORD LOCK USER_LOCK TOKEN [TTY SETTINGS]
+#        demo-watchdog.sh --left FOLDER
 set -uo pipefail
 
-if (($# != 5 && $# != 7)); then
-  echo "usage: demo-watchdog.sh PID START RECORD LOCK TOKEN [TTY SETTINGS]" >&2
+usage="usage: demo-watchdog.sh PID START RECORD LOCK USER_LOCK TOKEN [TTY SETTINGS] | demo-watchdog.sh --left FOLDER"
+source "$(dirname "${BASH_SOURCE[0]}")/demo-programs.sh"
+say() { printf '%s\n' "demo-watchdog: $1" >&2 2>/dev/null || true; }
+
+# Stops the programs of RECORD, then what carries TOKEN; adds what it
+# stopped to the list "stopped".
+stopped=()
+stop_recorded() {
+  local record=$1 token=$2 pid start name i
+  local -a pids=() starts=() names=()
+  while read -r pid start name; do
+    [[ $pid =~ ^[0-9]+$ ]] || continue
+    pids+=("$pid")
+    starts+=("$start")
+    names+=("$name")
+  done <"$record"
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    if [[ ${names[i]} == - ]]; then
+      names[i]=process
+      read -r 'names[i]' 2>/dev/null <"/proc/${pids[i]}/comm" || names[i]=process
+    fi
+    signal_same TERM "${pids[i]}" "${starts[i]}" || continue
+    stopped+=("${names[i]} (${pids[i]})")
+    end_within demo-watchdog "${names[i]} (${pids[i]})" "${pids[i]}" "${starts[i]}" 5 ||
+      say "${names[i]} (${pids[i]}) still runs after SIGKILL"
+  done
+  if [[ -n "$token" ]]; then
+    demo_stop_marked demo-watchdog "$token"
+    stopped+=("${demo_marked[@]}")
+  fi
+}
+say_stopped() {
+  if ((${#stopped[@]} > 0)); then
+    printf -v list '%s, ' "${stopped[@]}"
+    say "stopped ${list%, }; nothing of that demo runs"
+  else
+    say "nothing of that demo ran"
+  fi
+}
+
+if [[ "${1:-}" == --left ]]; then
+  if (($# != 2)); then
+    echo "$usage" >&2
+    exit 2
+  fi
+  folder=$2
+  trap '' PIPE
+  if ! exec {lock}<>"$folder/run.lock"; then
+    say "$folder holds no demo (no run.lock)"
+    exit 1
+  fi
+  # A second at most for the pause of a watchdog killed in it, which
+  # holds the lock until its end.
+  if ! flock -w 1 "$lock"; then
+    say "a demo runs from $folder: stop it with its stop line"
+    exit 1
+  fi
+  shopt -s nullglob
+  records=("$folder"/run-*.programs)
+  for record in "${records[@]}"; do
+    word="" token=""
+    { read -r word token || true; } <"$record"
+    [[ $word == mark ]] || token=""
+    say "stopping what the demo of $record left running"
+    stop_recorded "$record" "$token"
+    rm -f "$record"
+  done
+  ((${#records[@]} > 0)) || say "no demo of $folder left anything running"
+  ((${#records[@]} == 0)) || say_stopped
+  exit 0
+fi
+
+if (($# != 6 && $# != 8)); then
+  echo "$usage" >&2
   exit 2
 fi
 watched=$1
 watched_start=$2
 record=$3
 lock_file=$4
-token=$5
-tty=${6:-}
-settings=${7:-}
-source "$(dirname "${BASH_SOURCE[0]}")/demo-programs.sh"
+user_lock_file=$5
+token=$6
+tty=${7:-}
+settings=${8:-}
 
-trap 'trap_is_ours TERM && exit 0' TERM
-# Pauses in the foreground: the SIGTERM's trap runs once the pause is over.
-while same_process "$watched" "$watched_start"; do sleep 0.2; done
+# Its pause runs in the background, and the SIGTERM of run.sh's stop ends
+# the wait for it, and it, at once: run.sh's stop waits for the watchdog's
+# end. (A trap that lands as the wait reaps the pause may leave bash
+# counting it as running, but the trap ends the watchdog.)
+pause=0
+pause_start=""
+trap 'trap_is_ours TERM && { ((pause == 0)) || signal_same TERM "$pause" "$pause_start"; exit 0; }' TERM
+while same_process "$watched" "$watched_start"; do
+  sleep 0.2 &
+  pause=$!
+  read_start "$pause" || true
+  pause_start=$proc_start
+  wait "$pause"
+  pause=0
+done
 [[ -e "$record" ]] || exit 0
 
 # From here on, nothing stops the watchdog but SIGKILL: the stop line of
-# run.sh's table signals the process named in LOCK.
+# run.sh's table signals the process named in LOCK, which is this one now.
 trap '' TERM INT HUP QUIT PIPE
-say() { printf '%s\n' "demo-watchdog: $1" >&2 2>/dev/null || true; }
-held=0
-if exec {lock}<>"$lock_file" && flock -n "$lock"; then
-  held=1
-  echo "$$" >"$lock_file"
-fi
+echo "$$" >"$lock_file"
+printf '%s\n%s\n' "$$" "${lock_file%/*}" >"$user_lock_file"
 say "run.sh (process id $watched) ended without its stop: stopping what it started"
 # The terminal first, so that the user's shell has it back at once, and
 # again at the end, over what a program ending on the way left.
@@ -57,38 +147,11 @@ give_terminal_back() {
 }
 give_terminal_back
 
-stopped=()
-pids=()
-starts=()
-names=()
-while read -r pid start name; do
-  [[ $pid =~ ^[0-9]+$ ]] || continue
-  pids+=("$pid")
-  starts+=("$start")
-  names+=("$name")
-done <"$record"
-for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-  if [[ ${names[i]} == - ]]; then
-    names[i]=process
-    read -r 'names[i]' 2>/dev/null <"/proc/${pids[i]}/comm"
-  fi
-  signal_same TERM "${pids[i]}" "${starts[i]}" || continue
-  stopped+=("${names[i]} (${pids[i]})")
-  end_within demo-watchdog "${names[i]} (${pids[i]})" "${pids[i]}" "${starts[i]}" 5 ||
-    say "${names[i]} (${pids[i]}) still runs after SIGKILL"
-done
-
-# Whatever else carries run.sh's mark.
-demo_stop_marked demo-watchdog "$token"
-stopped+=("${demo_marked[@]}")
+stop_recorded "$record" "$token"
 
 if give_terminal_back; then say "the terminal's settings are as they were at run.sh's start"; fi
 rm -f "$record"
-((held)) && : >"$lock_file"
-if ((${#stopped[@]} > 0)); then
-  printf -v list '%s, ' "${stopped[@]}"
-  say "stopped ${list%, }; nothing of that demo runs"
-else
-  say "nothing of that demo ran"
-fi
+: >"$lock_file"
+: >"$user_lock_file"
+say_stopped
 exit 0

@@ -20,7 +20,7 @@
 #   trap 'trap_is_ours TERM && stop' TERM
 #   stop() { trap_is_ours EXIT || return 0; ...; }   # an EXIT trap's function
 #   kill_started TERM "$pid"      # kill's status; quiet
-#   wait_ended "$pid"             # its status, once it has really ended
+#   wait_ended "$pid" [COMMAND...]   # its status, once it has really ended
 #
 # A trapped signal cuts the wait builtin short, with 128 + its number, and
 # where it lands just as that wait reaps a child, bash 5.2 drops what it
@@ -35,6 +35,13 @@
 # to parse ("unexpected EOF while looking for matching `)'") and never run:
 # its signal is lost. So where a signal may come at any time and none may
 # be lost (the supervisor's loop), a script runs none.
+
+# bash says "Killed" on standard error for a child that SIGKILL ended (one
+# killed from outside, or by a stop's last round), at whatever command of
+# the script runs then; the script says each end itself. bash says
+# nothing for a signal that the script traps, and SIGKILL, which no
+# process can catch or ignore, it takes a trap for all the same.
+trap '' KILL
 
 own_traps_taken=0
 trap_is_ours() {
@@ -77,14 +84,18 @@ kill_started() {
 # where PID ended meanwhile, the cut wait's status stands for its own, which
 # bash may no longer have. Where a wait for another child may have missed
 # PID's end, ask kill -0 first: a wait for a child counted as running for
-# good would block.
+# good would block. With COMMAND, each cut wait first runs it (a trap that
+# asked PID to end bounds the rest of the wait so); where it fails, the cut
+# wait's status is returned at once.
 wait_ended() {
-  local taken status
+  local pid=$1 taken status
+  shift
   while :; do
     taken=$own_traps_taken
-    wait "$1"
+    wait "$pid"
     status=$?
-    ((own_traps_taken != taken)) && kill -0 "$1" 2>/dev/null || return "$status"
+    ((own_traps_taken != taken)) && kill -0 "$pid" 2>/dev/null || return "$status"
+    (($# == 0)) || "$@" || return "$status"
   done
 }
 
@@ -119,28 +130,37 @@ same_process() {
 signal_same() {
   same_process "$2" "$3" && kill -"$1" "$2" 2>/dev/null
 }
+# The same to the whole process group that PID leads (a build in a session
+# of its own: cmake outlives a SIGTERM of its own until its compilers end),
+# or to PID alone while it does not lead one yet.
+signal_group_same() {
+  same_process "$2" "$3" && { kill -"$1" -- "-$2" 2>/dev/null || kill -"$1" "$2" 2>/dev/null; }
+}
 
 # Waits for the end of PID (started at START), already sent SIGTERM: where
 # it still runs after SECONDS, sends SIGTERM again (a program may sleep
 # through one that lands just before its pause), and after SECONDS more
-# SIGKILL, saying each on standard error as "WHO: NAME ...". Pauses in the
+# SIGKILL, saying each on standard error as "WHO: NAME ...", each sent by
+# SENDER (signal_same, or signal_group_same for a group). Pauses in the
 # foreground, no wait for a trap to cut short; a stop's wait never lasts
-# for good. Fails where even SIGKILL left it running for a second.
+# for good. Fails where even SIGKILL left it running for a second. It
+# looks every 0.02 s, as a stop waits for its programs one after the
+# other.
 end_within() {
-  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 tries round
+  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} tries round
   for round in again kill last; do
-    for ((tries = 0; tries < seconds * 10; tries++)); do
+    for ((tries = 0; tries < seconds * 50; tries++)); do
       same_process "$pid" "$start" || return 0
-      sleep 0.1
+      sleep 0.02
     done
     case $round in
       again)
         echo "$who: $name still runs $seconds s after SIGTERM: sending SIGTERM again" >&2
-        signal_same TERM "$pid" "$start" || true
+        "$send" TERM "$pid" "$start" || true
         ;;
       kill)
         echo "$who: $name still runs $((2 * seconds)) s after SIGTERM: sending SIGKILL" >&2
-        signal_same KILL "$pid" "$start" || true
+        "$send" KILL "$pid" "$start" || true
         seconds=1
         ;;
     esac

@@ -144,19 +144,12 @@ start_plinth() {
 # runs; once PLINTH has been asked to end (a stop, a restart request), only
 # for a bounded time: where SIGTERM does not end it, SIGTERM again and then
 # SIGKILL.
+bound_asked_end() {
+  ((stopping || restart_requested)) || return 0
+  end_within supervise-plinth PLINTH "$child" "$child_start" 2
+}
 wait_plinth() {
-  local taken status
-  while :; do
-    taken=$own_traps_taken
-    wait "$child"
-    status=$?
-    ((own_traps_taken != taken)) && kill -0 "$child" 2>/dev/null || return "$status"
-    if ((stopping || restart_requested)); then
-      end_within supervise-plinth PLINTH "$child" "$child_start" 2 || return "$status"
-      wait_ended "$child"
-      return
-    fi
-  done
+  wait_ended "$child" bound_asked_end
 }
 
 while :; do

@@ -12,9 +12,18 @@ library=$1
 source "$(dirname "$0")/script-test.sh"
 
 # A stand-in program: it ends with the code that comes on its fifo
-# (fifo/NAME), else runs until a signal ends it.
+# (fifo/NAME), else runs until a signal ends it. With fifo/NAME.slow, it
+# takes a second over SIGTERM, saying so in fifo/NAME.stopping; with
+# fifo/NAME.deaf, it ignores SIGTERM. Its id is in fifo/NAME.pid once its
+# traps are set.
 cat >"$work/program" <<'PROGRAM'
 #!/usr/bin/env bash
+[[ ! -e "$1.deaf" ]] || trap '' TERM
+[[ ! -e "$1.slow" ]] || trap 'echo >"$1.stopping"; sleep 1; exit 143' TERM
+echo "$$" >"$1.pid"
+if [[ -e "$1.slow" ]]; then
+  while :; do sleep 0.1; done
+fi
 read -r code <"$1" && exit "$code"
 PROGRAM
 # The demo: "ready" on fifo/ready once every program runs, then it waits as
@@ -70,6 +79,16 @@ start_demo() {
   session=$!
   read -t 10 -r -u "$ready" _ || fail "the demo did not start: $(cat "$work/out")"
 }
+# Waits up to 10 s for the id of the stand-in NAME, once its traps are set.
+program_pid() {
+  local tries
+  for ((tries = 0; tries < 200; tries++)); do
+    [[ -s "$work/fifo/$1.pid" ]] && read -r pid <"$work/fifo/$1.pid" && return 0
+    sleep 0.05
+  done
+  fail "$1 did not start"
+  return 1
+}
 expect_end() {
   expect_session_end "the demo" "$1"
   shift
@@ -104,6 +123,70 @@ wait_for_text "$work/out" "the exam program first" line
 kill -INT "$session"
 expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
+
+# Ctrl-C reaches the whole group on a terminal, the stop's pause too (the
+# programs started in the background ignore it).
+case_name="a second Ctrl-C while it stops: the stop goes on, and says every end"
+touch "$work/fifo/Mirelta_Exam.slow"
+rm -f "$work/fifo/Mirelta_Exam.pid"
+start_demo
+program_pid Mirelta_Exam
+kill -INT -- "-$session"
+file_within "$work/fifo/Mirelta_Exam.stopping" || fail "the exam program was not asked to stop"
+kill -INT -- "-$session"
+expect_end 130 "demo: Ctrl-C: stopping the demo" \
+  "Mirelta_Exam ended with exit code 143 (SIGTERM)" "PLINTH ended with exit code 143 (SIGTERM)"
+rm -f "$work/fifo/Mirelta_Exam.slow" "$work/fifo/Mirelta_Exam.stopping"
+
+# A program killed from outside, and one that only SIGKILL ends: the stop
+# says their ends, and bash says nothing of its own ("Killed").
+case_name="PLINTH killed by SIGKILL from outside: its end said once, and no line of bash's"
+rm -f "$work/fifo/PLINTH.pid"
+start_demo
+program_pid PLINTH && kill -KILL "$pid"
+expect_end 137 "PLINTH ended with exit code 137 (SIGKILL)" "Mirelta_Exam ended with exit code 143 (SIGTERM)"
+
+case_name="a program deaf to SIGTERM: SIGTERM again after 5 s, SIGKILL after 10 s, and no line of bash's"
+touch "$work/fifo/Mirelta_Exam.deaf"
+rm -f "$work/fifo/Mirelta_Exam.pid"
+start_demo
+program_pid Mirelta_Exam
+kill -INT "$session"
+expect_end 130 "demo: Ctrl-C: stopping the demo" \
+  "demo: Mirelta_Exam still runs 5 s after SIGTERM: sending SIGTERM again" \
+  "demo: Mirelta_Exam still runs 10 s after SIGTERM: sending SIGKILL" \
+  "Mirelta_Exam ended with exit code 137 (SIGKILL)" "PLINTH ended with exit code 143 (SIGTERM)"
+rm -f "$work/fifo/Mirelta_Exam.deaf"
+
+# The stop of what carries a run's mark, under set -e as in run.sh: a
+# process found by its mark that ends before its name is read (here: ended
+# and reaped right after its start time was read) is no error.
+case_name="a marked process that ends while the stop looks at it: the stop goes on"
+mark="test-$$-$RANDOM"
+cat >"$work/marked" <<'MARKED'
+set -euo pipefail
+source "$1"
+MIRELTA_DEMO_RUN=$2 sleep 1000 &
+victim=$!
+until grep -qzxF "MIRELTA_DEMO_RUN=$2" "/proc/$victim/environ" 2>/dev/null; do sleep 0.05; done
+eval "read_start_of_library() $(declare -f read_start | tail -n +2)"
+read_start() {
+  read_start_of_library "$@" || return
+  if [[ $1 == "$victim" ]]; then
+    kill -KILL "$victim"
+    wait "$victim" 2>/dev/null || true
+  fi
+}
+demo_stop_marked marked "$2"
+echo "stopped: ${demo_marked[*]:-nothing}"
+MARKED
+setsid bash "$work/marked" "$library" "$mark" >"$work/out" 2>&1 </dev/null &
+session=$!
+if session_ended_within 10; then
+  expect_end 0 "stopped: nothing"
+else
+  fail "it still runs after 10 s"
+fi
 
 case_name="Ctrl-C that has ended the reader of its output too: every program is still stopped, and the stop's lines reach standard error"
 start_demo piped

@@ -27,8 +27,12 @@ source "$(dirname "$0")/script-test.sh"
 # so that whatever is left is found by the work folder's name. Each step of
 # the setup and the build writes to $work/held when it has the demo's lock
 # open; the build fails or hangs while $work/build-fails or
-# $work/build-hangs is there (the latter says so in $work/building).
+# $work/build-hangs is there (the latter says so in $work/building). While
+# $work/build-compiles is there, the build is a real one, cmake's and a
+# compiler's: of a throwaway project ($work/slow) whose one source takes
+# minutes to compile.
 stubs="$work/stubs"
+real_cmake=$(command -v cmake)
 bin="$work/build/bin"
 demo="$work/demo folder"
 mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp"
@@ -43,10 +47,12 @@ HELD
 } >"$stubs/held-check"
 {
   cat "$stubs/held-check"
+  printf 'real_cmake=%q\n' "$real_cmake"
   cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
 if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
   [[ ! -e "$work/build-fails" ]] || exit 1
+  [[ ! -e "$work/build-compiles" ]] || exec "$real_cmake" --build "$work/slow/build"
   if [[ -e "$work/build-hangs" ]]; then
     touch "$work/building"
     exec -a "$0" sleep 1000
@@ -99,7 +105,15 @@ while True:
 time.sleep(1000)
 ' "$2"
 BRIDGE
-stand_in PLINTH </dev/null
+# PLINTH: with PLINTH_SLOW_STOP set, it takes 2 s over SIGTERM, once it
+# has made that file.
+stand_in PLINTH <<'PLINTH'
+if [[ -n "${PLINTH_SLOW_STOP:-}" ]]; then
+  trap 'sleep 2; exit 143' TERM
+  : >"$PLINTH_SLOW_STOP"
+  while :; do sleep 0.1; done
+fi
+PLINTH
 stand_in tty-release </dev/null
 sed -i 's/^exec -a .*/exit 0/' "$bin/tty-release"
 # The restart peer says where it was asked to listen.
@@ -143,7 +157,7 @@ printf 'portnormal = %s\nporttransfer = %s\n' "$command_port" "$transfer_port" >
 # temporary folder (the exam program's socket, the user's demo lock) is the
 # test's own. Its input is /dev/null, or what $demo_input names.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" RUN_BUILD_DIR="$work/build" \
     RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
     RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
@@ -169,9 +183,9 @@ expect_nothing_left() {
   fail "left running 5 s after run.sh's end:"$'\n'"$(ps -o pid=,args= -p "${left//$'\n'/,}")"
   kill -KILL $left 2>/dev/null
 }
-# The lock file of FOLDER names no process.
+# The lock file of FOLDER (run.lock, or FILE) names no process.
 expect_no_id() {
-  [[ ! -s "$1/run.lock" ]] || fail "its run.lock still names $(head -n1 "$1/run.lock")"
+  [[ ! -s "$1/${2:-run.lock}" ]] || fail "its ${2:-run.lock} still names $(head -n1 "$1/${2:-run.lock}")"
 }
 ours() { pgrep -f -- "$work"; }
 script_test_cleanup_also() {
@@ -192,11 +206,15 @@ snapshot() {
 
 # A socket file left by an exam program that was killed: nobody answers.
 python3 -c 'import os, socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/tmp/Mirelta_Exam-$(id -u)"
+# start_demo [NAME]: a start, its output in $work/NAME.out and $work/NAME.err
+# ($work/out and $work/err without NAME), waited for up to 30 s, until its
+# table or its end.
 start_demo() {
-  run_demo >"$work/out" 2>"$work/err"
+  local out="$work/${1:+$1.}out"
+  run_demo >"$out" 2>"$work/${1:+$1.}err"
   session=$!
   for _ in $(seq 1 600); do
-    grep -qF "Stop with" "$work/out" && break
+    grep -qF "Stop with" "$out" && break
     kill -0 "$session" 2>/dev/null || break
     sleep 0.05
   done
@@ -231,9 +249,20 @@ for row in "command port     127.0.0.1:$command_port " "transfer port    127.0.0
   grep -qF -- "  $row" "$work/out" || fail "no row \"$row…\":"$'\n'"$(cat "$work/out")"
 done
 
-case_name="no program the demo started holds its lock, nor its setup or build"
-holders=$(lock_holders)
-[[ "$holders" == "$session " ]] || fail "held by ${holders:-nobody}, not by run.sh ($session) alone"
+# Its watchdog holds it too, to stop what a killed run.sh left before a
+# new demo starts (and so do its pauses, each a child of its own for 0.2 s:
+# a holder counts where it holds the lock in two looks 0.5 s apart).
+case_name="no program the demo started holds its lock, nor its setup or build: run.sh and its watchdog alone"
+watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
+first_look=$(lock_holders)
+sleep 0.5
+holders=""
+for holder in $(lock_holders); do
+  [[ " $first_look " != *" $holder "* ]] || holders+="$holder "
+done
+expected=$(printf '%s\n' "$session" "$watchdog" | sort -u | tr '\n' ' ')
+[[ -n "$watchdog" && "$holders" == "$expected" ]] ||
+  fail "held by ${holders:-nobody}, not by run.sh ($session) and its watchdog (${watchdog:-not found}) alone"
 [[ ! -s "$work/held" ]] || fail "$(sort -u "$work/held")"
 first=$session
 
@@ -244,7 +273,7 @@ before=$(snapshot)
 run_demo >"$work/second.out" 2>"$work/second.err"
 session=$!
 expect_refused "$work/second"
-for text in "a demo already runs from $demo (run.sh, process id $first)" "one demo runs at a time" "$stop_line"; do
+for text in "a demo already runs from $demo (run.sh, process id $first)" "one demo runs at a time for each user" "$stop_line"; do
   grep -qF -- "$text" "$work/second.err" || fail "no \"$text\" in its message:"$'\n'"$(cat "$work/second.err")"
 done
 after=$(snapshot)
@@ -261,7 +290,7 @@ expect_beside_refused() {
     grep -qF -- "$text" "$work/beside.err" || fail "no \"$text\":"$'\n'"$(cat "$work/beside.err")"
   done
   ! grep -qF "configuring" "$work/beside.out" || fail "it went on to its build:"$'\n'"$(cat "$work/beside.out")"
-  expect_no_id "$work/demo-2"
+  [[ ! -e "$work/demo-2" ]] || fail "it left $(find "$work/demo-2")"
   session=$first
 }
 case_name="a second demo in a folder of its own: refused at its start, naming the first"
@@ -283,6 +312,7 @@ for line in "run.sh: Ctrl-C: stopping the demo" "Mirelta_Exam ended with exit co
   "PLINTH ended with exit code 137 (SIGKILL)"; do
   grep -qxF -- "$line" "$work/err" || fail "no line \"$line\" on standard error:"$'\n'"$(cat "$work/err")"
 done
+! grep -w Killed "$work/err" || fail "bash's own lines of a killed PLINTH"
 left=$(ours)
 [[ -z "$left" ]] || fail "left running:"$'\n'"$(ps -o pid=,args= -p $left)"
 holders=$(lock_holders)
@@ -398,6 +428,30 @@ grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/h
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 
+case_name="a demo folder that run.sh made: git leaves all of it out"
+if command -v git >/dev/null; then
+  git init -q "$work"
+  untracked=$(git -C "$work" status --porcelain --untracked-files=all -- demo-2)
+  [[ -e "$work/demo-2/run.lock" && -z "$untracked" ]] || fail "git sees: ${untracked:-no run.lock there}"
+  rm -rf "$work/.git"
+else
+  echo "NOT CHECKED: $case_name: git is not installed"
+fi
+
+# A shared temporary folder where another user made the folder of the
+# user's lock: the user cannot remove it.
+case_name="the folder of the user's lock made by another user: refused, naming TMPDIR"
+mkdir -p "$work/shared/mirelta-demo-$(id -u)"
+if chown nobody "$work/shared/mirelta-demo-$(id -u)" 2>/dev/null; then
+  demo_tmp="$work/shared" run_demo >"$work/shared.out" 2>"$work/shared.err"
+  session=$!
+  expect_refused "$work/shared"
+  grep -qF "is another user's; nothing was started: set TMPDIR to a folder of your own" "$work/shared.err" &&
+    ! grep -qF "remove it" "$work/shared.err" || fail "its words: $(cat "$work/shared.err")"
+else
+  echo "NOT CHECKED: $case_name: a folder of another user's needs chown, which this user may not"
+fi
+
 case_name="a build that fails: run.sh ends with it, and its lock file names no process"
 touch "$work/build-fails"
 run_demo >"$work/failed.out" 2>"$work/failed.err"
@@ -422,16 +476,107 @@ expect_nothing_left
 expect_no_id "$demo"
 rm "$work/build-hangs"
 
+# A real build, cmake's and a compiler's: cmake outlives a SIGTERM of its
+# own until its compilers have ended. The throwaway project is configured
+# here, by the real cmake; its source spins the compiler's constant
+# evaluation for minutes.
+mkdir -p "$work/slow"
+cat >"$work/slow/CMakeLists.txt" <<'SLOW'
+cmake_minimum_required(VERSION 3.16)
+project(slow CXX)
+add_executable(slow slow.cpp)
+target_compile_options(slow PRIVATE -fconstexpr-loop-limit=2000000000 -fconstexpr-ops-limit=1000000000000)
+SLOW
+cat >"$work/slow/slow.cpp" <<'SLOW'
+constexpr long spin(long n) { long sum = 0; for (long i = 0; i < n; ++i) sum += i % 7; return sum; }
+static_assert(spin(1000000000) > 0);
+int main() { return 0; }
+SLOW
+"$real_cmake" -S "$work/slow" -B "$work/slow/build" >"$work/slow/configure.log" 2>&1 ||
+  fail "the throwaway project did not configure: $(cat "$work/slow/configure.log")"
+# Whether a compiler of the throwaway project runs.
+compiling() {
+  local pid name
+  for pid in $(pgrep -f -- "$work/slow/slow.cpp"); do
+    read -r name 2>/dev/null <"/proc/$pid/comm" && [[ $name == cc1plus ]] && return 0
+  done
+  return 1
+}
+touch "$work/build-compiles"
+for how in "SIGTERM to run.sh" "the README's stop line"; do
+  case_name="$how during a real compile: run.sh ends within 5 s with 143, and no compiler is left"
+  run_demo >"$work/compile.out" 2>"$work/compile.err"
+  session=$!
+  for _ in $(seq 1 600); do
+    compiling && break
+    kill -0 "$session" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! compiling; then
+    fail "no compile within 30 s:"$'\n'"$(cat "$work/compile.out" "$work/compile.err")"
+  elif [[ $how == "SIGTERM to run.sh" ]]; then
+    kill -TERM "$session"
+  else
+    (cd "$work/root" && bash -c "$readme_stop") >"$work/readme-stop.out" 2>&1 ||
+      fail "\"$readme_stop\" failed: $(cat "$work/readme-stop.out")"
+  fi
+  if ! session_ended_within 5; then
+    fail "run.sh still runs 5 s after the stop:"$'\n'"$(cat "$work/compile.err")"
+    kill -TERM "$session"
+  fi
+  expect_session_end run.sh 143 "$(cat "$work/compile.err")"
+  ! compiling || fail "a compiler is left:"$'\n'"$(pgrep -a -f -- "$work/slow/slow.cpp")"
+  expect_nothing_left
+  expect_no_id "$demo"
+done
+rm "$work/build-compiles"
+
 case_name="run.sh killed by SIGKILL while its programs run: within 5 s nothing it started runs on"
 start_demo
+# Its table comes before the supervisor's start: killed once that is noted.
+wait_for_text "$demo/run-$session.programs" "PLINTH's supervisor"
 kill -KILL "$session"
 wait "$session" 2>/dev/null
 killed=$session
 session=0
 expect_nothing_left
-text="demo-watchdog: run.sh (process id $killed) ended without its stop: stopping what it started"
-grep -qxF -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
+for text in "demo-watchdog: run.sh (process id $killed) ended without its stop: stopping what it started" \
+  "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of that demo runs"; do
+  grep -qx -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
+done
 expect_no_id "$demo"
+expect_no_id "$work/tmp/mirelta-demo-$(id -u)" demo.lock
+
+case_name="a start right after a kill -9 of a demo: it says the last demo is being stopped, waits for that, and starts"
+# The watchdog's stop takes 2 s here, as PLINTH does over its SIGTERM.
+PLINTH_SLOW_STOP="$work/plinth-slow" start_demo
+file_within "$work/plinth-slow" || fail "PLINTH did not start"
+kill -KILL "$session"
+wait "$session" 2>/dev/null
+start_demo after-kill
+grep -qF "Stop with" "$work/after-kill.out" || fail "it did not start:"$'\n'"$(cat "$work/after-kill.err")"
+grep -qxF "run.sh: the last demo is still being stopped (its run.sh was killed; its watchdog stops what it started): waiting for that" \
+  "$work/after-kill.err" || fail "no word of the wait:"$'\n'"$(cat "$work/after-kill.err")"
+kill -TERM "$session"
+expect_session_end run.sh 143
+
+case_name="a demo whose run.sh and watchdog were both killed: the README's line stops what they left"
+start_demo
+wait_for_text "$demo/run-$session.programs" "PLINTH's supervisor"
+watchdog=$(pgrep -f -- "demo-watchdog.sh $session ")
+kill -KILL $watchdog "$session"
+wait "$session" 2>/dev/null
+session=0
+readme_left=$(sed -n 's/^| a demo whose run.sh and watchdog were both killed | `\([^`]*\)`.*/\1/p' "$repository/README.md")
+ln -sfn "$repository/scripts" "$work/root/scripts"
+if [[ -z "$readme_left" ]]; then
+  fail "no such line in the README"
+elif ! (cd "$work/root" && bash -c "$readme_left") >"$work/left.out" 2>&1; then
+  fail "\"$readme_left\" failed: $(cat "$work/left.out")"
+fi
+grep -qx "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of that demo runs" "$work/left.out" ||
+  fail "no word of what it stopped: $(cat "$work/left.out")"
+expect_nothing_left
 
 case_name="the next start, with a display file of a killed screen left: it runs, on its own screen's display"
 echo :99 >"$demo/screen/display"

@@ -62,9 +62,12 @@ next_start() {
   started_pid=0
   read -t 10 -r -u "$started" started_pid || fail "no start of PLINTH within 10 s; log: $(cat "$work/log")"
 }
-# The supervisor's end: its status, then nothing of its session alive.
+# The supervisor's end: its status, then nothing of its session alive; a
+# PLINTH killed on the way is the supervisor's to say, not bash's
+# ("Killed").
 expect_end() {
   expect_session_end "the supervisor" "$1" "log: $(cat "$work/log")"
+  ! grep -qw Killed "$work/log" || fail "a line of bash's in the log: $(grep -w Killed "$work/log")"
   [[ ! -e "$work/plinth.pid" ]] || fail "the pid file outlives PLINTH"
 }
 pid_file_names() {
