@@ -96,10 +96,15 @@ process_gone() {
   [[ $said == *"No such process" ]]
 }
 
+# Whether the server started here may remove file $1 of the sticky /tmp,
+# as it does with a lock file and socket left behind: only its owner (or
+# root) may.
+may_replace() { ((EUID == 0)) || [[ -O $1 ]]; }
+
 # A free display number: no server's lock file names a process that may
 # still run. A server killed or cut off by a power loss leaves its lock file
-# and socket, which a new server on that number replaces; a socket without
-# a lock file is left alone.
+# and socket, which a new server on that number replaces where they are this
+# user's; a socket without a lock file is left alone.
 free_display() {
   local n holder
   for ((n = 20; n < 100; n++)); do
@@ -107,7 +112,8 @@ free_display() {
       holder=""
       read -r holder 2>/dev/null </tmp/.X$n-lock
       # An empty or unreadable one is a server's that is still writing it.
-      [[ $holder =~ ^[0-9]+$ ]] && process_gone "$holder" || continue
+      [[ $holder =~ ^[0-9]+$ ]] && process_gone "$holder" && may_replace /tmp/.X$n-lock || continue
+      [[ ! -e /tmp/.X11-unix/X$n ]] || may_replace /tmp/.X11-unix/X$n || continue
     elif [[ -e /tmp/.X11-unix/X$n ]]; then
       continue
     fi
@@ -128,7 +134,7 @@ server_is_ours() {
 import socket, struct, sys
 for name in ("\0/tmp/.X11-unix/X" + sys.argv[1], "/tmp/.X11-unix/X" + sys.argv[1]):
     probe = socket.socket(socket.AF_UNIX)
-    probe.settimeout(2)
+    probe.settimeout(0.5)
     try:
         probe.connect(name)
     except OSError:

@@ -7,8 +7,9 @@
 # file and socket of a server that died leave its display number free; and
 # a server it did not start is never changed, also where a lock file that
 # names a gone process leads the screen to that server's number.
-# With "hidden": a lock naming a live process of another user, which a
-# /proc mounted with hidepid=2 hides, keeps its number taken.
+# With "hidden", run as a user without root's rights: another user's lock
+# keeps its number taken where it names a live process that a /proc mounted
+# with hidepid=2 hides, and where it names a gone one but cannot be removed.
 #
 #   demo-screen-test.sh SCRIPT [hidden]
 set -uo pipefail
@@ -194,8 +195,13 @@ if [[ "$mode" == hidden ]]; then
     exit 77
   fi
 
-  case_name="a lock naming a live process of another user, which the /proc of hidepid=2 hides: its number stays taken"
-  if plant_lock "$(printf '%10d' "$hidden_process")"; then
+  # Each case: a lock file of root's, the process it names, and why its
+  # number is not the screen's. A live one's lock stays as it was; a gone
+  # one's may be taken meanwhile by a server of root's on the machine.
+  while IFS='|' read -r holder why; do
+    case_name="a lock of another user's naming $why: its number stays taken"
+    plant_lock "$(printf '%10d' "$holder")" || continue
+    rm -f "$other/screen/display"
     "${hidden[@]}" env RUN_SCREEN=xvfb SCREEN_GRAB="$other/grab" setsid "$other/scripts/demo-screen.sh" "$other/screen" \
       </dev/null >"$work/out" 2>&1 &
     session=$!
@@ -206,14 +212,22 @@ if [[ "$mode" == hidden ]]; then
     done
     if [[ -s "$other/screen/display" ]]; then
       display=$(head -n1 "$other/screen/display")
-      [[ "$display" != ":$planted" ]] || fail "the screen took :$planted, whose lock names a live process"
+      [[ "$display" != ":$planted" ]] || fail "the screen took :$planted"
       kill -TERM "$session"
       expect_end_within 10
     else
-      fail "no display within 20 s: $(cat "$work/out")"
+      fail "no display within 20 s: $(cat "$work/out" "$other/screen/xserver.log")"
+      kill -KILL $(pgrep -s "$session") 2>/dev/null
+      session=0
     fi
-    [[ "$(cat /tmp/.X$planted-lock 2>/dev/null)" == "$planted_text" ]] || fail "the lock of :$planted was changed"
-  fi
+    if [[ $holder == "$hidden_process" && "$(cat /tmp/.X$planted-lock 2>/dev/null)" != "$planted_text" ]]; then
+      fail "the lock of :$planted was changed"
+    fi
+    remove_planted
+  done <<CASES
+$hidden_process|a live process, which the /proc of hidepid=2 hides
+2147483646|a gone process, which only root may remove
+CASES
   kill "$hidden_process"
   wait "$hidden_process" 2>/dev/null
   remove_planted
