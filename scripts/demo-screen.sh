@@ -130,7 +130,7 @@ free_display() {
 # that took the number meanwhile, and may let anyone in, is never changed.
 server_is_ours() {
   local listener stat parent ours=0
-  python3 - "$n" >"$dir/listeners" 2>/dev/null <<'LISTENERS'
+  python3 - "$n" >"$dir/listeners" <<'LISTENERS'
 import socket, struct, sys
 for name in ("\0/tmp/.X11-unix/X" + sys.argv[1], "/tmp/.X11-unix/X" + sys.argv[1]):
     probe = socket.socket(socket.AF_UNIX)
