@@ -200,24 +200,26 @@ trap 'trap_is_ours TERM && exit 143' TERM
 # program is given too; the restart peer's, the exam program's pass-through
 # port and the USB link's as run.sh's settings.
 conf="$demo/flash/zentra.conf"
-# A port of zentra.conf as PLINTH reads it: one it cannot hold is its default.
-port_of() {
-  local line value=""
-  if [[ -f "$conf" && -r "$conf" ]]; then
-    while IFS= read -r line || [[ -n "$line" ]]; do
-      if [[ "$line" =~ ^[[:space:]]*$1[[:space:]]*=[[:space:]]*([0-9]*) ]]; then
-        value=${BASH_REMATCH[1]}
-        break
-      fi
-    done <"$conf"
+# Its ports as PLINTH reads them, from PLINTH's own reader (zentra-conf), so
+# that a file run.sh would read otherwise (a key twice, a value PLINTH
+# counts as its default) cannot split the table and the exam program from
+# where PLINTH listens. Before the build they are known only from a tool an
+# earlier build left (1 where there is none), and then again from the one
+# just built.
+read_conf_ports() {
+  command_port=""
+  transfer_port=""
+  [[ -x "$bin/zentra-conf" ]] || return 1
+  if ! run_step "$bin/zentra-conf" "$conf" portnormal porttransfer >"$demo/conf-ports" ||
+    ! { read -r command_port && read -r transfer_port; } <"$demo/conf-ports"; then
+    rm -f "$demo/conf-ports"
+    echo "run.sh: $bin/zentra-conf could not tell the ports of $conf; nothing was started" >&2
+    exit 1
   fi
-  [[ "$value" =~ ^[0-9]{1,5}$ ]] && ((10#$value >= 1 && 10#$value <= 65535)) || value=$2
-  port=$((10#$value))
+  rm -f "$demo/conf-ports"
 }
-port_of portnormal 3490
-command_port=$port
-port_of porttransfer 3590
-transfer_port=$port
+bin="$build/bin"
+read_conf_ports || true
 setting_port() {
   local value=${!1:-$2}
   if [[ ! "$value" =~ ^[0-9]{1,5}$ ]] || ((10#$value < 1 || 10#$value > 65535)); then
@@ -247,10 +249,13 @@ exam_program=1
 if grep -qx 'MIRELTA_WITH_QT:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then exam_program=0; fi
 check_ports() {
   local -a rows=(
-    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|portnormal in $conf"
-    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|porttransfer in $conf"
     "127.0.0.1|$restart_port|the restart peer's port (the exam program's restart requests)|RUN_RESTART_PORT"
     "127.0.0.1|$usb_port|the port of the USB link's bridge (COM3)|RUN_USB_PORT"
+  )
+  [[ -z "$command_port" ]] || rows=(
+    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|portnormal in $conf"
+    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|porttransfer in $conf"
+    "${rows[@]}"
   )
   ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through port|RUN_PASS_PORT")
   run_step python3 - "${rows[@]}" <<'PORTS'
@@ -318,7 +323,7 @@ exam_socket="${TMPDIR:-/tmp}/Mirelta_Exam-$EUID"
 check_exam_program() {
   local exam_holder=""
   run_step python3 - "$exam_socket" >"$demo/exam-holder" <<'PROBE' || { rm -f "$demo/exam-holder"; return 0; }
-import os, socket, sys
+import os, socket, struct, sys
 probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 probe.settimeout(0.5)
 try:
@@ -326,21 +331,15 @@ try:
 except (FileNotFoundError, ConnectionRefusedError):
     sys.exit(1)
 except OSError:
-    pass  # one that does not answer in time still runs, as the program counts it
-# The listening socket's inode, then the process that has it open.
-inodes = set()
-with open("/proc/net/unix") as table:
-    for line in table:
-        fields = line.split()
-        if len(fields) >= 8 and fields[7] == sys.argv[1] and fields[3] == "00010000":
-            inodes.add("socket:[%s]" % fields[6])
-for pid in filter(str.isdigit, os.listdir("/proc")):
-    try:
-        if any(os.readlink("/proc/%s/fd/%s" % (pid, fd)) in inodes for fd in os.listdir("/proc/%s/fd" % pid)):
-            print("process id %s, %s" % (pid, os.readlink("/proc/%s/exe" % pid)))
-            break
-    except OSError:
-        continue
+    sys.exit(0)  # one that does not answer in time still runs, as the program counts it
+# The process that listens, as the kernel gave it the connection: the name
+# the socket was bound under is not looked up, as Qt binds it under a
+# temporary one and renames it.
+pid = struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0]
+try:
+    print("process id %d, %s" % (pid, os.readlink("/proc/%d/exe" % pid)))
+except OSError:
+    print("process id %d" % pid)
 PROBE
   read -r exam_holder <"$demo/exam-holder" || true
   rm -f "$demo/exam-holder"
@@ -366,7 +365,7 @@ if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; f
 rm -f "$demo/jobs"
 echo "run.sh: configuring and building into $build"
 run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
+targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab zentra-conf)
 exam_program=0
 # Into a file, not through a command substitution: a trap that runs during
 # one may be lost (scripts/own-traps.sh).
@@ -377,9 +376,12 @@ if grep -qw Mirelta_Exam "$demo/targets"; then
 fi
 rm -f "$demo/targets"
 run_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+if ! read_conf_ports; then
+  echo "run.sh: the build left no $bin/zentra-conf, which tells the ports of $conf; nothing was started" >&2
+  exit 1
+fi
 check_ports || exit 1
 
-bin="$build/bin"
 # The process id of the PLINTH that runs, written by its supervisor.
 plinth_pid="$demo/plinth.pid"
 mkdir -p "$demo/flash" "$demo/volume/Images" "$demo/state"

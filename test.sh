@@ -36,7 +36,7 @@ if grep -q '^Qt6_DIR:' build-noqt/CMakeCache.txt; then
   echo "test.sh: the build without the Qt programs looked for Qt" >&2
   exit 1
 fi
-cmake --build build-noqt -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release
+cmake --build build-noqt -j"$jobs" --target PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release zentra-conf
 stage "PLINTH and its tools built without Qt"
 
 # The whole suite once more with ASan and UBSan (float-cast-overflow

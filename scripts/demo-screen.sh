@@ -15,6 +15,9 @@
 # shows it. xwd is no substitute: it reads the root window by window, and
 # every dialog Qt maps over the exam window comes out black.
 #
+# The display number is one no live server may hold, and no server but the
+# one started here is ever changed (python3 tells whose its sockets are).
+#
 # Writes the display's name to DIR/display once the screen is ready, keeps
 # its authorization cookie in DIR/Xauthority and runs until SIGTERM or
 # SIGINT, which end the X server too.
@@ -78,10 +81,30 @@ export XAUTHORITY="$dir/Xauthority"
 : >"$XAUTHORITY"
 chmod 600 "$XAUTHORITY"
 
-# A free display number: no server's lock file names a live process. A
-# server killed or cut off by a power loss leaves its lock file and socket,
-# which a new server on that number replaces; a socket without a lock file
-# is left alone.
+# Whether process $1 surely no longer runs. kill -0 tells "no such
+# process" (ESRCH) from a process this user may not signal (EPERM), another
+# user's, which a /proc mounted with hidepid also hides: one that cannot be
+# seen may well run.
+process_gone() {
+  local said=""
+  if (LC_ALL=C && kill -0 "$1") 2>"$dir/kill-check"; then
+    rm -f "$dir/kill-check"
+    return 1
+  fi
+  read -r said <"$dir/kill-check" || true
+  rm -f "$dir/kill-check"
+  [[ $said == *"No such process" ]]
+}
+
+# Whether the server started here may remove file $1 of the sticky /tmp,
+# as it does with a lock file and socket left behind: only its owner (or
+# root) may.
+may_replace() { ((EUID == 0)) || [[ -O $1 ]]; }
+
+# A free display number: no server's lock file names a process that may
+# still run. A server killed or cut off by a power loss leaves its lock file
+# and socket, which a new server on that number replaces where they are this
+# user's; a socket without a lock file is left alone.
 free_display() {
   local n holder
   for ((n = 20; n < 100; n++)); do
@@ -89,7 +112,8 @@ free_display() {
       holder=""
       read -r holder 2>/dev/null </tmp/.X$n-lock
       # An empty or unreadable one is a server's that is still writing it.
-      [[ $holder =~ ^[0-9]+$ && ! -e /proc/$holder ]] || continue
+      [[ $holder =~ ^[0-9]+$ ]] && process_gone "$holder" && may_replace /tmp/.X$n-lock || continue
+      [[ ! -e /tmp/.X11-unix/X$n ]] || may_replace /tmp/.X11-unix/X$n || continue
     elif [[ -e /tmp/.X11-unix/X$n ]]; then
       continue
     fi
@@ -97,6 +121,40 @@ free_display() {
     return 0
   done
   return 1
+}
+
+# Whether the server that answers on :$n is the one started here (or its
+# child, where it runs under a wrapper): the process that listens on each
+# of the number's sockets, the abstract one that Xlib tries first among
+# them, as the kernel tells it on a connection. A server of another user
+# that took the number meanwhile, and may let anyone in, is never changed.
+server_is_ours() {
+  local listener stat parent ours=0
+  python3 - "$n" >"$dir/listeners" <<'LISTENERS'
+import socket, struct, sys
+for name in ("\0/tmp/.X11-unix/X" + sys.argv[1], "/tmp/.X11-unix/X" + sys.argv[1]):
+    probe = socket.socket(socket.AF_UNIX)
+    probe.settimeout(0.5)
+    try:
+        probe.connect(name)
+    except OSError:
+        continue
+    print(struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0])
+LISTENERS
+  while read -r listener; do
+    stat=""
+    read -r stat 2>/dev/null </proc/"$listener"/stat || true
+    stat=${stat##*) }
+    read -r _ parent _ <<<"$stat"
+    if ((listener == server)) || [[ $parent == "$server" ]]; then
+      ours=1
+    else
+      ours=0
+      break
+    fi
+  done <"$dir/listeners"
+  rm -f "$dir/listeners"
+  ((ours))
 }
 
 ready=0
@@ -116,7 +174,7 @@ for _ in 1 2 3; do
   read_start "$server" || true
   server_start=$proc_start
   for ((tries = 0; tries < 100; tries++)); do
-    if DISPLAY=":$n" xrandr -q >/dev/null 2>&1; then
+    if DISPLAY=":$n" xrandr -q >/dev/null 2>&1 && server_is_ours; then
       ready=1
       break
     fi

@@ -3,12 +3,18 @@
 # SIGTERM or SIGINT (run.sh's stop), no process of its own runs on, the
 # screen picture's pause neither, which would hold run.sh's output open;
 # an X server that sleeps through the stop's SIGTERM is stopped within a
-# bound all the same; a SIGINT in its first moments stops it too; and the lock file and socket of a server that died
-# leave its display number free.
+# bound all the same; a SIGINT in its first moments stops it too; the lock
+# file and socket of a server that died leave its display number free; and
+# a server it did not start is never changed, also where a lock file that
+# names a gone process leads the screen to that server's number.
+# With "hidden", run as a user without root's rights: another user's lock
+# keeps its number taken where it names a live process that a /proc mounted
+# with hidepid=2 hides, and where it names a gone one but cannot be removed.
 #
-#   demo-screen-test.sh SCRIPT
+#   demo-screen-test.sh SCRIPT [hidden]
 set -uo pipefail
 script=$1
+mode=${2:-}
 for tool in Xvfb xrandr xauth python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed; the demo's screen (or, python3, its test's dead server's socket) needs it"
@@ -115,24 +121,124 @@ kill -INT "$session"
 expect_end_within 10
 [[ ! -e "$work/early/display" ]] || fail "a screen started: $(cat "$work/out")"
 
+# plant_lock TEXT: marks the lowest display number nothing holds with a lock
+# file of TEXT, as a server leaves it; the number in $planted, empty where
+# none could be marked.
+planted=""
+planted_text=""
+plant_lock() {
+  local n
+  planted=""
+  for ((n = 20; n < 100; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    if (set -o noclobber && printf '%s\n' "$1" >/tmp/.X$n-lock) 2>/dev/null; then
+      planted=$n
+      planted_text=$1
+      return 0
+    fi
+  done
+  fail "no display number to mark"
+  return 1
+}
+# The lock file and socket planted, where they are still the test's.
+other_server=0
+remove_planted() {
+  if ((other_server > 0)); then
+    kill -KILL "$other_server" 2>/dev/null
+    wait "$other_server" 2>/dev/null
+    other_server=0
+  fi
+  [[ -n "$planted" ]] || return 0
+  [[ "$(cat /tmp/.X$planted-lock 2>/dev/null)" != "$planted_text" ]] || rm -f /tmp/.X$planted-lock
+  [[ ! -S /tmp/.X11-unix/X$planted || -e /tmp/.X$planted-lock ]] || rm -f /tmp/.X11-unix/X$planted
+  planted=""
+}
+script_test_cleanup_also() { remove_planted; }
+
+if [[ "$mode" == hidden ]]; then
+  # The screen runs as a user that no account has, with the test's copy of
+  # the scripts (the repository may be in a folder of root's alone), in a
+  # mount namespace of its own whose /proc hides other users' processes.
+  for tool in unshare setpriv; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed; the test runs the screen as another user beside a hidden process"
+      exit 77
+    fi
+  done
+  if ((EUID != 0)); then
+    echo "SKIPPED: not root; the test needs root to run the screen as another user and mount a /proc of its own"
+    exit 77
+  fi
+  for ((id = 61000; id > 60000; id--)); do
+    getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || break
+  done
+  other=$(mktemp -d /tmp/demo-screen-other.XXXXXX)
+  mkdir "$other/scripts"
+  cp "$script" "$(dirname "$script")/own-traps.sh" "$other/scripts/"
+  printf '#!/bin/sh\necho x >"$1"\n' >"$other/grab"
+  chmod 0755 "$other" "$other/scripts" "$other/grab"
+  chown -R "$id:$id" "$other"
+  script_test_cleanup_also() {
+    remove_planted
+    rm -rf "$other"
+  }
+  # "${hidden[@]}" COMMAND...: COMMAND as that user, behind a /proc mounted
+  # hidepid=2; each program of the chain replaces the one before, so that
+  # a command started in the background is $! itself.
+  hidden=(unshare -m --propagation private sh -c 'mount -t proc -o hidepid=2 proc /proc && exec "$@"' hidden
+    setpriv --reuid="$id" --regid="$id" --clear-groups)
+  sleep 1000 &
+  hidden_process=$!
+  if ! "${hidden[@]}" sh -c '! test -e /proc/$1 && ! kill -0 "$1" 2>/dev/null' hidden "$hidden_process" >"$work/probe" 2>&1; then
+    kill "$hidden_process"
+    echo "SKIPPED: no /proc that hides root's processes from another user can be mounted here: $(cat "$work/probe")"
+    exit 77
+  fi
+
+  # Each case: a lock file of root's, the process it names, and why its
+  # number is not the screen's. A live one's lock stays as it was; a gone
+  # one's may be taken meanwhile by a server of root's on the machine.
+  while IFS='|' read -r holder why; do
+    case_name="a lock of another user's naming $why: its number stays taken"
+    plant_lock "$(printf '%10d' "$holder")" || continue
+    rm -f "$other/screen/display"
+    "${hidden[@]}" env RUN_SCREEN=xvfb SCREEN_GRAB="$other/grab" setsid "$other/scripts/demo-screen.sh" "$other/screen" \
+      </dev/null >"$work/out" 2>&1 &
+    session=$!
+    for _ in $(seq 1 400); do
+      [[ -s "$other/screen/display" ]] && break
+      kill -0 "$session" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [[ -s "$other/screen/display" ]]; then
+      display=$(head -n1 "$other/screen/display")
+      [[ "$display" != ":$planted" ]] || fail "the screen took :$planted"
+      kill -TERM "$session"
+      expect_end_within 10
+    else
+      fail "no display within 20 s: $(cat "$work/out" "$other/screen/xserver.log")"
+      kill -KILL $(pgrep -s "$session") 2>/dev/null
+      session=0
+    fi
+    if [[ $holder == "$hidden_process" && "$(cat /tmp/.X$planted-lock 2>/dev/null)" != "$planted_text" ]]; then
+      fail "the lock of :$planted was changed"
+    fi
+    remove_planted
+  done <<CASES
+$hidden_process|a live process, which the /proc of hidepid=2 hides
+2147483646|a gone process, which only root may remove
+CASES
+  kill "$hidden_process"
+  wait "$hidden_process" 2>/dev/null
+  remove_planted
+  finish
+fi
+
 case_name="the lock file and socket of a server that died: its display number is taken"
 # The lowest number nothing holds, marked as a killed server leaves it: its
 # lock file names a process id that no process can have.
-planted=""
-for ((n = 20; n < 100; n++)); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  if (set -o noclobber && printf '%10d\n' 2147483646 >/tmp/.X$n-lock) 2>/dev/null; then
-    planted=$n
-    break
-  fi
-done
-script_test_cleanup_also() {
-  [[ -n "$planted" ]] || return 0
-  [[ "$(cat /tmp/.X$planted-lock 2>/dev/null)" != *2147483646 ]] || rm -f /tmp/.X$planted-lock
-  [[ ! -S /tmp/.X11-unix/X$planted || -e /tmp/.X$planted-lock ]] || rm -f /tmp/.X11-unix/X$planted
-}
-if [[ -z "$planted" ]]; then
-  fail "no display number to mark"
+if ! plant_lock "$(printf '%10d' 2147483646)"; then
+  :
 elif [[ ! -w /tmp/.X11-unix ]]; then
   fail "/tmp/.X11-unix cannot be written"
 else
@@ -151,5 +257,41 @@ else
     expect_end_within 10
   fi
 fi
+remove_planted
+
+case_name="a server it did not start, which lets anyone in, on a number whose lock names a gone process: never changed"
+# As a lock file that another user's server rewrote, or one a /proc that
+# hides processes made look stale, leads the screen there: the screen's own
+# server cannot have that number, while the other answers on it.
+if plant_lock "$(printf '%10d' 2147483646)"; then
+  # -noreset: a monitor set on it stays after its client's end, to be seen.
+  Xvfb ":$planted" -noreset -nolisten tcp >"$work/other.log" 2>&1 &
+  other_server=$!
+  answers=0
+  for _ in $(seq 1 400); do
+    if DISPLAY=":$planted" XAUTHORITY=/dev/null xrandr -q >/dev/null 2>&1; then
+      answers=1
+      break
+    fi
+    kill -0 "$other_server" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ((answers)); then
+    # Its lock now names a gone process, as the screen finds it.
+    printf '%s\n' "$planted_text" >/tmp/.X$planted-lock
+    if start_screen; then
+      display=$(head -n1 "$work/screen/display" 2>/dev/null)
+      [[ "$display" != ":$planted" ]] || fail "the screen names the other server's display $display"
+      kill -TERM "$session"
+      expect_end_within 10
+    fi
+    DISPLAY=":$planted" XAUTHORITY=/dev/null xrandr --listmonitors >"$work/other.monitors" 2>&1
+    ! grep -qE '^ *[0-9]+: [+*]*(panel|inner) ' "$work/other.monitors" ||
+      fail "the other server was given the demo's monitors:"$'\n'"$(cat "$work/other.monitors")"
+  else
+    fail "the other server on :$planted did not answer within 20 s: $(cat "$work/other.log")"
+  fi
+fi
+remove_planted
 
 finish

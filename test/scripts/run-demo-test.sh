@@ -9,11 +9,15 @@
 # Ended however it ends (SIGINT in its build, SIGKILL, with and without a
 # terminal), within 5 s nothing it started runs on, the terminal is as it
 # was, and the next start runs, on its own screen's display whatever file
-# an earlier screen left.
+# an earlier screen left. Its ports are those PLINTH's reader (the build's
+# zentra-conf) takes from zentra.conf; an exam program started by hand (the
+# build's, where it was built) is named by its process id and program.
 #
-#   run-demo-test.sh REPOSITORY
+#   run-demo-test.sh REPOSITORY ZENTRA_CONF [MIRELTA_EXAM]
 set -uo pipefail
 repository=$1
+zentra_conf=$2
+real_exam=${3:-}
 for tool in Xvfb xrandr xauth xdotool flock python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed; the demo needs it"
@@ -138,20 +142,24 @@ time.sleep(1000)
 ' "$0"
 EXAM
 chmod +x "$stubs"/* "$bin"/*
+cp "$zentra_conf" "$bin/zentra-conf"
 cp "$repository/exam/shell/Settings.ini" "$bin/Settings.ini"
 echo picture >"$work/build/volume/images/chart.png"
 
 # The demo's ports, each moved off its default to a free one, so that the
 # test also passes beside a demo or a device that has the defaults: the
-# command and transfer ports in the demo's zentra.conf, as PLINTH keeps them.
-read -r command_port transfer_port restart_port pass_port usb_port < <(python3 -c '
+# command and transfer ports in the demo's zentra.conf, written as PLINTH
+# reads them and a rule of a shell's own would not: of a key given twice the
+# last counts, and a sign is no part of the number.
+read -r command_port transfer_port restart_port pass_port usb_port decoy_port < <(python3 -c '
 import socket
-probes = [socket.socket() for _ in range(5)]
+probes = [socket.socket() for _ in range(6)]
 for probe in probes:
     probe.bind(("127.0.0.1", 0))
 print(*(probe.getsockname()[1] for probe in probes))')
 mkdir -p "$demo/flash"
-printf 'portnormal = %s\nporttransfer = %s\n' "$command_port" "$transfer_port" >"$demo/flash/zentra.conf"
+printf 'portnormal = %s\nporttransfer = +%s\nportnormal = %s\n' "$decoy_port" "$transfer_port" "$command_port" \
+  >"$demo/flash/zentra.conf"
 
 # run_demo [FOLDER]: a start in the background, with no terminal; the
 # temporary folder (the exam program's socket, the user's demo lock) is the
@@ -188,10 +196,12 @@ expect_no_id() {
   [[ ! -s "$1/${2:-run.lock}" ]] || fail "its ${2:-run.lock} still names $(head -n1 "$1/${2:-run.lock}")"
 }
 ours() { pgrep -f -- "$work"; }
+by_hand=0
 script_test_cleanup_also() {
   local left
   left=$(ours)
   [[ -z "$left" ]] || kill -KILL $left 2>/dev/null
+  ((by_hand == 0)) || kill -KILL "$by_hand" 2>/dev/null
 }
 # The processes that hold the demo's lock file open.
 lock_holders() {
@@ -239,7 +249,7 @@ stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
 
 wait_for_text "$demo/exam.log" "exam stand-in listens" line
 
-case_name="each port set in one place: every program of the demo takes it from there, and the table shows it"
+case_name="each port set in one place, zentra.conf's as PLINTH reads them: every program of the demo takes it from there, and the table shows it"
 wait_for_text "$demo/exam.log" "exam stand-in, its ports $command_port,$restart_port,$pass_port" line
 grep -qE -- "^restart-peer stand-in: --notify [0-9]+ --listen 127\.0\.0\.1:$restart_port\$" "$work/err" ||
   fail "the restart peer was not asked to listen on $restart_port:"$'\n'"$(cat "$work/err")"
@@ -416,17 +426,39 @@ else
 fi
 exec {keys}>&-
 
-case_name="an exam program started by hand: a demo is refused, naming its process"
-TMPDIR="$work/tmp" "$bin/Mirelta_Exam" >"$work/by-hand.log" 2>&1 &
-by_hand=$!
-wait_for_text "$work/by-hand.log" "exam stand-in listens" line
+# The real exam program where it was built: its guard is Qt's, whose
+# socket is bound under another name first.
+case_name="an exam program started by hand: a demo is refused, naming its process and program"
+by_hand_program=$bin/Mirelta_Exam
+if [[ -n "$real_exam" ]]; then
+  by_hand_program=$real_exam
+  rm -f "$work/tmp/Mirelta_Exam-$(id -u)"
+  TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen MIRELTA_EXAM_NOTICE_LOG="$work/by-hand.notices" \
+    MIRELTA_EXAM_PORTS="$command_port,$restart_port,$pass_port" \
+    "$real_exam" "$repository/exam/templates/full-exam.vax" >"$work/by-hand.log" 2>&1 &
+  by_hand=$!
+  # Its guard answers within 30 s, however busy the machine.
+  for _ in $(seq 1 600); do
+    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+      "$work/tmp/Mirelta_Exam-$(id -u)" 2>/dev/null && break
+    kill -0 "$by_hand" 2>/dev/null || break
+    sleep 0.05
+  done
+else
+  echo "the exam program is not built in this tree: a stand-in plays the one started by hand"
+  TMPDIR="$work/tmp" "$bin/Mirelta_Exam" >"$work/by-hand.log" 2>&1 &
+  by_hand=$!
+  wait_for_text "$work/by-hand.log" "exam stand-in listens" line
+fi
 run_demo "$work/demo-2" >"$work/hand.out" 2>"$work/hand.err"
 session=$!
 expect_refused "$work/hand"
 text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u); process id $by_hand, "
-grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err")"
+[[ -z "$real_exam" ]] || text+="$(readlink -f "$by_hand_program"))"
+grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err" "$work/by-hand.log")"
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
+by_hand=0
 
 case_name="a demo folder that run.sh made: git leaves all of it out"
 if command -v git >/dev/null; then

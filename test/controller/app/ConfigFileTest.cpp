@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "PlinthClientTest.h"
 #include "plinth/config/ControllerConfig.h"
 
@@ -177,6 +178,35 @@ TEST(PlinthUnreadableConfig, IsKeptAsideAndTheStartUpGoesOnWithTheDefaults) {
     const std::string written = textOf(path);
     EXPECT_NE(written.find("\nportnormal = 3490\n"), std::string::npos) << written.substr(0, 4000);
     EXPECT_NE(written.find("\nmotorDisplayPositionOffset = 0\n"), std::string::npos);
+}
+
+// A port given twice, the last time with a sign: PLINTH listens on the port
+// that zentra-conf, which the demo takes its ports from, names.
+TEST(PlinthPorts, AreThoseZentraConfNamesForAKeyGivenTwice) {
+    RigOptions options;
+    const std::uint16_t last = freeLoopbackPort();
+    options.configLines = {"portnormal = +" + std::to_string(last)};
+    PlinthRig rig(options);
+    if (last == rig.normalPort() || last == rig.transferPort()) GTEST_SKIP() << "the free port drawn is the rig's own";
+    testsupport::ChildProcess tool;
+    testsupport::ChildProcess::Options run;
+    run.argv = {ZENTRA_CONF_BINARY, rig.configPath(), "portnormal", "porttransfer"};
+    run.logFile = rig.configPath() + ".told";
+    ASSERT_TRUE(tool.start(run));
+    ASSERT_EQ(tool.waitExit(10000), 0) << textOf(run.logFile);
+    EXPECT_EQ(textOf(run.logFile), std::to_string(last) + "\n" + std::to_string(rig.transferPort()) + "\n");
+
+    ASSERT_TRUE(rig.start());
+    // Both ports are listened on at once, the transfer port last.
+    const int transfer = rig.connectTransfer();
+    ASSERT_GE(transfer, 0) << rig.log().substr(0, 4000);
+    ::close(transfer);
+    const int client = PlinthRig::connectTo(last, 1000);
+    EXPECT_GE(client, 0) << rig.log().substr(0, 4000);
+    if (client >= 0) ::close(client);
+    const int first = PlinthRig::connectTo(rig.normalPort(), 1);
+    EXPECT_LT(first, 0) << "PLINTH listens on the first port of the two too";
+    if (first >= 0) ::close(first);
 }
 
 }  // namespace
