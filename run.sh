@@ -22,6 +22,44 @@
 # nothing. Its ports are set in one place each (the table names them), and
 # a start that cannot have one is refused before anything starts.
 set -euo pipefail
+
+# It takes no arguments, its settings being the environment's: an argument
+# is a help request or a mistake, and neither starts anything.
+run_usage='usage: ./run.sh [-h | --help]   (no arguments; its settings are environment variables, see --help)'
+if (($# > 0)); then
+  unknown=()
+  for argument in "$@"; do
+    [[ $argument == -h || $argument == --help ]] || { unknown=("$argument"); break; }
+  done
+  if ((${#unknown[@]} == 0)); then
+    cat <<USAGE
+$run_usage
+Installs what is missing, builds into build/ and starts the demo device on
+simulated hardware: the screen, PLINTH under its supervisor, the motor
+module, the links and the exam program. "q" or Ctrl-C stops it.
+Settings (environment variables):
+  RUN_BUILD_DIR     the build folder (default build/)
+  RUN_DEMO_DIR      the demo's files, relative to the repository or absolute (default demo/)
+  RUN_SCREEN        xvfb (headless, its picture in demo/screen/screen.png) or xephyr
+                    (a window on \$DISPLAY); default xephyr when DISPLAY is set, else xvfb
+  RUN_RESTART_PORT  the restart peer's port, given to the exam program too (default 3595)
+  RUN_PASS_PORT     the exam program's pass-through port (default 3596)
+  RUN_USB_PORT      the TCP port of PLINTH's USB link (default 3690)
+  PLINTH_DISPLAY    window (default) or headless, PLINTH_DISPLAY_DUMP its frame's file
+                    when headless (default demo/frame.png), PLINTH_LISTEN the address
+                    PLINTH's ports bind (default 127.0.0.1)
+The command and transfer ports are portnormal and porttransfer in
+demo/flash/zentra.conf. See README.md.
+USAGE
+    exit 0
+  fi
+  {
+    printf 'run.sh: unknown argument %q\n' "${unknown[0]}"
+    echo "$run_usage"
+  } >&2
+  exit 2
+fi
+
 cd "$(dirname "$0")"
 root=$(pwd)
 

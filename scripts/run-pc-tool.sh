@@ -14,7 +14,7 @@
 # start, and stays until a build draws the pictures again or relinks PLINTH
 # or the exam program, which copies the drawn ones back.
 #
-#   scripts/run-pc-tool.sh [lang_<language>] [autostarCable | autostarStick]
+#   scripts/run-pc-tool.sh [-h | --help] [lang_<language>] [autostarCable | autostarStick]
 #
 # Without a display the tool runs offscreen, by default as
 # "autostarCable lang_Deutsch", its status texts on this terminal. Once the
@@ -28,6 +28,42 @@
 # build's sample at the first start and kept from then on, only its device
 # line set to the cable's tty of this start.
 set -euo pipefail
+
+# The tool's own arguments, each at most once; anything else is refused
+# before anything is built or started, as the tool would take it for
+# German or nothing at all.
+usage='usage: scripts/run-pc-tool.sh [-h | --help] [lang_<language>] [autostarCable | autostarStick]'
+language_given=0
+mode_given=0
+for argument in "$@"; do
+  case $argument in
+    -h | --help)
+      cat <<USAGE
+$usage
+Builds the PC update tool and its stand-ins into run.sh's build and starts
+the tool against the running demo (start ./run.sh first):
+  lang_<language>   the tool's language: lang_Deutsch, lang_English, lang_Francais
+  autostarCable     starts the update over the cable at once
+  autostarStick     starts filling a USB stick at once
+Without a display it runs offscreen, by default as "autostarCable lang_Deutsch".
+Settings (environment variables, as run.sh's): RUN_BUILD_DIR (default build/),
+RUN_DEMO_DIR (default demo/), RUN_USB_PORT (default 3690).
+USAGE
+      exit 0
+      ;;
+    lang_*) ((language_given++ == 0)) || argument_refused=$argument ;;
+    autostarCable | autostarStick) ((mode_given++ == 0)) || argument_refused=$argument ;;
+    *) argument_refused=$argument ;;
+  esac
+  if [[ -v argument_refused ]]; then
+    {
+      printf 'run-pc-tool.sh: an unknown argument, or a second language or mode: %q\n' "$argument_refused"
+      echo "$usage"
+    } >&2
+    exit 2
+  fi
+done
+
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
