@@ -22,7 +22,8 @@
 # offscreen: the script closes it (as "Ok" does) when no new text has come
 # for 3 s, and ends with the tool's exit code (1: every part arrived, 0:
 # not). So it does after a box the tool shows (a question is answered
-# "Nein"). Ctrl-C closes the tool at any time.
+# "Nein"). Ctrl-C closes the tool at any time. A close that hangs is
+# bounded: SIGTERM again after 3 s, SIGKILL 3 s later.
 #
 # The tool's program folder is demo/pc-tool/: its dSettings.ini is the
 # build's sample at the first start and kept from then on, only its device
@@ -191,12 +192,28 @@ TEXTS
   updater=$!
   started "$updater"
   # Ctrl-C reaches the tool too, which closes itself; the script reads on
-  # to its end, for 3 s of silence at most.
+  # to its end, for 3 s of silence at most. The close is bounded as every
+  # stop is (SIGTERM, after 3 s SIGTERM again, 3 s later SIGKILL, each
+  # said), by a process of its own: the reads here cannot bound it, as in
+  # bash a trapped signal does not end a read without a time-out, and a
+  # trap that reads (every trap here does, in trap_is_ours) cancels the
+  # time-out of the read it lands in. The tool's end, however it comes,
+  # ends the reads: it holds the only end that writes to them.
   closing=0
-  close_tool() {
-    closing=1
+  closer=0
+  stop_tool() {
     await_exec "$updater"
-    signal_same TERM "$updater" "${starts[$updater]}" || true
+    signal_same TERM "$updater" "${starts[$updater]}" || return 0
+    end_within run-pc-tool.sh Mirelta_PCUpdater "$updater" "${starts[$updater]}" 3 || true
+  }
+  close_tool() {
+    ((!closing)) || return 0
+    closing=1
+    # Not among the helpers the cleanup stops: it is waited for below, and
+    # a copy of the script, never replaced by a program, which the
+    # cleanup's wait for an exec would wait for in vain.
+    stop_tool &
+    closer=$!
   }
   trap 'trap_is_ours INT && close_tool' INT
   trap 'trap_is_ours TERM && close_tool' TERM
@@ -237,10 +254,10 @@ TEXTS
     esac
   done
   exec {out}<&-
-  # Ctrl-C ends the wait, not the tool: wait on until it has closed, once
-  # closed for a bounded time.
+  # Ctrl-C ends the wait, not the tool: wait on until it has closed, within
+  # the close's bound.
   if ((closing)); then
-    end_within run-pc-tool.sh Mirelta_PCUpdater "$updater" "${starts[$updater]}" 3 || true
+    wait_ended "$closer" || true
   fi
   wait_ended "$updater" || status=$?
 else
