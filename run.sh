@@ -348,8 +348,14 @@ run_step ./scripts/setup.sh
 jobs=4
 if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
 rm -f "$demo/jobs"
-echo "run.sh: configuring and building into $build"
-run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured only where it is not yet, from these sources and so: a build
+# folder that is configures itself again where a CMakeLists.txt changed.
+if ./scripts/build-configured.sh "$build" "$root" RelWithDebInfo; then
+  echo "run.sh: building into $build (configured from these sources already)"
+else
+  echo "run.sh: configuring and building into $build"
+  run_step cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab)
 exam_program=0
 # Into a file, not through a command substitution: a trap that runs during

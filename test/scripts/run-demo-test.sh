@@ -45,6 +45,7 @@ HELD
   cat "$stubs/held-check"
   cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
+[[ " $* " != *" -S "* ]] || echo "$*" >>"$work/configures"
 if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
   [[ ! -e "$work/build-fails" ]] || exit 1
   if [[ -e "$work/build-hangs" ]]; then
@@ -404,6 +405,34 @@ run_demo >"$work/failed.out" 2>"$work/failed.err"
 session=$!
 expect_session_end run.sh 1
 expect_no_id "$demo"
+
+# A build folder that is configured from these sources and so configures
+# itself again where a CMakeLists.txt changed: no configure of its own
+# first, which took most of a later start's time.
+# what | its CMakeCache.txt's source folder, build type | its build system | configured again
+cases=(
+  "configured from these sources|$repository|RelWithDebInfo|Makefile|no"
+  "configured from these sources, by Ninja|$repository|RelWithDebInfo|build.ninja|no"
+  "configured from another source folder|$work|RelWithDebInfo|Makefile|yes"
+  "configured with another build type|$repository|Debug|Makefile|yes"
+  "a configure that failed before its build system|$repository|RelWithDebInfo||yes"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r case_name source type generated again <<<"$row"
+  case_name="a build folder $case_name: configured again: $again"
+  printf 'CMAKE_BUILD_TYPE:STRING=%s\nCMAKE_HOME_DIRECTORY:INTERNAL=%s\n' "$type" "$source" >"$work/build/CMakeCache.txt"
+  [[ -z $generated ]] || : >"$work/build/$generated"
+  rm -f "$work/configures"
+  run_demo >"$work/configured.out" 2>"$work/configured.err"
+  session=$!
+  expect_session_end run.sh 1 "$(cat "$work/configured.out" "$work/configured.err")"
+  if [[ $again == yes ]]; then
+    [[ -s "$work/configures" ]] || fail "not configured:"$'\n'"$(cat "$work/configured.out")"
+  else
+    [[ ! -e "$work/configures" ]] || fail "configured again: $(cat "$work/configures")"
+  fi
+  rm -f "$work/build/CMakeCache.txt" "$work/build/Makefile" "$work/build/build.ninja"
+done
 rm "$work/build-fails"
 
 case_name="SIGINT in the build: the start ends at once, as on SIGTERM, with nothing left"
