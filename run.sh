@@ -458,13 +458,26 @@ mkdir -p "$exam_folder"
 ln -sfn "$bin/Languages" "$exam_folder/Languages"
 ln -sfn "$bin/Images" "$exam_folder/Images"
 ./scripts/demo-settings.sh exam "$bin/Settings.ini" "$demo/report.pdf" "$exam_folder/Settings.ini"
-exam_language=""
+# Deutsch where the key is missing, as the program reads it; an empty one
+# is a language of no name.
+exam_language=Deutsch
 while IFS= read -r line || [[ -n "$line" ]]; do
-  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*)$ ]]; then
+  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*[^[:space:]])?[[:space:]]*$ ]]; then
     exam_language=${BASH_REMATCH[1]}
     break
   fi
 done <"$exam_folder/Settings.ini"
+# The exam program compares the spelling exactly: any other keeps its texts
+# German, which the table says, as the program itself says it only in its
+# log. The user's text, quoted where it holds what the terminal would act on.
+case $exam_language in
+  Deutsch | Englisch | Francais) language_text="language $exam_language:" ;;
+  *)
+    language_shown=$exam_language
+    [[ -n $language_shown && $language_shown != *[![:print:]]* ]] || printf -v language_shown '%q' "$language_shown"
+    language_text="language $language_shown: not known, so German is used;"
+    ;;
+esac
 template="$root/exam/templates/full-exam.vax"
 
 if [[ "$screen_mode" == xephyr ]]; then
@@ -490,7 +503,7 @@ else
 fi
 if ((exam_program)); then
   exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
-                   language ${exam_language:-Deutsch}: key language in $exam_folder/Settings.ini
+                   $language_text key language in $exam_folder/Settings.ini
                    (Deutsch, Englisch or Francais; kept, read at the next start)"
 else
   exam_text="not built in this tree"

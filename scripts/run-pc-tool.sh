@@ -6,7 +6,8 @@
 # the demo device's volume (pictures in demo/volume/Images, templates in
 # demo/volume/Templates, programs in demo/volume/Programs), so an update
 # changes the demo device's pictures and templates. The update data are
-# build/bin/updates/device/ (demo/pc-tool/updates links there): the
+# build/bin/updates/device/ (demo/pc-tool/updates links to build/bin/updates,
+# as the tool reads updates/device/ in its program folder): the
 # pictures the demo already shows. run.sh's build leaves them out; the
 # tool's build here fills the folder, so it is there only from this
 # script's first start on. A changed picture put there afterwards, under the

@@ -221,6 +221,8 @@ stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
 [[ -n "$stop_line" ]] || fail "no line \"Stop with: …\":"$'\n'"$(cat "$work/out")"
 
 wait_for_text "$demo/exam.log" "exam stand-in listens" line
+grep -qF -- "  language Deutsch: key language in $demo/exam/Settings.ini" "$work/out" ||
+  fail "no row of the sample's language:"$'\n'"$(cat "$work/out")"
 
 case_name="each port set in one place: every program of the demo takes it from there, and the table shows it"
 wait_for_text "$demo/exam.log" "exam stand-in, its ports $command_port,$restart_port,$pass_port" line
@@ -462,9 +464,12 @@ text="demo-watchdog: run.sh (process id $killed) ended without its stop: stoppin
 grep -qxF -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
 expect_no_id "$demo"
 
-case_name="the next start, with a display file of a killed screen left: it runs, on its own screen's display"
+case_name="the next start, with a display file of a killed screen left and a misspelt language: it runs, on its own screen's display, saying the language is not known"
 echo :99 >"$demo/screen/display"
+sed -i 's/^language=.*/language=English /' "$demo/exam/Settings.ini"
 start_demo
+grep -qF -- "  language English: not known, so German is used; key language in $demo/exam/Settings.ini" "$work/out" ||
+  fail "no row of the misspelt language:"$'\n'"$(cat "$work/out")"
 display=$(sed -n 's/.*a private Xvfb \(:[0-9]*\), .*/\1/p' "$work/out")
 server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]*Xvfb \(:[0-9]*\) .*/\1/p')
 [[ -n "$display" && "$display" == "$server" ]] ||
