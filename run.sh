@@ -22,6 +22,44 @@
 # nothing. Its ports are set in one place each (the table names them), and
 # a start that cannot have one is refused before anything starts.
 set -euo pipefail
+
+# It takes no arguments, its settings being the environment's: an argument
+# is a help request or a mistake, and neither starts anything.
+run_usage='usage: ./run.sh [-h | --help]   (no arguments; its settings are environment variables, see --help)'
+if (($# > 0)); then
+  unknown=()
+  for argument in "$@"; do
+    [[ $argument == -h || $argument == --help ]] || { unknown=("$argument"); break; }
+  done
+  if ((${#unknown[@]} == 0)); then
+    cat <<USAGE
+$run_usage
+Installs what is missing, builds into build/ and starts the demo device on
+simulated hardware: the screen, PLINTH under its supervisor, the motor
+module, the links and the exam program. "q" or Ctrl-C stops it.
+Settings (environment variables):
+  RUN_BUILD_DIR     the build folder (default build/)
+  RUN_DEMO_DIR      the demo's files, relative to the repository or absolute (default demo/)
+  RUN_SCREEN        xvfb (headless, its picture in demo/screen/screen.png) or xephyr
+                    (a window on \$DISPLAY); default xephyr when DISPLAY is set, else xvfb
+  RUN_RESTART_PORT  the restart peer's port, given to the exam program too (default 3595)
+  RUN_PASS_PORT     the exam program's pass-through port (default 3596)
+  RUN_USB_PORT      the TCP port of PLINTH's USB link (default 3690)
+  PLINTH_DISPLAY    window (default) or headless, PLINTH_DISPLAY_DUMP its frame's file
+                    when headless (default demo/frame.png), PLINTH_LISTEN the address
+                    PLINTH's ports bind (default 127.0.0.1)
+The command and transfer ports are portnormal and porttransfer in
+demo/flash/zentra.conf. See README.md.
+USAGE
+    exit 0
+  fi
+  {
+    printf 'run.sh: unknown argument %q\n' "${unknown[0]}"
+    echo "$run_usage"
+  } >&2
+  exit 2
+fi
+
 cd "$(dirname "$0")"
 root=$(pwd)
 
@@ -363,8 +401,14 @@ run_step ./scripts/setup.sh
 jobs=4
 if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
 rm -f "$demo/jobs"
-echo "run.sh: configuring and building into $build"
-run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured only where it is not yet, from these sources and so: a build
+# folder that is configures itself again where a CMakeLists.txt changed.
+if ./scripts/build-configured.sh "$build" "$root" RelWithDebInfo; then
+  echo "run.sh: building into $build (configured from these sources already)"
+else
+  echo "run.sh: configuring and building into $build"
+  run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab zentra-conf)
 exam_program=0
 # Into a file, not through a command substitution: a trap that runs during
@@ -470,13 +514,26 @@ mkdir -p "$exam_folder"
 ln -sfn "$bin/Languages" "$exam_folder/Languages"
 ln -sfn "$bin/Images" "$exam_folder/Images"
 ./scripts/demo-settings.sh exam "$bin/Settings.ini" "$demo/report.pdf" "$exam_folder/Settings.ini"
-exam_language=""
+# Deutsch where the key is missing, as the program reads it; an empty one
+# is a language of no name.
+exam_language=Deutsch
 while IFS= read -r line || [[ -n "$line" ]]; do
-  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*)$ ]]; then
+  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*[^[:space:]])?[[:space:]]*$ ]]; then
     exam_language=${BASH_REMATCH[1]}
     break
   fi
 done <"$exam_folder/Settings.ini"
+# The exam program compares the spelling exactly: any other keeps its texts
+# German, which the table says, as the program itself says it only in its
+# log. The user's text, quoted where it holds what the terminal would act on.
+case $exam_language in
+  Deutsch | Englisch | Francais) language_text="language $exam_language:" ;;
+  *)
+    language_shown=$exam_language
+    [[ -n $language_shown && $language_shown != *[![:print:]]* ]] || printf -v language_shown '%q' "$language_shown"
+    language_text="language $language_shown: not known, so German is used;"
+    ;;
+esac
 template="$root/exam/templates/full-exam.vax"
 
 if [[ "$screen_mode" == xephyr ]]; then
@@ -502,7 +559,7 @@ else
 fi
 if ((exam_program)); then
   exam_text="Mirelta_Exam on the panel, log in $demo/exam.log; reports to $demo/report.pdf
-                   language ${exam_language:-Deutsch}: key language in $exam_folder/Settings.ini
+                   $language_text key language in $exam_folder/Settings.ini
                    (Deutsch, Englisch or Francais; kept, read at the next start)"
 else
   exam_text="not built in this tree"

@@ -3,9 +3,37 @@
 # same suite again under ASan and UBSan (build-asan/), and, where clang is
 # installed (under CI=true it must be), each fuzz target over its seed corpus
 # under libFuzzer (build-fuzz/); last the threaded tests under TSan
-# (build-tsan/). Extra arguments go to the ctest runs of the suite.
+# (build-tsan/). Extra arguments go to the ctest runs of the suite: ctest's
+# choice of tests alone (-R, -E, -L, -LE, --repeat, -V; see --help), any
+# other is refused with exit code 2 before anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+source scripts/ctest-selection.sh
+ctest_selection "$@"
+case $ctest_selection_verdict in
+  help)
+    cat <<USAGE
+usage: ./test.sh $ctest_selection_usage
+Installs what is missing, builds and runs every test: the suite in build/,
+PLINTH without Qt in build-noqt/, the suite under ASan and UBSan in
+build-asan/, the fuzz corpora in build-fuzz/ (where clang is installed) and
+the threaded tests under TSan in build-tsan/. Its arguments go to the ctest
+runs of the suite (build/ and build-asan/):
+$ctest_selection_help
+Setting: CI=true makes a missing clang an error, where the fuzz stage is
+otherwise left out with a line.
+USAGE
+    exit 0
+    ;;
+  refuse)
+    {
+      echo "test.sh: $ctest_selection_refused"
+      echo "usage: ./test.sh $ctest_selection_usage"
+    } >&2
+    exit 2
+    ;;
+esac
 
 ./scripts/setup.sh
 

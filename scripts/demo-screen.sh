@@ -222,14 +222,28 @@ if [[ -n "$grab" ]]; then
   # The pictures are taken here, between looks at the server, with the
   # pauses in the foreground: a stop's trap runs once the grab or the pause
   # in hand is over, and no picture loop or pause of its own is left to
-  # stop, or to outlive the screen holding the demo's output open.
+  # stop, or to outlive the screen holding the demo's output open. A
+  # picture every 1.5 s, from the start of one grab to the start of the
+  # next, so that the grab's own time does not stretch the period; a grab
+  # that took longer than that starts the next one at once, and the count
+  # starts anew from there. Microseconds of EPOCHREALTIME, its decimal
+  # point (the locale's) taken out.
+  period=1500000
+  next=${EPOCHREALTIME//[!0-9]/}
   while kill -0 "$server" 2>/dev/null; do
     if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
       mv -f "$dir/screen.png.tmp" "$dir/screen.png"
     fi
-    for _ in {1..15}; do
-      kill -0 "$server" 2>/dev/null || break
-      sleep 0.1
+    next=$((next + period))
+    while kill -0 "$server" 2>/dev/null; do
+      left=$((next - ${EPOCHREALTIME//[!0-9]/}))
+      if ((left <= 0)); then
+        ((left > -period)) || next=$((next - left))
+        break
+      fi
+      ((left < 100000)) || left=100000
+      printf -v pause '0.%06d' "$left"
+      sleep "$pause"
     done
   done
 else

@@ -17,13 +17,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage="usage: scripts/fuzz.sh [seconds] [target...]   (default 600 s, every target of test/fuzz/corpus/)"
+known=()
+for dir in test/fuzz/corpus/*/; do known+=("$(basename "$dir")"); done
+if [[ $# -gt 0 && ( $1 == -h || $1 == --help ) ]]; then
+  echo "$usage"
+  echo "targets: ${known[*]}"
+  exit 0
+fi
+refuse() {
+  {
+    printf 'fuzz.sh: %s\n' "$1"
+    echo "$usage"
+  } >&2
+  exit 2
+}
 seconds=${1:-600}
+[[ $seconds =~ ^[0-9]+$ ]] || refuse "$(printf '%q is no number of seconds' "$seconds")"
 shift || true
 if (($# > 0)); then
   targets=("$@")
+  for target in "${targets[@]}"; do
+    [[ " ${known[*]} " == *" $target "* ]] || refuse "$(printf 'no fuzz target %q (targets: %s)' "$target" "${known[*]}")"
+  done
 else
-  targets=()
-  for dir in test/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+  targets=("${known[@]}")
 fi
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (scripts/setup.sh installs it)" >&2; exit 1; }

@@ -46,7 +46,8 @@ trap '' KILL
 own_traps_taken=0
 trap_is_ours() {
   local self rest
-  read -r self rest </proc/self/stat
+  # IFS given: a trap may run within "IFS= read", whose IFS it sees.
+  IFS=' ' read -r self rest </proc/self/stat
   if [[ $self == "$$" ]]; then
     [[ $1 == EXIT ]] || own_traps_taken=$((own_traps_taken + 1))
     return 0
@@ -118,7 +119,7 @@ read_start() {
   proc_start=""
   read -r line 2>/dev/null <"/proc/$1/stat" || return 1
   # The program's name, in parentheses, may hold blanks and parentheses.
-  read -ra fields <<<"${line##*) }"
+  IFS=' ' read -ra fields <<<"${line##*) }"
   [[ ${fields[0]} != Z ]] || return 1
   proc_start=${fields[19]}
 }

@@ -6,7 +6,8 @@
 # the demo device's volume (pictures in demo/volume/Images, templates in
 # demo/volume/Templates, programs in demo/volume/Programs), so an update
 # changes the demo device's pictures and templates. The update data are
-# build/bin/updates/device/ (demo/pc-tool/updates links there): the
+# build/bin/updates/device/ (demo/pc-tool/updates links to build/bin/updates,
+# as the tool reads updates/device/ in its program folder): the
 # pictures the demo already shows. run.sh's build leaves them out; the
 # tool's build here fills the folder, so it is there only from this
 # script's first start on. A changed picture put there afterwards, under the
@@ -14,7 +15,7 @@
 # start, and stays until a build draws the pictures again or relinks PLINTH
 # or the exam program, which copies the drawn ones back.
 #
-#   scripts/run-pc-tool.sh [lang_<language>] [autostarCable | autostarStick]
+#   scripts/run-pc-tool.sh [-h | --help] [lang_<language>] [autostarCable | autostarStick]
 #
 # Without a display the tool runs offscreen, by default as
 # "autostarCable lang_Deutsch", its status texts on this terminal. Once the
@@ -22,12 +23,49 @@
 # offscreen: the script closes it (as "Ok" does) when no new text has come
 # for 3 s, and ends with the tool's exit code (1: every part arrived, 0:
 # not). So it does after a box the tool shows (a question is answered
-# "Nein"). Ctrl-C closes the tool at any time.
+# "Nein"). Ctrl-C closes the tool at any time. A close that hangs is
+# bounded: SIGTERM again after 3 s, SIGKILL 3 s later.
 #
 # The tool's program folder is demo/pc-tool/: its dSettings.ini is the
 # build's sample at the first start and kept from then on, only its device
 # line set to the cable's tty of this start.
 set -euo pipefail
+
+# The tool's own arguments, each at most once; anything else is refused
+# before anything is built or started, as the tool would take it for
+# German or nothing at all.
+usage='usage: scripts/run-pc-tool.sh [-h | --help] [lang_<language>] [autostarCable | autostarStick]'
+language_given=0
+mode_given=0
+for argument in "$@"; do
+  case $argument in
+    -h | --help)
+      cat <<USAGE
+$usage
+Builds the PC update tool and its stand-ins into run.sh's build and starts
+the tool against the running demo (start ./run.sh first):
+  lang_<language>   the tool's language: lang_Deutsch, lang_English, lang_Francais
+  autostarCable     starts the update over the cable at once
+  autostarStick     starts filling a USB stick at once
+Without a display it runs offscreen, by default as "autostarCable lang_Deutsch".
+Settings (environment variables, as run.sh's): RUN_BUILD_DIR (default build/),
+RUN_DEMO_DIR (default demo/), RUN_USB_PORT (default 3690).
+USAGE
+      exit 0
+      ;;
+    lang_*) ((language_given++ == 0)) || argument_refused=$argument ;;
+    autostarCable | autostarStick) ((mode_given++ == 0)) || argument_refused=$argument ;;
+    *) argument_refused=$argument ;;
+  esac
+  if [[ -v argument_refused ]]; then
+    {
+      printf 'run-pc-tool.sh: an unknown argument, or a second language or mode: %q\n' "$argument_refused"
+      echo "$usage"
+    } >&2
+    exit 2
+  fi
+done
+
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
@@ -155,12 +193,28 @@ TEXTS
   updater=$!
   started "$updater"
   # Ctrl-C reaches the tool too, which closes itself; the script reads on
-  # to its end, for 3 s of silence at most.
+  # to its end, for 3 s of silence at most. The close is bounded as every
+  # stop is (SIGTERM, after 3 s SIGTERM again, 3 s later SIGKILL, each
+  # said), by a process of its own: the reads here cannot bound it, as in
+  # bash a trapped signal does not end a read without a time-out, and a
+  # trap that reads (every trap here does, in trap_is_ours) cancels the
+  # time-out of the read it lands in. The tool's end, however it comes,
+  # ends the reads: it holds the only end that writes to them.
   closing=0
-  close_tool() {
-    closing=1
+  closer=0
+  stop_tool() {
     await_exec "$updater"
-    signal_same TERM "$updater" "${starts[$updater]}" || true
+    signal_same TERM "$updater" "${starts[$updater]}" || return 0
+    end_within run-pc-tool.sh Mirelta_PCUpdater "$updater" "${starts[$updater]}" 3 || true
+  }
+  close_tool() {
+    ((!closing)) || return 0
+    closing=1
+    # Not among the helpers the cleanup stops: it is waited for below, and
+    # a copy of the script, never replaced by a program, which the
+    # cleanup's wait for an exec would wait for in vain.
+    stop_tool &
+    closer=$!
   }
   trap 'trap_is_ours INT && close_tool' INT
   trap 'trap_is_ours TERM && close_tool' TERM
@@ -201,10 +255,10 @@ TEXTS
     esac
   done
   exec {out}<&-
-  # Ctrl-C ends the wait, not the tool: wait on until it has closed, once
-  # closed for a bounded time.
+  # Ctrl-C ends the wait, not the tool: wait on until it has closed, within
+  # the close's bound.
   if ((closing)); then
-    end_within run-pc-tool.sh Mirelta_PCUpdater "$updater" "${starts[$updater]}" 3 || true
+    wait_ended "$closer" || true
   fi
   wait_ended "$updater" || status=$?
 else

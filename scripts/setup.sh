@@ -2,6 +2,17 @@
 # Installs the Debian 12 packages the build, the tests and the demo need.
 # A no-op (a second or so) when everything is present.
 set -euo pipefail
+if (($# > 0)); then
+  if [[ $# == 1 && ( $1 == -h || $1 == --help ) ]]; then
+    echo "usage: scripts/setup.sh   (no arguments: installs the missing packages, through sudo when not root)"
+    exit 0
+  fi
+  {
+    printf 'setup.sh: unknown argument %q\n' "$1"
+    echo "usage: scripts/setup.sh   (no arguments)"
+  } >&2
+  exit 2
+fi
 
 packages=(
   build-essential cmake pkg-config

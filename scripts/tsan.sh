@@ -11,9 +11,31 @@
 # MIRELTA_WERROR=ON in the environment (the test command sets it) makes
 # warnings errors.
 #
-#   scripts/tsan.sh [ctest arguments]
+#   scripts/tsan.sh [ctest arguments]   (ctest's choice of tests: see --help)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+source scripts/ctest-selection.sh
+ctest_selection "$@"
+case $ctest_selection_verdict in
+  help)
+    cat <<USAGE
+usage: scripts/tsan.sh $ctest_selection_usage
+Builds the threaded tests under ThreadSanitizer in build-tsan/ and runs them.
+Its arguments go to that ctest run:
+$ctest_selection_help
+Setting: MIRELTA_WERROR=ON makes warnings errors.
+USAGE
+    exit 0
+    ;;
+  refuse)
+    {
+      echo "tsan.sh: $ctest_selection_refused"
+      echo "usage: scripts/tsan.sh $ctest_selection_usage"
+    } >&2
+    exit 2
+    ;;
+esac
 
 ./scripts/setup.sh
 source test/sanitizers/env.sh

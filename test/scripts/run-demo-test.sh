@@ -54,6 +54,7 @@ HELD
   printf 'real_cmake=%q\n' "$real_cmake"
   cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
+[[ " $* " != *" -S "* ]] || echo "$*" >>"$work/configures"
 if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
   [[ ! -e "$work/build-fails" ]] || exit 1
   [[ ! -e "$work/build-compiles" ]] || exec "$real_cmake" --build "$work/slow/build"
@@ -248,6 +249,8 @@ stop_line=$(sed -n 's/^Stop with: //p' "$work/out")
 [[ -n "$stop_line" ]] || fail "no line \"Stop with: …\":"$'\n'"$(cat "$work/out")"
 
 wait_for_text "$demo/exam.log" "exam stand-in listens" line
+grep -qF -- "  language Deutsch: key language in $demo/exam/Settings.ini" "$work/out" ||
+  fail "no row of the sample's language:"$'\n'"$(cat "$work/out")"
 
 case_name="each port set in one place, zentra.conf's as PLINTH reads them: every program of the demo takes it from there, and the table shows it"
 wait_for_text "$demo/exam.log" "exam stand-in, its ports $command_port,$restart_port,$pass_port" line
@@ -490,6 +493,34 @@ run_demo >"$work/failed.out" 2>"$work/failed.err"
 session=$!
 expect_session_end run.sh 1
 expect_no_id "$demo"
+
+# A build folder that is configured from these sources and so configures
+# itself again where a CMakeLists.txt changed: no configure of its own
+# first, which took most of a later start's time.
+# what | its CMakeCache.txt's source folder, build type | its build system | configured again
+cases=(
+  "configured from these sources|$repository|RelWithDebInfo|Makefile|no"
+  "configured from these sources, by Ninja|$repository|RelWithDebInfo|build.ninja|no"
+  "configured from another source folder|$work|RelWithDebInfo|Makefile|yes"
+  "configured with another build type|$repository|Debug|Makefile|yes"
+  "a configure that failed before its build system|$repository|RelWithDebInfo||yes"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r case_name source type generated again <<<"$row"
+  case_name="a build folder $case_name: configured again: $again"
+  printf 'CMAKE_BUILD_TYPE:STRING=%s\nCMAKE_HOME_DIRECTORY:INTERNAL=%s\n' "$type" "$source" >"$work/build/CMakeCache.txt"
+  [[ -z $generated ]] || : >"$work/build/$generated"
+  rm -f "$work/configures"
+  run_demo >"$work/configured.out" 2>"$work/configured.err"
+  session=$!
+  expect_session_end run.sh 1 "$(cat "$work/configured.out" "$work/configured.err")"
+  if [[ $again == yes ]]; then
+    [[ -s "$work/configures" ]] || fail "not configured:"$'\n'"$(cat "$work/configured.out")"
+  else
+    [[ ! -e "$work/configures" ]] || fail "configured again: $(cat "$work/configures")"
+  fi
+  rm -f "$work/build/CMakeCache.txt" "$work/build/Makefile" "$work/build/build.ninja"
+done
 rm "$work/build-fails"
 
 case_name="SIGINT in the build: the start ends at once, as on SIGTERM, with nothing left"
@@ -610,9 +641,12 @@ grep -qx "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of th
   fail "no word of what it stopped: $(cat "$work/left.out")"
 expect_nothing_left
 
-case_name="the next start, with a display file of a killed screen left: it runs, on its own screen's display"
+case_name="the next start, with a display file of a killed screen left and a misspelt language: it runs, on its own screen's display, saying the language is not known"
 echo :99 >"$demo/screen/display"
+sed -i 's/^language=.*/language=English /' "$demo/exam/Settings.ini"
 start_demo
+grep -qF -- "  language English: not known, so German is used; key language in $demo/exam/Settings.ini" "$work/out" ||
+  fail "no row of the misspelt language:"$'\n'"$(cat "$work/out")"
 display=$(sed -n 's/.*a private Xvfb \(:[0-9]*\), .*/\1/p' "$work/out")
 server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]*Xvfb \(:[0-9]*\) .*/\1/p')
 [[ -n "$display" && "$display" == "$server" ]] ||

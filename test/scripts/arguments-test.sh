@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The arguments of the commands a user runs by hand (run.sh, test.sh and the
+# scripts beside them), on a copy of them whose every tool is a stand-in
+# that notes it was run: --help prints the usage on the output and ends
+# with 0, an argument the command does not know is refused with the usage
+# on standard error and exit code 2, and neither runs a tool or leaves a
+# file behind (a build/ or demo/ folder). An argument a command does take
+# goes on to its work.
+#
+#   arguments-test.sh REPOSITORY
+set -uo pipefail
+repository=$1
+source "$(dirname "$0")/script-test.sh"
+
+tree=$work/tree
+stubs=$work/stubs
+mkdir -p "$tree/scripts" "$tree/test/fuzz/corpus/one" "$stubs" "$work/build"
+cp "$repository/run.sh" "$repository/test.sh" "$tree/"
+for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh; do
+  cp "$repository/scripts/$script" "$tree/scripts/"
+done
+# A build folder of run.sh's, for run-pc-tool.sh's build to start in.
+: >"$work/build/CMakeCache.txt"
+for tool in cmake ctest dpkg-query sudo apt-get clang-format clang++ git python3 Xvfb; do
+  printf '#!/bin/sh\necho %s >>%q\nexit 1\n' "$tool" "$work/started" >"$stubs/$tool"
+  chmod +x "$stubs/$tool"
+done
+# Every file of the copy, to find what a command left.
+(cd "$tree" && find . | sort) >"$work/files"
+
+# command | its arguments | exit code (- where it goes on) | where the usage goes (out, err, or
+# "runs": the command went on to its work)
+cases=(
+  "run.sh|--help|0|out"
+  "run.sh|-h|0|out"
+  "run.sh|--bogus|2|err"
+  "run.sh|demo|2|err"
+  "run.sh|-h extra|2|err"
+  "test.sh|--help|0|out"
+  "test.sh|-h|0|out"
+  "test.sh|--bogus|2|err"
+  "test.sh|suite|2|err"
+  "test.sh|-R|2|err"
+  "test.sh|-R ^scripts\. --output-junit x|2|err"
+  "test.sh|-R ^scripts\. -E Bench --repeat until-fail:2 -V|-|runs"
+  "scripts/run-pc-tool.sh|--help|0|out"
+  "scripts/run-pc-tool.sh|-h|0|out"
+  "scripts/run-pc-tool.sh|--bogus|2|err"
+  "scripts/run-pc-tool.sh|English|2|err"
+  "scripts/run-pc-tool.sh|lang_English lang_Francais|2|err"
+  "scripts/run-pc-tool.sh|lang_English autostarCable|-|runs"
+  "scripts/tsan.sh|--help|0|out"
+  "scripts/tsan.sh|--bogus|2|err"
+  "scripts/tsan.sh|-R updater -j|2|err"
+  "scripts/fuzz.sh|--help|0|out"
+  "scripts/fuzz.sh|ten|2|err"
+  "scripts/fuzz.sh|5 nosuch|2|err"
+  "scripts/check-format.sh|--help|0|out"
+  "scripts/check-format.sh|--fox|2|err"
+  "scripts/setup.sh|--help|0|out"
+  "scripts/setup.sh|--bogus|2|err"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r command arguments expected usage <<<"$row"
+  case_name="$command $arguments"
+  read -ra words <<<"$arguments"
+  rm -f "$work/started"
+  status=0
+  # Bounded: a command that went on despite the argument ends on its first
+  # stand-in, well within this.
+  env PATH="$stubs:$PATH" RUN_BUILD_DIR="$work/build" RUN_DEMO_DIR="$work/demo" \
+    timeout -s KILL 60 "$tree/$command" "${words[@]}" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  if [[ $usage == runs ]]; then
+    [[ -s "$work/started" ]] || fail "did not go on to its work (exit code $status): $(cat "$work/err")"
+    continue
+  fi
+  ((status == expected)) || fail "ended with $status, not $expected"
+  quiet=out
+  [[ $usage == out ]] && quiet=err
+  grep -q '^usage: ' "$work/$usage" || fail "no usage line on its standard $usage:"$'\n'"$(cat "$work/out" "$work/err")"
+  [[ ! -s "$work/$quiet" ]] || fail "wrote to its standard $quiet too:"$'\n'"$(cat "$work/$quiet")"
+  [[ ! -e "$work/started" ]] || fail "ran $(sort -u "$work/started" | tr '\n' ' ')"
+  [[ ! -e "$work/demo" ]] || fail "made the demo folder"
+  rm -rf "$work/demo"
+  left=$(cd "$tree" && find . | sort | comm -13 "$work/files" -)
+  [[ -z "$left" ]] || fail "left behind: $left"
+  (cd "$tree" && find . | sort | comm -13 "$work/files" - | xargs -r rm -rf)
+done
+finish
