@@ -81,11 +81,16 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   exit 1
 fi
 echo "run-pc-tool.sh: building the PC tool and its stand-ins in $build"
-cmake --build "$build" -j"$jobs" --target Mirelta_PCUpdater transfer-client pty-bridge
+cmake --build "$build" -j"$jobs" --target Mirelta_PCUpdater transfer-client pty-bridge zentra-conf
 
+# The transfer port as PLINTH reads it (the last of a key given twice, its
+# default where the file has none or a value PLINTH refuses): PLINTH's own
+# reader, so that the tool meets PLINTH where run.sh's table says it is.
 conf="$demo/flash/zentra.conf"
-transfer_port=$(sed -n 's/^[[:space:]]*porttransfer[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p' "$conf" 2>/dev/null | head -n1)
-transfer_port="${transfer_port:-3590}"
+if ! transfer_port=$("$bin/zentra-conf" "$conf" porttransfer) || [[ -z "$transfer_port" ]]; then
+  echo "run-pc-tool.sh: $bin/zentra-conf could not tell the transfer port of $conf" >&2
+  exit 1
+fi
 
 mkdir -p "$tool"
 rm -f "$tool/usb.path"

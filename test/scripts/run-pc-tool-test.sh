@@ -6,16 +6,20 @@
 # where the tool's own close hangs, and nothing the script started outlives
 # it.
 #
-#   run-pc-tool-test.sh REPOSITORY
+#   run-pc-tool-test.sh REPOSITORY ZENTRA_CONF
+#
+# ZENTRA_CONF is the build's reader of zentra.conf: the transfer client is
+# sent to the port PLINTH reads, the last of a key given twice.
 set -uo pipefail
 repository=$1
+zentra_conf=$2
 source "$(dirname "$0")/script-test.sh"
 
 build=$work/build
 bin=$build/bin
 mkdir -p "$work/stubs" "$bin" "$work/demo/flash"
-# The transfer port, as PLINTH's first start writes it.
-echo "porttransfer = 3590" >"$work/demo/flash/zentra.conf"
+# The transfer port given twice: PLINTH takes the last.
+printf 'porttransfer = 3591\nporttransfer = +3590\n' >"$work/demo/flash/zentra.conf"
 : >"$build/CMakeCache.txt"
 cp "$repository/updater/dSettings.ini" "$bin/"
 printf '#!/bin/sh\nexit 0\n' >"$work/stubs/cmake"
@@ -25,8 +29,10 @@ cat >"$bin/pty-bridge" <<'BRIDGE'
 echo /dev/null >"$2"
 exec -a "$0" sleep 1000
 BRIDGE
+cp "$zentra_conf" "$bin/zentra-conf"
 cat >"$bin/transfer-client" <<'CLIENT'
 #!/usr/bin/env bash
+echo "$*" >"$CLIENT_ARGS"
 echo ready
 exec -a "$0" sleep 1000
 CLIENT
@@ -62,10 +68,10 @@ cases=(
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r case_name close ends signal text status said <<<"$row"
-  rm -rf "$work/demo/pc-tool"
+  rm -rf "$work/demo/pc-tool" "$work/client-args"
   : >"$work/out"
   env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/stubs:$PATH" RUN_BUILD_DIR="$build" RUN_DEMO_DIR="$work/demo" \
-    TOOL_CLOSE="$close" TOOL_ENDS="$ends" \
+    TOOL_CLOSE="$close" TOOL_ENDS="$ends" CLIENT_ARGS="$work/client-args" \
     setsid env --default-signal=INT "$repository/scripts/run-pc-tool.sh" </dev/null >"$work/out" 2>&1 &
   session=$!
   if wait_for_text "$work/out" "$text" && [[ $signal != none ]]; then
@@ -76,9 +82,11 @@ for row in "${cases[@]}"; do
   if ! session_ended_within 40; then
     fail "still runs 40 s on:"$'\n'"$(cat "$work/out")"
     # So that the wait for its end below ends.
-    kill -KILL $(pgrep -s "$session") 2>/dev/null
+    kill -KILL $(session_processes) 2>/dev/null
   fi
   grep -qF -- "$said" "$work/out" || fail "did not say \"$said\":"$'\n'"$(cat "$work/out")"
   expect_session_end run-pc-tool.sh "$status" "$(cat "$work/out")"
+  grep -q -- '--port 3590 ' "$work/client-args" ||
+    fail "the transfer client was not sent to PLINTH's port 3590: $(cat "$work/client-args" 2>&1)"
 done
 finish
