@@ -387,7 +387,13 @@ protected:
     // A server that answers, however late: the window comes up, PLINTH
     // answers on its command port, and nothing says the server is silent.
     static void comesUp(const SettingCase& c, const PrivateXServer& server, PlinthRig& rig, Clock::time_point started) {
-        EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 120000)) << rig.log();
+        // Looked at a second at a time, so that a PLINTH that ended is not
+        // waited for.
+        bool shown = false;
+        for (const auto until = Clock::now() + std::chrono::seconds(120); !shown && Clock::now() < until;)
+            if (!(shown = waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 1000)) && !rig.running())
+                break;
+        EXPECT_TRUE(shown) << rig.log();
         const double took = secondsSince(started);
         EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
         EXPECT_TRUE(rig.running()) << rig.log();
@@ -427,6 +433,13 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
         ASSERT_FALSE(front->name().empty()) << front->why();
     }
     if (c.server == ServerState::Stopped) server.suspend();
+    // A client of the session's own for as long as the test runs, as a
+    // device's window manager is: the server resets whenever its last
+    // client leaves, which ends every connection still in its setup, and
+    // the test's own looks at the screen come and go.
+    const std::unique_ptr<Display, int (*)(Display*)> session(answers ? XOpenDisplay(server.name().c_str()) : nullptr,
+                                                              XCloseDisplay);
+    ASSERT_TRUE(session || !answers) << "no connection to the X server";
     RigOptions options;
     options.windowOn = front ? front->name() : server.name();
     options.videoDriver = c.videoDriver;
