@@ -180,18 +180,35 @@ bool sdlTakesDriver(const std::string& name) {
 // list of its drivers' names, separated by commas, where a name it has no
 // driver of, an empty one, and a driver that is not there are passed over
 // ("X11", "x11,", ",x11,wayland", and "wayland,x11" with no Wayland all go
-// to x11). Unset or empty, it is x11, which chooseVideoDriver asks for.
+// to x11). Unset or empty, it is x11, which chooseVideoDriver asks for. A
+// look at an earlier driver ends with SDL's whole close-down, which also
+// drops SDL's hints: called before any is set.
 bool sdlGoesToX11() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked || !*asked) return true;
+    bool looked = false;
+    bool toX11 = false;
     for (std::string_view list = asked;;) {
         const std::size_t comma = list.find(',');
         const std::string name = sdlDriverNamed(list.substr(0, comma));
-        if (name == "x11") return true;
-        if (!name.empty() && sdlTakesDriver(name)) return false;
-        if (comma == std::string_view::npos) return false;
+        if (name == "x11") {
+            toX11 = true;
+            break;
+        }
+        if (!name.empty()) {
+            looked = true;
+            if (sdlTakesDriver(name)) break;
+        }
+        if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
+    if (looked) {
+        // What the look started, and this thread's error text: a wait
+        // looks again at every try.
+        SDL_Quit();
+        SDL_TLSCleanup();
+    }
+    return toX11;
 }
 
 void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
@@ -348,6 +365,9 @@ public:
     }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
+        // Wayland's complaints from the first look at the drivers on.
+        routeWaylandLog();
+        const bool toX11 = sdlGoesToX11();
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
         SDL_LogSetOutputFunction(onSdlLog, nullptr);
         // The daemon handles its own signals; SDL must not turn them into quit events.
@@ -361,9 +381,6 @@ public:
         windowConnection = nullptr;
         connectionBroken = false;
         XServerAnswer answer;  // its connection stays open until the window's is
-        // Wayland's complaints from the first look at the drivers on.
-        routeWaylandLog();
-        const bool toX11 = sdlGoesToX11();
         if (toX11) {
             const char* display = std::getenv("DISPLAY");
             if (!display || !*display) {
