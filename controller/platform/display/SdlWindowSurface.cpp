@@ -45,12 +45,13 @@ namespace plinth::platform {
 namespace {
 
 // SDL falls back to drivers that draw nowhere when no display is reachable;
-// for the inner display that is no window at all, unless asked for by name.
+// for the inner display that is no window at all, unless asked for by name
+// (in any letter case, as SDL reads it).
 bool isInvisibleDriver(const char* driver) {
     if (!driver) return true;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
     const char* requested = std::getenv("SDL_VIDEODRIVER");
-    return !(requested && std::strstr(requested, driver));
+    return !(requested && ::strcasestr(requested, driver));
 }
 
 // A broken X connection. Xlib calls its I/O error handler from whichever
