@@ -244,7 +244,9 @@ struct InnerDisplay::Impl {
             if (stateChanged.wait_for(lock, kStopPoll, [this] { return ready || ended; })) break;
             const Clock::time_point now = Clock::now();
             if (activity && activity->ranSinceLastLook()) lastRan = now;
-            if (now >= started + waitBound && now >= lastRan + std::chrono::milliseconds(kInitWaitMs)) break;
+            // Where the thread's state cannot be read: kInitWaitMs past the bound.
+            const Clock::time_point quietSince = activity && activity->known() ? lastRan : started + waitBound;
+            if (now >= started + waitBound && now >= quietSince + std::chrono::milliseconds(kInitWaitMs)) break;
             if (wait.stopRequested && wait.stopRequested()) break;
         }
         return ready && !ended ? 0 : -1;
