@@ -17,6 +17,7 @@
 #include "plinth/log/Log.h"
 #include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/ThreadActivity.h"
 #include "plinth/platform/env/Environment.h"
 
 namespace plinth {
@@ -35,10 +36,10 @@ constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
 using Clock = std::chrono::steady_clock;
 
-// A try of the wait may last the surface's bound for an answer: the last one,
-// begun just before the wait's end, still ends, and says so, before init
-// gives up on it.
-static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::kTryBound + kWindowRetry);
+// Within a try the display thread sleeps through at most the surface's
+// bound for an answer at a time: a thread that is still trying is never
+// given up on.
+static_assert(std::chrono::milliseconds(InnerDisplay::kInitWaitMs) > platform::kAnswerBound + kWindowRetry);
 
 constexpr int kFrameStride = InnerDisplay::kWidth * 3;
 
@@ -50,6 +51,10 @@ struct InnerDisplay::Impl {
 
     // --- display thread ---------------------------------------------------
     void displayThread() {
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            activity = std::make_unique<platform::ThreadActivity>();
+        }
         if (createMainWindow(kLeft, kWidth, kHeight, kTop) != 0) {
             finish();
             return;
@@ -214,11 +219,21 @@ struct InnerDisplay::Impl {
         } catch (const std::system_error&) {
             return -1;
         }
-        const Clock::time_point deadline = Clock::now() + waitBound + std::chrono::milliseconds(kInitWaitMs);
+        // Past the wait's bound, the display thread is given up on only once
+        // it has not run for kInitWaitMs: a start on a window system that
+        // answers, however slowly, goes on, and one held by a window system
+        // that has gone silent (where the surface bounds no silence) ends.
+        const Clock::time_point started = Clock::now();
+        Clock::time_point lastRan = started;
         std::unique_lock<std::mutex> lock(stateMutex);
         for (;;) {
             if (stateChanged.wait_for(lock, kStopPoll, [this] { return ready || ended; })) break;
-            if (Clock::now() >= deadline || (wait.stopRequested && wait.stopRequested())) break;
+            const Clock::time_point now = Clock::now();
+            if (activity && activity->ranSinceLastLook()) lastRan = now;
+            // Where the thread's state cannot be read: kInitWaitMs past the bound.
+            const Clock::time_point quietSince = activity && activity->known() ? lastRan : started + waitBound;
+            if (now >= started + waitBound && now >= quietSince + std::chrono::milliseconds(kInitWaitMs)) break;
+            if (wait.stopRequested && wait.stopRequested()) break;
         }
         return ready && !ended ? 0 : -1;
     }
@@ -321,6 +336,7 @@ struct InnerDisplay::Impl {
     std::condition_variable stateChanged;
     bool ready = false;
     bool ended = false;
+    std::unique_ptr<platform::ThreadActivity> activity;  // of the display thread, once it runs
     bool lost = false;       // the thread ended because the window system's connection broke
     bool quitAsked = false;  // shutdown has begun
     std::uint64_t paintedGeneration = 0;

@@ -31,10 +31,11 @@ struct WindowWait {
     std::function<bool()> stopRequested;
 };
 
-// 0 thread and surface ready; -1 otherwise (within 3000 ms, or that beyond
-// wait.bound while the window system is missing), also where the window came
-// up and its connection broke before init returned (displayConnectionLost
-// then tells). lostExitCode: what the
+// 0 thread and surface ready; -1 otherwise (once the display thread gave
+// up, past wait.bound while the window system is missing, or has not run for
+// InnerDisplay::kInitWaitMs past it, or at the stop), also where the window
+// came up and its connection broke before init returned
+// (displayConnectionLost then tells). lostExitCode: what the
 // window ends the process with where its broken connection cannot be
 // reported (makeWindowSurface).
 int initDisplay(int lostExitCode, const WindowWait& wait = {});

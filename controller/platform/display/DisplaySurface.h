@@ -35,8 +35,9 @@ enum class CreateResult {
 // that drops packets) is a state of the wait of its own, not a thread held
 // for good.
 inline constexpr std::chrono::milliseconds kAnswerBound{2000};
-// The most a create may take: the question, then SDL's own connect, each
-// within kAnswerBound.
+// The most of a window system's silence a create waits through: the
+// question's, then SDL's own start's, each within kAnswerBound. A start on
+// a window system that answers takes as long as its answers take.
 inline constexpr std::chrono::milliseconds kTryBound = 2 * kAnswerBound;
 
 struct PointerRect {

@@ -1,11 +1,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +26,8 @@
 #include "plinth/log/Log.h"
 #include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/ThreadActivity.h"
+#include "plinth/platform/display/XServerAddress.h"
 #include "plinth/platform/display/XServerProbe.h"
 
 // Last: SDL's system window header brings Xlib's, and Xlib's own header
@@ -45,12 +45,13 @@ namespace plinth::platform {
 namespace {
 
 // SDL falls back to drivers that draw nowhere when no display is reachable;
-// for the inner display that is no window at all, unless asked for by name.
+// for the inner display that is no window at all, unless asked for by name
+// (in any letter case, as SDL reads it).
 bool isInvisibleDriver(const char* driver) {
     if (!driver) return true;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
     const char* requested = std::getenv("SDL_VIDEODRIVER");
-    return !(requested && std::strstr(requested, driver));
+    return !(requested && ::strcasestr(requested, driver));
 }
 
 // A broken X connection. Xlib calls its I/O error handler from whichever
@@ -149,24 +150,66 @@ void chooseVideoDriver() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }
 
-// The driver SDL tries first, as SDL reads SDL_VIDEODRIVER: a list of its
-// drivers' names, separated by commas and in any letter case, where a name
-// it has no driver of, and an empty one, is passed over ("X11", "x11,",
-// ",x11,wayland" all try x11 first). Unset or empty, it is x11, which
-// chooseVideoDriver asks for. Empty where the list names no driver of SDL's.
-std::string firstVideoDriver() {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !*asked) return "x11";
-    for (const char* at = asked;;) {
-        const char* end = std::strchr(at, ',');
-        const std::size_t length = end ? static_cast<std::size_t>(end - at) : std::strlen(at);
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-            const char* name = SDL_GetVideoDriver(i);
-            if (name && length > 0 && std::strlen(name) == length && ::strncasecmp(name, at, length) == 0) return name;
-        }
-        if (!end) return {};
-        at = end + 1;
+// SDL's name of the driver that a name of SDL_VIDEODRIVER's list names (in
+// any letter case); empty where SDL has no such driver.
+std::string sdlDriverNamed(std::string_view asked) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name && !asked.empty() && std::strlen(name) == asked.size() &&
+            ::strncasecmp(name, asked.data(), asked.size()) == 0)
+            return name;
     }
+    return {};
+}
+
+// Whether SDL takes the driver of that name where it comes to it in the
+// list: SDL's own start of that driver alone, ended again at once, says.
+// One that is not there ("… not available") is passed over; one that is
+// there but fails to start is SDL's all the same, as SDL goes no further
+// down the list then.
+bool sdlTakesDriver(const std::string& name) {
+    if (SDL_VideoInit(name.c_str()) == 0) {
+        SDL_VideoQuit();
+        return true;
+    }
+    const bool there = std::string(SDL_GetError()) != name + " not available";
+    SDL_ClearError();
+    return there;
+}
+
+// Whether SDL's start goes to the X server, as SDL reads SDL_VIDEODRIVER: a
+// list of its drivers' names, separated by commas, where a name it has no
+// driver of, an empty one, and a driver that is not there are passed over
+// ("X11", "x11,", ",x11,wayland", and "wayland,x11" with no Wayland all go
+// to x11). Unset or empty, it is x11, which chooseVideoDriver asks for. A
+// look at an earlier driver ends with SDL's whole close-down, which also
+// drops SDL's hints: called before any is set.
+bool sdlGoesToX11() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) return true;
+    bool looked = false;
+    bool toX11 = false;
+    for (std::string_view list = asked;;) {
+        const std::size_t comma = list.find(',');
+        const std::string name = sdlDriverNamed(list.substr(0, comma));
+        if (name == "x11") {
+            toX11 = true;
+            break;
+        }
+        if (!name.empty()) {
+            looked = true;
+            if (sdlTakesDriver(name)) break;
+        }
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    if (looked) {
+        // What the look started, and this thread's error text: a wait
+        // looks again at every try.
+        SDL_Quit();
+        SDL_TLSCleanup();
+    }
+    return toX11;
 }
 
 void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
@@ -174,7 +217,7 @@ void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
 }
 
 // SDL's reason for a failed call, quoted as outside text is.
-std::string sdlReason() { return oneLine(SDL_GetError()); }
+std::string sdlReason() { return quotedPath(SDL_GetError()); }
 
 // The sockets this process has open, by descriptor. Told by the link's
 // target ("socket:[N]"), not by fstat: the watch looks at descriptors that
@@ -198,34 +241,29 @@ std::set<int> openSockets() {
     return sockets;
 }
 
-// Whether fd is connected to an X server: a local one's socket (named
-// /tmp/.X11-unix/XN, in the abstract namespace or as a file), or one over
-// TCP.
-bool toAnXServer(int fd) {
-    sockaddr_storage peer{};
-    socklen_t length = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
-    if (peer.ss_family == AF_INET || peer.ss_family == AF_INET6) return true;
-    if (peer.ss_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path)) return false;
-    const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
-    const std::string path(local->sun_path, length - offsetof(sockaddr_un, sun_path));
-    return path.find("/.X11-unix/X") != std::string::npos;
-}
-
-// SDL's own start on the X server, bounded as the probe's question is. A
-// server that let the probe in and stopped answering before SDL connected
-// would hold SDL, in the X library's read of the server's greeting, which
-// knows no time-out, and this thread with it, past any bound and any stop.
-// A watch runs beside the start: at the bound, or soon after the shut-down
-// began, it shuts down the sockets to an X server that the start has
-// opened, so that the read ends, the X library gives the connection up, and
-// SDL's start fails. A shut-down first leaves a start that is under way on
-// a server that answers kStopGrace to end by itself: cut after the
-// server's greeting, the start would meet the break in a reply, which
-// ends the process as a lost display (exit code 6), not as the stop asked.
+// SDL's own start on the X server, bounded on the server's silence as the
+// probe's question is. A server that let the probe in and stopped answering
+// before SDL connected, or during SDL's start, would hold SDL in the X
+// library's read of its greeting or of a reply, which knows no time-out,
+// and this thread with it, past any bound and any stop. A start on a server
+// that answers, however slowly (a display over a network, a loaded board),
+// goes on for as long as it takes: it is some hundred round trips. So a
+// watch runs beside the start and looks at the starting thread: while SDL
+// waits for the server, that thread sleeps, and each answer wakes it. Once
+// it has slept through kAnswerBound with no answer, or soon after the
+// shut-down began, the watch shuts down the sockets to the display's server
+// that the start has opened, so that the read ends, the X library gives the
+// connection up, and SDL's start fails. A shut-down first leaves a start
+// that is under way on a server that answers kStopGrace to end by itself:
+// cut after the server's greeting, the start would meet the break in a
+// reply, which ends the process as a lost display (exit code 6), not as the
+// stop asked. Where the thread's state cannot be read, the bound is on the
+// whole start.
 class BoundedStart {
 public:
-    explicit BoundedStart(int cancel) : before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
+    // On the thread that starts SDL.
+    BoundedStart(int cancel, const char* display)
+        : server_(display ? display : ""), before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
         if (done_ >= 0) watch_ = std::thread([this, cancel] { watch(cancel); });
     }
     ~BoundedStart() { finish(); }
@@ -245,32 +283,40 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kStopGrace{500};
+    // How often the watch looks at the starting thread.
+    static constexpr std::chrono::milliseconds kLook{50};
 
     void watch(int cancel) {
         pollfd fds[2] = {{done_, POLLIN, 0}, {cancel, POLLIN, 0}};
-        auto deadline = std::chrono::steady_clock::now() + kAnswerBound;
+        Clock::time_point lastAnswer = Clock::now();
+        std::optional<Clock::time_point> stopAt;
         for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                    .count();
-            const int ready = left > 0 ? ::poll(fds, 2, static_cast<int>(left)) : 0;
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready > 0 && (fds[0].revents & POLLIN)) return;  // the start ended first
-            if (ready > 0 && fds[1].fd >= 0) {
+            const Clock::time_point now = Clock::now();
+            if (activity_.ranSinceLastLook()) lastAnswer = now;
+            Clock::time_point until = lastAnswer + kAnswerBound;
+            if (stopAt) until = std::min(until, *stopAt);
+            if (now >= until) break;
+            if (activity_.known()) until = std::min(until, now + kLook);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+            const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(left, 1)));
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) continue;
+            if (fds[0].revents & POLLIN) return;  // the start ended first
+            if (fds[1].revents) {
                 // The shut-down: the cancel stays readable, so it is looked at once.
                 fds[1].fd = -1;
-                deadline = std::min(deadline, std::chrono::steady_clock::now() + kStopGrace);
-                continue;
+                stopAt = Clock::now() + kStopGrace;
             }
-            if (ready > 0) continue;
-            break;
         }
         cut_ = true;
         for (const int fd : openSockets())
-            if (before_.count(fd) == 0 && toAnXServer(fd)) ::shutdown(fd, SHUT_RDWR);
+            if (before_.count(fd) == 0 && server_.isPeerOf(fd)) ::shutdown(fd, SHUT_RDWR);
     }
 
+    ThreadActivity activity_;  // of the starting thread
+    const XServerAddress server_;
     const std::set<int> before_;
     int done_;
     std::thread watch_;
@@ -302,7 +348,7 @@ void onWaylandLog(const char* format, va_list arguments) {
 // and its handler, stay between SDL's starts.
 void routeWaylandLog() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !std::strstr(asked, "wayland")) return;
+    if (!asked || !::strcasestr(asked, "wayland")) return;
     static void* const library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     using Handler = void (*)(const char*, va_list);
@@ -320,6 +366,9 @@ public:
     }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
+        // Wayland's complaints from the first look at the drivers on.
+        routeWaylandLog();
+        const bool toX11 = sdlGoesToX11();
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
         SDL_LogSetOutputFunction(onSdlLog, nullptr);
         // The daemon handles its own signals; SDL must not turn them into quit events.
@@ -333,7 +382,6 @@ public:
         windowConnection = nullptr;
         connectionBroken = false;
         XServerAnswer answer;  // its connection stays open until the window's is
-        const bool toX11 = firstVideoDriver() == "x11";
         if (toX11) {
             const char* display = std::getenv("DISPLAY");
             if (!display || !*display) {
@@ -358,19 +406,14 @@ public:
             case XServerVerdict::NotFound: break;
             }
         }
-        routeWaylandLog();
         // Before SDL opens its connections: a break found at any time is ours.
         XSetIOErrorHandler(onXIoError);
-        int started = 0;
-        bool cut = false;
-        if (toX11) {
-            BoundedStart bound(quitFd_);
-            started = SDL_Init(SDL_INIT_VIDEO);
-            cut = bound.finish();
-        } else {
-            started = SDL_Init(SDL_INIT_VIDEO);
-        }
-        if (started != 0) {
+        // Over the whole start, the window's too: a server that goes
+        // silent after SDL's own start would hold the window's.
+        std::optional<BoundedStart> bound;
+        if (toX11) bound.emplace(quitFd_, std::getenv("DISPLAY"));
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            const bool cut = bound && bound->finish();
             reason = sdlReason();
             // A failed start still holds the hints set above and this
             // thread's error text; a wait for the window system tries again
@@ -401,6 +444,7 @@ public:
             return CreateResult::Failed;
         }
         showWithoutFocus();
+        bound.reset();
         width_ = width;
         height_ = height;
         {

@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "DelayingXFront.h"
 #include "PlinthRig.h"
 #include "PrivateXServer.h"
 #include "TempFolder.h"
@@ -362,33 +364,84 @@ TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
 namespace {
 
 // The X server as a wait meets it: turning PLINTH down (its cookie is one
-// PLINTH lacks), or stopped (it takes connections and never answers).
-enum class ServerState { Refusing, Stopped };
+// PLINTH lacks), stopped (it takes connections and never answers), or
+// answering every request, but late (behind a front that holds each chunk
+// PLINTH sends, as a display over a slow network does).
+enum class ServerState { Refusing, Stopped, AnsweringLate };
 
 struct SettingCase {
     const char* name;
     const char* videoDriver;  // SDL_VIDEODRIVER
     RigOptions::Probe probe;
     ServerState server;
+    // Above 0: PLINTH reaches the server over TCP through a front that
+    // holds each chunk it sends for this long.
+    int frontDelayMs = 0;
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 
-class PlinthDisplayWaitForX11 : public PlinthDisplayWait, public ::testing::WithParamInterface<SettingCase> {};
+class PlinthDisplayWaitForX11 : public PlinthDisplayWait, public ::testing::WithParamInterface<SettingCase> {
+protected:
+    static constexpr int kBoundSeconds = 4;
+    // A server that answers, however late: the window comes up, PLINTH
+    // answers on its command port, and nothing says the server is silent.
+    static void comesUp(const SettingCase& c, const PrivateXServer& server, PlinthRig& rig, Clock::time_point started) {
+        // Looked at a second at a time, so that a PLINTH that ended is not
+        // waited for.
+        bool shown = false;
+        for (const auto until = Clock::now() + std::chrono::seconds(120); !shown && Clock::now() < until;)
+            if (!(shown = waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 1000)) && !rig.running())
+                break;
+        EXPECT_TRUE(shown) << rig.log();
+        const double took = secondsSince(started);
+        EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+        EXPECT_TRUE(rig.running()) << rig.log();
+        const std::string log = rig.log();
+        EXPECT_EQ(rig.countInLog("does not answer"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("Display connection lost"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << log;
+        std::printf(
+            "SDL_VIDEODRIVER=%s, every chunk held %d ms: the window came up %.2f s after the display step "
+            "began\n",
+            c.videoDriver, c.frontDelayMs, took);
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitExit(30000), -1) << rig.log();
+        EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    }
+};
 
-// Whichever setting sends SDL to the X server first, and whether or not the
-// probe's program can run, the wait tells its state once, in its own name,
-// with nothing of the X library's at every try, and ends at its bound.
-TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
+// Whichever setting sends SDL to the X server, and whether or not the
+// probe's program can run, a server that refuses or has stopped has the wait
+// tell its state once, in its own name, with nothing of the X library's at
+// every try, and end at its bound; one that answers late has the window
+// come up, however long its start takes.
+TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     const SettingCase& c = GetParam();
-    constexpr int kBoundSeconds = 4;
     TempDir auth("xauth");
     ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "server", PrivateXServer::newCookie()));
-    PrivateXServer server(kScreenWidth, kScreenHeight, auth / "server");
+    // One that answers lets every client in, the test's own look at its
+    // screen too.
+    const bool answers = c.server == ServerState::AnsweringLate;
+    PrivateXServer server = answers ? PrivateXServer(kScreenWidth, kScreenHeight)
+                                    : PrivateXServer(kScreenWidth, kScreenHeight, auth / "server");
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    std::unique_ptr<testsupport::DelayingXFront> front;
+    if (c.frontDelayMs > 0) {
+        front =
+            std::make_unique<testsupport::DelayingXFront>(server.number(), std::chrono::milliseconds(c.frontDelayMs));
+        ASSERT_FALSE(front->name().empty()) << front->why();
+    }
     if (c.server == ServerState::Stopped) server.suspend();
+    // A client of the session's own for as long as the test runs, as a
+    // device's window manager is: the server resets whenever its last
+    // client leaves, which ends every connection still in its setup, and
+    // the test's own looks at the screen come and go.
+    const std::unique_ptr<Display, int (*)(Display*)> session(answers ? XOpenDisplay(server.name().c_str()) : nullptr,
+                                                              XCloseDisplay);
+    ASSERT_TRUE(session || !answers) << "no connection to the X server";
     RigOptions options;
-    options.windowOn = server.name();
+    options.windowOn = front ? front->name() : server.name();
     options.videoDriver = c.videoDriver;
     options.probe = c.probe;
     options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(kBoundSeconds)};
@@ -396,11 +449,12 @@ TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
     const Clock::time_point started = Clock::now();
+    if (answers) return comesUp(c, server, rig, started);
     EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
     const double took = secondsSince(started);
 
     const std::string log = rig.log();
-    const std::string named = "[PLINTH] The window system for the display >" + server.name() + "< ";
+    const std::string named = "[PLINTH] The window system for the display >" + options.windowOn + "< ";
     const std::string bound = std::to_string(kBoundSeconds) + " s";
     const bool refusing = c.server == ServerState::Refusing;
     const std::string reason = "Authorization required, but no authorization protocol specified";
@@ -417,7 +471,7 @@ TEST_P(PlinthDisplayWaitForX11, TellsTheStateOnceAndEndsAtTheBound) {
     EXPECT_EQ(rig.countInLog("Authorization required"), refusing ? 2u : 0u) << log;
     EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
     EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
-    const bool probeRuns = c.probe == RigOptions::Probe::Built;
+    const bool probeRuns = c.probe == RigOptions::Probe::Built || c.probe == RigOptions::Probe::LetsInAlways;
     EXPECT_EQ(rig.countInLog("[PLINTH] The X server probe >"), probeRuns ? 0u : 1u) << log;
     if (!probeRuns) {
         const std::string why =
@@ -447,6 +501,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
                       SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
                       SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
+                      SettingCase{"AfterWaylandRefusing", "wayland,x11", Probe::Built, ServerState::Refusing},
+                      SettingCase{"AfterWaylandStopped", "wayland,x11", Probe::Built, ServerState::Stopped},
+                      SettingCase{"AfterNoSuchDriverStopped", "nosuch,Wayland,x11", Probe::Built, ServerState::Stopped},
                       SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
                       SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
                       SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
@@ -454,7 +511,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
                       SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
                       SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
-                      SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped}),
+                      SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
+                      // A server that lets the question in and stops before
+                      // SDL connects: SDL's own start is what the bound
+                      // ends, on a local socket and over TCP.
+                      SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
+                      SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
+                      SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
+                      SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // PLINTH on a server that lets its question in and then stops answering:
@@ -465,29 +529,6 @@ RigOptions letInByAStoppedServer(const PrivateXServer& server, int waitSeconds) 
     options.probe = RigOptions::Probe::LetsInAlways;
     options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(waitSeconds)};
     return options;
-}
-
-// A server that let PLINTH's question in and stopped answering before SDL
-// connected (here a probe that lets in without asking, and a server
-// stopped all along): SDL's own connect is bounded as the question is,
-// the state is named, and the wait ends at its bound.
-TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInIsBounded) {
-    PrivateXServer server(kScreenWidth, kScreenHeight);
-    ASSERT_FALSE(server.name().empty()) << "no X server came up";
-    server.suspend();
-    PlinthRig rig(letInByAStoppedServer(server, 3));
-    ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
-    const Clock::time_point started = Clock::now();
-    EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
-    const double took = secondsSince(started);
-    const std::string log = rig.log();
-    const std::string named = "[PLINTH] The window system for the display >" + server.name() + "< ";
-    EXPECT_EQ(rig.countInLog(named + "does not answer; waiting up to 3 s for it\n"), 1u) << log;
-    EXPECT_EQ(rig.countInLog(named + "still does not answer after 3 s\n"), 1u) << log;
-    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
-    EXPECT_LT(took, 3 + 2 + 2.0) << log;
-    std::printf("Let in, then stopped: ended %.2f s after the display step began (bound 3 s)\n", took);
 }
 
 // The same server, and a stop during SDL's connect: PLINTH ends as the
@@ -513,27 +554,44 @@ TEST_F(PlinthDisplayWait, AStopDuringSdlsConnectEndsPlinth) {
     std::printf("SIGTERM during SDL's connect: PLINTH ended %.2f s later\n", took);
 }
 
-// Outside text in the wait's lines, the display's name and the wait's
-// setting, reaches the journal escaped: no byte of it acts on a terminal,
-// the line stays one line of valid UTF-8, and a backslash stays apart from
-// an escape.
+// Outside text in the wait's lines, the display's name, the wait's setting
+// and SDL's reason (which holds SDL_VIDEODRIVER), reaches the journal
+// escaped: no byte of it acts on a terminal, the line stays one line of
+// valid UTF-8, and a backslash, a line break and a return stay apart from
+// the text around them, each as its own escape.
 TEST_F(PlinthDisplayWait, OutsideTextInTheWaitsLinesIsEscaped) {
     const std::string display = ":9\x1b[31m\\x1b\nZZ\xff";
     const std::string shown = ":9\\x1b[31m\\\\x1b\\nZZ\\xff";
-    RigOptions options;
-    options.windowOn = display;
-    options.environment = {"PLINTH_DISPLAY_WAIT=1\x1b[2J"};
-    PlinthRig rig(options);
-    ASSERT_TRUE(rig.start());
-    ASSERT_TRUE(rig.waitForLog("; waiting up to 60 s for it\n", 20000)) << rig.log();
-    rig.signal(SIGTERM);
-    EXPECT_EQ(rig.waitExit(10000), -1);
-    const std::string log = rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] PLINTH_DISPLAY_WAIT >1\\x1b[2J< is not a number of seconds"), 1u) << log;
-    EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + shown + "<: "), 2u) << log;
-    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
-    EXPECT_EQ(log.find('\xff'), std::string::npos) << log;
-    EXPECT_EQ(log.find("\nZZ"), std::string::npos) << log;
+    const struct {
+        const char* videoDriver;
+        const char* reason;  // as the journal shows it
+    } cases[] = {
+        {"x11", "x11 not available"},
+        {"no\r\nsuch\ndriver", "no\\r\\nsuch\\ndriver not available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        RigOptions options;
+        options.windowOn = display;
+        options.videoDriver = c.videoDriver;
+        options.environment = {"PLINTH_DISPLAY_WAIT=1\x1b[2J"};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(rig.waitForLog("; waiting up to 60 s for it\n", 20000)) << rig.log();
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitExit(10000), -1);
+        const std::string log = rig.log();
+        EXPECT_EQ(rig.countInLog("[PLINTH] PLINTH_DISPLAY_WAIT >1\\x1b[2J< is not a number of seconds"), 1u) << log;
+        EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + shown + "<: "), 2u) << log;
+        EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + shown + "<: " + c.reason +
+                                 "; waiting up to 60 s for it\n"),
+                  1u)
+            << log;
+        EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+        EXPECT_EQ(log.find('\xff'), std::string::npos) << log;
+        EXPECT_EQ(log.find("\nZZ"), std::string::npos) << log;
+        EXPECT_EQ(log.find("\nsuch"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

@@ -167,10 +167,19 @@ TEST_F(WindowDisplay, WithDisplayUnsetTheReasonSaysSo) {
     if (was) setenv("DISPLAY", saved.c_str(), 1);
 }
 
+// Also where x11 follows it in the list: a driver that is there before x11
+// is SDL's to take, and the X server is neither asked nor needed.
 TEST_F(WindowDisplay, ShowsAPictureThroughTheOffscreenDriver) {
     if (!sdlHasDriver("offscreen")) GTEST_SKIP() << "SDL has no offscreen driver";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    showsAPicture();
+    const char* was = std::getenv("DISPLAY");
+    const std::string saved = was ? was : "";
+    unsetenv("DISPLAY");
+    for (const char* setting : {"offscreen", "Offscreen,x11"}) {
+        SCOPED_TRACE(setting);
+        setenv("SDL_VIDEODRIVER", setting, 1);
+        showsAPicture();
+    }
+    if (was) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 // An X server's reason reaches the log on one line, quoted as a file's

@@ -1,0 +1,105 @@
+#include "plinth/platform/display/XServerAddress.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace plinth::platform {
+namespace {
+
+constexpr int kTcpBase = 6000;
+
+int portOf(const sockaddr* address) {
+    if (address->sa_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
+    if (address->sa_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(address)->sin6_port);
+    return -1;
+}
+
+bool isLoopback(const sockaddr* address) {
+    if (address->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr) >> 24) == 127;
+    if (address->sa_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+        return IN6_IS_ADDR_LOOPBACK(&a) || (IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127);
+    }
+    return false;
+}
+
+bool sameHost(const sockaddr* a, const sockaddr_storage& b) {
+    if (a->sa_family != b.ss_family) return false;
+    if (a->sa_family == AF_INET)
+        return reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr ==
+               reinterpret_cast<const sockaddr_in*>(&b)->sin_addr.s_addr;
+    return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr,
+                       &reinterpret_cast<const sockaddr_in6*>(&b)->sin6_addr, sizeof(in6_addr)) == 0;
+}
+
+}  // namespace
+
+XServerAddress::XServerAddress(const std::string& display) {
+    std::string name = display;
+    std::string protocol;
+    if (const std::size_t slash = name.find('/'); slash != std::string::npos && slash < name.rfind(':')) {
+        protocol = name.substr(0, slash);
+        name.erase(0, slash + 1);
+    }
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return;
+    std::string host = name.substr(0, colon);
+    if (!host.empty() && host.back() == ':') return;  // DECnet, which this machine has not
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const char* digits = name.c_str() + colon + 1;
+    char* end = nullptr;
+    const long number = std::strtol(digits, &end, 10);
+    if (end == digits || (*end != '\0' && *end != '.') || number < 0 || number > 65535 - kTcpBase) return;
+    number_ = static_cast<int>(number);
+    if (protocol == "unix" || host == "unix" || (host.empty() && protocol.empty())) {
+        local_ = true;
+        loopback_ = host.empty();
+        return;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return;
+    for (const addrinfo* at = found; at; at = at->ai_next) {
+        if (at->ai_family != AF_INET && at->ai_family != AF_INET6) continue;
+        sockaddr_storage address{};
+        std::memcpy(&address, at->ai_addr, std::min<std::size_t>(at->ai_addrlen, sizeof address));
+        tcp_.push_back(address);
+    }
+    ::freeaddrinfo(found);
+}
+
+bool XServerAddress::isPeer(const sockaddr* peer, socklen_t length) const {
+    if (number_ < 0 || !peer || length < static_cast<socklen_t>(sizeof(sa_family_t))) return false;
+    if (peer->sa_family == AF_UNIX) {
+        if (!local_ || length <= static_cast<socklen_t>(offsetof(sockaddr_un, sun_path))) return false;
+        const auto* unixPeer = reinterpret_cast<const sockaddr_un*>(peer);
+        std::string path(unixPeer->sun_path, length - offsetof(sockaddr_un, sun_path));
+        if (!path.empty() && path.front() == '\0') path.erase(0, 1);  // the abstract namespace
+        while (!path.empty() && path.back() == '\0') path.pop_back();
+        return path == "/tmp/.X11-unix/X" + std::to_string(number_);
+    }
+    if (peer->sa_family != AF_INET && peer->sa_family != AF_INET6) return false;
+    if (portOf(peer) != kTcpBase + number_) return false;
+    if (loopback_ && isLoopback(peer)) return true;
+    for (const sockaddr_storage& host : tcp_)
+        if (sameHost(peer, host)) return true;
+    return false;
+}
+
+bool XServerAddress::isPeerOf(int fd) const {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
+    return isPeer(reinterpret_cast<const sockaddr*>(&peer), length);
+}
+
+}  // namespace plinth::platform

@@ -1,0 +1,34 @@
+#pragma once
+// Where the X server that a DISPLAY value names is reached, as the X library
+// reaches it: "[protocol/][host]:N[.S]". No host, "unix" or the "unix"
+// protocol: the local socket /tmp/.X11-unix/XN (in the abstract namespace
+// or as a file), and for no host at all also TCP port 6000+N on this
+// machine, the X library's second way there. Any other host: TCP port
+// 6000+N on its addresses.
+#include <sys/socket.h>
+
+#include <string>
+#include <vector>
+
+namespace plinth::platform {
+
+class XServerAddress {
+public:
+    // A host name is looked up here, once, as the X library looks it up for
+    // its own connection.
+    explicit XServerAddress(const std::string& display);
+
+    // Whether a socket whose peer is this address is connected to that
+    // server.
+    bool isPeer(const sockaddr* peer, socklen_t length) const;
+    // The same for a connected socket of this process.
+    bool isPeerOf(int fd) const;
+
+private:
+    int number_ = -1;  // N; -1 where the value names no display the X library reads
+    bool local_ = false;
+    bool loopback_ = false;              // TCP on this machine counts too
+    std::vector<sockaddr_storage> tcp_;  // the host's addresses, port 6000+N
+};
+
+}  // namespace plinth::platform
