@@ -4,7 +4,7 @@
 # installed (under CI=true it must be), each fuzz target over its seed corpus
 # under libFuzzer (build-fuzz/); last the threaded tests under TSan
 # (build-tsan/). Extra arguments go to the ctest runs of the suite: ctest's
-# choice of tests alone (-R, -E, -L, -LE, --repeat, -V; see --help), any
+# choice of tests alone (-R, -E, -L, -LE, --repeat until-fail:N, -V; see --help), any
 # other is refused with exit code 2 before anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")"

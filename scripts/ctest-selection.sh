@@ -9,12 +9,13 @@
 #   ctest_selection "$@"   # sets ctest_selection_verdict: run, help or refuse
 #                          # (then ctest_selection_refused says why)
 #   echo "usage: ./test.sh $ctest_selection_usage"
-ctest_selection_usage='[-h | --help] [-R REGEX] [-E REGEX] [-L REGEX] [-LE REGEX] [--repeat MODE:N] [-V | -VV] [--stop-on-failure]'
+ctest_selection_usage='[-h | --help] [-R REGEX] [-E REGEX] [-L REGEX] [-LE REGEX] [--repeat until-fail:N] [-V | -VV] [--stop-on-failure]'
 ctest_selection_help='  -R, --tests-regex REGEX      only the tests whose names match REGEX
   -E, --exclude-regex REGEX    leave out the tests whose names match REGEX
   -L, --label-regex REGEX      only the tests whose labels match REGEX
   -LE, --label-exclude REGEX   leave out the tests whose labels match REGEX
-  --repeat MODE:N              each test again: until-fail:N, until-pass:N, after-timeout:N
+  --repeat until-fail:N        each test up to N times, ending at its first
+                               failure (a failed test is never run again)
   -V, -VV, --verbose, --extra-verbose
                                every test'"'"'s output, not only a failed one'"'"'s
   --stop-on-failure            end a stage at its first failed test
@@ -30,7 +31,17 @@ ctest_selection() {
         ctest_selection_verdict=help
         return 0
         ;;
-      -R | -E | -L | -LE | --tests-regex | --exclude-regex | --label-regex | --label-exclude | --repeat)
+      --repeat)
+        # Only the repeat that hunts a fault: a test that fails now and then
+        # has a cause to find, and a run that tries it again would hide it.
+        if (($# < 2)) || [[ ! $2 =~ ^until-fail:[1-9][0-9]*$ ]]; then
+          ctest_selection_verdict=refuse
+          ctest_selection_refused="--repeat takes until-fail:N alone (a failed test is not run again)"
+          return 0
+        fi
+        shift 2
+        ;;
+      -R | -E | -L | -LE | --tests-regex | --exclude-regex | --label-regex | --label-exclude)
         if (($# < 2)); then
           ctest_selection_verdict=refuse
           ctest_selection_refused="$1 needs a value"
