@@ -140,7 +140,8 @@ demo_stop_marked() {
       starts+=("$proc_start")
     done < <(grep -lzxF -- "MIRELTA_DEMO_RUN=$mark" /proc/[0-9]*/environ 2>/dev/null)
     # The search's own end, so that it is not left for the script's end
-    # to be reaped by another.
+    # to be reaped by another. Bounded: its output has been read to its
+    # end, which comes only with grep's exit, so this only reaps it.
     wait "$!" 2>/dev/null || true
     ((${#found[@]} > 0)) || return 0
     for ((i = 0; i < ${#found[@]}; i++)); do

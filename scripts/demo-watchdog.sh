@@ -119,8 +119,9 @@ settings=${8:-}
 
 # Its pause runs in the background, and the SIGTERM of run.sh's stop ends
 # the wait for it, and it, at once: run.sh's stop waits for the watchdog's
-# end. (A trap that lands as the wait reaps the pause may leave bash
-# counting it as running, but the trap ends the watchdog.)
+# end. The wait is bounded by the pause's own 0.2 s. (A trap that lands as
+# the wait reaps the pause may leave bash counting it as running, but the
+# trap ends the watchdog.)
 pause=0
 pause_start=""
 trap 'trap_is_ours TERM && { ((pause == 0)) || signal_same TERM "$pause" "$pause_start"; exit 0; }' TERM

@@ -23,6 +23,7 @@
 
 #include "ChildProcess.h"
 #include "PrivateXServer.h"
+#include "ProgramStop.h"
 #include "TempFolder.h"
 #include "WaitUntil.h"
 
@@ -64,26 +65,8 @@ TEST(PrivateXServer, ASocketFileHoldsItsNumberOnlyWhileAServerListens) {
     EXPECT_FALSE(PrivateXServer::listenedOn(path)) << "the file of a server that is gone";
 }
 
-// What /proc tells of a process: its state letter (T when stopped), its
-// parent, its process group and its session; state 0 when it is gone.
-struct ProcessState {
-    char state = 0;
-    pid_t parent = 0;
-    pid_t group = 0;
-    pid_t session = 0;
-};
-
-ProcessState stateOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(in, text);
-    ProcessState s;
-    const std::size_t close = text.rfind(')');  // the name may hold blanks
-    if (close == std::string::npos) return s;
-    std::istringstream fields(text.substr(close + 2));
-    fields >> s.state >> s.parent >> s.group >> s.session;
-    return fields ? s : ProcessState{};
-}
+using testsupport::ProcessState;
+using testsupport::stateOf;
 
 // Reads a line of whole numbers from fd, waiting up to timeoutMs; empty at
 // its end or the bound.

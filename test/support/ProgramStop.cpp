@@ -11,7 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace testsupport {
@@ -46,15 +48,8 @@ bool groupRuns(pid_t group) {
     bool runs = false;
     while (const dirent* entry = ::readdir(proc)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        std::ifstream in(std::string("/proc/") + entry->d_name + "/stat");
-        std::string text;
-        std::getline(in, text);
-        const std::size_t close = text.rfind(')');  // the name may hold blanks and parentheses
-        if (close == std::string::npos) continue;
-        char state = 0;
-        long parent = 0, itsGroup = 0;
-        if (std::sscanf(text.c_str() + close + 1, " %c %ld %ld", &state, &parent, &itsGroup) != 3) continue;
-        if (itsGroup == group && state != 'Z' && state != 'X') {
+        const ProcessState s = stateOf(static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10)));
+        if (s.group == group && s.state != 0 && s.state != 'Z' && s.state != 'X') {
             runs = true;
             break;
         }
@@ -164,6 +159,18 @@ int stopProgram(pid_t pid, int signal, const std::string& name, const StopOption
     story += ended ? "; it ended" : "; not reaped " + std::to_string(kKilledReapMs) + " ms after SIGKILL: left to run";
     std::fprintf(stderr, "%s\n", story.c_str());
     return ended ? stopping.status : -1;
+}
+
+ProcessState stateOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    ProcessState s;
+    const std::size_t close = text.rfind(')');  // the name may hold blanks and parentheses
+    if (close == std::string::npos) return s;
+    std::istringstream fields(text.substr(close + 2));
+    fields >> s.state >> s.parent >> s.group >> s.session;
+    return fields ? s : ProcessState{};
 }
 
 }  // namespace testsupport

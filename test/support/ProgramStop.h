@@ -32,6 +32,17 @@ struct StopOptions {
     int graceMs = kStopGraceMs;
 };
 
+// What /proc tells of a process: its state letter (T when stopped, Z a
+// zombie), its parent, its process group and its session; state 0 when it
+// is gone.
+struct ProcessState {
+    char state = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    pid_t session = 0;
+};
+ProcessState stateOf(pid_t pid);
+
 // Waits up to timeoutMs for the child pid to end, and reaps it: true with
 // its wait status in status, or false while it still runs. A pid that is no
 // child of this process (ECHILD) counts as ended, with status -1.
