@@ -45,7 +45,6 @@
 #include "shell/StepTypes.h"
 #include "ChildProcess.h"
 #include "Device.h"
-#include "Environment.h"
 #include "ExamPlan.h"
 #include "PrivateXServer.h"
 #include "Finger.h"
@@ -368,7 +367,7 @@ double startOnce(Device& device, const std::string& title, bool exam, benchmark:
         std::vector<std::string> variables = {"DISPLAY=" + device.screen().display(), "QT_QPA_PLATFORM=xcb"};
         if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
             variables.push_back("ASAN_OPTIONS=" + asan);
-        run.environment = e2e::environmentWith(variables);
+        run.environment = testsupport::ChildEnvironment::inherited().set(variables);
         run.logFile = "/dev/null";
         ok = bare.start(run) && watch.waitForMap(title, 30000, mapped);
         bare.stop(15, 5000);

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <thread>
 
-#include "Environment.h"
 #include "PrivateXServer.h"
 #include "plinth/display/PaddedBitmap.h"
 #include "plinth/display/PngDecoder.h"
@@ -129,7 +128,7 @@ bool Device::startExam(const std::string& templatePath, const std::vector<std::s
                                           "QT_MESSAGE_PATTERN=%{time process} %{message}"};
     if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
         variables.push_back("ASAN_OPTIONS=" + asan);
-    run.environment = environmentWith(variables, {"WAYLAND_DISPLAY="});
+    run.environment = testsupport::ChildEnvironment::inherited().unset("WAYLAND_DISPLAY").set(variables);
     run.logFile = folder_.file("exam.log");
     return exam_->start(run);
 }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "Environment.h"
+#include "KeptWithTheTest.h"
 #include "ProgramStop.h"
 
 namespace e2e {
@@ -61,7 +61,7 @@ int XScreen::runClient(const std::vector<std::string>& argv, int timeoutMs, std:
     testsupport::ChildProcess client;
     testsupport::ChildProcess::Options run;
     run.argv = argv;
-    run.environment = environmentWith({"DISPLAY=" + display_});
+    run.environment = testsupport::ChildEnvironment::inherited().set("DISPLAY", display_);
     run.pipeOutput = output != nullptr;
     run.logFile = "/dev/null";
     run.stopSignal = 9;
@@ -79,7 +79,10 @@ bool XScreen::click(int x, int y) const {
 bool XScreen::click(int x, int y, Clock::time_point& released) const {
     std::vector<std::string> args = {"/usr/bin/xdotool", "mousemove", std::to_string(x),
                                      std::to_string(y),  "click",     "1"};
-    std::vector<std::string> env = environmentWith({"DISPLAY=" + display_});
+    std::string why;
+    const std::string mark = testsupport::keptWithTheTest(why);
+    if (mark.empty()) return false;
+    std::vector<std::string> env = testsupport::ChildEnvironment::inherited().set("DISPLAY", display_).set(mark).entries();
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     for (std::string& e : env) envp.push_back(e.data());

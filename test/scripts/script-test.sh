@@ -2,7 +2,9 @@
 # What the tests of the demo's scripts share, sourced by each: a work folder
 # that goes with the test, checks that count their failures, and the session
 # a script under test runs in (its leader's pid in $session), so that
-# whatever it leaves behind is found, named and then ended.
+# whatever it leaves behind is found, named and then ended. ctest runs each
+# test below test-keeper run (CMakeLists.txt), which also ends and names
+# whatever the test itself left, in any session, and fails it.
 #
 #   source script-test.sh
 #   case_name="..."; fail TEXT              # a failed check of this case

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include "KeptWithTheTest.h"
 #include "ProgramStop.h"
 
 #include <fcntl.h>
@@ -8,11 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <chrono>
 #include <thread>
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -38,6 +38,14 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::start(const Options& options) {
     if (options.argv.empty() || pid_ > 0) return false;
+    std::string why;
+    const std::string mark = keptWithTheTest(why);
+    if (mark.empty()) {
+        std::fprintf(stderr, "child process: %s not started: %s\n", options.argv[0].c_str(), why.c_str());
+        return false;
+    }
+    ChildEnvironment environment = options.environment ? *options.environment : ChildEnvironment::inherited();
+    environment.set(mark);
     int in[2] = {-1, -1}, out[2] = {-1, -1};
     if (options.pipeInput && ::pipe2(in, O_CLOEXEC) != 0) return false;
     if (options.pipeOutput && ::pipe2(out, O_CLOEXEC) != 0) {
@@ -70,11 +78,10 @@ bool ChildProcess::start(const Options& options) {
     stopSignal_ = options.stopSignal;
 
     std::vector<std::string> args = options.argv;
-    std::vector<std::string> env = options.environment;
+    std::vector<std::string> env = environment.entries();
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(),
-                                 options.environment.empty() ? environ : envp.data());
+    const int rc = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (options.pipeInput) {

@@ -1,11 +1,15 @@
 #pragma once
 // A program run as a child of the test: started with its own arguments and
 // environment, its standard streams tied to pipes or a file, reaped when it
-// ends and stopped when the object goes.
+// ends and stopped when the object goes; and, with all it starts, ended by
+// the test's keeper should the test end first (KeptWithTheTest.h).
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ChildEnvironment.h"
 
 namespace testsupport {
 
@@ -13,8 +17,9 @@ class ChildProcess {
 public:
     struct Options {
         std::vector<std::string> argv;  // argv[0] is the program's path
-        // The whole environment; empty means this process's own.
-        std::vector<std::string> environment;
+        // The whole environment; none: this process's own. Either way
+        // with the test's keeper's mark.
+        std::optional<ChildEnvironment> environment;
         bool pipeInput = false;   // otherwise standard input is /dev/null
         bool pipeOutput = false;  // standard output to a pipe
         // Standard output (unless piped) and standard error go to this file
@@ -40,6 +45,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // False where the program or the test's keeper could not be started
+    // (the keeper's reason is told on standard error).
     bool start(const Options& options);
     pid_t pid() const { return pid_; }
     int input() const { return input_; }    // write end of the child's stdin pipe, or -1

@@ -29,8 +29,6 @@
 #include "ProgramStop.h"
 #include "TempFolder.h"
 
-extern char** environ;
-
 namespace {
 
 // Bytes waiting on fd now (no waiting).
@@ -135,10 +133,7 @@ TEST_P(PrivateRunUnprivileged, TheProgramHasNoRootsRights) {
     run.argv.push_back(PRIVATE_RUN_BINARY);
     if (c.flag) run.argv.push_back("--unprivileged");
     run.argv.insert(run.argv.end(), {"--", "/bin/sh", "-c", check});
-    if (c.environment) {
-        for (char** variable = environ; *variable != nullptr; ++variable) run.environment.push_back(*variable);
-        run.environment.push_back("MIRELTA_UNPRIVILEGED=1");
-    }
+    if (c.environment) run.environment = testsupport::ChildEnvironment::inherited().set("MIRELTA_UNPRIVILEGED", "1");
     run.pipeOutput = true;
     ASSERT_TRUE(program.start(run));
     const int code = program.waitExit(10000);
@@ -212,8 +207,7 @@ TEST_P(PrivateRunOutOfReach, TheTestIsSkippedSayingWhy) {
     testsupport::ChildProcess run;
     testsupport::ChildProcess::Options options;
     options.argv = {PRIVATE_RUN_BINARY, "--unprivileged", "--", c.programInTheFolder ? program : "/bin/true"};
-    for (char** variable = environ; *variable != nullptr; ++variable) options.environment.push_back(*variable);
-    if (!c.programInTheFolder) options.environment.push_back("TMPDIR=" + folder.path());
+    if (!c.programInTheFolder) options.environment = testsupport::ChildEnvironment::inherited().set("TMPDIR", folder.path());
     options.pipeOutput = true;
     ASSERT_TRUE(run.start(options));
     EXPECT_EQ(77, run.waitExit(10000));

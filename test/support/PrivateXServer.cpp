@@ -1,5 +1,7 @@
 #include "PrivateXServer.h"
 
+#include "ChildEnvironment.h"
+#include "KeptWithTheTest.h"
 #include "ProgramStop.h"
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -148,6 +151,14 @@ int PrivateXServer::number() const { return name_.empty() ? -1 : display_; }
 
 void PrivateXServer::start(int width, int height, int display, int timeoutMs, const std::string& authFile) {
     display_ = display;
+    // Its parent-death signal ends it with the thread that starts it; the
+    // keeper, with the test, where that thread is not the test's last.
+    std::string why;
+    const std::string mark = keptWithTheTest(why);
+    if (mark.empty()) {
+        std::fprintf(stderr, "private X server: not started: %s\n", why.c_str());
+        return;
+    }
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
@@ -166,6 +177,10 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = ChildEnvironment::inherited().set(mark).entries();
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(fds[0]);
@@ -188,7 +203,7 @@ void PrivateXServer::start(int width, int height, int display, int timeoutMs, co
             ::dup2(null, 1);
             ::dup2(null, 2);
         }
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -29,8 +29,6 @@
 #include "linkwire/CommandWords.h"
 #include "TempFolder.h"
 
-extern char** environ;
-
 using namespace updatertest;
 namespace command = linkwire::command;
 
@@ -74,22 +72,19 @@ public:
         testsupport::ChildProcess::Options run;
         run.argv = {PCUPDATER_BINARY};
         run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("PCUPDATER_PROGRAM_DIR=", 0) == 0 ||
-                entry.rfind("DISPLAY=", 0) == 0 || (!display.empty() && entry.rfind("ASAN_OPTIONS=", 0) == 0))
-                continue;
-            run.environment.push_back(entry);
-        }
+        testsupport::ChildEnvironment environment = testsupport::ChildEnvironment::inherited();
+        environment.unset("DISPLAY");
         if (display.empty()) {
-            run.environment.push_back("QT_QPA_PLATFORM=offscreen");
+            environment.set("QT_QPA_PLATFORM", "offscreen");
         } else {
-            run.environment.push_back("QT_QPA_PLATFORM=xcb");
-            run.environment.push_back("DISPLAY=" + display);
+            environment.set("QT_QPA_PLATFORM", "xcb").set("DISPLAY", display);
             if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
-                run.environment.push_back("ASAN_OPTIONS=" + asan);
+                environment.set("ASAN_OPTIONS", asan);
+            else
+                environment.unset("ASAN_OPTIONS");
         }
-        run.environment.push_back("PCUPDATER_PROGRAM_DIR=" + programFolder);
+        environment.set("PCUPDATER_PROGRAM_DIR", programFolder);
+        run.environment = environment;
         run.logFile = log_.file("tool.log");
         started_ = child_.start(run);
     }
@@ -389,7 +384,7 @@ int pressKeys(const std::string& display, const std::vector<std::string>& keys) 
     run.argv = {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Mirelta$", "windowfocus",
                 "--sync",           "%1",     "key"};
     run.argv.insert(run.argv.end(), keys.begin(), keys.end());
-    run.environment = {"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+    run.environment = testsupport::ChildEnvironment{"DISPLAY=" + display, "PATH=/usr/bin:/bin"};
     if (!xdotool.start(run)) return -1;
     return xdotool.waitExit(20000);
 }

@@ -24,8 +24,6 @@
 #include "plinth/display/PngDecoder.h"
 #include "plinth/png/PngWriter.h"
 
-extern char** environ;
-
 namespace plinthtest {
 namespace {
 
@@ -33,23 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 // The line PLINTH's start-up ends on when the version reply does not come.
 constexpr char kVersionUnanswered[] = "[PLINTH] The motor module did not answer the version query";
-
-std::string keyOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
-
-// This process's environment without PLINTH's own variables, and with the
-// overrides in place of what they name (getenv finds the first entry).
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
-    std::vector<std::string> out;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("PLINTH_", 0) == 0) continue;
-        bool overridden = false;
-        for (const std::string& o : overrides) overridden = overridden || keyOf(o) == keyOf(entry);
-        if (!overridden) out.push_back(entry);
-    }
-    out.insert(out.end(), overrides.begin(), overrides.end());
-    return out;
-}
 
 }  // namespace
 
@@ -123,9 +104,10 @@ bool PlinthRig::start() {
     };
     overrides.insert(overrides.end(), display.begin(), display.end());
     overrides.insert(overrides.end(), options_.environment.begin(), options_.environment.end());
-    const std::vector<std::string> env = environmentWith(overrides);
+    // This process's environment without PLINTH's own variables, and with
+    // the overrides in place of what they name.
     testsupport::ChildProcess::Options run;
-    run.environment = env;
+    run.environment = testsupport::ChildEnvironment::inherited().unsetStartingWith("PLINTH_").set(overrides);
     const std::string plinth = installedPlinth();
     if (plinth.empty()) return false;
     run.argv = {plinth};

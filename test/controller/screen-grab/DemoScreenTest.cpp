@@ -25,8 +25,6 @@
 
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 using testsupport::ChildProcess;
@@ -75,19 +73,6 @@ std::string readLine(int fd, int timeoutMs) {
     return line;
 }
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra,
-                                         const std::vector<std::string>& dropped) {
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text(*entry);
-        bool drop = false;
-        for (const std::string& name : dropped) drop = drop || text.rfind(name + "=", 0) == 0;
-        if (!drop) result.push_back(text);
-    }
-    result.insert(result.end(), extra.begin(), extra.end());
-    return result;
-}
-
 TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
     if (!testsupport::PrivateXServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
     TempDir dir("demo-screen");
@@ -97,7 +82,9 @@ TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
     ChildProcess screen;
     ChildProcess::Options options;
     options.argv = {"/bin/bash", DEMO_SCREEN_SCRIPT, screenDir};
-    options.environment = environmentWith({"RUN_SCREEN=xvfb", "SCREEN_GRAB=" SCREEN_GRAB_BINARY}, {"DISPLAY"});
+    options.environment =
+        testsupport::ChildEnvironment::inherited().unset("DISPLAY").set("RUN_SCREEN", "xvfb").set(
+            "SCREEN_GRAB", SCREEN_GRAB_BINARY);
     options.logFile = dir / "screen.log";
     options.ownProcessGroup = true;
     ASSERT_TRUE(screen.start(options));
@@ -113,8 +100,7 @@ TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
                                                "QT_QPA_PLATFORM=xcb"};
     if (const std::string asan = testsupport::PrivateXServer::clientAsanOptions(); !asan.empty())
         clientSettings.push_back("ASAN_OPTIONS=" + asan);
-    clientOptions.environment =
-        environmentWith(clientSettings, {"DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "ASAN_OPTIONS"});
+    clientOptions.environment = testsupport::ChildEnvironment::inherited().unset("ASAN_OPTIONS").set(clientSettings);
     clientOptions.pipeOutput = true;
     clientOptions.logFile = dir / "client.log";
     ASSERT_TRUE(client.start(clientOptions));
