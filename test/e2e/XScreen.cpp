@@ -82,7 +82,8 @@ bool XScreen::click(int x, int y, Clock::time_point& released) const {
     std::string why;
     const std::string mark = testsupport::keptWithTheTest(why);
     if (mark.empty()) return false;
-    std::vector<std::string> env = testsupport::ChildEnvironment::inherited().set("DISPLAY", display_).set(mark).entries();
+    std::vector<std::string> env =
+        testsupport::ChildEnvironment::inherited().set("DISPLAY", display_).set(mark).entries();
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     for (std::string& e : env) envp.push_back(e.data());

@@ -44,9 +44,9 @@ ChildEnvironment& ChildEnvironment::set(const std::vector<std::string>& entries)
 }
 
 ChildEnvironment& ChildEnvironment::unset(const std::string& name) {
-    variables_.erase(std::remove_if(variables_.begin(), variables_.end(),
-                                    [&](const Variable& v) { return v.name == name; }),
-                     variables_.end());
+    variables_.erase(
+        std::remove_if(variables_.begin(), variables_.end(), [&](const Variable& v) { return v.name == name; }),
+        variables_.end());
     return *this;
 }
 

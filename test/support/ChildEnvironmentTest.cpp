@@ -34,18 +34,26 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, ChildEnvironmentEdits,
     ::testing::Values(
         EditCase{"SetReplacesWhereItStands",
-                 [] { return ChildEnvironment{"A=1", "B=2"}.set("A", "3"); },
+                 [] {
+                     return ChildEnvironment{"A=1", "B=2"}.set("A", "3");
+                 },
                  {"A=3", "B=2"}},
         EditCase{"ALaterEntryOfANameReplacesTheEarlier",
-                 [] { return ChildEnvironment{"A=1", "B=2", "A=x=y"}; },
+                 [] {
+                     return ChildEnvironment{"A=1", "B=2", "A=x=y"};
+                 },
                  {"A=x=y", "B=2"}},
         EditCase{"ANewNameComesLast", [] { return ChildEnvironment{"A=1"}.set("B", ""); }, {"A=1", "B="}},
         EditCase{"AnEntryWithoutAValueIsEmpty", [] { return ChildEnvironment{}.set("A"); }, {"A="}},
         EditCase{"UnsetTakesTheNameAlone",
-                 [] { return ChildEnvironment{"AB=1", "A=2", "B=3"}.unset("A"); },
+                 [] {
+                     return ChildEnvironment{"AB=1", "A=2", "B=3"}.unset("A");
+                 },
                  {"AB=1", "B=3"}},
         EditCase{"UnsetStartingWithTakesEveryNameOfThePrefix",
-                 [] { return ChildEnvironment{"PLINTH_A=1", "XPLINTH_B=2", "PLINTH_=3"}.unsetStartingWith("PLINTH_"); },
+                 [] {
+                     return ChildEnvironment{"PLINTH_A=1", "XPLINTH_B=2", "PLINTH_=3"}.unsetStartingWith("PLINTH_");
+                 },
                  {"XPLINTH_B=2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -75,7 +83,8 @@ TEST(ChildEnvironmentInherited, TheChildSeesTheTestsValueOnce) {
     ASSERT_TRUE(child.start(run));
     std::string said;
     char chunk[4096];
-    for (ssize_t n; (n = ::read(child.output(), chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(child.output(), chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<std::size_t>(n));
     EXPECT_EQ(0, child.waitExit(20000));
     ::unsetenv("MIRELTA_ENV_TEST");
     int ours = 0, marks = 0;

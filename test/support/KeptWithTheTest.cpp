@@ -74,9 +74,8 @@ bool startKeeper(const std::string& mark, std::string& why) {
     std::string said;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadyMs);
     while (said.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now())
-                              .count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) break;
         pollfd p{ready[0], POLLIN, 0};
         const int n = ::poll(&p, 1, static_cast<int>(left));

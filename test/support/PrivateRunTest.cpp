@@ -207,7 +207,8 @@ TEST_P(PrivateRunOutOfReach, TheTestIsSkippedSayingWhy) {
     testsupport::ChildProcess run;
     testsupport::ChildProcess::Options options;
     options.argv = {PRIVATE_RUN_BINARY, "--unprivileged", "--", c.programInTheFolder ? program : "/bin/true"};
-    if (!c.programInTheFolder) options.environment = testsupport::ChildEnvironment::inherited().set("TMPDIR", folder.path());
+    if (!c.programInTheFolder)
+        options.environment = testsupport::ChildEnvironment::inherited().set("TMPDIR", folder.path());
     options.pipeOutput = true;
     ASSERT_TRUE(run.start(options));
     EXPECT_EQ(77, run.waitExit(10000));

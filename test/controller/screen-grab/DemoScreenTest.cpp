@@ -82,9 +82,10 @@ TEST(DemoScreen, TheScreenPictureShowsAnOpenDialog) {
     ChildProcess screen;
     ChildProcess::Options options;
     options.argv = {"/bin/bash", DEMO_SCREEN_SCRIPT, screenDir};
-    options.environment =
-        testsupport::ChildEnvironment::inherited().unset("DISPLAY").set("RUN_SCREEN", "xvfb").set(
-            "SCREEN_GRAB", SCREEN_GRAB_BINARY);
+    options.environment = testsupport::ChildEnvironment::inherited()
+                              .unset("DISPLAY")
+                              .set("RUN_SCREEN", "xvfb")
+                              .set("SCREEN_GRAB", SCREEN_GRAB_BINARY);
     options.logFile = dir / "screen.log";
     options.ownProcessGroup = true;
     ASSERT_TRUE(screen.start(options));

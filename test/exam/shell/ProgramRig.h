@@ -14,7 +14,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "KeptWithTheTest.h"
 
 namespace programrig {
 
@@ -26,10 +30,18 @@ inline quint16 freePort() {
 
 // The system's environment with the program folder `folder`, the notices
 // logged to notices.log there, the single-instance name and the link's
-// ports: the controller's, a free one and the pass-through peer's.
+// ports: the controller's, a free one and the pass-through peer's; and the
+// test's mark, so that the program ends with the test however it ends.
 inline QProcessEnvironment programEnvironment(const QTemporaryDir& folder, const QString& instance,
                                               quint16 controllerPort, quint16 passThroughPort) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::string why;
+    const std::string mark = testsupport::keptWithTheTest(why);
+    if (mark.empty()) ADD_FAILURE() << why;
+    const std::size_t equals = mark.find('=');
+    if (equals != std::string::npos)
+        environment.insert(QString::fromStdString(mark.substr(0, equals)),
+                           QString::fromStdString(mark.substr(equals + 1)));
     environment.insert(QStringLiteral("MIRELTA_EXAM_FOLDER"), folder.path());
     environment.insert(QStringLiteral("MIRELTA_EXAM_NOTICE_LOG"), folder.filePath(QStringLiteral("notices.log")));
     environment.insert(QStringLiteral("MIRELTA_EXAM_INSTANCE"), instance);
