@@ -29,7 +29,7 @@ for row in "${cases[@]}"; do
     sleep 0.05
   done
   if kill -0 "$reader" 2>/dev/null; then
-    fail "the output was still open 30 s on:"$'\n'"$(cat "$work/out")"
+    fail "the fixture or what holds its output still ran 30 s on:"$'\n'"$(cat "$work/out")"
     [[ -s $work/id ]] && kill -KILL "$(cat "$work/id")" 2>/dev/null
     continue
   fi
