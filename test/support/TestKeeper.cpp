@@ -186,8 +186,9 @@ std::vector<std::string> endAll(Find find) {
             if (pid == ::getpid() || !runs(pid)) continue;
             any = true;
             const std::string name = named(pid);
+            const unsigned long long started = statOf(pid).started;
             ::kill(pid, SIGKILL);
-            if (seen.insert({pid, statOf(pid).started}).second) ended.push_back(name);
+            if (seen.insert({pid, started}).second) ended.push_back(name);
         }
         if ((!any && look >= 1) || Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(any ? 10 : 20));
@@ -284,6 +285,19 @@ int run(char** command) {
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     reapEnded();
+    // A test program's own keeper that COMMAND left (it lands here as an
+    // orphan) is ending what its test left: it ends by itself, within its
+    // bound.
+    const auto keepers = Clock::now() + kEndBound;
+    auto keeperRuns = [] {
+        for (const pid_t pid : descendants())
+            if (runs(pid) && readWhole("/proc/" + std::to_string(pid) + "/comm") == "test-keeper\n") return true;
+        return false;
+    };
+    while (keeperRuns() && Clock::now() < keepers) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reapEnded();
+    }
     const std::vector<std::string> ended = endAll([] { return descendants(); });
     // What was ended is reaped here, up to the bound: only then has it let
     // go of the output it held.
