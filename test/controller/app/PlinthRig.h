@@ -52,6 +52,7 @@ struct RigOptions {
         Missing,        // none
         NotExecutable,  // the build's, without its execute bits
         LetsInAlways,   // one that says "let in" without asking the server
+        SlowToStart,    // the build's, after some 3 s of work of its own (runnable all along)
     };
     Probe probe = Probe::Built;
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them

@@ -74,6 +74,12 @@ TEST(XServerAddress, TakesOnlyThePeersOfTheDisplaysOwnServer) {
         {"[::1]:2", tcp("::1", 6002), true},
         {"[::1]:2", tcp("::1", 6003), false},
         {"localhost:0", tcp("127.0.0.1", 6000), true},
+        // A name is not looked up (a name server may not answer): any host
+        // on the display's port, of the sockets the start itself opened.
+        {"xhost.test:3", tcp("10.0.0.9", 6003), true},
+        {"xhost.test:3", tcp("::1", 6003), true},
+        {"xhost.test:3", tcp("10.0.0.9", 6004), false},
+        {"xhost.test:3", local("/tmp/.X11-unix/X3", true), false},
         {"tcp/127.0.0.1:5", tcp("127.0.0.1", 6005), true},
         {"", local("/tmp/.X11-unix/X0", true), false},
         {"nonsense", tcp("127.0.0.1", 6000), false},
