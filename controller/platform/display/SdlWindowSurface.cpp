@@ -380,6 +380,9 @@ private:
     bool cut(Cut why) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (finished_) return false;
+        // Looked at again under the lock that finish takes: an answer that
+        // came since the last look is no silence.
+        if (why == Cut::Silence && Clock::now() < activity_.lastRan() + kAnswerBound) return true;
         std::vector<int> cuts;
         for (const int fd : openSockets())
             if (before_.count(fd) == 0 && server_.isPeerOf(fd)) cuts.push_back(fd);

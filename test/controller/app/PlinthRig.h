@@ -44,6 +44,8 @@ struct RigOptions {
     std::string videoDriver = "x11";
     // XAUTHORITY for the window: by default no other server's credentials.
     std::string xauthority = "/dev/null";
+    // DBUS_SESSION_BUS_ADDRESS: by default no session bus.
+    std::string sessionBus = "disabled:";
     // What stands beside PLINTH as its probe of the X server. Other than
     // Built, PLINTH runs from a copy of its program in a folder of the
     // rig's own, as a faulty install would leave it.
