@@ -692,7 +692,7 @@ namespace {
 // half second a start is given to end by itself and the shut-down's own,
 // never as a lost display.
 TEST_F(PlinthDisplayWait, AStopDuringASlowStartEndsAsTheSignalAsked) {
-    for (const int intoStartMs : {300, 1000, 4000}) {
+    for (const int intoStartMs : {300, 1000, 4000, 8000}) {
         SCOPED_TRACE(std::to_string(intoStartMs) + " ms into the start");
         PrivateXServer server(kScreenWidth, kScreenHeight);
         ASSERT_FALSE(server.name().empty()) << "no X server came up";
