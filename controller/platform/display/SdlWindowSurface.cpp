@@ -445,9 +445,10 @@ public:
     explicit SdlWindowSurface(int lostExitCode)
         : lostExitCode_(lostExitCode),
           quitFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          server_(displayName()),
+          displayName_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""),
+          server_(displayName_),
           silenceLine_("[PLINTH] The window system" +
-                       (displayName().empty() ? std::string() : " for the display >" + quotedPath(displayName()) + "<") +
+                       (displayName_.empty() ? std::string() : " for the display >" + quotedPath(displayName_) + "<") +
                        " did not answer for " + std::to_string(kAnswerBound.count() / 1000) +
                        " s during the start\r\n") {
         // PLINTH needs nothing of the session bus, and SDL's start would
@@ -485,8 +486,7 @@ public:
         silenceLine = nullptr;
         XServerAnswer answer;  // its connection stays open until the window's is
         if (toX11) {
-            const char* display = std::getenv("DISPLAY");
-            if (!display || !*display) {
+            if (displayName_.empty()) {
                 reason = "DISPLAY is not set";
                 return CreateResult::NoWindowSystem;
             }
@@ -517,7 +517,14 @@ public:
         CreateResult result = CreateResult::Failed;
         // Any part of the start may meet a stop's cut, its close-down after
         // a failure too.
+        // A host by name, which the probe has reached: SDL's start goes to
+        // the address the probe reached, in figures, so that it waits on no
+        // name server (a silent one would hold it past every bound and a
+        // stop). DISPLAY is this thread's alone: it is set back at once.
+        const std::string reached = XServerAddress::withHostAddress(displayName_, answer.peer);
+        if (!reached.empty()) ::setenv("DISPLAY", reached.c_str(), 1);
         const bool through = throughStart([&] { result = start(left, top, width, height, reason); });
+        if (!reached.empty()) ::setenv("DISPLAY", displayName_.c_str(), 1);
         const Cut cut = bound ? bound->finish() : Cut::Nothing;
         if (!through || cut == Cut::Stop) {
             // The process is ending: SDL is left where the cut broke it.
@@ -544,10 +551,7 @@ public:
         return CreateResult::Created;
     }
 
-    std::string displayName() const override {
-        const char* name = std::getenv("DISPLAY");
-        return name ? name : "";
-    }
+    std::string displayName() const override { return displayName_; }
 
     // The window class has no cursor: hide the pointer while it is over the window.
     void hidePointer() override {
@@ -840,6 +844,7 @@ private:
 
     const int lostExitCode_;
     const int quitFd_;  // an eventfd, readable once requestQuit has been called
+    const std::string displayName_;  // DISPLAY, as PLINTH was given it
     const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
     const std::string silenceLine_;  // a start cut for the server's silence ends with it
     bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again

@@ -82,6 +82,20 @@ XServerAddress::XServerAddress(const std::string& display) {
     }
 }
 
+std::string XServerAddress::withHostAddress(const std::string& display, const std::string& numeric) {
+    const XServerAddress server(display);
+    if (!server.anyHost_) return {};
+    unsigned char bytes[sizeof(in6_addr)];
+    const bool v6 = ::inet_pton(AF_INET6, numeric.c_str(), bytes) == 1;
+    if (!v6 && ::inet_pton(AF_INET, numeric.c_str(), bytes) != 1) return {};
+    // The protocol, if any, stays; the host is what lies between it and the
+    // display's colon.
+    const std::size_t colon = display.rfind(':');
+    const std::size_t slash = display.find('/');
+    const std::size_t from = slash != std::string::npos && slash < colon ? slash + 1 : 0;
+    return display.substr(0, from) + (v6 ? "[" + numeric + "]" : numeric) + display.substr(colon);
+}
+
 bool XServerAddress::isPeer(const sockaddr* peer, socklen_t length) const {
     if (number_ < 0 || !peer || length < static_cast<socklen_t>(sizeof(sa_family_t))) return false;
     if (peer->sa_family == AF_UNIX) {

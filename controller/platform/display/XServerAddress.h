@@ -17,6 +17,11 @@ class XServerAddress {
 public:
     explicit XServerAddress(const std::string& display);
 
+    // display with its host, where it names one by name, given in figures
+    // (numeric, as the probe reached it: "[::1]" for IPv6); empty where
+    // display names no host by name or numeric is no address.
+    static std::string withHostAddress(const std::string& display, const std::string& numeric);
+
     // Whether a socket whose peer is this address is connected to that
     // server.
     bool isPeer(const sockaddr* peer, socklen_t length) const;

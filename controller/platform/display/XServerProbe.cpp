@@ -1,6 +1,8 @@
 #include "plinth/platform/display/XServerProbe.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <poll.h>
 #include <signal.h>
@@ -236,6 +238,13 @@ XServerAnswer askChild(int cancel, Start start) {
     if (verdict == 0 && hasVerdict) {
         answer.verdict = XServerVerdict::LetIn;
         answer.otherOutput = std::move(written);
+        // "0 ADDRESS\n": taken only as an address in figures.
+        if (const std::size_t blank = said.find(' '); blank != std::string::npos) {
+            const std::string peer = said.substr(blank + 1, said.size() - blank - 2);
+            unsigned char bytes[sizeof(in6_addr)];
+            if (::inet_pton(AF_INET, peer.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, peer.c_str(), bytes) == 1)
+                answer.peer = peer;
+        }
         answer.hold = XServerHold(probe, std::exchange(pipes.input[1], -1));
         return answer;
     }

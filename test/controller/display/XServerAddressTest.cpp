@@ -92,4 +92,29 @@ TEST(XServerAddress, TakesOnlyThePeersOfTheDisplaysOwnServer) {
     }
 }
 
+// The display SDL's start is given where the probe reached a host by name:
+// that host in figures, so that the start looks up no name.
+TEST(XServerAddress, AHostByNameIsGivenAsTheAddressTheProbeReached) {
+    const struct {
+        const char* display;
+        const char* reached;
+        const char* given;  // empty: DISPLAY as it is
+    } cases[] = {
+        {"xhost.test:3", "10.0.0.9", "10.0.0.9:3"},
+        {"xhost.test:3.1", "::1", "[::1]:3.1"},
+        {"tcp/xhost.test:3", "10.0.0.9", "tcp/10.0.0.9:3"},
+        {"xhost.test:3", "", ""},
+        {"xhost.test:3", "not an address", ""},
+        {":3", "127.0.0.1", ""},
+        {"unix:3", "127.0.0.1", ""},
+        {"10.0.0.1:3", "10.0.0.9", ""},
+        {"[::1]:3", "::1", ""},
+        {"nonsense", "10.0.0.9", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("DISPLAY >") + c.display + "<, reached >" + c.reached + "<");
+        EXPECT_EQ(XServerAddress::withHostAddress(c.display, c.reached), c.given);
+    }
+}
+
 }  // namespace
