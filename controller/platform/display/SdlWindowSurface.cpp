@@ -515,14 +515,14 @@ public:
         std::optional<BoundedStart> bound;
         if (toX11) bound.emplace(quitFd_, server_, silenceLine_);
         CreateResult result = CreateResult::Failed;
-        // Any part of the start may meet a stop's cut, its close-down after
-        // a failure too.
         // A host by name, which the probe has reached: SDL's start goes to
         // the address the probe reached, in figures, so that it waits on no
         // name server (a silent one would hold it past every bound and a
         // stop). DISPLAY is this thread's alone: it is set back at once.
         const std::string reached = XServerAddress::withHostAddress(displayName_, answer.peer);
         if (!reached.empty()) ::setenv("DISPLAY", reached.c_str(), 1);
+        // Any part of the start may meet a stop's cut, its close-down after
+        // a failure too.
         const bool through = throughStart([&] { result = start(left, top, width, height, reason); });
         if (!reached.empty()) ::setenv("DISPLAY", displayName_.c_str(), 1);
         const Cut cut = bound ? bound->finish() : Cut::Nothing;
