@@ -3,12 +3,16 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/eventfd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
@@ -295,6 +299,37 @@ std::set<int> openSockets() {
     return sockets;
 }
 
+// Where a connected socket of this process leads, for a log line: a local
+// socket's path ("@" before a name in the abstract namespace), or an
+// address and port.
+std::string peerName(int fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return "a socket with no peer";
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_UNIX) {
+        const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
+        const std::size_t size = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+        std::string path(local->sun_path, size);
+        if (!path.empty() && path.front() == '\0') path.front() = '@';
+        while (!path.empty() && path.back() == '\0') path.pop_back();
+        return path;
+    }
+    if (peer.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
+    }
+    return "a socket";
+}
+
+void logOnce(const std::string& line);
+
 // SDL's own start on the X server, bounded on the server's silence as the
 // probe's question is. A server that let the probe in and stopped answering
 // before SDL connected, or during SDL's start, would hold SDL in the X
@@ -309,7 +344,8 @@ std::set<int> openSockets() {
 // to the display's server that the start has opened, so that the read
 // ends, the X library gives the connection up, and SDL's start fails; and
 // it goes on watching, so that a connection the start opens later is
-// bounded the same way. The grace lets a start on a server that answers
+// bounded the same way. A start that waits on something else (a Wayland
+// compositor that SDL looks at first, a name server) has a line name it. The grace lets a start on a server that answers
 // end by itself at a stop; one cut then leaves SDL where it met the break
 // (throughStart). Once the start has come up (finish), nothing is cut.
 class BoundedStart {
@@ -384,8 +420,18 @@ private:
         // came since the last look is no silence.
         if (why == Cut::Silence && Clock::now() < activity_.lastRan() + kAnswerBound) return true;
         std::vector<int> cuts;
+        std::vector<int> others;
         for (const int fd : openSockets())
-            if (before_.count(fd) == 0 && server_.isPeerOf(fd)) cuts.push_back(fd);
+            if (before_.count(fd) == 0) (server_.isPeerOf(fd) ? cuts : others).push_back(fd);
+        if (cuts.empty() && why == Cut::Silence && !others.empty()) {
+            // What the start waits on is not the X server. Named, not cut:
+            // other libraries (Wayland's) do not survive a connection
+            // shut down under them.
+            std::string named;
+            for (const int fd : others) named += (named.empty() ? ">" : ", >") + quotedPath(peerName(fd)) + "<";
+            logOnce("[PLINTH] The display's start has had no answer for " + std::to_string(kAnswerBound.count() / 1000) +
+                    " s from " + named + ", not the X server\r\n");
+        }
         if (cuts.empty()) return true;
         // Told before the break it brings is met: a stop's cut stays one.
         if (startCut.load() != Cut::Stop) {
@@ -409,7 +455,7 @@ private:
 };
 
 // A text the libraries gave reaches the log once, however many tries of a
-// wait give it again.
+// wait give it again. From any thread.
 void logOnce(const std::string& line) {
     static std::mutex mutex;
     static std::set<std::string> told;
@@ -467,7 +513,13 @@ public:
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         // Wayland's complaints from the first look at the drivers on.
         routeWaylandLog();
-        const bool toX11 = sdlGoesToX11();
+        bool toX11 = false;
+        {
+            // The look at drivers before x11 in SDL_VIDEODRIVER is a start of its own.
+            std::optional<BoundedStart> look;
+            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceLine_);
+            toX11 = sdlGoesToX11();
+        }
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
         SDL_LogSetOutputFunction(onSdlLog, nullptr);
         // The daemon handles its own signals; SDL must not turn them into quit events.

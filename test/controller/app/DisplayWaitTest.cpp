@@ -737,22 +737,31 @@ TEST_F(PlinthDisplayWait, AProbeSlowToStartIsNotASilentServer) {
     EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
 }
 
-// A session bus that takes connections and never answers (a listening
-// socket nobody accepts on), named in PLINTH's environment as a desktop
-// session names it: PLINTH needs nothing of it, and comes up on its server.
+// A local socket that takes connections and never answers: one that
+// listens, on which nobody accepts. -1 where it cannot be made.
+int silentListener(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A session bus that takes connections and never answers, named in
+// PLINTH's environment as a desktop session names it: PLINTH needs nothing
+// of it, and comes up on its server.
 TEST_F(PlinthDisplayWait, ASilentSessionBusDoesNotHoldTheStart) {
     PrivateXServer server(kScreenWidth, kScreenHeight);
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
     TempDir folder("bus");
     const std::string path = folder / "bus";
-    const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(bus, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ(::bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
-    ASSERT_EQ(::listen(bus, 16), 0);
+    const int bus = silentListener(path);
+    ASSERT_GE(bus, 0) << std::strerror(errno);
     RigOptions options;
     options.windowOn = server.name();
     options.sessionBus = "unix:path=" + path;
@@ -765,6 +774,32 @@ TEST_F(PlinthDisplayWait, ASilentSessionBusDoesNotHoldTheStart) {
     EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
     EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
     ::close(bus);
+}
+
+// SDL sent to a Wayland compositor first, one that takes the connection
+// and never answers: a line names what the start waits on, and the
+// start-up gives the display thread up past its bound.
+TEST_F(PlinthDisplayWait, ASilentCompositorIsNamed) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    TempDir folder("wayland");
+    const std::string path = folder / "wayland-silent";
+    const int compositor = silentListener(path);
+    ASSERT_GE(compositor, 0) << std::strerror(errno);
+    RigOptions options;
+    options.windowOn = server.name();
+    options.videoDriver = "wayland,x11";
+    options.waylandDisplay = path;
+    options.environment = {"PLINTH_DISPLAY_WAIT=4", "XDG_RUNTIME_DIR=" + folder.path()};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_EQ(rig.waitExit(40000), 1) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] The display's start has had no answer for 2 s from >" + path +
+                             "<, not the X server\n"),
+              1u)
+        << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Failed to initialize display!!\n"), 1u) << rig.log();
+    ::close(compositor);
 }
 
 }  // namespace

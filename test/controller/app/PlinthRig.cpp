@@ -107,7 +107,7 @@ bool PlinthRig::start() {
         // credentials, and no session bus for libdbus to start through it.
         display = {
             "PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn,      "SDL_VIDEODRIVER=" + options_.videoDriver,
-            "WAYLAND_DISPLAY=",      "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=" + options_.sessionBus};
+            "WAYLAND_DISPLAY=" + options_.waylandDisplay, "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=" + options_.sessionBus};
     }
     std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),

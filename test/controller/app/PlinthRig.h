@@ -46,6 +46,8 @@ struct RigOptions {
     std::string xauthority = "/dev/null";
     // DBUS_SESSION_BUS_ADDRESS: by default no session bus.
     std::string sessionBus = "disabled:";
+    // WAYLAND_DISPLAY: by default no compositor.
+    std::string waylandDisplay;
     // What stands beside PLINTH as its probe of the X server. Other than
     // Built, PLINTH runs from a copy of its program in a folder of the
     // rig's own, as a faulty install would leave it.
