@@ -2,6 +2,9 @@
 // held in an uninterruptible wait it is busy, as no peer's silence holds it.
 #include "plinth/platform/display/ThreadActivity.h"
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,6 +53,15 @@ private:
     std::thread thread_;
 };
 
+// The child of a vfork, on a stack of its own and this process's memory:
+// system calls alone, nothing a sanitizer follows.
+__attribute__((no_sanitize("address", "thread", "undefined"))) int sleepASecond(void*) {
+    const timespec second{1, 0};
+    ::syscall(SYS_nanosleep, &second, nullptr);
+    ::syscall(SYS_exit, 0);
+    return 0;
+}
+
 void sleepUntilDone(const std::atomic<bool>& done) {
     while (!done) std::this_thread::sleep_for(20ms);
 }
@@ -66,16 +78,14 @@ TEST(ThreadActivity, AThreadAsleepIsQuietOneBusyIsNot) {
         // Woken now and again, as by a peer's answers.
         {"woken", sleepUntilDone, false},
         // The parent of a vfork waits uninterruptibly (state D) until its
-        // child ends: busy, not waiting on a peer.
+        // child ends: busy, not waiting on a peer. Made by clone itself
+        // (a sanitizer's vfork may be a fork).
         {"uninterruptible",
          [](const std::atomic<bool>& done) {
+             static char stack[64 * 1024];
              while (!done) {
-                 const pid_t child = ::vfork();
-                 if (child == 0) {
-                     const timespec second{1, 0};
-                     ::nanosleep(&second, nullptr);
-                     ::_exit(0);
-                 }
+                 const pid_t child =
+                     ::clone(sleepASecond, stack + sizeof stack, CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
                  if (child > 0) ::waitpid(child, nullptr, 0);
              }
          },
