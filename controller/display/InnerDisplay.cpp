@@ -53,7 +53,8 @@ struct InnerDisplay::Impl {
     void displayThread() {
         {
             std::lock_guard<std::mutex> lock(stateMutex);
-            activity = std::make_unique<platform::ThreadActivity>();
+            // Where the thread's state cannot be read: kInitWaitMs past the bound.
+            activity = std::make_unique<platform::ThreadActivity>(Clock::now() + waitBound);
         }
         if (createMainWindow(kLeft, kWidth, kHeight, kTop) != 0) {
             finish();
@@ -224,15 +225,13 @@ struct InnerDisplay::Impl {
         // answers, however slowly, goes on, and one held by a window system
         // that has gone silent (where the surface bounds no silence) ends.
         const Clock::time_point started = Clock::now();
-        Clock::time_point lastRan = started;
         std::unique_lock<std::mutex> lock(stateMutex);
         for (;;) {
             if (stateChanged.wait_for(lock, kStopPoll, [this] { return ready || ended; })) break;
-            const Clock::time_point now = Clock::now();
-            if (activity && activity->ranSinceLastLook()) lastRan = now;
-            // Where the thread's state cannot be read: kInitWaitMs past the bound.
-            const Clock::time_point quietSince = activity && activity->known() ? lastRan : started + waitBound;
-            if (now >= started + waitBound && now >= quietSince + std::chrono::milliseconds(kInitWaitMs)) break;
+            // Before the thread has made its activity, it has not begun to wait.
+            if (Clock::now() >= started + waitBound && activity &&
+                activity->quietFor(std::chrono::milliseconds(kInitWaitMs)))
+                break;
             if (wait.stopRequested && wait.stopRequested()) break;
         }
         return ready && !ended ? 0 : -1;

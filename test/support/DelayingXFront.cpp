@@ -7,9 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -37,6 +39,63 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace
+
+// The requests of a client's stream, read as they pass: its setup first
+// (12 bytes, then its authorization's name and data, each padded to 4),
+// then requests of a length (in 4 bytes) at bytes 2-3, or, where that is
+// 0, in the 4 bytes after (BIG-REQUESTS).
+struct RequestScan {
+    std::string pending;
+    bool setUp = false;
+    bool bigEndian = false;
+    std::size_t skip = 0;  // of a request that has begun, the bytes still to come
+
+    unsigned number(std::size_t at, int size) const {
+        unsigned value = 0;
+        for (int i = 0; i < size; ++i) {
+            const unsigned byte = static_cast<unsigned char>(pending[at + (bigEndian ? i : size - 1 - i)]);
+            value = (value << 8) | byte;
+        }
+        return value;
+    }
+
+    // Whether a CreateWindow request begins in data.
+    bool createsWindow(const char* data, std::size_t n) {
+        bool found = false;
+        pending.append(data, n);
+        for (;;) {
+            const std::size_t skipped = std::min(skip, pending.size());
+            pending.erase(0, skipped);
+            skip -= skipped;
+            if (skip > 0) return found;
+            if (!setUp) {
+                if (pending.size() < 12) return found;
+                bigEndian = pending[0] == 'B';
+                const std::size_t name = number(6, 2);
+                const std::size_t key = number(8, 2);
+                skip = 12 + ((name + 3) & ~std::size_t{3}) + ((key + 3) & ~std::size_t{3});
+                setUp = true;
+                continue;
+            }
+            if (pending.size() < 4) return found;
+            std::size_t length = number(2, 2);
+            if (length == 0) {
+                if (pending.size() < 8) return found;
+                length = number(4, 4);
+            }
+            if (static_cast<unsigned char>(pending[0]) == 1) found = true;  // CreateWindow
+            skip = std::max<std::size_t>(length * 4, 4);
+        }
+    }
+};
+
+bool DelayingXFront::silentAt(const char* data, std::size_t n, bool fromClient, RequestScan& scan) {
+    if (silent_) return true;
+    if (fromClient && silence_.atCreateWindow && scan.createsWindow(data, n)) silent_ = true;
+    if (!fromClient && silence_.afterAnswerBytes > 0 && answered_.fetch_add(n) + n > silence_.afterAnswerBytes)
+        silent_ = true;
+    return silent_;
+}
 
 DelayingXFront::DelayingXFront(int display, std::chrono::milliseconds delay) : display_(display), delay_(delay) {
     stop_ = ::eventfd(0, EFD_CLOEXEC);
@@ -96,11 +155,17 @@ void DelayingXFront::accept() {
 // then the connection's other direction ends as well.
 void DelayingXFront::pump(int from, int to, bool delayed) {
     char buffer[65536];
+    RequestScan scan;
     while (!stopped(stop_, from, -1)) {
         const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         if (delayed && stopped(stop_, -1, static_cast<int>(delay_.count()))) break;
+        // Silent: the connection stays as it is until the front ends.
+        if (silentAt(buffer, static_cast<std::size_t>(n), delayed, scan)) {
+            stopped(stop_, -1, -1);
+            break;
+        }
         if (!writeAll(to, buffer, static_cast<std::size_t>(n))) break;
     }
     ::shutdown(from, SHUT_RDWR);

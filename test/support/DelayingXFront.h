@@ -3,10 +3,15 @@
 // 127.0.0.1, port 6000+N of the server's own (reserved) number N, and
 // passes each connection on to the server's local socket, holding every
 // chunk the client sends for a delay first. The server's answers go back
-// at once. Clients reach it as the display "127.0.0.1:N".
+// at once. Clients reach it as the display "127.0.0.1:N". It may also go
+// silent for good partway (goSilent), as a server that answers a while and
+// then stops does: from then on it passes nothing either way, and keeps
+// every connection open.
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,9 +20,21 @@
 
 namespace testsupport {
 
+struct RequestScan;
+
 class DelayingXFront {
 public:
     DelayingXFront(int display, std::chrono::milliseconds delay);
+
+    // When the front goes silent: once it has passed this many bytes of
+    // the server's answers (over all its connections; 0: never), or at the
+    // first CreateWindow request a client sends (that request not passed
+    // on). Set before any client connects.
+    struct Silence {
+        std::size_t afterAnswerBytes = 0;
+        bool atCreateWindow = false;
+    };
+    void goSilent(Silence when) { silence_ = when; }
     // Closes every connection and waits for its threads, each of which
     // ends within one delay of the stop.
     ~DelayingXFront();
@@ -31,11 +48,17 @@ public:
 private:
     void accept();
     void pump(int from, int to, bool delayed);
+    // Whether the front is silent once data of n bytes is to pass (and
+    // makes it so where data brings it to silence).
+    bool silentAt(const char* data, std::size_t n, bool fromClient, RequestScan& scan);
 
     const int display_;
     const std::chrono::milliseconds delay_;
     int listener_ = -1;
     int stop_ = -1;  // an eventfd, readable once the front ends
+    Silence silence_;
+    std::atomic<bool> silent_{false};
+    std::atomic<std::size_t> answered_{0};
     std::string name_;
     std::string why_;
     std::thread acceptor_;

@@ -110,7 +110,10 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 // the display thread (while SDL starts or closes down), the process ends at
 // once from there with kConnectionLostLine on stderr and exit code
 // lostExitCode: the X library would otherwise end it with exit() under
-// running threads.
+// running threads. A start whose server goes silent for kAnswerBound after
+// it has begun to answer ends the same way, its line saying so ("… did not
+// answer for 2 s during the start"); one cut short by requestQuit gives
+// NoAnswer and leaves SDL as it is, the process ending as its stop asked.
 std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode);
 
 // The point nearest to (x, y) inside rect.

@@ -3,12 +3,16 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/eventfd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
@@ -44,14 +48,36 @@
 namespace plinth::platform {
 namespace {
 
+// SDL_VIDEODRIVER as SDL reads it: a list of its drivers' names, separated
+// by commas, each in any letter case; empty names stand for nothing. Empty
+// where it is unset or empty.
+std::vector<std::string> askedDrivers() {
+    std::vector<std::string> names;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) return names;
+    for (std::string_view list = asked;;) {
+        const std::size_t comma = list.find(',');
+        names.emplace_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
+// Whether SDL_VIDEODRIVER names the driver of that name.
+bool driverAsked(std::string_view driver) {
+    for (const std::string& name : askedDrivers())
+        if (!name.empty() && name.size() == driver.size() && ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
+            return true;
+    return false;
+}
+
 // SDL falls back to drivers that draw nowhere when no display is reachable;
-// for the inner display that is no window at all, unless asked for by name
-// (in any letter case, as SDL reads it).
+// for the inner display that is no window at all, unless asked for by name.
 bool isInvisibleDriver(const char* driver) {
     if (!driver) return true;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    return !(requested && ::strcasestr(requested, driver));
+    return !driverAsked(driver);
 }
 
 // A broken X connection. Xlib calls its I/O error handler from whichever
@@ -82,11 +108,23 @@ std::atomic<int> exitCodeOnLoss{1};
 // goes back to.
 thread_local std::jmp_buf* backFromSdl = nullptr;
 
+// Why the watch of a start (BoundedStart below) cut it short: a break that
+// follows is not a lost connection. At a stop, the display thread leaves
+// SDL's start from where it met the break (backFromStart) and the stop goes
+// on as any other; at the server's silence the process ends as on a loss
+// (exit code lostExitCode), in a line that says what happened.
+enum class Cut { Nothing, Silence, Stop };
+std::atomic<Cut> startCut{Cut::Nothing};
+std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence
+// Set while the display thread is in SDL's start.
+thread_local std::jmp_buf* backFromStart = nullptr;
+
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
-    char line[128];
+    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : nullptr;
+    char line[512];
     std::size_t n = 0;
-    for (const char* c = kConnectionLostLine; *c && n < sizeof(line); ++c)
+    for (const char* c = said ? said : kConnectionLostLine; *c && n < sizeof(line); ++c)
         if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
     for (std::size_t done = 0; done < n;) {
         const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
@@ -102,6 +140,12 @@ int onXIoError(Display* connection) {
     if (connection != nullptr && connection == windowConnection.load()) {
         connectionBroken = true;
         return 0;
+    }
+    // As onXIoErrorExit below: the user lock given back, the internal one
+    // left free, and SDL's start not touched again.
+    if (std::jmp_buf* back = backFromStart; back && connection != nullptr && startCut.load() == Cut::Stop) {
+        XUnlockDisplay(connection);
+        std::longjmp(*back, 1);
     }
     endOnLostConnection();
 }
@@ -138,13 +182,30 @@ bool intoSdl(Call call) {
     return !connectionBroken;
 }
 
+// Runs call, a part of SDL's start on the display thread; false when a
+// stop's cut broke a connection during it (the call then did not finish,
+// and nothing of SDL's may be used again). call must hold nothing that
+// needs a destructor: a jump out of it runs none.
+template <typename Call>
+bool throughStart(Call call) {
+    std::jmp_buf back;
+    if (setjmp(back) != 0) {
+        backFromStart = nullptr;
+        backFromSdl = nullptr;  // a jump from inside intoSdl skipped its own
+        return false;
+    }
+    backFromStart = &back;
+    call();
+    backFromStart = nullptr;
+    return true;
+}
+
 // The window goes to the X server (the loss of its connection is handled
 // above, on X11 alone). Left to itself SDL would go on to Wayland, whose
 // library complains on stderr of a missing XDG_RUNTIME_DIR under a service,
 // and to drivers that show nothing. SDL_VIDEODRIVER, when set, still chooses.
 void chooseVideoDriver() {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && *asked)
+    if (!askedDrivers().empty())
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     else
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
@@ -185,13 +246,12 @@ bool sdlTakesDriver(const std::string& name) {
 // look at an earlier driver ends with SDL's whole close-down, which also
 // drops SDL's hints: called before any is set.
 bool sdlGoesToX11() {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !*asked) return true;
+    const std::vector<std::string> asked = askedDrivers();
+    if (asked.empty()) return true;
     bool looked = false;
     bool toX11 = false;
-    for (std::string_view list = asked;;) {
-        const std::size_t comma = list.find(',');
-        const std::string name = sdlDriverNamed(list.substr(0, comma));
+    for (const std::string& each : asked) {
+        const std::string name = sdlDriverNamed(each);
         if (name == "x11") {
             toX11 = true;
             break;
@@ -200,8 +260,6 @@ bool sdlGoesToX11() {
             looked = true;
             if (sdlTakesDriver(name)) break;
         }
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
     }
     if (looked) {
         // What the look started, and this thread's error text: a wait
@@ -241,6 +299,37 @@ std::set<int> openSockets() {
     return sockets;
 }
 
+// Where a connected socket of this process leads, for a log line: a local
+// socket's path ("@" before a name in the abstract namespace), or an
+// address and port.
+std::string peerName(int fd) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return "a socket with no peer";
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_UNIX) {
+        const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
+        const std::size_t size = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+        std::string path(local->sun_path, size);
+        if (!path.empty() && path.front() == '\0') path.front() = '@';
+        while (!path.empty() && path.back() == '\0') path.pop_back();
+        return path;
+    }
+    if (peer.ss_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+        return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
+    }
+    return "a socket";
+}
+
+void logOnce(const std::string& line);
+
 // SDL's own start on the X server, bounded on the server's silence as the
 // probe's question is. A server that let the probe in and stopped answering
 // before SDL connected, or during SDL's start, would hold SDL in the X
@@ -249,29 +338,35 @@ std::set<int> openSockets() {
 // that answers, however slowly (a display over a network, a loaded board),
 // goes on for as long as it takes: it is some hundred round trips. So a
 // watch runs beside the start and looks at the starting thread: while SDL
-// waits for the server, that thread sleeps, and each answer wakes it. Once
-// it has slept through kAnswerBound with no answer, or soon after the
-// shut-down began, the watch shuts down the sockets to the display's server
-// that the start has opened, so that the read ends, the X library gives the
-// connection up, and SDL's start fails. A shut-down first leaves a start
-// that is under way on a server that answers kStopGrace to end by itself:
-// cut after the server's greeting, the start would meet the break in a
-// reply, which ends the process as a lost display (exit code 6), not as the
-// stop asked. Where the thread's state cannot be read, the bound is on the
-// whole start.
+// waits for the server, that thread sleeps, and each answer wakes it
+// (ThreadActivity). Once it has slept through kAnswerBound with no answer,
+// or kStopGrace after the shut-down began, the watch shuts down the sockets
+// to the display's server that the start has opened, so that the read
+// ends, the X library gives the connection up, and SDL's start fails; and
+// it goes on watching, so that a connection the start opens later is
+// bounded the same way. A start that waits on something else (a Wayland
+// compositor that SDL looks at first, a name server) has a line name it. The grace lets a start on a server that answers
+// end by itself at a stop; one cut then leaves SDL where it met the break
+// (throughStart). Once the start has come up (finish), nothing is cut.
 class BoundedStart {
 public:
-    // On the thread that starts SDL.
-    BoundedStart(int cancel, const char* display)
-        : server_(display ? display : ""), before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
+    // On the thread that starts SDL. server and silenceLine outlive it.
+    BoundedStart(int cancel, const XServerAddress& server, const std::string& silenceLine)
+        : server_(server), silenceLine_(silenceLine), before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
+        // Last, once every member the watch reads is made, whatever their order.
         if (done_ >= 0) watch_ = std::thread([this, cancel] { watch(cancel); });
     }
     ~BoundedStart() { finish(); }
     BoundedStart(const BoundedStart&) = delete;
     BoundedStart& operator=(const BoundedStart&) = delete;
 
-    // After the start: the watch ends; true when it cut the start short.
-    bool finish() {
+    // After the start: the watch ends, and cuts nothing from here on; what
+    // it cut the start short for, if it cut any connection.
+    Cut finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
         if (watch_.joinable()) {
             const std::uint64_t one = 1;
             static_cast<void>(::write(done_, &one, sizeof one));
@@ -290,18 +385,22 @@ private:
 
     void watch(int cancel) {
         pollfd fds[2] = {{done_, POLLIN, 0}, {cancel, POLLIN, 0}};
-        Clock::time_point lastAnswer = Clock::now();
         std::optional<Clock::time_point> stopAt;
+        Clock::time_point nextCut = Clock::now();
         for (;;) {
             const Clock::time_point now = Clock::now();
-            if (activity_.ranSinceLastLook()) lastAnswer = now;
-            Clock::time_point until = lastAnswer + kAnswerBound;
+            // Where the thread's state cannot be read: the whole start.
+            Clock::time_point until = activity_.lastRan() + kAnswerBound;
             if (stopAt) until = std::min(until, *stopAt);
-            if (now >= until) break;
+            if (now >= until && now >= nextCut) {
+                if (!cut(stopAt && now >= *stopAt ? Cut::Stop : Cut::Silence)) return;
+                nextCut = now + kLook;
+            }
+            until = std::max(until, nextCut);
             if (activity_.known()) until = std::min(until, now + kLook);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
             const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(left, 1)));
-            if (ready < 0 && errno != EINTR) break;
+            if (ready < 0 && errno != EINTR) return;
             if (ready <= 0) continue;
             if (fds[0].revents & POLLIN) return;  // the start ended first
             if (fds[1].revents) {
@@ -310,21 +409,53 @@ private:
                 stopAt = Clock::now() + kStopGrace;
             }
         }
-        cut_ = true;
-        for (const int fd : openSockets())
-            if (before_.count(fd) == 0 && server_.isPeerOf(fd)) ::shutdown(fd, SHUT_RDWR);
     }
 
-    ThreadActivity activity_;  // of the starting thread
-    const XServerAddress server_;
+    // Shuts down the server's sockets that the start opened, unless the
+    // start has come up meanwhile; false once it has.
+    bool cut(Cut why) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (finished_) return false;
+        // Looked at again under the lock that finish takes: an answer that
+        // came since the last look is no silence.
+        if (why == Cut::Silence && Clock::now() < activity_.lastRan() + kAnswerBound) return true;
+        std::vector<int> cuts;
+        std::vector<int> others;
+        for (const int fd : openSockets())
+            if (before_.count(fd) == 0) (server_.isPeerOf(fd) ? cuts : others).push_back(fd);
+        if (cuts.empty() && why == Cut::Silence && !others.empty()) {
+            // What the start waits on is not the X server. Named, not cut:
+            // other libraries (Wayland's) do not survive a connection
+            // shut down under them.
+            std::string named;
+            for (const int fd : others) named += (named.empty() ? ">" : ", >") + quotedPath(peerName(fd)) + "<";
+            logOnce("[PLINTH] The display's start has had no answer for " + std::to_string(kAnswerBound.count() / 1000) +
+                    " s from " + named + ", not the X server\r\n");
+        }
+        if (cuts.empty()) return true;
+        // Told before the break it brings is met: a stop's cut stays one.
+        if (startCut.load() != Cut::Stop) {
+            silenceLine = silenceLine_.c_str();
+            startCut = why;
+        }
+        cut_ = startCut.load();
+        for (const int fd : cuts) ::shutdown(fd, SHUT_RDWR);
+        return true;
+    }
+
+    ThreadActivity activity_;  // of the starting thread, made on it
+    const XServerAddress& server_;
+    const std::string& silenceLine_;
     const std::set<int> before_;
     int done_;
+    std::mutex mutex_;
+    bool finished_ = false;  // guarded by mutex_, as is cut_ until the join
+    Cut cut_ = Cut::Nothing;
     std::thread watch_;
-    bool cut_ = false;  // written by the watch before it ends, read after the join
 };
 
 // A text the libraries gave reaches the log once, however many tries of a
-// wait give it again.
+// wait give it again. From any thread.
 void logOnce(const std::string& line) {
     static std::mutex mutex;
     static std::set<std::string> told;
@@ -347,8 +478,7 @@ void onWaylandLog(const char* format, va_list arguments) {
 // same one) and given the handler; the handle is kept, so that the library,
 // and its handler, stay between SDL's starts.
 void routeWaylandLog() {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !::strcasestr(asked, "wayland")) return;
+    if (!driverAsked("wayland")) return;
     static void* const library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     using Handler = void (*)(const char*, va_list);
@@ -359,7 +489,22 @@ void routeWaylandLog() {
 class SdlWindowSurface final : public DisplaySurface {
 public:
     explicit SdlWindowSurface(int lostExitCode)
-        : lostExitCode_(lostExitCode), quitFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+        : lostExitCode_(lostExitCode),
+          quitFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          displayName_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""),
+          server_(displayName_),
+          silenceLine_("[PLINTH] The window system" +
+                       (displayName_.empty() ? std::string() : " for the display >" + quotedPath(displayName_) + "<") +
+                       " did not answer for " + std::to_string(kAnswerBound.count() / 1000) +
+                       " s during the start\r\n") {
+        // PLINTH needs nothing of the session bus, and SDL's start would
+        // wait on it first (its screen saver's inhibition, its input
+        // methods): one that takes the connection and never answers would
+        // hold the start where no watch of the X server sees it. Set here,
+        // at the display step, before any thread reads the environment but
+        // this one.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
     ~SdlWindowSurface() override {
         destroy();
         if (quitFd_ >= 0) ::close(quitFd_);
@@ -368,7 +513,13 @@ public:
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         // Wayland's complaints from the first look at the drivers on.
         routeWaylandLog();
-        const bool toX11 = sdlGoesToX11();
+        bool toX11 = false;
+        {
+            // The look at drivers before x11 in SDL_VIDEODRIVER is a start of its own.
+            std::optional<BoundedStart> look;
+            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceLine_);
+            toX11 = sdlGoesToX11();
+        }
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
         SDL_LogSetOutputFunction(onSdlLog, nullptr);
         // The daemon handles its own signals; SDL must not turn them into quit events.
@@ -378,13 +529,16 @@ public:
         // where a broken connection would not reach the handlers below.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         chooseVideoDriver();
+        // A start left where a stop's cut broke it stays left.
+        if (abandoned_) return CreateResult::NoAnswer;
         exitCodeOnLoss = lostExitCode_;
         windowConnection = nullptr;
         connectionBroken = false;
+        startCut = Cut::Nothing;
+        silenceLine = nullptr;
         XServerAnswer answer;  // its connection stays open until the window's is
         if (toX11) {
-            const char* display = std::getenv("DISPLAY");
-            if (!display || !*display) {
+            if (displayName_.empty()) {
                 reason = "DISPLAY is not set";
                 return CreateResult::NoWindowSystem;
             }
@@ -411,40 +565,34 @@ public:
         // Over the whole start, the window's too: a server that goes
         // silent after SDL's own start would hold the window's.
         std::optional<BoundedStart> bound;
-        if (toX11) bound.emplace(quitFd_, std::getenv("DISPLAY"));
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            const bool cut = bound && bound->finish();
-            reason = sdlReason();
-            // A failed start still holds the hints set above and this
-            // thread's error text; a wait for the window system tries again
-            // and again, so none of it may stay behind.
-            SDL_Quit();
-            SDL_TLSCleanup();
+        if (toX11) bound.emplace(quitFd_, server_, silenceLine_);
+        CreateResult result = CreateResult::Failed;
+        // A host by name, which the probe has reached: SDL's start goes to
+        // the address the probe reached, in figures, so that it waits on no
+        // name server (a silent one would hold it past every bound and a
+        // stop). DISPLAY is this thread's alone: it is set back at once.
+        const std::string reached = XServerAddress::withHostAddress(displayName_, answer.peer);
+        if (!reached.empty()) ::setenv("DISPLAY", reached.c_str(), 1);
+        // Any part of the start may meet a stop's cut, its close-down after
+        // a failure too.
+        const bool through = throughStart([&] { result = start(left, top, width, height, reason); });
+        if (!reached.empty()) ::setenv("DISPLAY", displayName_.c_str(), 1);
+        const Cut cut = bound ? bound->finish() : Cut::Nothing;
+        if (!through || cut == Cut::Stop) {
+            // The process is ending: SDL is left where the cut broke it.
+            abandoned_ = true;
+            connectionBroken = true;
+            destroy();
+            return CreateResult::NoAnswer;
+        }
+        if (cut == Cut::Silence) {
+            // The window's connection was cut after it was made (its last
+            // round trips): no loss, a server silent during the start.
+            if (result == CreateResult::Created) endOnLostConnection();
             // The server took SDL's connection and said nothing within the bound.
-            return cut ? CreateResult::NoAnswer : CreateResult::NoWindowSystem;
+            return CreateResult::NoAnswer;
         }
-        initialised_ = true;
-        if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisibleDriver(driver)) {
-            reason = std::string("SDL found only its \"") + (driver ? driver : "") + "\" driver, which shows nothing";
-            destroy();
-            return CreateResult::NoWindowSystem;
-        }
-        eventType_ = SDL_RegisterEvents(1);
-        // Created hidden and shown below: SDL's own show hands a window the
-        // keyboard focus where no window manager runs.
-        window_ = SDL_CreateWindow("Main Window", left, top, width, height,
-                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
-        if (!window_ || eventType_ == static_cast<Uint32>(-1)) {
-            reason = sdlReason();
-            destroy();
-            return CreateResult::Failed;
-        }
-        if (!watchXConnection(reason)) {
-            destroy();
-            return CreateResult::Failed;
-        }
-        showWithoutFocus();
-        bound.reset();
+        if (result != CreateResult::Created) return result;
         width_ = width;
         height_ = height;
         {
@@ -455,10 +603,7 @@ public:
         return CreateResult::Created;
     }
 
-    std::string displayName() const override {
-        const char* name = std::getenv("DISPLAY");
-        return name ? name : "";
-    }
+    std::string displayName() const override { return displayName_; }
 
     // The window class has no cursor: hide the pointer while it is over the window.
     void hidePointer() override {
@@ -579,6 +724,42 @@ public:
     }
 
 private:
+    // SDL's start and the window's, within throughStart; whatever fails
+    // leaves nothing behind.
+    CreateResult start(int left, int top, int width, int height, std::string& reason) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            reason = sdlReason();
+            // A failed start still holds the hints set above and this
+            // thread's error text; a wait for the window system tries again
+            // and again, so none of it may stay behind.
+            SDL_Quit();
+            SDL_TLSCleanup();
+            return CreateResult::NoWindowSystem;
+        }
+        initialised_ = true;
+        if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisibleDriver(driver)) {
+            reason = std::string("SDL found only its \"") + (driver ? driver : "") + "\" driver, which shows nothing";
+            destroy();
+            return CreateResult::NoWindowSystem;
+        }
+        eventType_ = SDL_RegisterEvents(1);
+        // Created hidden and shown below: SDL's own show hands a window the
+        // keyboard focus where no window manager runs.
+        window_ = SDL_CreateWindow("Main Window", left, top, width, height,
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+        if (!window_ || eventType_ == static_cast<Uint32>(-1)) {
+            reason = sdlReason();
+            destroy();
+            return CreateResult::Failed;
+        }
+        if (!watchXConnection(reason)) {
+            destroy();
+            return CreateResult::Failed;
+        }
+        showWithoutFocus();
+        return CreateResult::Created;
+    }
+
     // Only on the display thread, inside SDL (intoSdl).
     void keepPointerIn(const PointerRect& rect) {
         int x = 0;
@@ -715,6 +896,10 @@ private:
 
     const int lostExitCode_;
     const int quitFd_;  // an eventfd, readable once requestQuit has been called
+    const std::string displayName_;  // DISPLAY, as PLINTH was given it
+    const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
+    const std::string silenceLine_;  // a start cut for the server's silence ends with it
+    bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;

@@ -27,8 +27,22 @@ std::uint64_t fieldNumber(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-ThreadActivity::ThreadActivity() : status_(::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC)) {
+ThreadActivity::ThreadActivity(Clock::time_point ifUnknown)
+    : ThreadActivity(::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC), ifUnknown) {}
+
+ThreadActivity ThreadActivity::ofProcess(pid_t child, Clock::time_point ifUnknown) {
+    const std::string path = "/proc/" + std::to_string(child) + "/status";
+    return ThreadActivity(::open(path.c_str(), O_RDONLY | O_CLOEXEC), ifUnknown);
+}
+
+ThreadActivity::ThreadActivity(int status, Clock::time_point ifUnknown) : status_(status) {
     lastSwitches_ = sample().switches;
+    lastRan_ = known() ? Clock::now() : ifUnknown;
+}
+
+ThreadActivity::ThreadActivity(ThreadActivity&& other) noexcept
+    : status_(other.status_), lastSwitches_(other.lastSwitches_), lastRan_(other.lastRan_) {
+    other.status_ = -1;
 }
 
 ThreadActivity::~ThreadActivity() {
@@ -53,18 +67,20 @@ ThreadActivity::Sample ThreadActivity::sample() const {
     const std::string_view text(buffer, length);
     const std::size_t state = text.find("\nState:\t");
     if (state == std::string_view::npos) return s;
-    s.running = text.substr(state + 8, 1) == "R";
+    // R running or runnable, D an uninterruptible wait: neither waits on a peer.
+    const std::string_view letter = text.substr(state + 8, 1);
+    s.busy = letter == "R" || letter == "D";
     s.switches = fieldNumber(text, "voluntary_ctxt_switches:") + fieldNumber(text, "nonvoluntary_ctxt_switches:");
     s.read = true;
     return s;
 }
 
-bool ThreadActivity::ranSinceLastLook() {
+ThreadActivity::Clock::time_point ThreadActivity::lastRan() {
     const Sample now = sample();
-    if (!now.read) return false;
-    const bool ran = now.running || now.switches != lastSwitches_;
+    if (!now.read) return lastRan_;
+    if (now.busy || now.switches != lastSwitches_) lastRan_ = Clock::now();
     lastSwitches_ = now.switches;
-    return ran;
+    return lastRan_;
 }
 
 }  // namespace plinth::platform

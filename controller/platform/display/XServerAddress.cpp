@@ -1,6 +1,6 @@
 #include "plinth/platform/display/XServerAddress.h"
 
-#include <netdb.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/un.h>
 
@@ -63,18 +63,37 @@ XServerAddress::XServerAddress(const std::string& display) {
         loopback_ = host.empty();
         return;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return;
-    for (const addrinfo* at = found; at; at = at->ai_next) {
-        if (at->ai_family != AF_INET && at->ai_family != AF_INET6) continue;
-        sockaddr_storage address{};
-        std::memcpy(&address, at->ai_addr, std::min<std::size_t>(at->ai_addrlen, sizeof address));
+    // A host in figures is that address alone. A host by name is not
+    // looked up: a name server that does not answer would hold the start
+    // without a bound, and a stop with it. Any peer on the display's port
+    // is that server's then, as the sockets asked about are those that the
+    // start itself opened to the display.
+    sockaddr_storage address{};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
+        address.ss_family = AF_INET;
         tcp_.push_back(address);
+    } else if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
+        address.ss_family = AF_INET6;
+        tcp_.push_back(address);
+    } else {
+        anyHost_ = true;
     }
-    ::freeaddrinfo(found);
+}
+
+std::string XServerAddress::withHostAddress(const std::string& display, const std::string& numeric) {
+    const XServerAddress server(display);
+    if (!server.anyHost_) return {};
+    unsigned char bytes[sizeof(in6_addr)];
+    const bool v6 = ::inet_pton(AF_INET6, numeric.c_str(), bytes) == 1;
+    if (!v6 && ::inet_pton(AF_INET, numeric.c_str(), bytes) != 1) return {};
+    // The protocol, if any, stays; the host is what lies between it and the
+    // display's colon.
+    const std::size_t colon = display.rfind(':');
+    const std::size_t slash = display.find('/');
+    const std::size_t from = slash != std::string::npos && slash < colon ? slash + 1 : 0;
+    return display.substr(0, from) + (v6 ? "[" + numeric + "]" : numeric) + display.substr(colon);
 }
 
 bool XServerAddress::isPeer(const sockaddr* peer, socklen_t length) const {
@@ -89,7 +108,7 @@ bool XServerAddress::isPeer(const sockaddr* peer, socklen_t length) const {
     }
     if (peer->sa_family != AF_INET && peer->sa_family != AF_INET6) return false;
     if (portOf(peer) != kTcpBase + number_) return false;
-    if (loopback_ && isLoopback(peer)) return true;
+    if (anyHost_ || (loopback_ && isLoopback(peer))) return true;
     for (const sockaddr_storage& host : tcp_)
         if (sameHost(peer, host)) return true;
     return false;

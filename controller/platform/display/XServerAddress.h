@@ -3,8 +3,9 @@
 // reaches it: "[protocol/][host]:N[.S]". No host, "unix" or the "unix"
 // protocol: the local socket /tmp/.X11-unix/XN (in the abstract namespace
 // or as a file), and for no host at all also TCP port 6000+N on this
-// machine, the X library's second way there. Any other host: TCP port
-// 6000+N on its addresses.
+// machine, the X library's second way there. A host in figures: TCP port
+// 6000+N on that address; a host by name, which is not looked up (a name
+// server may not answer): TCP port 6000+N on any address.
 #include <sys/socket.h>
 
 #include <string>
@@ -14,9 +15,12 @@ namespace plinth::platform {
 
 class XServerAddress {
 public:
-    // A host name is looked up here, once, as the X library looks it up for
-    // its own connection.
     explicit XServerAddress(const std::string& display);
+
+    // display with its host, where it names one by name, given in figures
+    // (numeric, as the probe reached it: "[::1]" for IPv6); empty where
+    // display names no host by name or numeric is no address.
+    static std::string withHostAddress(const std::string& display, const std::string& numeric);
 
     // Whether a socket whose peer is this address is connected to that
     // server.
@@ -28,7 +32,8 @@ private:
     int number_ = -1;  // N; -1 where the value names no display the X library reads
     bool local_ = false;
     bool loopback_ = false;              // TCP on this machine counts too
-    std::vector<sockaddr_storage> tcp_;  // the host's addresses, port 6000+N
+    bool anyHost_ = false;               // a host by name
+    std::vector<sockaddr_storage> tcp_;  // the host's address, port 6000+N
 };
 
 }  // namespace plinth::platform

@@ -1,6 +1,8 @@
 #include "plinth/platform/display/XServerProbe.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <climits>
@@ -19,6 +22,7 @@
 
 #include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
+#include "plinth/platform/display/ThreadActivity.h"
 #include "plinth/platform/display/XServerQuestion.h"
 
 extern char** environ;
@@ -31,6 +35,8 @@ constexpr const char* kProbeName = "plinth-xprobe";
 constexpr std::size_t kReasonMax = 512;
 
 using Clock = std::chrono::steady_clock;
+// How often the question looks at the probe.
+constexpr std::chrono::milliseconds kLook{50};
 
 // The probe beside the running program; empty where that is not known.
 std::string probePath() {
@@ -200,10 +206,17 @@ XServerAnswer askChild(int cancel, Start start) {
     std::string written;
     bool saying = true;
     bool writing = true;
-    const Clock::time_point deadline = Clock::now() + kAnswerBound;
+    // Only the server's silence counts, as for the window's own start: the
+    // probe sleeps while it waits for the server, and one slow to come to
+    // its question (starved, or loading its libraries) is busy meanwhile.
+    // Where its state cannot be read, the bound is on the whole question.
+    ThreadActivity activity = ThreadActivity::ofProcess(probe);
     while (saying || writing) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
+        const Clock::time_point now = Clock::now();
+        Clock::time_point until = activity.lastRan() + kAnswerBound;
+        if (now >= until) break;
+        if (activity.known()) until = std::min(until, now + kLook);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
         pollfd fds[3] = {{saying ? pipes.verdict[0] : -1, POLLIN, 0},
                          {writing ? pipes.words[0] : -1, POLLIN, 0},
                          {cancel, POLLIN, 0}};
@@ -225,6 +238,13 @@ XServerAnswer askChild(int cancel, Start start) {
     if (verdict == 0 && hasVerdict) {
         answer.verdict = XServerVerdict::LetIn;
         answer.otherOutput = std::move(written);
+        // "0 ADDRESS\n": taken only as an address in figures.
+        if (const std::size_t blank = said.find(' '); blank != std::string::npos) {
+            const std::string peer = said.substr(blank + 1, said.size() - blank - 2);
+            unsigned char bytes[sizeof(in6_addr)];
+            if (::inet_pton(AF_INET, peer.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, peer.c_str(), bytes) == 1)
+                answer.peer = peer;
+        }
         answer.hold = XServerHold(probe, std::exchange(pipes.input[1], -1));
         return answer;
     }

@@ -60,6 +60,8 @@ struct XServerAnswer {
     // process's own asked instead: a line that says so (the same at every
     // try), to be told once.
     std::string notice;
+    // LetIn over TCP: the server's address in figures, as the probe reached it.
+    std::string peer;
     XServerHold hold;  // LetIn
 };
 

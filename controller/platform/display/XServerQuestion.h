@@ -4,7 +4,8 @@
 // program cannot be run, a child forked from PLINTH asks it the same way.
 //
 // Once the connection is made or has failed, one line on standard output,
-// the X library's verdict (xcb_connection_has_error: 0 for let in); then
+// the X library's verdict (xcb_connection_has_error: 0 for let in; over
+// TCP, after a blank, the server's address in figures); then
 // standard output and error are closed. A question that was let in keeps
 // its connection until standard input ends (PLINTH closes it once its
 // window's own connection is open): a server whose last client leaves

@@ -4,12 +4,19 @@
 // listens; after the bound it fails as before, naming the display and the
 // reason. The display number of a killed server stays the test's own
 // (PrivateXServer reserves it), so no other test's server comes up there.
+// Each test's own waits end well before ctest's time-out (120 s), so that
+// a failure ends with its verdict and PLINTH's last lines, not a bare
+// time-out.
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -332,13 +339,13 @@ TEST_F(PlinthDisplayWait, ASettingNotTakenAsWrittenIsTold) {
         options.environment = {std::string("PLINTH_DISPLAY_WAIT=") + c.text};
         PlinthRig rig(options);
         ASSERT_TRUE(rig.start());
-        EXPECT_TRUE(rig.waitForLog("waiting up to " + std::to_string(c.seconds) + " s for it\n", 20000)) << rig.log();
+        EXPECT_TRUE(rig.waitForLog("waiting up to " + std::to_string(c.seconds) + " s for it\n", 10000)) << rig.log();
         if (!c.told.empty()) {
             EXPECT_EQ(rig.countInLog(std::string("[PLINTH] PLINTH_DISPLAY_WAIT >") + c.text + c.told), 1u) << rig.log();
         }
         EXPECT_EQ(rig.countInLog("PLINTH_DISPLAY_WAIT"), c.told.empty() ? 0u : 1u) << rig.log();
         rig.signal(SIGTERM);
-        EXPECT_EQ(rig.waitExit(10000), -1);
+        EXPECT_EQ(rig.waitExit(8000), -1);
     }
 }
 
@@ -367,7 +374,9 @@ namespace {
 // PLINTH lacks), stopped (it takes connections and never answers), or
 // answering every request, but late (behind a front that holds each chunk
 // PLINTH sends, as a display over a slow network does).
-enum class ServerState { Refusing, Stopped, AnsweringLate };
+// Or answering a while and then silent for good: the front passes nothing
+// more from that point.
+enum class ServerState { Refusing, Stopped, AnsweringLate, SilentMidStart };
 
 struct SettingCase {
     const char* name;
@@ -377,6 +386,8 @@ struct SettingCase {
     // Above 0: PLINTH reaches the server over TCP through a front that
     // holds each chunk it sends for this long.
     int frontDelayMs = 0;
+    // SilentMidStart: where the front goes silent.
+    testsupport::DelayingXFront::Silence silence = {};
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
@@ -388,12 +399,17 @@ protected:
     // answers on its command port, and nothing says the server is silent.
     static void comesUp(const SettingCase& c, const PrivateXServer& server, PlinthRig& rig, Clock::time_point started) {
         // Looked at a second at a time, so that a PLINTH that ended is not
-        // waited for.
+        // waited for; within the test's own time-out, so that a start that
+        // never comes up ends with its verdict and PLINTH's lines.
         bool shown = false;
-        for (const auto until = Clock::now() + std::chrono::seconds(120); !shown && Clock::now() < until;)
+        for (const auto until = Clock::now() + std::chrono::seconds(50); !shown && Clock::now() < until;)
             if (!(shown = waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 1000)) && !rig.running())
                 break;
-        EXPECT_TRUE(shown) << rig.log();
+        if (!shown) {
+            rig.signal(SIGTERM);
+            rig.waitExit(10000);
+            FAIL() << "the window did not come up within 50 s\n" << rig.log();
+        }
         const double took = secondsSince(started);
         EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
         EXPECT_TRUE(rig.running()) << rig.log();
@@ -406,10 +422,26 @@ protected:
             "began\n",
             c.videoDriver, c.frontDelayMs, took);
         rig.signal(SIGTERM);
-        EXPECT_EQ(rig.waitExit(30000), -1) << rig.log();
+        EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
         EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
     }
+    static void silentMidStart(const std::string& display, PlinthRig& rig, Clock::time_point started);
 };
+
+// A server silent for good partway through the start: PLINTH ends 2 s into the silence, as on a
+// lost display (its launcher starts it again), in a line that says what happened.
+void PlinthDisplayWaitForX11::silentMidStart(const std::string& display, PlinthRig& rig, Clock::time_point started) {
+    EXPECT_EQ(rig.waitExit(30000), 6) << rig.log();
+    const double took = secondsSince(started);
+    const std::string log = rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] The window system for the display >" + display +
+                             "< did not answer for 2 s during the start\n"),
+              1u)
+        << log;
+    EXPECT_EQ(rig.countInLog("Display connection lost"), 0u) << log;
+    EXPECT_EQ(rig.countInLog("does not answer"), 0u) << log;
+    std::printf("A server silent mid-start: PLINTH ended %.2f s after its display step began\n", took);
+}
 
 // Whichever setting sends SDL to the X server, and whether or not the
 // probe's program can run, a server that refuses or has stopped has the wait
@@ -422,7 +454,7 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     ASSERT_TRUE(PrivateXServer::writeAuthority(auth / "server", PrivateXServer::newCookie()));
     // One that answers lets every client in, the test's own look at its
     // screen too.
-    const bool answers = c.server == ServerState::AnsweringLate;
+    const bool answers = c.server == ServerState::AnsweringLate || c.server == ServerState::SilentMidStart;
     PrivateXServer server = answers ? PrivateXServer(kScreenWidth, kScreenHeight)
                                     : PrivateXServer(kScreenWidth, kScreenHeight, auth / "server");
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
@@ -433,6 +465,7 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
         ASSERT_FALSE(front->name().empty()) << front->why();
     }
     if (c.server == ServerState::Stopped) server.suspend();
+    if (c.server == ServerState::SilentMidStart) front->goSilent(c.silence);
     // A client of the session's own for as long as the test runs, as a
     // device's window manager is: the server resets whenever its last
     // client leaves, which ends every connection still in its setup, and
@@ -449,7 +482,8 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
     const Clock::time_point started = Clock::now();
-    if (answers) return comesUp(c, server, rig, started);
+    if (c.server == ServerState::AnsweringLate) return comesUp(c, server, rig, started);
+    if (c.server == ServerState::SilentMidStart) return silentMidStart(options.windowOn, rig, started);
     EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
     const double took = secondsSince(started);
 
@@ -518,7 +552,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
                       SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
                       SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
-                      SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120}),
+                      SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120},
+                      // Silent past the server's greetings, in SDL's start,
+                      // and at the window's creation.
+                      SettingCase{"SilentAfter20KB", "x11", Probe::Built, ServerState::SilentMidStart, 10, {20000, false}},
+                      SettingCase{"SilentAtTheWindowsCreation", "x11", Probe::Built, ServerState::SilentMidStart, 10,
+                                  {0, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // PLINTH on a server that lets its question in and then stops answering:
@@ -641,6 +680,126 @@ TEST_F(PlinthDisplayWait, AServerThatStopsAfterLettingInAndGoesOnIsFound) {
         << rig.log();
     rig.signal(SIGTERM);
     EXPECT_EQ(rig.waitExit(10000), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A stop wherever it lands in a slow start (every chunk PLINTH sends held
+// 120 ms, as over a slow network): in the probe's question, in SDL's start,
+// at the window's creation. PLINTH ends as the signal asked, within the
+// half second a start is given to end by itself and the shut-down's own,
+// never as a lost display.
+TEST_F(PlinthDisplayWait, AStopDuringASlowStartEndsAsTheSignalAsked) {
+    for (const int intoStartMs : {300, 1000, 4000, 8000}) {
+        SCOPED_TRACE(std::to_string(intoStartMs) + " ms into the start");
+        PrivateXServer server(kScreenWidth, kScreenHeight);
+        ASSERT_FALSE(server.name().empty()) << "no X server came up";
+        testsupport::DelayingXFront front(server.number(), std::chrono::milliseconds(120));
+        ASSERT_FALSE(front.name().empty()) << front.why();
+        // The session's own client, as in the rows above.
+        const std::unique_ptr<Display, int (*)(Display*)> session(XOpenDisplay(server.name().c_str()), XCloseDisplay);
+        ASSERT_TRUE(session) << "no connection to the X server";
+        RigOptions options;
+        options.windowOn = front.name();
+        options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(intoStartMs));
+        const Clock::time_point stopped = Clock::now();
+        rig.signal(SIGTERM);
+        EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+        const double took = secondsSince(stopped);
+        EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+        EXPECT_EQ(rig.countInLog("Display connection lost"), 0u) << rig.log();
+        EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+        std::printf("SIGTERM %d ms into a 120 ms start: PLINTH ended %.2f s later\n", intoStartMs, took);
+    }
+}
+
+// A probe slow to come to its question (here some 3 s of work of its own
+// before it asks, as a starved one is) on a server that answers at once:
+// not a server that does not answer.
+TEST_F(PlinthDisplayWait, AProbeSlowToStartIsNotASilentServer) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    RigOptions options;
+    options.windowOn = server.name();
+    options.probe = RigOptions::Probe::SlowToStart;
+    options.environment = {"PLINTH_DISPLAY_WAIT=10"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    EXPECT_EQ(rig.countInLog("does not answer"), 0u) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+}
+
+// A local socket that takes connections and never answers: one that
+// listens, on which nobody accepts. -1 where it cannot be made.
+int silentListener(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A session bus that takes connections and never answers, named in
+// PLINTH's environment as a desktop session names it: PLINTH needs nothing
+// of it, and comes up on its server.
+TEST_F(PlinthDisplayWait, ASilentSessionBusDoesNotHoldTheStart) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    TempDir folder("bus");
+    const std::string path = folder / "bus";
+    const int bus = silentListener(path);
+    ASSERT_GE(bus, 0) << std::strerror(errno);
+    RigOptions options;
+    options.windowOn = server.name();
+    options.sessionBus = "unix:path=" + path;
+    options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    ::close(bus);
+}
+
+// SDL sent to a Wayland compositor first, one that takes the connection
+// and never answers: a line names what the start waits on, and the
+// start-up gives the display thread up past its bound.
+TEST_F(PlinthDisplayWait, ASilentCompositorIsNamed) {
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    TempDir folder("wayland");
+    const std::string path = folder / "wayland-silent";
+    const int compositor = silentListener(path);
+    ASSERT_GE(compositor, 0) << std::strerror(errno);
+    RigOptions options;
+    options.windowOn = server.name();
+    options.videoDriver = "wayland,x11";
+    options.waylandDisplay = path;
+    options.environment = {"PLINTH_DISPLAY_WAIT=4", "XDG_RUNTIME_DIR=" + folder.path()};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_EQ(rig.waitExit(40000), 1) << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] The display's start has had no answer for 2 s from >" + path +
+                             "<, not the X server\n"),
+              1u)
+        << rig.log();
+    EXPECT_EQ(rig.countInLog("[PLINTH] Failed to initialize display!!\n"), 1u) << rig.log();
+    ::close(compositor);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ bool PlinthRig::start() {
         // credentials, and no session bus for libdbus to start through it.
         display = {
             "PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn,      "SDL_VIDEODRIVER=" + options_.videoDriver,
-            "WAYLAND_DISPLAY=",      "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+            "WAYLAND_DISPLAY=" + options_.waylandDisplay, "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=" + options_.sessionBus};
     }
     std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),
@@ -144,6 +144,21 @@ std::string PlinthRig::installedPlinth() const {
         if (!fs::copy_file(XPROBE_BINARY, probe, error)) return {};
         fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, error);
         break;
+    case Probe::SlowToStart: {
+        // Busy without a child (a child's wait would be a sleep): the
+        // monotonic clock's hundredths, read again and again.
+        const fs::path real = folder / "plinth-xprobe.real";
+        if (!fs::copy_file(XPROBE_BINARY, real, fs::copy_options::overwrite_existing, error)) return {};
+        std::ofstream script(probe);
+        script << "#!/bin/sh\nread up rest </proc/uptime\nstart=${up%.*}${up#*.}\n"
+                  "while read up rest </proc/uptime && [ $((${up%.*}${up#*.} - start)) -lt 300 ]; do :; done\n"
+                  "exec '"
+               << real.string() << "'\n";
+        script.close();
+        fs::permissions(probe, fs::perms::owner_all, error);
+        if (!script) return {};
+        break;
+    }
     case Probe::LetsInAlways: {
         std::ofstream script(probe);
         script << "#!/bin/sh\necho 0\nexec cat >/dev/null 2>&1\n";

@@ -44,6 +44,10 @@ struct RigOptions {
     std::string videoDriver = "x11";
     // XAUTHORITY for the window: by default no other server's credentials.
     std::string xauthority = "/dev/null";
+    // DBUS_SESSION_BUS_ADDRESS: by default no session bus.
+    std::string sessionBus = "disabled:";
+    // WAYLAND_DISPLAY: by default no compositor.
+    std::string waylandDisplay;
     // What stands beside PLINTH as its probe of the X server. Other than
     // Built, PLINTH runs from a copy of its program in a folder of the
     // rig's own, as a faulty install would leave it.
@@ -52,6 +56,7 @@ struct RigOptions {
         Missing,        // none
         NotExecutable,  // the build's, without its execute bits
         LetsInAlways,   // one that says "let in" without asking the server
+        SlowToStart,    // the build's, after some 3 s of work of its own (runnable all along)
     };
     Probe probe = Probe::Built;
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them

@@ -74,6 +74,12 @@ TEST(XServerAddress, TakesOnlyThePeersOfTheDisplaysOwnServer) {
         {"[::1]:2", tcp("::1", 6002), true},
         {"[::1]:2", tcp("::1", 6003), false},
         {"localhost:0", tcp("127.0.0.1", 6000), true},
+        // A name is not looked up (a name server may not answer): any host
+        // on the display's port, of the sockets the start itself opened.
+        {"xhost.test:3", tcp("10.0.0.9", 6003), true},
+        {"xhost.test:3", tcp("::1", 6003), true},
+        {"xhost.test:3", tcp("10.0.0.9", 6004), false},
+        {"xhost.test:3", local("/tmp/.X11-unix/X3", true), false},
         {"tcp/127.0.0.1:5", tcp("127.0.0.1", 6005), true},
         {"", local("/tmp/.X11-unix/X0", true), false},
         {"nonsense", tcp("127.0.0.1", 6000), false},
@@ -83,6 +89,31 @@ TEST(XServerAddress, TakesOnlyThePeersOfTheDisplaysOwnServer) {
         SCOPED_TRACE(std::string("DISPLAY >") + c.display + "<");
         const XServerAddress server(c.display);
         EXPECT_EQ(server.isPeer(reinterpret_cast<const sockaddr*>(&c.peer.address), c.peer.length), c.isServer);
+    }
+}
+
+// The display SDL's start is given where the probe reached a host by name:
+// that host in figures, so that the start looks up no name.
+TEST(XServerAddress, AHostByNameIsGivenAsTheAddressTheProbeReached) {
+    const struct {
+        const char* display;
+        const char* reached;
+        const char* given;  // empty: DISPLAY as it is
+    } cases[] = {
+        {"xhost.test:3", "10.0.0.9", "10.0.0.9:3"},
+        {"xhost.test:3.1", "::1", "[::1]:3.1"},
+        {"tcp/xhost.test:3", "10.0.0.9", "tcp/10.0.0.9:3"},
+        {"xhost.test:3", "", ""},
+        {"xhost.test:3", "not an address", ""},
+        {":3", "127.0.0.1", ""},
+        {"unix:3", "127.0.0.1", ""},
+        {"10.0.0.1:3", "10.0.0.9", ""},
+        {"[::1]:3", "::1", ""},
+        {"nonsense", "10.0.0.9", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("DISPLAY >") + c.display + "<, reached >" + c.reached + "<");
+        EXPECT_EQ(XServerAddress::withHostAddress(c.display, c.reached), c.given);
     }
 }
 
