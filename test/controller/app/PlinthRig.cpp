@@ -36,13 +36,20 @@ constexpr char kVersionUnanswered[] = "[PLINTH] The motor module did not answer 
 
 std::string keyOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// This process's environment without PLINTH's own variables, and with the
-// overrides in place of what they name (getenv finds the first entry).
+// What a service manager hands its service: a test run under one (a CI
+// job that is a systemd unit) must not hand it on to the PLINTH it tests.
+bool fromServiceManager(const std::string& key) {
+    return key == "NOTIFY_SOCKET" || key == "WATCHDOG_USEC" || key == "WATCHDOG_PID" || key == "JOURNAL_STREAM";
+}
+
+// This process's environment without PLINTH's own variables and those of
+// its service manager, and with the overrides in place of what they name
+// (getenv finds the first entry).
 std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("PLINTH_", 0) == 0) continue;
+        if (entry.rfind("PLINTH_", 0) == 0 || fromServiceManager(keyOf(entry))) continue;
         bool overridden = false;
         for (const std::string& o : overrides) overridden = overridden || keyOf(o) == keyOf(entry);
         if (!overridden) out.push_back(entry);
@@ -123,6 +130,17 @@ bool PlinthRig::start() {
     };
     overrides.insert(overrides.end(), display.begin(), display.end());
     overrides.insert(overrides.end(), options_.environment.begin(), options_.environment.end());
+    if (options_.journalStream) {
+        // The log file, made before PLINTH opens it (its open keeps the
+        // inode), named as the journal names the stream it gives a service.
+        const std::string logPath = root_.file("plinth.log");
+        const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        struct stat status {};
+        const bool known = fd >= 0 && ::fstat(fd, &status) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!known) return false;
+        overrides.push_back("JOURNAL_STREAM=" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino));
+    }
     const std::vector<std::string> env = environmentWith(overrides);
     testsupport::ChildProcess::Options run;
     run.environment = env;
