@@ -16,12 +16,14 @@ case $ctest_selection_verdict in
     cat <<USAGE
 usage: ./test.sh $ctest_selection_usage
 Installs what is missing, builds and runs every test: the suite in build/,
+PLINTH under systemd in a container (as root, with systemd-nspawn),
 PLINTH without Qt in build-noqt/, the suite under ASan and UBSan in
 build-asan/, the fuzz corpora in build-fuzz/ (where clang is installed) and
 the threaded tests under TSan in build-tsan/. Its arguments go to the ctest
 runs of the suite (build/ and build-asan/):
 $ctest_selection_help
-Setting: CI=true makes a missing clang an error, where the fuzz stage is
+Setting: CI=true makes a missing clang, and a systemd stage that cannot
+run (not root, no systemd-nspawn), an error, where either stage is
 otherwise left out with a line.
 USAGE
     exit 0
@@ -56,6 +58,14 @@ cmake --build build -j"$jobs"
 # without saying why (scripts/ctest-stage.py).
 scripts/ctest-stage.py build -j"$jobs" "$@"
 stage "suite passed"
+
+# PLINTH under a real systemd: a container booted from an overlay of / with
+# PLINTH installed, each row of the unit's promises tried as an operator
+# would (test/controller/packaging/systemd-stage.sh). It needs root and
+# systemd-nspawn; where either is missing it is left out with a line, and
+# under CI=true (where both are there) that is a fault.
+test/controller/packaging/systemd-stage.sh build
+stage "PLINTH ran under systemd"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
 # programs left out, the build must not even look for it.

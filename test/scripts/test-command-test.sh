@@ -21,6 +21,10 @@ cp "$repository/test/sanitizers/env.sh" "$tree/test/sanitizers/"
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup.sh"
 : >"$tree/scripts/check-includes.py"
 chmod +x "$tree/scripts/setup.sh"
+# The systemd stage boots a container: a stand-in that says it ran.
+mkdir -p "$tree/test/controller/packaging"
+printf '#!/bin/sh\necho "0 passed, 0 failed"\n' >"$tree/test/controller/packaging/systemd-stage.sh"
+chmod +x "$tree/test/controller/packaging/systemd-stage.sh"
 
 # Only the tools the command runs, so that clang is there only where a case
 # puts it; python3 as itself, not a version manager's shim.
@@ -90,6 +94,7 @@ run_command() {
 # The line of each folder's stage once it passed.
 declare -A passed_line=(
   [build]="test.sh: suite passed ("
+  [systemd]="test.sh: PLINTH ran under systemd"
   [build-asan]="test.sh: suite passed under ASan"
   [build-fuzz]="test.sh: fuzz corpora passed"
   [build-tsan]="test.sh: threaded tests passed"
