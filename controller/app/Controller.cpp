@@ -215,10 +215,9 @@ int Controller::startUp() {
     // before anything listens: a client meets no port rather than a
     // controller without its display.
     const int waitSeconds = displayWaitSeconds();
-    const WindowWait wait{std::chrono::seconds(waitSeconds), [] { return stopRequested.load(); },
-                          [this, waitSeconds](const std::string& displayName) {
-                              notices_.displayWaitBegins(displayName, waitSeconds);
-                          }};
+    const WindowWait wait{
+        std::chrono::seconds(waitSeconds), [] { return stopRequested.load(); },
+        [this, waitSeconds](const std::string& displayName) { notices_.displayWaitBegins(displayName, waitSeconds); }};
     if (initDisplay(kExitDisplayLost, wait) != 0) {
         if (stopRequested) return endWith(kExitQuit);
         // The window came up, and its connection broke before the wait saw

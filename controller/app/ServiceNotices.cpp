@@ -3,8 +3,9 @@
 namespace plinth {
 namespace {
 // What the start may take beyond the display wait: the motors' start-up
-// and reference search, the ports.
-constexpr long long kStartAfterWaitSeconds = 60;
+// and reference search (bounded at 60 s), the ports; the unit's
+// TimeoutStartSec for a start without a wait.
+constexpr long long kStartAfterWaitSeconds = 120;
 }  // namespace
 
 std::string ServiceNotices::displayWaitStatus(const std::string& displayName, long long waitSeconds) {

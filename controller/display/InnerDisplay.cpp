@@ -331,8 +331,8 @@ struct InnerDisplay::Impl {
     const std::string root;
 
     std::thread thread;
-    std::atomic<bool> windowCreated{false};  // the window is created once per display
-    std::chrono::milliseconds waitBound{0};  // set before the thread starts
+    std::atomic<bool> windowCreated{false};              // the window is created once per display
+    std::chrono::milliseconds waitBound{0};              // set before the thread starts
     std::function<void(const std::string&)> waitBegins;  // likewise
 
     mutable std::mutex stateMutex;

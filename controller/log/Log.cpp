@@ -41,8 +41,10 @@ void writeStderr(const std::string& text) {
         if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
         if (levels) out += "<" + std::to_string(static_cast<int>(levelOf(body))) + ">";
         out.append(body.data(), body.size());
-        if (end > begin && text[end - 1] == '\n') out.push_back('\n');
-        else if (body.size() < line.size()) out.push_back('\r');  // a lone "\r" at the very end stays
+        if (end > begin && text[end - 1] == '\n')
+            out.push_back('\n');
+        else if (body.size() < line.size())
+            out.push_back('\r');  // a lone "\r" at the very end stays
         begin = end;
     }
     std::fwrite(out.data(), 1, out.size(), stderr);

@@ -212,9 +212,10 @@ TEST(ServiceNotices, TheWaitsStatusIsOneLineAndLengthensTheStartTimeOut) {
         long long seconds;
         std::string told;
     } cases[] = {
-        {":0", 60, "STATUS=waiting for the X server :0, up to 60 s\nEXTEND_TIMEOUT_USEC=120000000"},
-        {"", 5, "STATUS=waiting for the window system, up to 5 s\nEXTEND_TIMEOUT_USEC=65000000"},
-        {":0\nREADY=1", 86400, "STATUS=waiting for the X server :0 READY=1, up to 86400 s\nEXTEND_TIMEOUT_USEC=86460000000"},
+        {":0", 60, "STATUS=waiting for the X server :0, up to 60 s\nEXTEND_TIMEOUT_USEC=180000000"},
+        {"", 5, "STATUS=waiting for the window system, up to 5 s\nEXTEND_TIMEOUT_USEC=125000000"},
+        {":0\nREADY=1", 86400,
+         "STATUS=waiting for the X server :0 READY=1, up to 86400 s\nEXTEND_TIMEOUT_USEC=86520000000"},
     };
     for (const auto& c : cases) {
         RecordingManager manager;

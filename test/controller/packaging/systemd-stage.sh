@@ -368,8 +368,8 @@ row_watchdog() {
   ct kill -STOP "$pid"
   end=$(now)
   did="SIGSTOP of $pid"
-  wait_until 45 sh -c "[ \"\$(nsenter -t $pid1 -a systemctl show -p NRestarts --value plinth)\" -gt $before ]" ||
-    { did="$did; not started again within 45 s"; return 1; }
+  wait_until 110 sh -c "[ \"\$(nsenter -t $pid1 -a systemctl show -p NRestarts --value plinth)\" -gt $before ]" ||
+    { did="$did; not started again within 110 s"; return 1; }
   did="$did; ended and started again after $(since "$end") s (WatchdogSec $(prop WatchdogUSec))"
   journal_has "Watchdog timeout" && wait_until 20 state_is active
 }

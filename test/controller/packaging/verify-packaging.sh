@@ -28,7 +28,7 @@ case "$what" in
 unit)
   unit_with_built_plinth "$3"
   # What the unit promises PLINTH's start and its loop.
-  for line in Type=notify NotifyAccess=main WatchdogSec=30 "RestartForceExitStatus=3 4 6" StartLimitBurst=5; do
+  for line in Type=notify NotifyAccess=main WatchdogSec=90 "RestartForceExitStatus=3 4 6" StartLimitBurst=5; do
     if ! grep -qx "$line" "$tmp/plinth.service"; then
       echo "plinth.service: no line \"$line\""
       exit 1
