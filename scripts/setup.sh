@@ -24,6 +24,7 @@ packages=(
   xvfb xauth xdotool x11-apps netpbm xserver-xephyr poppler-utils qt6-translations-l10n
   x11-xserver-utils
   e2fsprogs
+  ninja-build lintian desktop-file-utils file systemd
 )
 
 missing=()
