@@ -50,6 +50,8 @@ stop_started() {
   started=()
 }
 trap stop_started EXIT
+# A time-out's signal still stops what was started.
+trap 'exit 143' TERM INT
 
 # Waits up to SECONDS for COMMAND to succeed.
 wait_for() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A prefix with bin/ and, where a case asks for it, share/mirelta-exam/.
@@ -15,6 +17,9 @@ struct Case {
     bool packagedFolderExists;
     const char* expected;  // relative to the prefix
 };
+
+// Named by the case alone in the test's name.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class ProgramFolderOf : public ::testing::TestWithParam<Case> {};
 
