@@ -25,6 +25,7 @@ packages=(
   x11-xserver-utils
   e2fsprogs
   libsystemd-dev systemd-container
+  ninja-build lintian desktop-file-utils file systemd
 )
 
 missing=()

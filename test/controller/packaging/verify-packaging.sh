@@ -3,7 +3,7 @@
 # tools where they exist; exit code 77 (skipped) where they do not.
 #   verify-packaging.sh unit  PACKAGING_DIR PLINTH_BINARY
 #   verify-packaging.sh security PACKAGING_DIR PLINTH_BINARY
-#   verify-packaging.sh rules PACKAGING_DIR
+#   verify-packaging.sh rules RULES_FILE...
 set -uo pipefail
 what=$1
 dir=$2
@@ -17,9 +17,13 @@ unit_with_built_plinth() {
   fi
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  sed "s|^ExecStart=/usr/local/bin/PLINTH$|ExecStart=$1|" "$dir/plinth.service" >"$tmp/plinth.service"
+  # The unit names the installed program (its place filled in by the
+  # install); the built one stands in for it, and the other places are
+  # Debian's.
+  sed -e "s|^ExecStart=@mirelta_bindir@/PLINTH$|ExecStart=$1|" -e "s|@mirelta_sysconfdir@|/etc|g" \
+    -e "s|@mirelta_statedir@|/var/lib|g" -e "s|@mirelta_docdir@|/usr/share/doc|g" "$dir/plinth.service" >"$tmp/plinth.service"
   if ! grep -q "^ExecStart=$1\$" "$tmp/plinth.service"; then
-    echo "plinth.service: no ExecStart=/usr/local/bin/PLINTH line"
+    echo "plinth.service: no ExecStart=@mirelta_bindir@/PLINTH line"
     exit 1
   fi
 }
@@ -57,33 +61,35 @@ security)
   fi
   ;;
 rules)
-  rules="$dir/70-plinth.rules"
+  shift
   if command -v udevadm >/dev/null 2>&1 && udevadm verify --help >/dev/null 2>&1; then
-    udevadm verify "$rules"
+    udevadm verify "$@"
     exit $?
   fi
   echo "udevadm verify is not available here: checking the form of each rule only"
   key='[A-Z_]+(\{[^}]+\})?'
   op='(==|!=|\+=|-=|:=|=)'
   bad=0
-  n=0
-  while IFS= read -r line; do
-    ((n++))
-    [[ -z "${line//[[:space:]]/}" || "$line" =~ ^[[:space:]]*# ]] && continue
-    IFS=',' read -ra pairs <<<"$line"
-    for pair in "${pairs[@]}"; do
-      pair="${pair#"${pair%%[![:space:]]*}"}"
-      pair="${pair%"${pair##*[![:space:]]}"}"
-      if ! [[ "$pair" =~ ^${key}${op}\"[^\"]*\"$ ]]; then
-        echo "$rules:$n: not a rule item: $pair"
-        bad=1
-      fi
-    done
-  done <"$rules"
+  for rules in "$@"; do
+    n=0
+    while IFS= read -r line; do
+      ((n++))
+      [[ -z "${line//[[:space:]]/}" || "$line" =~ ^[[:space:]]*# ]] && continue
+      IFS=',' read -ra pairs <<<"$line"
+      for pair in "${pairs[@]}"; do
+        pair="${pair#"${pair%%[![:space:]]*}"}"
+        pair="${pair%"${pair##*[![:space:]]}"}"
+        if ! [[ "$pair" =~ ^${key}${op}\"[^\"]*\"$ ]]; then
+          echo "$rules:$n: not a rule item: $pair"
+          bad=1
+        fi
+      done
+    done <"$rules"
+  done
   exit "$bad"
   ;;
 *)
-  echo "usage: verify-packaging.sh unit|security|rules PACKAGING_DIR [PLINTH_BINARY]" >&2
+  echo "usage: verify-packaging.sh unit|security PACKAGING_DIR PLINTH_BINARY | rules RULES_FILE..." >&2
   exit 2
   ;;
 esac
