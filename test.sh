@@ -68,11 +68,11 @@ test/packaging/package-stage.sh
 stage "packages made, installed, upgraded and purged"
 
 # PLINTH under a real systemd: a container booted from an overlay of / with
-# PLINTH installed, each row of the unit's promises tried as an operator
+# the plinth package installed, each row of the unit's promises tried as an operator
 # would (test/controller/packaging/systemd-stage.sh). It needs root and
 # systemd-nspawn; where either is missing it is left out with a line, and
 # under CI=true (where both are there) that is a fault.
-test/controller/packaging/systemd-stage.sh build
+test/controller/packaging/systemd-stage.sh build build-deb/packages
 stage "PLINTH ran under systemd"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt

@@ -1,27 +1,23 @@
 #!/usr/bin/env bash
 # PLINTH under a real systemd, driven as an operator would: a container
 # booted (systemd-nspawn -b) from an overlay of / in a mount namespace of the
-# stage's own, with PLINTH installed, the simulated board (PLINTH_I2C=sim),
-# the TMCL simulator on a pseudo-terminal, the console and the USB link on
+# stage's own (test/packaging/overlay-root.sh), with the plinth package
+# installed (dpkg -i), the simulated board (PLINTH_I2C=sim), the TMCL
+# simulator on a pseudo-terminal, the console and the USB link on
 # pseudo-terminals of their own, and a private Xvfb for the window rows.
 # Each row prints "ok" or "FAIL", what was done, what systemd did and the
 # time it took; the last line is "N passed, N failed". Nothing stays mounted
 # or running after it.
 #
-#   systemd-stage.sh BUILD_DIR
+#   systemd-stage.sh BUILD_DIR PACKAGES_DIR
 #
+# BUILD_DIR gives the simulators and the test's client (plinth-ask);
+# PACKAGES_DIR holds the plinth package (cmake --workflow --preset packages
+# makes it in build-deb/packages).
 # Needs root and systemd-nspawn (Debian: systemd-container). Where either is
 # missing the stage is left out with a line saying why, unless CI=true: there
 # (scripts/setup.sh has installed it, and CI runs as root) it is a fault.
 set -uo pipefail
-
-if (($# != 1)) || [[ ! -d $1 ]]; then
-  echo "usage: systemd-stage.sh BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 
 left_out() {
   if [[ ${CI:-} == true ]]; then
@@ -32,19 +28,34 @@ left_out() {
   exit 0
 }
 ((EUID == 0)) || left_out "not root (it mounts an overlay of / and boots a container on it)"
-for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup systemd-sysusers prlimit Xvfb; do
+for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup prlimit Xvfb dpkg; do
   command -v "$tool" >/dev/null 2>&1 ||
     left_out "$tool is not installed (scripts/setup.sh installs systemd-container, util-linux, xvfb)"
 done
 
-# Everything below runs in a mount namespace of its own: its mounts end with
-# its last process, whatever ends it.
-if [[ ${PLINTH_STAGE_NAMESPACE:-} != "$$" ]]; then
-  exec env PLINTH_STAGE_NAMESPACE=$$ unshare -m --propagation private -- bash "$0" "$@"
+if (($# != 2)) || [[ ! -d $1 || ! -d $2 ]]; then
+  echo "usage: systemd-stage.sh BUILD_DIR PACKAGES_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+# The newest plinth package there (an older version may lie beside it).
+deb=$(ls -t "$2"/plinth_*.deb 2>/dev/null | head -n1)
+if [[ -z $deb ]]; then
+  echo "systemd stage: no plinth package (plinth_*.deb) in $2" >&2
+  exit 1
+fi
+deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
+source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
+
+# Everything below runs in the overlay root's mount namespace: its mounts end
+# with its last process, whatever ends it. The whole stage is bounded: rows
+# that hang end it, red (timeout signals its whole process group).
+if [[ -z ${OVERLAY_ROOT:-} ]]; then
+  exec timeout --kill-after=30 600 "$source_dir/test/packaging/overlay-root.sh" --bare -- bash "$0" "$@"
 fi
 
+root=$OVERLAY_ROOT
 work=$(mktemp -d /tmp/plinth-systemd-stage.XXXXXX)
-root=$work/root
 nspawn_pid=
 pid1=
 passed=0
@@ -52,7 +63,6 @@ failed=0
 
 cleanup() {
   trap - EXIT INT TERM
-  [[ -n ${watch_pid:-} ]] && kill "$watch_pid" 2>/dev/null
   if [[ -n $nspawn_pid ]] && kill -0 "$nspawn_pid" 2>/dev/null; then
     [[ -n $pid1 ]] && timeout 10 nsenter -t "$pid1" -a systemctl poweroff --no-block >/dev/null 2>&1
     for _ in $(seq 100); do kill -0 "$nspawn_pid" 2>/dev/null || break; sleep 0.1; done
@@ -63,15 +73,10 @@ cleanup() {
     fi
     wait "$nspawn_pid" 2>/dev/null
   fi
-  umount -R "$root" 2>/dev/null
-  umount -R "$work/up" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'echo "systemd stage: stopped by a signal"; exit 1' INT TERM
-# The whole stage is bounded: rows that hang end it, red.
-( sleep 600; echo "systemd stage: still running after 600 s: ended"; kill -TERM $$ ) &
-watch_pid=$!
+trap 'echo "systemd stage: ended by a signal (its bound of 600 s, or a stop)"; echo "$passed passed, $((failed + 1)) failed"; exit 1' INT TERM
 
 # Milliseconds of the clock, and the seconds since one such time (one decimal).
 now() { echo $(($(date +%s%N) / 1000000)); }
@@ -111,24 +116,19 @@ row() {
   fi
 }
 
-# --- the root: an overlay of /, PLINTH installed in it --------------------
-mkdir -p "$work/up" "$root"
-mount -t tmpfs tmpfs "$work/up" || left_out "cannot mount a tmpfs here"
-mkdir "$work/up/u" "$work/up/w"
-mount -t overlay overlay -o "lowerdir=/,upperdir=$work/up/u,workdir=$work/up/w" "$root" ||
-  left_out "the kernel cannot mount an overlay of / here"
+# --- the root: PLINTH's package installed -----------------------------
 rm -f "$root/etc/machine-id"
 systemd-machine-id-setup --root="$root" >/dev/null 2>&1
-
-unit_source=$source_dir/controller/packaging/plinth.service
-plinth_path=$(sed -n 's|^ExecStart=\([^ ]*\).*|\1|p' "$unit_source")
-install -D -m 0755 "$build/bin/PLINTH" "$root$plinth_path"
-install -m 0755 "$build/bin/plinth-xprobe" "$(dirname "$root$plinth_path")/plinth-xprobe"
-install -D -m 0644 "$unit_source" "$root/etc/systemd/system/plinth.service"
-install -D -m 0644 "$source_dir/controller/packaging/plinth.sysusers" "$root/usr/lib/sysusers.d/plinth.conf"
-systemd-sysusers --root="$root" >/dev/null 2>&1
-install -d -m 0755 "$root/srv/plinth/Images"
-cp "$build/volume/images/"* "$root/srv/plinth/Images/"
+cp "$deb" "$root/tmp/plinth.deb"
+if ! chroot "$root" dpkg -i /tmp/plinth.deb >"$work/dpkg.log" 2>&1; then
+  echo "systemd stage: dpkg -i of $deb failed:"
+  cat "$work/dpkg.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+rm -f "$root/tmp/plinth.deb"
+# The rows start it; at the boot its simulated lines are not there yet.
+chroot "$root" systemctl disable --quiet plinth.service
 
 # The stage's tools, where the service's user can run them (the build may be
 # in a home folder of mode 0700).
@@ -138,18 +138,14 @@ for tool in tmcl-sim pty-bridge tty-release plinth-ask; do
   install -m 0755 "$build/bin/$tool" "$root$tools/$tool"
 done
 
-# The simulated device: its lines are named under /run/plinth-stage.
-cat >"$root/etc/default/plinth" <<EOF
-PLINTH_ONBOARD_FLASH=/var/lib/plinth
-PLINTH_STATE_DIR=/var/lib/plinth/dumps
-PLINTH_MOUNTED_VOLUME=/srv/plinth
-PLINTH_COM1=/run/plinth-stage/console
-PLINTH_COM2=/run/plinth-stage/motors
-PLINTH_COM3=/run/plinth-stage/usb
-PLINTH_I2C=sim
-PLINTH_DISPLAY=headless
-PLINTH_LISTEN=127.0.0.1
-EOF
+# The simulated device, in the package's environment file as an operator
+# would change it: its lines are named under /run/plinth-stage.
+for setting in PLINTH_COM1=/run/plinth-stage/console PLINTH_COM2=/run/plinth-stage/motors \
+  PLINTH_COM3=/run/plinth-stage/usb PLINTH_I2C=sim PLINTH_DISPLAY=headless PLINTH_LISTEN=127.0.0.1; do
+  sed -i "/^${setting%%=*}=/d" "$root/etc/default/plinth"
+  echo "$setting" >>"$root/etc/default/plinth"
+done
+sed -i '/^DISPLAY=/d' "$root/etc/default/plinth"
 mkdir -p "$root/etc/systemd/system/plinth.service.d"
 cat >"$root/etc/systemd/system/plinth.service.d/stage.conf" <<EOF
 # What the simulated device differs in. Its lines are pseudo-terminals,
