@@ -90,8 +90,8 @@ sed 's/^/  | /' "$work/install.log"
 v1=$(version_of plinth)
 
 # ---------------------------------------------------------------- the service's files
-check "the user and group plinth exist" in_root getent passwd plinth >/dev/null
-in_root getent group plinth >/dev/null || fail "the group plinth exists"
+plinth_user() { in_root getent passwd plinth >/dev/null && in_root getent group plinth >/dev/null; }
+check "the user and group plinth exist" plinth_user
 state=$(in_root stat -c '%U:%G %a' /var/lib/plinth 2>/dev/null)
 check "the state folder /var/lib/plinth is plinth's own, 0700 ($state)" test "$state" = "plinth:plinth 700"
 
@@ -325,5 +325,5 @@ if [[ -z $left ]]; then
 else
   fail "dpkg -P leaves: $left"
 fi
-check "the user plinth stays after the purge" in_root getent passwd plinth >/dev/null
+check "the user and group plinth stay after the purge" plinth_user
 exit 0
