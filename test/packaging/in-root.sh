@@ -21,6 +21,8 @@ check() {
   shift
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
+# A command in the root, in the foreground (one started in the background is
+# started with chroot itself, so that its process id is the program's).
 in_root() { chroot "$R" "$@"; }
 # The environment a program started in the root gets, and no other.
 clean_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 HOME=/tmp/home)
@@ -64,14 +66,22 @@ wait_for() {
   done
 }
 
-mkdir -p "$R/tmp/debs" "$R/tmp/home"
+mkdir -p "$R/tmp/debs" "$R/tmp/home" "$R/tmp/xdg"
+chmod 0700 "$R/tmp/xdg"
 cp -r "$work/v1" "$work/v2" "$R/tmp/debs/"
 version_of() { in_root dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+# The root's paths of the packages of a build (v1, v2), in dependency order.
+debs_of() {
+  local p
+  for p in plinth mirelta-exam mirelta-pcupdater; do
+    (cd "$R/tmp/debs/$1" && printf '/tmp/debs/%s/%s\n' "$1" "${p}"_*.deb)
+  done
+}
 
 # ---------------------------------------------------------------- install
 echo "package-test: dpkg -i $(cd "$work/v1" && echo *.deb)"
-if in_root "${clean_env[@]}" DEBIAN_FRONTEND=noninteractive dpkg -i /tmp/debs/v1/plinth_*.deb \
-  /tmp/debs/v1/mirelta-exam_*.deb /tmp/debs/v1/mirelta-pcupdater_*.deb </dev/null >"$work/install.log" 2>&1; then
+mapfile -t debs < <(debs_of v1)
+if in_root "${clean_env[@]}" DEBIAN_FRONTEND=noninteractive dpkg -i "${debs[@]}" </dev/null >"$work/install.log" 2>&1; then
   pass "dpkg -i installs the three packages"
 else
   fail "dpkg -i installs the three packages"
@@ -80,8 +90,8 @@ sed 's/^/  | /' "$work/install.log"
 v1=$(version_of plinth)
 
 # ---------------------------------------------------------------- the service's files
-check "the user and group plinth exist" in_root getent passwd plinth >/dev/null
-in_root getent group plinth >/dev/null || fail "the group plinth exists"
+plinth_user() { in_root getent passwd plinth >/dev/null && in_root getent group plinth >/dev/null; }
+check "the user and group plinth exist" plinth_user
 state=$(in_root stat -c '%U:%G %a' /var/lib/plinth 2>/dev/null)
 check "the state folder /var/lib/plinth is plinth's own, 0700 ($state)" test "$state" = "plinth:plinth 700"
 
@@ -100,8 +110,13 @@ for group in $(grep -ho 'GROUP="[^"]*"' "${rules[@]}" | sed 's/GROUP="\(.*\)"/\1
 done
 check "the installed udev rules are well formed and name groups that exist${groups_missing:+ (missing:$groups_missing)}" \
   test $rc = 0 -a -z "$groups_missing"
-check "the PC tool's rule gives the tty to the seat's user and to dialout" \
-  grep -q 'TAG+="uaccess"' "$R/lib/udev/rules.d/70-mirelta-device.rules"
+# The rule's own lines, not its comments.
+tool_rule_grants() {
+  local rule
+  rule=$(grep -v '^[[:space:]]*#' "$R/lib/udev/rules.d/70-mirelta-device.rules" 2>/dev/null)
+  grep -q 'TAG+="uaccess"' <<<"$rule" && grep -q 'GROUP="dialout"' <<<"$rule"
+}
+check "the PC tool's rule gives the tty to the seat's user and to dialout" tool_rule_grants
 
 # ---------------------------------------------------------------- PLINTH as its unit starts it
 unit=$R/lib/systemd/system/plinth.service
@@ -114,11 +129,11 @@ echo "package-test: the unit starts $exec_start as $user:$group, umask $umask_va
 
 # The devices the udev rules would name: simulators on pseudo-terminals of
 # the root, given to the group plinth as the rules give the real ones.
-in_root setsid "$tools/tmcl-sim" --log=/run/tmcl-sim.log >"$R/run/com2.path" </dev/null 2>"$work/tmcl-sim.err" &
+chroot "$R" setsid "$tools/tmcl-sim" --log=/run/tmcl-sim.log >"$R/run/com2.path" </dev/null 2>"$work/tmcl-sim.err" &
 started+=($!)
-in_root setsid "$tools/pty-bridge" --path-file /run/com1.path </dev/null >/dev/null 2>"$work/com1.err" &
+chroot "$R" setsid "$tools/pty-bridge" --path-file /run/com1.path </dev/null >/dev/null 2>"$work/com1.err" &
 started+=($!)
-in_root setsid "$tools/pty-bridge" --path-file /run/com3.path --tcp 127.0.0.1:3690 </dev/null >/dev/null 2>"$work/com3.err" &
+chroot "$R" setsid "$tools/pty-bridge" --path-file /run/com3.path --tcp 127.0.0.1:3690 </dev/null >/dev/null 2>"$work/com3.err" &
 started+=($!)
 has_line() { [[ -s $1 ]]; }
 wait_for 10 has_line "$R/run/com2.path" && wait_for 10 has_line "$R/run/com1.path" && wait_for 10 has_line "$R/run/com3.path" ||
@@ -189,7 +204,7 @@ settings=$R/etc/mirelta-exam/Settings.ini
 for language in Deutsch Englisch; do
   sed -i "s/^language=.*/language=$language/" "$settings"
   before=$(grep -c 'filename (' "$work/plinth.log")
-  in_root "${clean_env[@]}" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/home \
+  chroot "$R" "${clean_env[@]}" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/xdg \
     /usr/bin/Mirelta_Exam /usr/share/mirelta-exam/templates/full-exam.vax </dev/null >"$work/exam-$language.log" 2>&1 &
   exam=$!
   started+=($exam)
@@ -215,7 +230,7 @@ done
 mkdir -p "$R/run/stick"
 mount -t tmpfs /dev/mirelta-test-stick "$R/run/stick"
 printf '[autorun]\r\nlabel=Corlane USB-Stick\r\n' >"$R/run/stick/Autorun.inf"
-in_root "${clean_env[@]}" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/home \
+chroot "$R" "${clean_env[@]}" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/xdg \
   /usr/bin/Mirelta_PCUpdater autostarStick lang_Deutsch </dev/null >"$work/pc-tool.log" 2>&1 &
 tool=$!
 started+=($tool)
@@ -235,6 +250,19 @@ else
 fi
 stop_started
 umount "$R/run/stick"
+# The override goes with the run: /run/systemd/system would tell the
+# maintainer scripts that systemd runs here.
+rm -rf "$R/run/systemd"
+
+# Nothing started in the root runs on.
+running=
+for proc in /proc/[0-9]*; do
+  if [[ $(readlink "$proc/root" 2>/dev/null) == "$R" ]]; then
+    running+=" ${proc#/proc/} ($(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null))"
+    kill -KILL "${proc#/proc/}" 2>/dev/null
+  fi
+done
+check "nothing started in the root runs on after its stop${running:+:$running}" test -z "$running"
 
 # ---------------------------------------------------------------- upgrade
 sed -i 's/^PLINTH_DISPLAY_WAIT=.*/PLINTH_DISPLAY_WAIT=75/' "$R/etc/default/plinth"
@@ -246,8 +274,8 @@ kept=(/etc/default/plinth /etc/mirelta-exam/Settings.ini /etc/mirelta-pcupdater/
 sums() { (cd "$R" && sha256sum "${@#/}" 2>&1); }
 sums "${kept[@]}" >"$work/kept.before"
 echo "package-test: dpkg -i $(cd "$work/v2" && echo *.deb) over $v1"
-if in_root "${clean_env[@]}" DEBIAN_FRONTEND=noninteractive dpkg -i /tmp/debs/v2/plinth_*.deb \
-  /tmp/debs/v2/mirelta-exam_*.deb /tmp/debs/v2/mirelta-pcupdater_*.deb </dev/null >"$work/upgrade.log" 2>&1; then
+mapfile -t debs < <(debs_of v2)
+if in_root "${clean_env[@]}" DEBIAN_FRONTEND=noninteractive dpkg -i "${debs[@]}" </dev/null >"$work/upgrade.log" 2>&1; then
   pass "dpkg -i of the higher version upgrades the three packages"
 else
   fail "dpkg -i of the higher version"
@@ -277,16 +305,25 @@ echo "package-test: dpkg -P plinth mirelta-exam mirelta-pcupdater"
 in_root "${clean_env[@]}" dpkg -P plinth mirelta-exam mirelta-pcupdater </dev/null >"$work/purge.log" 2>&1 ||
   fail "dpkg -P of the three packages"
 sed 's/^/  | /' "$work/purge.log"
-# What the root holds that the machine does not: only dpkg's own records
-# and logs, and the user plinth in the account files (Debian keeps system
-# users); a folder of the packages' name left is named too.
+# What the root holds that the machine does not: only dpkg's own records,
+# its log and the cache its man-db trigger refreshes, and the user plinth in
+# the account files (Debian keeps system users); a folder of the packages'
+# name left is named too. A cache a trigger wrote again as it was (the
+# desktop's MIME cache) is no difference.
+differs() {
+  local path
+  while IFS= read -r path; do
+    [[ -f $U/$path && ! -L $U/$path && -f /$path ]] && cmp -s "$U/$path" "/$path" && continue
+    echo "$path"
+  done
+}
 left=$(cd "$U" && { find . \( -type f -o -type l -o -type c \) -printf '%P\n'; find . -type d \( -iname '*plinth*' -o -iname '*mirelta*' \) -printf '%P/\n'; } |
-  grep -vE '^(etc/(passwd|group|shadow|gshadow)-?|etc/\.pwd\.lock|var/lib/dpkg/.*|var/log/(dpkg|alternatives)\.log|var/cache/debconf/.*|var/cache/ldconfig/aux-cache|etc/ld\.so\.cache)$' | sort)
+  differs | grep -vE '^(etc/(passwd|group|shadow|gshadow)-?|etc/\.pwd\.lock|var/lib/dpkg/.*|var/log/(dpkg|alternatives)\.log|var/cache/debconf/.*|var/cache/ldconfig/aux-cache|var/cache/man/index\.db|etc/ld\.so\.cache)$' | sort)
 echo "package-test: after the purge the root differs from the machine in: $(cd "$U" && find . \( -type f -o -type l -o -type c \) -printf '%P ' | sort)"
 if [[ -z $left ]]; then
   pass "dpkg -P leaves nothing of the packages but the user plinth"
 else
   fail "dpkg -P leaves: $left"
 fi
-check "the user plinth stays after the purge" in_root getent passwd plinth >/dev/null
+check "the user and group plinth stay after the purge" plinth_user
 exit 0

@@ -35,18 +35,18 @@ TEST_P(ProgramFolderOf, FollowsTheOverrideThePackageAndTheBinary) {
     }
     const QString override = *c.override ? root.filePath(QString::fromUtf8(c.override)) : QString();
 
-    const QString folder = programfolder::resolve(override, root.filePath(QStringLiteral("bin")), QString::fromUtf8(c.installed));
+    const QString folder =
+        programfolder::resolve(override, root.filePath(QStringLiteral("bin")), QString::fromUtf8(c.installed));
 
     EXPECT_EQ(folder.toStdString(), QDir::cleanPath(root.filePath(QString::fromUtf8(c.expected))).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgramFolderOf,
-    ::testing::Values(
-        Case{"BuildFolder", "", "../share/mirelta-exam", false, "bin"},
-        Case{"Installed", "", "../share/mirelta-exam", true, "share/mirelta-exam"},
-        Case{"OverrideBeatsThePackage", "demo/exam/", "../share/mirelta-exam", true, "demo/exam"},
-        Case{"NoPackagedFolderNamed", "", "", true, "bin"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramFolderOf,
+                         ::testing::Values(Case{"BuildFolder", "", "../share/mirelta-exam", false, "bin"},
+                                           Case{"Installed", "", "../share/mirelta-exam", true, "share/mirelta-exam"},
+                                           Case{"OverrideBeatsThePackage", "demo/exam/", "../share/mirelta-exam", true,
+                                                "demo/exam"},
+                                           Case{"NoPackagedFolderNamed", "", "", true, "bin"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

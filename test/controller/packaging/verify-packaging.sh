@@ -71,6 +71,11 @@ rules)
   op='(==|!=|\+=|-=|:=|=)'
   bad=0
   for rules in "$@"; do
+    if [[ ! -f $rules ]]; then
+      echo "$rules: no such file"
+      bad=1
+      continue
+    fi
     n=0
     while IFS= read -r line; do
       ((n++))
