@@ -3,8 +3,9 @@
 # same suite again under ASan and UBSan (build-asan/), and, where clang is
 # installed (under CI=true it must be), each fuzz target over its seed corpus
 # under libFuzzer (build-fuzz/); last the threaded tests under TSan
-# (build-tsan/). Extra arguments go to the ctest runs of the suite: ctest's
-# choice of tests alone (-R, -E, -L, -LE, --repeat until-fail:N, -V; see --help), any
+# (build-tsan/). After the plain suite, the three Debian packages are made
+# (build-deb/) and installed in a root of their own. Extra arguments go to
+# the ctest runs of the suite: ctest's choice of tests alone (-R, -E, -L, -LE, --repeat until-fail:N, -V; see --help), any
 # other is refused with exit code 2 before anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,12 +17,15 @@ case $ctest_selection_verdict in
     cat <<USAGE
 usage: ./test.sh $ctest_selection_usage
 Installs what is missing, builds and runs every test: the suite in build/,
+the Debian packages in build-deb/ (installed in a root of their own),
+PLINTH under systemd in a container (as root, with systemd-nspawn),
 PLINTH without Qt in build-noqt/, the suite under ASan and UBSan in
 build-asan/, the fuzz corpora in build-fuzz/ (where clang is installed) and
 the threaded tests under TSan in build-tsan/. Its arguments go to the ctest
 runs of the suite (build/ and build-asan/):
 $ctest_selection_help
-Setting: CI=true makes a missing clang an error, where the fuzz stage is
+Setting: CI=true makes a missing clang, and a systemd stage that cannot
+run (not root, no systemd-nspawn), an error, where either stage is
 otherwise left out with a line.
 USAGE
     exit 0
@@ -56,6 +60,20 @@ cmake --build build -j"$jobs"
 # without saying why (scripts/ctest-stage.py).
 scripts/ctest-stage.py build -j"$jobs" "$@"
 stage "suite passed"
+
+# The three Debian packages, made by the README's one command and installed,
+# run, upgraded, removed and purged for real in a root of the test's own
+# (test/packaging/); it ends with "N passed, N failed".
+test/packaging/package-stage.sh
+stage "packages made, installed, upgraded and purged"
+
+# PLINTH under a real systemd: a container booted from an overlay of / with
+# the plinth package installed, each row of the unit's promises tried as an operator
+# would (test/controller/packaging/systemd-stage.sh). It needs root and
+# systemd-nspawn; where either is missing it is left out with a line, and
+# under CI=true (where both are there) that is a fault.
+test/controller/packaging/systemd-stage.sh build build-deb/packages
+stage "PLINTH ran under systemd"
 
 # PLINTH and its tools build on a machine without Qt: configured with the Qt
 # programs left out, the build must not even look for it.

@@ -24,6 +24,8 @@ packages=(
   xvfb xauth xdotool x11-apps netpbm xserver-xephyr poppler-utils qt6-translations-l10n
   x11-xserver-utils
   e2fsprogs
+  libsystemd-dev systemd-container
+  ninja-build lintian desktop-file-utils file systemd
 )
 
 missing=()

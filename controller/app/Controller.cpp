@@ -114,7 +114,8 @@ void restartScreensaverTimer() {
 
 }  // namespace
 
-Controller::Controller() : message_(std::make_unique<LinkMessage>()) {}
+Controller::Controller(platform::ServiceManager& manager)
+    : notices_(manager), message_(std::make_unique<LinkMessage>()) {}
 
 Controller::~Controller() = default;
 
@@ -140,6 +141,10 @@ int Controller::run() {
         else
             waitForInput(state == State::Polling ? pollingWaitMs() : 0);
         if (stopRequested) return endWith(kExitQuit);
+        // The keep-alive comes from the loop's own passes only: a loop that
+        // hangs (in a command, a wait that never ends) goes silent, and its
+        // manager ends it.
+        if (state != State::StartUp) notices_.loopTurned(ServiceNotices::Clock::now());
         // The display thread has ended on it and logged it: the device
         // cannot test without its display, and its launcher starts it again.
         if (displayConnectionLost()) return endWith(kExitDisplayLost);
@@ -209,7 +214,10 @@ int Controller::startUp() {
     // the controller, or one coming back after a loss) is waited for here,
     // before anything listens: a client meets no port rather than a
     // controller without its display.
-    const WindowWait wait{std::chrono::seconds(displayWaitSeconds()), [] { return stopRequested.load(); }};
+    const int waitSeconds = displayWaitSeconds();
+    const WindowWait wait{
+        std::chrono::seconds(waitSeconds), [] { return stopRequested.load(); },
+        [this, waitSeconds](const std::string& displayName) { notices_.displayWaitBegins(displayName, waitSeconds); }};
     if (initDisplay(kExitDisplayLost, wait) != 0) {
         if (stopRequested) return endWith(kExitQuit);
         // The window came up, and its connection broke before the wait saw
@@ -218,6 +226,7 @@ int Controller::startUp() {
         logLine("[PLINTH] Failed to initialize display!!\r\n");
         return endWith(kExitStartup);
     }
+    notices_.displayUp();
     if (showStartImage() != 0) {
         if (displayConnectionLost()) return endWith(kExitDisplayLost);
         logLine("[PLINTH] Failed to load File from MountedVolume!!\r\n");
@@ -238,6 +247,7 @@ int Controller::startUp() {
 
     if (!listenOn(config.portnormal, normalListen_) || !listenOn(config.porttransfer, transferListen_))
         return endWith(kExitListen);
+    notices_.ready(config.portnormal, config.porttransfer);
 
     handlers_ = std::make_unique<DeviceHandlers>(motorPort_);
     dispatcher_ = std::make_unique<Dispatcher>(*handlers_, restartScreensaverTimer);
@@ -374,6 +384,7 @@ void Controller::waitForInput(int timeoutMs) {
 void Controller::forgetReadiness() { consoleReady_ = usbReady_ = normalReady_ = transferReady_ = false; }
 
 int Controller::endWith(int exitCode) {
+    notices_.stopping();
     shutdownController();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 // ports and the USB link, and the shut-down.
 #include <memory>
 
+#include "plinth/app/ServiceNotices.h"
 #include "plinth/dispatch/Dispatcher.h"
 #include "plinth/dispatch/DeviceHandlers.h"
 #include "plinth/links/TcpLink.h"
@@ -19,7 +20,8 @@ class MotorUnit;
 
 class Controller {
 public:
-    Controller();
+    // manager: where READY=1, the status text and the watchdog's keep-alive go.
+    explicit Controller(platform::ServiceManager& manager);
     ~Controller();
 
     // Runs the controller to its end; the result is the exit code.
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<MotorUnit> motors_;
     std::unique_ptr<Board> board_;
 
+    ServiceNotices notices_;
     std::unique_ptr<LinkMessage> message_;
     MessageSource source_ = SourceNormal;
     std::unique_ptr<DeviceHandlers> handlers_;

@@ -142,6 +142,7 @@ struct InnerDisplay::Impl {
             }
             if (told.insert(stateAndReason).second) {
                 logLine("[PLINTH] %s; waiting up to %lld s for it\r\n", stateAndReason.c_str(), boundSeconds);
+                if (!waiting && waitBegins) waitBegins(name);
                 waiting = true;
             }
             const Clock::time_point now = Clock::now();
@@ -215,6 +216,7 @@ struct InnerDisplay::Impl {
     int init(const WindowWait& wait) {
         if (thread.joinable() || windowCreated) return -1;
         waitBound = wait.bound.count() > 0 ? wait.bound : std::chrono::milliseconds(0);
+        waitBegins = wait.waitBegins;
         try {
             thread = std::thread([this] { displayThread(); });
         } catch (const std::system_error&) {
@@ -328,8 +330,9 @@ struct InnerDisplay::Impl {
     const std::string root;
 
     std::thread thread;
-    std::atomic<bool> windowCreated{false};  // the window is created once per display
-    std::chrono::milliseconds waitBound{0};  // set before the thread starts
+    std::atomic<bool> windowCreated{false};              // the window is created once per display
+    std::chrono::milliseconds waitBound{0};              // set before the thread starts
+    std::function<void(const std::string&)> waitBegins;  // likewise
 
     mutable std::mutex stateMutex;
     std::condition_variable stateChanged;

@@ -29,6 +29,9 @@ struct WindowWait {
     std::chrono::milliseconds bound{0};  // 0: not at all
     // Asked again and again while init waits; true ends the wait (init -1).
     std::function<bool()> stopRequested;
+    // Told on the display thread when the wait begins (the window system
+    // named is not there yet); may be empty.
+    std::function<void(const std::string& displayName)> waitBegins = nullptr;
 };
 
 // 0 thread and surface ready; -1 otherwise (once the display thread gave

@@ -1,9 +1,13 @@
 #include "plinth/log/Log.h"
 
+#include <atomic>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
+
+#include "plinth/log/LogLevel.h"
 
 namespace plinth {
 namespace {
@@ -16,12 +20,32 @@ LogSink& sinkSlot() {
     return sink;
 }
 
-void writeStderr(const std::string& line) {
+std::atomic<bool>& journalLevels() {
+    static std::atomic<bool> on{false};
+    return on;
+}
+
+// Each line of the text as it is, "\r\n" written as "\n"; for the journal,
+// each line begins with its level ("<3>"), which journald takes off.
+void writeStderr(const std::string& text) {
+    const bool levels = journalLevels();
     std::string out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
-        out.push_back(line[i]);
+    out.reserve(text.size() + 8);
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string_view line(text.data() + begin, end - begin);
+        std::string_view body = line;
+        if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+        if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+        if (levels) out += "<" + std::to_string(static_cast<int>(levelOf(body))) + ">";
+        out.append(body.data(), body.size());
+        if (end > begin && text[end - 1] == '\n')
+            out.push_back('\n');
+        else if (body.size() < line.size())
+            out.push_back('\r');  // a lone "\r" at the very end stays
+        begin = end;
     }
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
@@ -49,6 +73,8 @@ void logLine(const char* format, ...) {
     else
         writeStderr(line);
 }
+
+void setJournalLevels(bool on) { journalLevels() = on; }
 
 void setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(logMutex());

@@ -3,6 +3,7 @@
 // Lines go to stderr; tests install a sink to see the exact text.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace plinth {
 
@@ -14,5 +15,10 @@ void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // restores the default: stderr, with "\r\n" written as "\n".
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
+
+// Where stderr is the journal's stream: each line written there begins with
+// its level (LogLevel.h) as journald reads it ("<3>[PLINTH] ..."). Off by
+// default, as on a terminal or in the demo's log, where lines stay as they are.
+void setJournalLevels(bool on);
 
 }  // namespace plinth

@@ -39,6 +39,11 @@ and the disparity in seconds followed by M, or Neutral), and the
 controller's own and demo pictures
 (start.png, screensaver.png, Landolt_test.png, checker.png).
 The modules of PICTURE_MODULES add their families' pictures to both lists.
+
+    python3 draw_pictures.py icon FOLDER
+
+icon writes the exam program's desktop icon, mirelta-exam.png (128 x 128:
+a Landolt ring on a blue tile), which its package installs.
 """
 import math
 import os
@@ -1156,12 +1161,32 @@ def draw_gui(root, only):
             f.write(draw())
 
 
+# ---------------------------------------------------------------- desktop icon
+
+def program_icon():
+    size = 128
+    c = Canvas(size, size)
+    c.fill(rounded_rect(4, 4, 124, 124, 22), vertical((70, 140, 220), (24, 76, 150), 4, 124))
+    c.fill(circle(64, 64, 48), (255, 255, 255))
+    c.fill(landolt(64, 64, 34, 20), INK)
+    return c.encode()
+
+
 def main():
     args = sys.argv[1:]
-    if not args or args[0] not in ("gui", "device"):
+    if not args or args[0] not in ("gui", "device", "icon"):
         sys.stderr.write("usage: draw_pictures.py gui [resources folder [picture...]]\n"
-                         "       draw_pictures.py device FOLDER [picture...]\n")
+                         "       draw_pictures.py device FOLDER [picture...]\n"
+                         "       draw_pictures.py icon FOLDER\n")
         return 2
+    if args[0] == "icon":
+        if len(args) != 2:
+            sys.stderr.write("draw_pictures.py icon: one folder, nothing else\n")
+            return 2
+        os.makedirs(args[1], exist_ok=True)
+        with open(os.path.join(args[1], "mirelta-exam.png"), "wb") as f:
+            f.write(program_icon())
+        return 0
     if args[0] == "gui":
         root = args[1] if len(args) > 1 else os.path.dirname(os.path.abspath(__file__))
         draw_gui(root, set(args[2:]))

@@ -1,8 +1,9 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSettings>
+
+#include "programfolder/ProgramFolder.h"
 
 ProgramFolder::~ProgramFolder() = default;
 
@@ -14,9 +15,9 @@ QVariant ProgramFolder::setting(const QString& key, const QVariant& defaultValue
 }
 
 // MIRELTA_EXAM_FOLDER, when set, gives the demo and the end-to-end test a
-// folder (Settings.ini, Languages/, Images/) of their own.
+// folder (Settings.ini, Languages/, Images/) of their own; an installed
+// program reads its package's folder, whose Settings.ini is the one in /etc.
 QString ApplicationProgramFolder::path() const {
-    const QString override = qEnvironmentVariable("MIRELTA_EXAM_FOLDER");
-    if (!override.isEmpty()) return QDir::cleanPath(override);
-    return QCoreApplication::applicationDirPath();
+    return programfolder::resolve(qEnvironmentVariable("MIRELTA_EXAM_FOLDER"), QCoreApplication::applicationDirPath(),
+                                  QStringLiteral(MIRELTA_EXAM_INSTALLED_FOLDER));
 }

@@ -23,8 +23,9 @@ public:
     QVariant setting(const QString& key, const QVariant& defaultValue) const;
 };
 
-// The folder the program binary lies in; the environment variable
-// MIRELTA_EXAM_FOLDER, when set and not empty, stands in for it.
+// The folder the program binary lies in, or for an installed program its
+// package's folder (../share/mirelta-exam beside /usr/bin); the environment
+// variable MIRELTA_EXAM_FOLDER, when set and not empty, stands in for both.
 class ApplicationProgramFolder final : public ProgramFolder {
 public:
     QString path() const override;

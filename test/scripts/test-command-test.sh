@@ -20,7 +20,14 @@ cp "$repository/scripts/tsan.sh" "$repository/scripts/ctest-stage.py" "$reposito
 cp "$repository/test/sanitizers/env.sh" "$tree/test/sanitizers/"
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup.sh"
 : >"$tree/scripts/check-includes.py"
-chmod +x "$tree/scripts/setup.sh"
+# The package stage's own test counts its checks; here it stands in passing.
+mkdir -p "$tree/test/packaging"
+printf '#!/bin/sh\necho "1 passed, 0 failed"\n' >"$tree/test/packaging/package-stage.sh"
+chmod +x "$tree/scripts/setup.sh" "$tree/test/packaging/package-stage.sh"
+# The systemd stage boots a container: a stand-in that says it ran.
+mkdir -p "$tree/test/controller/packaging"
+printf '#!/bin/sh\necho "0 passed, 0 failed"\n' >"$tree/test/controller/packaging/systemd-stage.sh"
+chmod +x "$tree/test/controller/packaging/systemd-stage.sh"
 
 # Only the tools the command runs, so that clang is there only where a case
 # puts it; python3 as itself, not a version manager's shim.
@@ -90,6 +97,7 @@ run_command() {
 # The line of each folder's stage once it passed.
 declare -A passed_line=(
   [build]="test.sh: suite passed ("
+  [systemd]="test.sh: PLINTH ran under systemd"
   [build-asan]="test.sh: suite passed under ASan"
   [build-fuzz]="test.sh: fuzz corpora passed"
   [build-tsan]="test.sh: threaded tests passed"
@@ -102,6 +110,8 @@ fi
 for folder in "${!passed_line[@]}"; do
   grep -qF "${passed_line[$folder]}" "$work/out" || fail "no \"${passed_line[$folder]}\":"$'\n'"$(cat "$work/out")"
 done
+grep -qF "test.sh: packages made, installed, upgraded and purged (" "$work/out" ||
+  fail "the package stage did not run:"$'\n'"$(cat "$work/out")"
 
 for folder in build build-asan build-fuzz build-tsan; do
   for kind in none silent gtest-silent; do

@@ -1,7 +1,8 @@
 #include "pcupdater/window/UpdaterServices.h"
 
 #include <QCoreApplication>
-#include <QDir>
+
+#include "programfolder/ProgramFolder.h"
 
 #include "pcupdater/platform/volumes/StorageVolumes.h"
 
@@ -10,9 +11,10 @@ namespace pcupdater {
 const char* const kProgramFolderVariable = "PCUPDATER_PROGRAM_DIR";
 
 QString defaultProgramFolder() {
-    const QString folder = qEnvironmentVariable(kProgramFolderVariable);
-    if (!folder.isEmpty()) return QDir(folder).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    // An installed tool reads its package's folder (../lib/mirelta-pcupdater
+    // beside /usr/bin: the update data holds the device's programs).
+    return programfolder::resolve(qEnvironmentVariable(kProgramFolderVariable), QCoreApplication::applicationDirPath(),
+                                  QStringLiteral(MIRELTA_PCUPDATER_INSTALLED_FOLDER));
 }
 
 UpdaterServices realServices() {

@@ -104,10 +104,29 @@ bool PlinthRig::start() {
     };
     overrides.insert(overrides.end(), display.begin(), display.end());
     overrides.insert(overrides.end(), options_.environment.begin(), options_.environment.end());
-    // This process's environment without PLINTH's own variables, and with
-    // the overrides in place of what they name.
+    if (options_.journalStream) {
+        // The log file, made before PLINTH opens it (its open keeps the
+        // inode), named as the journal names the stream it gives a service.
+        const std::string logPath = root_.file("plinth.log");
+        const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        struct stat status {};
+        const bool known = fd >= 0 && ::fstat(fd, &status) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!known) return false;
+        overrides.push_back("JOURNAL_STREAM=" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino));
+    }
     testsupport::ChildProcess::Options run;
-    run.environment = testsupport::ChildEnvironment::inherited().unsetStartingWith("PLINTH_").set(overrides);
+    // This process's environment without PLINTH's own variables and what a
+    // service manager hands its service (a test run under one, such as a CI
+    // job that is a systemd unit, must not hand that on), with the
+    // overrides in place of what they name.
+    run.environment = testsupport::ChildEnvironment::inherited()
+                          .unsetStartingWith("PLINTH_")
+                          .unset("NOTIFY_SOCKET")
+                          .unset("WATCHDOG_USEC")
+                          .unset("WATCHDOG_PID")
+                          .unset("JOURNAL_STREAM")
+                          .set(overrides);
     const std::string plinth = installedPlinth();
     if (plinth.empty()) return false;
     run.argv = {plinth};

@@ -62,6 +62,9 @@ struct RigOptions {
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
     // one the rig sets itself.
     std::vector<std::string> environment;
+    // PLINTH's standard error (the rig's log) is named by JOURNAL_STREAM, as
+    // the journal's stream is for a service.
+    bool journalStream = false;
     // The state folder's name (PLINTH_STATE_DIR) in the rig's folder.
     std::string stateFolderName = "state";
 };

@@ -10,6 +10,10 @@ Plain Python (zlib, through common/pngwrite), in the style of the exam program's
 that it runs anywhere:
 
     python3 draw_updater_pictures.py [output folder]
+    python3 draw_updater_pictures.py icon FOLDER
+
+icon writes the tool's desktop icon alone, mirelta-pcupdater.png (128 x 128:
+the device and the cable's plug on a tile), which its package installs.
 
 Each picture is drawn at twice the size the forms show it (the labels scale
 their pictures) with 3 x 3 samples per pixel and transparent background.
@@ -220,7 +224,28 @@ def usb_device():
     return render(w, h, shapes)
 
 
+def program_icon():
+    size = 128
+    shapes = [(rounded_rect(4, 4, 124, 124, 22), vertical((240, 244, 248), (196, 204, 216), 4, 124))]
+    device(shapes, 46, 10)
+    shapes += [
+        (strokes([[(46, 96), (30, 104), (16, 112)]], 6), solid((60, 64, 72))),
+        (rounded_rect(10, 50, 34, 70, 5), vertical((90, 96, 108), (40, 44, 52), 50, 70)),
+        (rounded_rect(32, 54, 50, 66, 2), vertical((225, 228, 232), STEEL, 54, 66)),
+        (strokes([[(22, 70), (22, 84), (46, 96)]], 6), solid((60, 64, 72))),
+    ]
+    return render(size, size, shapes)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "icon":
+        if len(sys.argv) != 3:
+            sys.stderr.write("usage: draw_updater_pictures.py icon FOLDER\n")
+            return 2
+        os.makedirs(sys.argv[2], exist_ok=True)
+        with open(os.path.join(sys.argv[2], "mirelta-pcupdater.png"), "wb") as f:
+            f.write(program_icon())
+        return 0
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, draw in (("Mirelta_Logo.png", mirelta_logo), ("Corlane_logo.png", corlane_logo),
                        ("USBStick_Device.png", usb_stick_device), ("USB_Device.png", usb_device)):
@@ -229,4 +254,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
