@@ -162,6 +162,12 @@ std::string PlinthRig::installedPlinth() const {
         if (!fs::copy_file(XPROBE_BINARY, probe, error)) return {};
         fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, error);
         break;
+    case Probe::Installed: {
+        const fs::path helpers = fs::path(root_.file("libexec")) / "plinth";
+        fs::create_directories(helpers, error);
+        if (error || !fs::copy_file(XPROBE_BINARY, helpers / "plinth-xprobe", error)) return {};
+        break;
+    }
     case Probe::LetsInAlways: {
         std::ofstream script(probe);
         script << "#!/bin/sh\necho 0\nexec cat >/dev/null 2>&1\n";

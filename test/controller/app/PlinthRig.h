@@ -52,6 +52,7 @@ struct RigOptions {
         Missing,        // none
         NotExecutable,  // the build's, without its execute bits
         LetsInAlways,   // one that says "let in" without asking the server
+        Installed,      // the build's, none beside PLINTH but in ../libexec/plinth/, as the package puts it
     };
     Probe probe = Probe::Built;
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
