@@ -38,10 +38,11 @@ using Clock = std::chrono::steady_clock;
 // How often the question looks at the probe.
 constexpr std::chrono::milliseconds kLook{50};
 
-// The probe beside the running program (a build folder), else where the
-// package puts a helper only PLINTH runs (MIRELTA_XPROBE_INSTALLED, relative
-// to the program's folder: ../libexec/plinth beside /usr/bin); empty where
-// the program's own path is not known.
+// The probe beside the running program (a build folder; one there that
+// cannot be run is reported as such), else where the package puts a helper
+// only PLINTH runs (MIRELTA_XPROBE_INSTALLED, relative to the program's
+// folder: ../libexec/plinth beside /usr/bin); empty where the program's own
+// path is not known.
 std::string probePath() {
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -50,7 +51,7 @@ std::string probePath() {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
     const std::string beside = path.substr(0, slash + 1) + kProbeName;
-    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    if (::access(beside.c_str(), F_OK) == 0) return beside;
     return path.substr(0, slash + 1) + MIRELTA_XPROBE_INSTALLED;
 }
 

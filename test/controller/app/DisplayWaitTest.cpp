@@ -505,7 +505,8 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     EXPECT_EQ(rig.countInLog("Authorization required"), refusing ? 2u : 0u) << log;
     EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
     EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
-    const bool probeRuns = c.probe == RigOptions::Probe::Built || c.probe == RigOptions::Probe::LetsInAlways;
+    const bool probeRuns = c.probe == RigOptions::Probe::Built || c.probe == RigOptions::Probe::LetsInAlways ||
+                           c.probe == RigOptions::Probe::Installed;
     EXPECT_EQ(rig.countInLog("[PLINTH] The X server probe >"), probeRuns ? 0u : 1u) << log;
     if (!probeRuns) {
         const std::string why =
@@ -546,6 +547,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
                       SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
                       SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
+                      // Installed, the probe is a helper in ../libexec/plinth/.
+                      SettingCase{"ProbeInstalledRefusing", "x11", Probe::Installed, ServerState::Refusing},
                       // A server that lets the question in and stops before
                       // SDL connects: SDL's own start is what the bound
                       // ends, on a local socket and over TCP.

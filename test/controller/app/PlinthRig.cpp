@@ -178,6 +178,12 @@ std::string PlinthRig::installedPlinth() const {
         if (!script) return {};
         break;
     }
+    case Probe::Installed: {
+        const fs::path helpers = fs::path(root_.file("libexec")) / "plinth";
+        fs::create_directories(helpers, error);
+        if (error || !fs::copy_file(XPROBE_BINARY, helpers / "plinth-xprobe", error)) return {};
+        break;
+    }
     case Probe::LetsInAlways: {
         std::ofstream script(probe);
         script << "#!/bin/sh\necho 0\nexec cat >/dev/null 2>&1\n";

@@ -57,6 +57,7 @@ struct RigOptions {
         NotExecutable,  // the build's, without its execute bits
         LetsInAlways,   // one that says "let in" without asking the server
         SlowToStart,    // the build's, after some 3 s of work of its own (runnable all along)
+        Installed,      // the build's, none beside PLINTH but in ../libexec/plinth/, as the package puts it
     };
     Probe probe = Probe::Built;
     // Further variables of PLINTH's environment ("NAME=VALUE"), none of them
