@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "pcupdater/window/LanguageChanger.h"
 #include "pcupdater/window/PcUpdater.h"
 #include "ScriptedDevice.h"
 #include "pcupdater/window/Startup.h"
+#include "pcupdater/window/UpdaterServices.h"
+#include "TempFolder.h"
 #include "WindowRig.h"
 #include "ui_LanguageChanger.h"
 #include "ui_PcUpdater.h"
@@ -204,3 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The device's database goes where this user may write: the program folder
+// of a build or the demo, else the user's own data folder, as an installed
+// tool's folder belongs to root.
+TEST(ReceivedFolder, IsTheProgramFolderOnlyWhereItCanBeWritten) {
+    const testsupport::TempDir own("received");
+    const QString writable = QString::fromStdString(own.path());
+    EXPECT_EQ(pcupdater::receivedFolderFor(writable), writable);
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    ASSERT_FALSE(userData.isEmpty());
+    EXPECT_EQ(pcupdater::receivedFolderFor(writable + QStringLiteral("/not-there")), userData);
+}

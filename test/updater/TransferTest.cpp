@@ -431,6 +431,9 @@ struct DatabaseCase {
     std::vector<std::size_t> packets;
     QList<int> progress;
     qint64 stored;  // -1: no file
+    // Kept in a received folder of its own, not yet there (an installed
+    // tool's user folder), rather than in the program folder.
+    bool receivedElsewhere = false;
 };
 
 void PrintTo(const DatabaseCase& c, std::ostream* os) { *os << c.name; }
@@ -449,6 +452,8 @@ TEST_P(Database, IsReceivedIntoItsFile) {
     auto options = testOptions();
     options.maxAnnouncedBytes = 3000;
     LinkHarness h(device.path(), options);
+    const QString received = h.programFolder() + QStringLiteral("/user/data");
+    if (c.receivedElsewhere) h.link().setReceivedFolder(received);
     ASSERT_TRUE(h.open());
     h.link().sendTemplates();  // no templates: the link stays in its transfer
     ASSERT_TRUE(h.link().isTransferActive());
@@ -461,7 +466,7 @@ TEST_P(Database, IsReceivedIntoItsFile) {
         at += n;
     }
     device.send(reply);
-    const QString file = h.programFolder() + QStringLiteral("/OOOO.vdb");
+    const QString file = (c.receivedElsewhere ? received : h.programFolder()) + QStringLiteral("/OOOO.vdb");
     if (c.stored >= 0) {
         ASSERT_TRUE(eventually([&] { return h.log().contains(QStringLiteral("DATEN-TRANSFER FINISH")); }));
         EXPECT_EQ(readWhole(file), QByteArray(reinterpret_cast<const char*>(content.data()), c.stored));
@@ -469,6 +474,9 @@ TEST_P(Database, IsReceivedIntoItsFile) {
     } else {
         EXPECT_TRUE(eventually([&] { return h.log().contains(QStringLiteral("Announce of ")); }));
         EXPECT_FALSE(QFile::exists(file));
+    }
+    if (c.receivedElsewhere) {
+        EXPECT_FALSE(QFile::exists(h.programFolder() + QStringLiteral("/OOOO.vdb")));
     }
     EXPECT_EQ(h.recorder().progressValues(), c.progress);
 }
@@ -478,6 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Database,
                                            DatabaseCase{
                                                "MoreThanAnnounced", "2000", {1900, 1900}, {95, 100, 100}, 2000},
                                            DatabaseCase{"OnePacket", "10", {10}, {100, 100}, 10},
+                                           DatabaseCase{"IntoTheReceivedFolder", "10", {10}, {100, 100}, 10, true},
                                            DatabaseCase{"AboveTheConfiguredSize", "3001", {1900}, {}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -53,6 +53,11 @@ QString ZentraCom::programFolder() const {
     return programFolder_;
 }
 
+void ZentraCom::setReceivedFolder(const QString& folder) {
+    QMutexLocker lock(&folderMutex_);
+    receivedFolder_ = folder;
+}
+
 void ZentraCom::setDataFolder(const QString& folder) {
     QMutexLocker lock(&folderMutex_);
     dataFolder_ = folder;

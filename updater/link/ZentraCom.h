@@ -67,6 +67,9 @@ public:
     QString programFolder() const;
     void setDataFolder(const QString& folder);
     QString dataFolder() const;
+    // Where what the device sends is kept (its database); empty, the
+    // program's folder.
+    void setReceivedFolder(const QString& folder);
     // What the window shows as its status text: the link restores it after
     // the connection check's countdown.
     void noteStatusText(const QString& text);
@@ -213,6 +216,7 @@ private:
 
     QString dataPath(const QString& tail) const;
     QString programPath(const QString& tail) const;
+    QString receivedPath(const QString& tail) const;
     QStringList localFiles(const QString& folder, const QStringList& filters) const;
 
     const LinkOptions options_;
@@ -222,6 +226,7 @@ private:
     mutable std::mutex folderMutex_;
     QString programFolder_;
     QString dataFolder_;
+    QString receivedFolder_;
     QString statusText_;
     std::string devicePath_;
 

@@ -38,6 +38,13 @@ QString ZentraCom::programPath(const QString& tail) const {
     return programFolder_ + tail;
 }
 
+QString ZentraCom::receivedPath(const QString& tail) const {
+    QMutexLocker lock(&folderMutex_);
+    const QString folder = receivedFolder_.isEmpty() ? programFolder_ : receivedFolder_;
+    QDir().mkpath(folder);
+    return folder + tail;
+}
+
 QStringList ZentraCom::localFiles(const QString& folder, const QStringList& filters) const {
     const QDir dir(folder);
     if (!dir.exists()) {
@@ -420,7 +427,7 @@ void ZentraCom::onDatabase(const ComSubPacket& sub) {
         return;
     }
     emit progressChanged(100);
-    QFile file(programPath(kDatabaseFile));
+    QFile file(receivedPath(kDatabaseFile));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(rxBuffer.constData(), rxTotal);
     else

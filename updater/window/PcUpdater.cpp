@@ -89,6 +89,7 @@ void PcUpdater::connectLink() {
     link_ = new ZentraCom(this, false, std::move(finder), services_.linkOptions, services_.linkLog);
     link_->setProgramFolder(services_.programFolder);
     link_->setDataFolder(dataFolder);
+    link_->setReceivedFolder(services_.receivedFolder);
 
     connect(link_, &ZentraCom::devInfoRecv, this, &PcUpdater::setDevInfos);
     connect(link_, &ZentraCom::deviceFound, this, &PcUpdater::ConnectionOK);

@@ -1,6 +1,8 @@
 #include "pcupdater/window/UpdaterServices.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "programfolder/ProgramFolder.h"
 
@@ -17,9 +19,15 @@ QString defaultProgramFolder() {
                                   QStringLiteral(MIRELTA_PCUPDATER_INSTALLED_FOLDER));
 }
 
+QString receivedFolderFor(const QString& programFolder) {
+    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
 UpdaterServices realServices() {
     UpdaterServices services;
     services.programFolder = defaultProgramFolder();
+    services.receivedFolder = receivedFolderFor(services.programFolder);
     services.dialogs = std::make_shared<QtDialogs>();
     services.clock = std::make_shared<RealClock>();
     services.volumes = std::make_shared<platform::StorageVolumes>();

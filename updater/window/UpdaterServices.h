@@ -16,6 +16,10 @@ namespace pcupdater {
 
 struct UpdaterServices {
     QString programFolder;
+    // Where the device's database is kept: the program folder where this
+    // user may write there (a build folder, the demo's), else this user's
+    // own data folder, as an installed tool's folder is root's.
+    QString receivedFolder;
     std::shared_ptr<Dialogs> dialogs;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<const platform::VolumeList> volumes;
@@ -27,6 +31,7 @@ struct UpdaterServices {
 // demo, process tests); unset, it is the program file's own folder.
 extern const char* const kProgramFolderVariable;  // "PCUPDATER_PROGRAM_DIR"
 QString defaultProgramFolder();
+QString receivedFolderFor(const QString& programFolder);
 
 // Qt's dialogs, the real clock, the mounted volumes, the device's time-outs.
 UpdaterServices realServices();
