@@ -104,6 +104,9 @@ bool isInvisibleDriver(const char* driver) {
 std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns or jumps
 std::atomic<bool> connectionBroken{false};
 std::atomic<int> exitCodeOnLoss{1};
+// The loss's line as the log writes it to stderr (its level for the journal
+// too), made before any connection is open: the handler cannot call the log.
+std::atomic<const char*> lostLine{nullptr};
 // Set while the display thread is inside SDL: where a break found there
 // goes back to.
 thread_local std::jmp_buf* backFromSdl = nullptr;
@@ -115,19 +118,17 @@ thread_local std::jmp_buf* backFromSdl = nullptr;
 // (exit code lostExitCode), in a line that says what happened.
 enum class Cut { Nothing, Silence, Stop };
 std::atomic<Cut> startCut{Cut::Nothing};
-std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence
+std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence, as lostLine is made
 // Set while the display thread is in SDL's start.
 thread_local std::jmp_buf* backFromStart = nullptr;
 
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
-    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : nullptr;
-    char line[512];
-    std::size_t n = 0;
-    for (const char* c = said ? said : kConnectionLostLine; *c && n < sizeof(line); ++c)
-        if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
+    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : lostLine.load();
+    if (said == nullptr) said = "[PLINTH] Display connection lost\n";
+    const std::size_t n = std::strlen(said);
     for (std::size_t done = 0; done < n;) {
-        const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
+        const ssize_t written = ::write(STDERR_FILENO, said + done, n - done);
         if (written > 0)
             done += static_cast<std::size_t>(written);
         else if (written < 0 && errno != EINTR)
@@ -511,13 +512,19 @@ public:
     }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
+        if (!abandoned_) {
+            // No connection of SDL's is open yet, so no handler reads them meanwhile.
+            lostOnStderr_ = stderrForm(kConnectionLostLine);
+            silenceOnStderr_ = stderrForm(silenceLine_);
+            lostLine = lostOnStderr_.c_str();
+        }
         // Wayland's complaints from the first look at the drivers on.
         routeWaylandLog();
         bool toX11 = false;
         {
             // The look at drivers before x11 in SDL_VIDEODRIVER is a start of its own.
             std::optional<BoundedStart> look;
-            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceLine_);
+            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceOnStderr_);
             toX11 = sdlGoesToX11();
         }
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
@@ -565,7 +572,7 @@ public:
         // Over the whole start, the window's too: a server that goes
         // silent after SDL's own start would hold the window's.
         std::optional<BoundedStart> bound;
-        if (toX11) bound.emplace(quitFd_, server_, silenceLine_);
+        if (toX11) bound.emplace(quitFd_, server_, silenceOnStderr_);
         CreateResult result = CreateResult::Failed;
         // A host by name, which the probe has reached: SDL's start goes to
         // the address the probe reached, in figures, so that it waits on no
@@ -899,6 +906,9 @@ private:
     const std::string displayName_;  // DISPLAY, as PLINTH was given it
     const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
     const std::string silenceLine_;  // a start cut for the server's silence ends with it
+    // Both end lines as written straight to stderr (endOnLostConnection).
+    std::string lostOnStderr_;
+    std::string silenceOnStderr_;
     bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;

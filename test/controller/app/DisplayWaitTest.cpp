@@ -434,7 +434,7 @@ void PlinthDisplayWaitForX11::silentMidStart(const std::string& display, PlinthR
     EXPECT_EQ(rig.waitExit(30000), 6) << rig.log();
     const double took = secondsSince(started);
     const std::string log = rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] The window system for the display >" + display +
+    EXPECT_EQ(rig.countInLog("\n<3>[PLINTH] The window system for the display >" + display +
                              "< did not answer for 2 s during the start\n"),
               1u)
         << log;
@@ -478,6 +478,9 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     options.videoDriver = c.videoDriver;
     options.probe = c.probe;
     options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(kBoundSeconds)};
+    // The line of a silence mid-start is written where the log cannot be
+    // called: with its level, as the log's own lines, for the journal.
+    options.journalStream = c.server == ServerState::SilentMidStart;
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
