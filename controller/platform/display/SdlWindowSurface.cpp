@@ -561,10 +561,23 @@ public:
             case XServerVerdict::Refused: reason = answer.reason; return CreateResult::Refused;
             case XServerVerdict::NoAnswer: return CreateResult::NoAnswer;
             case XServerVerdict::NotAsked:
-                logOnce("[PLINTH] The X server probe failed (" + answer.reason + "): SDL asks the X server itself\r\n");
+                if (!server_.hostByName())
+                    logOnce("[PLINTH] The X server probe failed (" + answer.reason +
+                            "): SDL asks the X server itself\r\n");
                 break;
             case XServerVerdict::LetIn:
             case XServerVerdict::NotFound: break;
+            }
+            // A host by name that the probe did not reach: SDL would look the
+            // name up itself, bounded by nothing but the resolver (a silent
+            // name server would hold the start past every bound, and a stop
+            // with it). No server there yet, as far as the wait goes.
+            if (server_.hostByName() && XServerAddress::withHostAddress(displayName_, answer.peer).empty()) {
+                reason = answer.verdict == XServerVerdict::NotFound ? "no X server was reached at its host by name"
+                         : answer.verdict == XServerVerdict::NotAsked
+                             ? "the X server probe failed (" + answer.reason + "), and its host's name is not looked up without it"
+                             : "the X server probe did not tell the address of its host by name";
+                return CreateResult::NoWindowSystem;
             }
         }
         // Before SDL opens its connections: a break found at any time is ours.

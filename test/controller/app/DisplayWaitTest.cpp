@@ -366,6 +366,40 @@ TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
     EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
 }
 
+// A host by name that the probe did not reach (one that no name server
+// knows): SDL is not started on it, as its own look-up of the name is bounded
+// by nothing but the resolver. The wait waits for it as for any server not
+// there, to its bound or to a stop.
+TEST_F(PlinthDisplayWait, AHostByNameNotReachedIsWaitedForWithoutSdl) {
+    const std::string display = "nosuch.invalid:5";
+    const std::string state = "[PLINTH] No window system for the display >" + display + "<";
+    const std::string reason = "no X server was reached at its host by name";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "a stop during the wait" : "to the wait's bound");
+        RigOptions options;
+        options.windowOn = display;
+        options.environment = {std::string("PLINTH_DISPLAY_WAIT=") + (stop ? "60" : "2")};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        const std::string waiting = state + ": " + reason + "; waiting up to " + (stop ? "60" : "2") + " s for it\n";
+        ASSERT_TRUE(rig.waitForLog(waiting, 20000)) << rig.log();
+        if (stop) {
+            rig.signal(SIGTERM);
+            EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+            EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+            EXPECT_EQ(rig.countInLog(state + ": the wait ends with the shut-down\n"), 1u) << rig.log();
+        } else {
+            EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
+            EXPECT_EQ(rig.countInLog(state + " within 2 s: " + reason + "\n"), 1u) << rig.log();
+        }
+        const std::string log = rig.log();
+        EXPECT_EQ(rig.countInLog(waiting), 1u) << log;
+        // SDL's own words for a server it did not find: it was not started.
+        EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
+    }
+}
+
 }  // namespace
 
 namespace {
