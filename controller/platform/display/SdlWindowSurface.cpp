@@ -67,7 +67,8 @@ std::vector<std::string> askedDrivers() {
 // Whether SDL_VIDEODRIVER names the driver of that name.
 bool driverAsked(std::string_view driver) {
     for (const std::string& name : askedDrivers())
-        if (!name.empty() && name.size() == driver.size() && ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
+        if (!name.empty() && name.size() == driver.size() &&
+            ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
             return true;
     return false;
 }
@@ -310,7 +311,8 @@ std::string peerName(int fd) {
     char text[INET6_ADDRSTRLEN] = "";
     if (peer.ss_family == AF_UNIX) {
         const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
-        const std::size_t size = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+        const std::size_t size =
+            length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
         std::string path(local->sun_path, size);
         if (!path.empty() && path.front() == '\0') path.front() = '@';
         while (!path.empty() && path.back() == '\0') path.pop_back();
@@ -346,9 +348,10 @@ void logOnce(const std::string& line);
 // ends, the X library gives the connection up, and SDL's start fails; and
 // it goes on watching, so that a connection the start opens later is
 // bounded the same way. A start that waits on something else (a Wayland
-// compositor that SDL looks at first, a name server) has a line name it. The grace lets a start on a server that answers
-// end by itself at a stop; one cut then leaves SDL where it met the break
-// (throughStart). Once the start has come up (finish), nothing is cut.
+// compositor that SDL looks at first, a name server) has a line name it.
+// The grace lets a start on a server that answers end by itself at a stop;
+// one cut then leaves SDL where it met the break (throughStart). Once the
+// start has come up (finish), nothing is cut.
 class BoundedStart {
 public:
     // On the thread that starts SDL. server and silenceLine outlive it.
@@ -430,8 +433,8 @@ private:
             // shut down under them.
             std::string named;
             for (const int fd : others) named += (named.empty() ? ">" : ", >") + quotedPath(peerName(fd)) + "<";
-            logOnce("[PLINTH] The display's start has had no answer for " + std::to_string(kAnswerBound.count() / 1000) +
-                    " s from " + named + ", not the X server\r\n");
+            logOnce("[PLINTH] The display's start has had no answer for " +
+                    std::to_string(kAnswerBound.count() / 1000) + " s from " + named + ", not the X server\r\n");
         }
         if (cuts.empty()) return true;
         // Told before the break it brings is met: a stop's cut stays one.
@@ -575,7 +578,8 @@ public:
             if (server_.hostByName() && XServerAddress::withHostAddress(displayName_, answer.peer).empty()) {
                 reason = answer.verdict == XServerVerdict::NotFound ? "no X server was reached at its host by name"
                          : answer.verdict == XServerVerdict::NotAsked
-                             ? "the X server probe failed (" + answer.reason + "), and its host's name is not looked up without it"
+                             ? "the X server probe failed (" + answer.reason +
+                                   "), and its host's name is not looked up without it"
                              : "the X server probe did not tell the address of its host by name";
                 return CreateResult::NoWindowSystem;
             }
@@ -915,14 +919,14 @@ private:
     }
 
     const int lostExitCode_;
-    const int quitFd_;  // an eventfd, readable once requestQuit has been called
+    const int quitFd_;               // an eventfd, readable once requestQuit has been called
     const std::string displayName_;  // DISPLAY, as PLINTH was given it
     const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
     const std::string silenceLine_;  // a start cut for the server's silence ends with it
     // Both end lines as written straight to stderr (endOnLostConnection).
     std::string lostOnStderr_;
     std::string silenceOnStderr_;
-    bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again
+    bool abandoned_ = false;  // a stop's cut broke SDL's start: SDL is not used again
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;

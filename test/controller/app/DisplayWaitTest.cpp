@@ -568,33 +568,33 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
 using Probe = RigOptions::Probe;
 INSTANTIATE_TEST_SUITE_P(
     Settings, PlinthDisplayWaitForX11,
-    ::testing::Values(SettingCase{"X11Refusing", "x11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
-                      SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
-                      SettingCase{"AfterWaylandRefusing", "wayland,x11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"AfterWaylandStopped", "wayland,x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"AfterNoSuchDriverStopped", "nosuch,Wayland,x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
-                      SettingCase{"TrailingCommaStopped", "x11,", Probe::Built, ServerState::Stopped},
-                      SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
-                      SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
-                      SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
-                      SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
-                      // A server that lets the question in and stops before
-                      // SDL connects: SDL's own start is what the bound
-                      // ends, on a local socket and over TCP.
-                      SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
-                      SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
-                      SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
-                      SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120},
-                      // Silent past the server's greetings, in SDL's start,
-                      // and at the window's creation.
-                      SettingCase{"SilentAfter20KB", "x11", Probe::Built, ServerState::SilentMidStart, 10, {20000, false}},
-                      SettingCase{"SilentAtTheWindowsCreation", "x11", Probe::Built, ServerState::SilentMidStart, 10,
-                                  {0, true}}),
+    ::testing::Values(
+        SettingCase{"X11Refusing", "x11", Probe::Built, ServerState::Refusing},
+        SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
+        SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
+        SettingCase{"AfterWaylandRefusing", "wayland,x11", Probe::Built, ServerState::Refusing},
+        SettingCase{"AfterWaylandStopped", "wayland,x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"AfterNoSuchDriverStopped", "nosuch,Wayland,x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
+        SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
+        SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
+        SettingCase{"TrailingCommaStopped", "x11,", Probe::Built, ServerState::Stopped},
+        SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
+        SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
+        SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
+        SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
+        // A server that lets the question in and stops before
+        // SDL connects: SDL's own start is what the bound
+        // ends, on a local socket and over TCP.
+        SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
+        SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
+        SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
+        SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120},
+        // Silent past the server's greetings, in SDL's start,
+        // and at the window's creation.
+        SettingCase{"SilentAfter20KB", "x11", Probe::Built, ServerState::SilentMidStart, 10, {20000, false}},
+        SettingCase{"SilentAtTheWindowsCreation", "x11", Probe::Built, ServerState::SilentMidStart, 10, {0, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // PLINTH on a server that lets its question in and then stops answering:
