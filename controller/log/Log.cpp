@@ -27,7 +27,7 @@ std::atomic<bool>& journalLevels() {
 
 // Each line of the text as it is, "\r\n" written as "\n"; for the journal,
 // each line begins with its level ("<3>"), which journald takes off.
-void writeStderr(const std::string& text) {
+std::string formForStderr(const std::string& text) {
     const bool levels = journalLevels();
     std::string out;
     out.reserve(text.size() + 8);
@@ -47,10 +47,17 @@ void writeStderr(const std::string& text) {
             out.push_back('\r');  // a lone "\r" at the very end stays
         begin = end;
     }
+    return out;
+}
+
+void writeStderr(const std::string& text) {
+    const std::string out = formForStderr(text);
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
 }  // namespace
+
+std::string stderrForm(const std::string& text) { return formForStderr(text); }
 
 void logLine(const char* format, ...) {
     va_list args;

@@ -21,4 +21,10 @@ void setLogSink(LogSink sink);
 // default, as on a terminal or in the demo's log, where lines stay as they are.
 void setJournalLevels(bool on);
 
+// The text exactly as the default sink writes it to stderr now: each line
+// with its level where levels are on, "\r\n" as "\n". For a line that is
+// written where the log cannot be called (a handler that ends the process),
+// made beforehand.
+std::string stderrForm(const std::string& text);
+
 }  // namespace plinth

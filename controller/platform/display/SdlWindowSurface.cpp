@@ -67,7 +67,8 @@ std::vector<std::string> askedDrivers() {
 // Whether SDL_VIDEODRIVER names the driver of that name.
 bool driverAsked(std::string_view driver) {
     for (const std::string& name : askedDrivers())
-        if (!name.empty() && name.size() == driver.size() && ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
+        if (!name.empty() && name.size() == driver.size() &&
+            ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
             return true;
     return false;
 }
@@ -104,6 +105,9 @@ bool isInvisibleDriver(const char* driver) {
 std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns or jumps
 std::atomic<bool> connectionBroken{false};
 std::atomic<int> exitCodeOnLoss{1};
+// The loss's line as the log writes it to stderr (its level for the journal
+// too), made before any connection is open: the handler cannot call the log.
+std::atomic<const char*> lostLine{nullptr};
 // Set while the display thread is inside SDL: where a break found there
 // goes back to.
 thread_local std::jmp_buf* backFromSdl = nullptr;
@@ -115,19 +119,17 @@ thread_local std::jmp_buf* backFromSdl = nullptr;
 // (exit code lostExitCode), in a line that says what happened.
 enum class Cut { Nothing, Silence, Stop };
 std::atomic<Cut> startCut{Cut::Nothing};
-std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence
+std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence, as lostLine is made
 // Set while the display thread is in SDL's start.
 thread_local std::jmp_buf* backFromStart = nullptr;
 
 // Only write and _exit: the handler may run at any point of any thread.
 [[noreturn]] void endOnLostConnection() {
-    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : nullptr;
-    char line[512];
-    std::size_t n = 0;
-    for (const char* c = said ? said : kConnectionLostLine; *c && n < sizeof(line); ++c)
-        if (*c != '\r') line[n++] = *c;  // as the log writes it to stderr
+    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : lostLine.load();
+    if (said == nullptr) said = "[PLINTH] Display connection lost\n";
+    const std::size_t n = std::strlen(said);
     for (std::size_t done = 0; done < n;) {
-        const ssize_t written = ::write(STDERR_FILENO, line + done, n - done);
+        const ssize_t written = ::write(STDERR_FILENO, said + done, n - done);
         if (written > 0)
             done += static_cast<std::size_t>(written);
         else if (written < 0 && errno != EINTR)
@@ -309,7 +311,8 @@ std::string peerName(int fd) {
     char text[INET6_ADDRSTRLEN] = "";
     if (peer.ss_family == AF_UNIX) {
         const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
-        const std::size_t size = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+        const std::size_t size =
+            length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
         std::string path(local->sun_path, size);
         if (!path.empty() && path.front() == '\0') path.front() = '@';
         while (!path.empty() && path.back() == '\0') path.pop_back();
@@ -345,9 +348,10 @@ void logOnce(const std::string& line);
 // ends, the X library gives the connection up, and SDL's start fails; and
 // it goes on watching, so that a connection the start opens later is
 // bounded the same way. A start that waits on something else (a Wayland
-// compositor that SDL looks at first, a name server) has a line name it. The grace lets a start on a server that answers
-// end by itself at a stop; one cut then leaves SDL where it met the break
-// (throughStart). Once the start has come up (finish), nothing is cut.
+// compositor that SDL looks at first, a name server) has a line name it.
+// The grace lets a start on a server that answers end by itself at a stop;
+// one cut then leaves SDL where it met the break (throughStart). Once the
+// start has come up (finish), nothing is cut.
 class BoundedStart {
 public:
     // On the thread that starts SDL. server and silenceLine outlive it.
@@ -429,8 +433,8 @@ private:
             // shut down under them.
             std::string named;
             for (const int fd : others) named += (named.empty() ? ">" : ", >") + quotedPath(peerName(fd)) + "<";
-            logOnce("[PLINTH] The display's start has had no answer for " + std::to_string(kAnswerBound.count() / 1000) +
-                    " s from " + named + ", not the X server\r\n");
+            logOnce("[PLINTH] The display's start has had no answer for " +
+                    std::to_string(kAnswerBound.count() / 1000) + " s from " + named + ", not the X server\r\n");
         }
         if (cuts.empty()) return true;
         // Told before the break it brings is met: a stop's cut stays one.
@@ -511,13 +515,19 @@ public:
     }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
+        if (!abandoned_) {
+            // No connection of SDL's is open yet, so no handler reads them meanwhile.
+            lostOnStderr_ = stderrForm(kConnectionLostLine);
+            silenceOnStderr_ = stderrForm(silenceLine_);
+            lostLine = lostOnStderr_.c_str();
+        }
         // Wayland's complaints from the first look at the drivers on.
         routeWaylandLog();
         bool toX11 = false;
         {
             // The look at drivers before x11 in SDL_VIDEODRIVER is a start of its own.
             std::optional<BoundedStart> look;
-            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceLine_);
+            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceOnStderr_);
             toX11 = sdlGoesToX11();
         }
         // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
@@ -554,10 +564,24 @@ public:
             case XServerVerdict::Refused: reason = answer.reason; return CreateResult::Refused;
             case XServerVerdict::NoAnswer: return CreateResult::NoAnswer;
             case XServerVerdict::NotAsked:
-                logOnce("[PLINTH] The X server probe failed (" + answer.reason + "): SDL asks the X server itself\r\n");
+                if (!server_.hostByName())
+                    logOnce("[PLINTH] The X server probe failed (" + answer.reason +
+                            "): SDL asks the X server itself\r\n");
                 break;
             case XServerVerdict::LetIn:
             case XServerVerdict::NotFound: break;
+            }
+            // A host by name that the probe did not reach: SDL would look the
+            // name up itself, bounded by nothing but the resolver (a silent
+            // name server would hold the start past every bound, and a stop
+            // with it). No server there yet, as far as the wait goes.
+            if (server_.hostByName() && XServerAddress::withHostAddress(displayName_, answer.peer).empty()) {
+                reason = answer.verdict == XServerVerdict::NotFound ? "no X server was reached at its host by name"
+                         : answer.verdict == XServerVerdict::NotAsked
+                             ? "the X server probe failed (" + answer.reason +
+                                   "), and its host's name is not looked up without it"
+                             : "the X server probe did not tell the address of its host by name";
+                return CreateResult::NoWindowSystem;
             }
         }
         // Before SDL opens its connections: a break found at any time is ours.
@@ -565,7 +589,7 @@ public:
         // Over the whole start, the window's too: a server that goes
         // silent after SDL's own start would hold the window's.
         std::optional<BoundedStart> bound;
-        if (toX11) bound.emplace(quitFd_, server_, silenceLine_);
+        if (toX11) bound.emplace(quitFd_, server_, silenceOnStderr_);
         CreateResult result = CreateResult::Failed;
         // A host by name, which the probe has reached: SDL's start goes to
         // the address the probe reached, in figures, so that it waits on no
@@ -895,11 +919,14 @@ private:
     }
 
     const int lostExitCode_;
-    const int quitFd_;  // an eventfd, readable once requestQuit has been called
+    const int quitFd_;               // an eventfd, readable once requestQuit has been called
     const std::string displayName_;  // DISPLAY, as PLINTH was given it
     const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
     const std::string silenceLine_;  // a start cut for the server's silence ends with it
-    bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again
+    // Both end lines as written straight to stderr (endOnLostConnection).
+    std::string lostOnStderr_;
+    std::string silenceOnStderr_;
+    bool abandoned_ = false;  // a stop's cut broke SDL's start: SDL is not used again
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;

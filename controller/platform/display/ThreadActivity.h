@@ -41,7 +41,7 @@ public:
 private:
     ThreadActivity(int status, Clock::time_point ifUnknown);
     struct Sample {
-        bool busy = false;  // running, runnable, or in an uninterruptible wait
+        bool busy = false;           // running, runnable, or in an uninterruptible wait
         std::uint64_t switches = 0;  // voluntary and not
         bool read = false;
     };

@@ -22,6 +22,9 @@ public:
     // display names no host by name or numeric is no address.
     static std::string withHostAddress(const std::string& display, const std::string& numeric);
 
+    // Whether the display names its host by name (which is not looked up here).
+    bool hostByName() const { return anyHost_; }
+
     // Whether a socket whose peer is this address is connected to that
     // server.
     bool isPeer(const sockaddr* peer, socklen_t length) const;

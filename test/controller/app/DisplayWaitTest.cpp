@@ -366,6 +366,40 @@ TEST_F(PlinthDisplayWait, SigtermDuringTheWaitEndsItPromptly) {
     EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
 }
 
+// A host by name that the probe did not reach (one that no name server
+// knows): SDL is not started on it, as its own look-up of the name is bounded
+// by nothing but the resolver. The wait waits for it as for any server not
+// there, to its bound or to a stop.
+TEST_F(PlinthDisplayWait, AHostByNameNotReachedIsWaitedForWithoutSdl) {
+    const std::string display = "nosuch.invalid:5";
+    const std::string state = "[PLINTH] No window system for the display >" + display + "<";
+    const std::string reason = "no X server was reached at its host by name";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "a stop during the wait" : "to the wait's bound");
+        RigOptions options;
+        options.windowOn = display;
+        options.environment = {std::string("PLINTH_DISPLAY_WAIT=") + (stop ? "60" : "2")};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        const std::string waiting = state + ": " + reason + "; waiting up to " + (stop ? "60" : "2") + " s for it\n";
+        ASSERT_TRUE(rig.waitForLog(waiting, 20000)) << rig.log();
+        if (stop) {
+            rig.signal(SIGTERM);
+            EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+            EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+            EXPECT_EQ(rig.countInLog(state + ": the wait ends with the shut-down\n"), 1u) << rig.log();
+        } else {
+            EXPECT_EQ(rig.waitExit(30000), 1) << rig.log();
+            EXPECT_EQ(rig.countInLog(state + " within 2 s: " + reason + "\n"), 1u) << rig.log();
+        }
+        const std::string log = rig.log();
+        EXPECT_EQ(rig.countInLog(waiting), 1u) << log;
+        // SDL's own words for a server it did not find: it was not started.
+        EXPECT_EQ(rig.countInLog("not available"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -434,7 +468,7 @@ void PlinthDisplayWaitForX11::silentMidStart(const std::string& display, PlinthR
     EXPECT_EQ(rig.waitExit(30000), 6) << rig.log();
     const double took = secondsSince(started);
     const std::string log = rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] The window system for the display >" + display +
+    EXPECT_EQ(rig.countInLog("\n<3>[PLINTH] The window system for the display >" + display +
                              "< did not answer for 2 s during the start\n"),
               1u)
         << log;
@@ -478,6 +512,9 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     options.videoDriver = c.videoDriver;
     options.probe = c.probe;
     options.environment = {"PLINTH_DISPLAY_WAIT=" + std::to_string(kBoundSeconds)};
+    // The line of a silence mid-start is written where the log cannot be
+    // called: with its level, as the log's own lines, for the journal.
+    options.journalStream = c.server == ServerState::SilentMidStart;
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
@@ -532,35 +569,35 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
 using Probe = RigOptions::Probe;
 INSTANTIATE_TEST_SUITE_P(
     Settings, PlinthDisplayWaitForX11,
-    ::testing::Values(SettingCase{"X11Refusing", "x11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
-                      SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
-                      SettingCase{"AfterWaylandRefusing", "wayland,x11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"AfterWaylandStopped", "wayland,x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"AfterNoSuchDriverStopped", "nosuch,Wayland,x11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
-                      SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
-                      SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
-                      SettingCase{"TrailingCommaStopped", "x11,", Probe::Built, ServerState::Stopped},
-                      SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
-                      SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
-                      SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
-                      SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
-                      // Installed, the probe is a helper in ../libexec/plinth/.
-                      SettingCase{"ProbeInstalledRefusing", "x11", Probe::Installed, ServerState::Refusing},
-                      // A server that lets the question in and stops before
-                      // SDL connects: SDL's own start is what the bound
-                      // ends, on a local socket and over TCP.
-                      SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
-                      SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
-                      SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
-                      SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120},
-                      // Silent past the server's greetings, in SDL's start,
-                      // and at the window's creation.
-                      SettingCase{"SilentAfter20KB", "x11", Probe::Built, ServerState::SilentMidStart, 10, {20000, false}},
-                      SettingCase{"SilentAtTheWindowsCreation", "x11", Probe::Built, ServerState::SilentMidStart, 10,
-                                  {0, true}}),
+    ::testing::Values(
+        SettingCase{"X11Refusing", "x11", Probe::Built, ServerState::Refusing},
+        SettingCase{"X11Stopped", "x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"ThenWaylandRefusing", "x11,wayland", Probe::Built, ServerState::Refusing},
+        SettingCase{"ThenWaylandStopped", "x11,wayland", Probe::Built, ServerState::Stopped},
+        SettingCase{"AfterWaylandRefusing", "wayland,x11", Probe::Built, ServerState::Refusing},
+        SettingCase{"AfterWaylandStopped", "wayland,x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"AfterNoSuchDriverStopped", "nosuch,Wayland,x11", Probe::Built, ServerState::Stopped},
+        SettingCase{"CapitalsRefusing", "X11", Probe::Built, ServerState::Refusing},
+        SettingCase{"CapitalsStopped", "X11", Probe::Built, ServerState::Stopped},
+        SettingCase{"TrailingCommaRefusing", "x11,", Probe::Built, ServerState::Refusing},
+        SettingCase{"TrailingCommaStopped", "x11,", Probe::Built, ServerState::Stopped},
+        SettingCase{"ProbeMissingRefusing", "x11", Probe::Missing, ServerState::Refusing},
+        SettingCase{"ProbeMissingStopped", "x11", Probe::Missing, ServerState::Stopped},
+        SettingCase{"ProbeNotExecutableRefusing", "x11", Probe::NotExecutable, ServerState::Refusing},
+        SettingCase{"ProbeNotExecutableStopped", "x11", Probe::NotExecutable, ServerState::Stopped},
+        // Installed, the probe is a helper in ../libexec/plinth/.
+        SettingCase{"ProbeInstalledRefusing", "x11", Probe::Installed, ServerState::Refusing},
+        // A server that lets the question in and stops before
+        // SDL connects: SDL's own start is what the bound
+        // ends, on a local socket and over TCP.
+        SettingCase{"LetInThenStopped", "x11", Probe::LetsInAlways, ServerState::Stopped},
+        SettingCase{"LetInThenStoppedOverTcp", "x11", Probe::LetsInAlways, ServerState::Stopped, 30},
+        SettingCase{"AnsweringLate30ms", "x11", Probe::Built, ServerState::AnsweringLate, 30},
+        SettingCase{"AnsweringLate120ms", "x11", Probe::Built, ServerState::AnsweringLate, 120},
+        // Silent past the server's greetings, in SDL's start,
+        // and at the window's creation.
+        SettingCase{"SilentAfter20KB", "x11", Probe::Built, ServerState::SilentMidStart, 10, {20000, false}},
+        SettingCase{"SilentAtTheWindowsCreation", "x11", Probe::Built, ServerState::SilentMidStart, 10, {0, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // PLINTH on a server that lets its question in and then stops answering:

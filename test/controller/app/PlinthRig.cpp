@@ -86,9 +86,12 @@ bool PlinthRig::start() {
     if (!options_.windowOn.empty()) {
         // SDL on that X server alone: no Wayland, no other server's
         // credentials, and no session bus for libdbus to start through it.
-        display = {
-            "PLINTH_DISPLAY=window", "DISPLAY=" + options_.windowOn,      "SDL_VIDEODRIVER=" + options_.videoDriver,
-            "WAYLAND_DISPLAY=" + options_.waylandDisplay, "XAUTHORITY=" + options_.xauthority, "DBUS_SESSION_BUS_ADDRESS=" + options_.sessionBus};
+        display = {"PLINTH_DISPLAY=window",
+                   "DISPLAY=" + options_.windowOn,
+                   "SDL_VIDEODRIVER=" + options_.videoDriver,
+                   "WAYLAND_DISPLAY=" + options_.waylandDisplay,
+                   "XAUTHORITY=" + options_.xauthority,
+                   "DBUS_SESSION_BUS_ADDRESS=" + options_.sessionBus};
     }
     std::vector<std::string> overrides = {
         "PLINTH_ONBOARD_FLASH=" + root_.file("flash"),

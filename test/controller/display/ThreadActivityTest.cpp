@@ -73,8 +73,17 @@ TEST(ThreadActivity, AThreadAsleepIsQuietOneBusyIsNot) {
         bool quiet;
     } cases[] = {
         // Asleep throughout: the span passes with no run.
-        {"asleep", [](const std::atomic<bool>& done) { while (!done) std::this_thread::sleep_for(2s); }, true},
-        {"running", [](const std::atomic<bool>& done) { while (!done) {} }, false},
+        {"asleep",
+         [](const std::atomic<bool>& done) {
+             while (!done) std::this_thread::sleep_for(2s);
+         },
+         true},
+        {"running",
+         [](const std::atomic<bool>& done) {
+             while (!done) {
+             }
+         },
+         false},
         // Woken now and again, as by a peer's answers.
         {"woken", sleepUntilDone, false},
         // The parent of a vfork waits uninterruptibly (state D) until its
