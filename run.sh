@@ -26,14 +26,8 @@ set -euo pipefail
 # It takes no arguments, its settings being the environment's: an argument
 # is a help request or a mistake, and neither starts anything.
 run_usage='usage: ./run.sh [-h | --help]   (no arguments; its settings are environment variables, see --help)'
-if (($# > 0)); then
-  unknown=()
-  for argument in "$@"; do
-    [[ $argument == -h || $argument == --help ]] || { unknown=("$argument"); break; }
-  done
-  if ((${#unknown[@]} == 0)); then
-    cat <<USAGE
-$run_usage
+source "$(dirname "$0")/scripts/script-arguments.sh"
+IFS= read -r -d '' run_help <<USAGE || true
 Installs what is missing, builds into build/ and starts the demo device on
 simulated hardware: the screen, PLINTH under its supervisor, the motor
 module, the links and the exam program. "q" or Ctrl-C stops it.
@@ -51,14 +45,9 @@ Settings (environment variables):
 The command and transfer ports are portnormal and porttransfer in
 demo/flash/zentra.conf. See README.md.
 USAGE
-    exit 0
-  fi
-  {
-    printf 'run.sh: unknown argument %q\n' "${unknown[0]}"
-    echo "$run_usage"
-  } >&2
-  exit 2
-fi
+arguments_usage run.sh "$run_usage" "${run_help%$'\n'}"
+arguments_help "$@"
+(($# == 0)) || arguments_refuse_word "$1"
 
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -441,14 +430,21 @@ run_step cp -f "$build/volume/images/"* "$demo/volume/Images/"
 demo_stop_on_exit run.sh
 trap 'demo_stop_all; unlock_demo' EXIT
 
+# Waits for FILE, written by the program started last ($!) once it is
+# ready: up to SECONDS (10) on the clock since boot, and not past that
+# program's end (the screen bounds its own start, and says why it failed).
 wait_for_file() {
-  local tries
-  for ((tries = 0; tries < ${3:-100}; tries++)); do
-    [[ -s "$1" ]] && return 0
+  local pid=$! up deadline
+  read -r up _ </proc/uptime
+  deadline=$((10#${up//./} + ${3:-10} * 100))
+  until [[ -s "$1" ]]; do
+    read -r up _ </proc/uptime
+    if ((10#${up//./} >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+      echo "run.sh: $2 did not start" >&2
+      exit 1
+    fi
     sleep 0.05
   done
-  echo "run.sh: $2 did not start" >&2
-  exit 1
 }
 
 # Every program runs in a session of its own (setsid): Ctrl-C on this
@@ -466,7 +462,7 @@ if [[ -z "$screen_mode" ]]; then
 fi
 RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- {user_lock}>&- &
 demo_started $!
-wait_for_file "$demo/screen/display" "the X screen" 200
+wait_for_file "$demo/screen/display" "the X screen" 70
 read -r DISPLAY <"$demo/screen/display"
 export DISPLAY
 export XAUTHORITY="$demo/screen/Xauthority"

@@ -25,9 +25,15 @@
 # Usage: SCREEN_GRAB=build/bin/screen-grab demo-screen.sh DIR
 set -uo pipefail
 
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/script-arguments.sh"
+arguments_usage demo-screen.sh "usage: [RUN_SCREEN=xvfb|xephyr] [SCREEN_GRAB=TOOL] demo-screen.sh [-h | --help] DIR"
+arguments_help "$@"
 if (($# != 1)); then
-  echo "usage: demo-screen.sh DIR" >&2
-  exit 2
+  arguments_refuse "it takes one folder, not $#"
+elif [[ $1 == -* ]]; then
+  arguments_refuse_word "$1"
 fi
 dir=$1
 
@@ -36,8 +42,6 @@ dir=$1
 # set, is taken by bash for that program's, which did not end by it, and
 # lost. And no command substitution runs once they are set: a trap that
 # runs during one may be lost too (scripts/own-traps.sh).
-here=${BASH_SOURCE[0]%/*}
-[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 source "$here/own-traps.sh"
 server=0
 server_start=""

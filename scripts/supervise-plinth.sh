@@ -34,7 +34,9 @@
 #                            [--pid-file FILE] PROGRAM [ARGUMENT]...
 set -uo pipefail
 
-usage="usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
+source "$(dirname "${BASH_SOURCE[0]}")/script-arguments.sh"
+arguments_usage supervise-plinth.sh "usage: supervise-plinth.sh [-h | --help] [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
+arguments_help "$@"
 peer_program=""
 peer_listen=""
 tty_release=""
@@ -45,13 +47,11 @@ while (($# > 0)); do
     --restart-listen) peer_listen="${2:-}"; shift 2 ;;
     --tty-release) tty_release="${2:-}"; shift 2 ;;
     --pid-file) pid_file="${2:-}"; shift 2 ;;
+    -*) arguments_refuse_word "$1" ;;
     *) break ;;
   esac
 done
-if (($# == 0)); then
-  echo "$usage" >&2
-  exit 2
-fi
+(($# > 0)) || arguments_refuse "no PROGRAM to run"
 if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
 source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 
