@@ -67,6 +67,8 @@ root=$(pwd)
 
 build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
+# Absolute, as run.sh makes it: a folder named "-demo" is no option of a tool.
+[[ "$demo" == /* ]] || demo="$root/$demo"
 usb_port="${RUN_USB_PORT:-3690}"
 jobs=$(nproc 2>/dev/null || echo 4)
 bin="$build/bin"
