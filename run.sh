@@ -385,13 +385,26 @@ except OSError:
 # the socket was bound under is not looked up, as Qt binds it under a
 # temporary one and renames it.
 pid = struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0]
+# Whether it is an exam program, by the program it runs: any other that
+# listens there (a plain listener) is named as what it is.
 try:
-    print("process id %d, %s" % (pid, os.readlink("/proc/%d/exe" % pid)))
+    program = os.readlink("/proc/%d/exe" % pid)
+    print("exam" if os.path.basename(program) == "Mirelta_Exam" else "other")
+    print("process id %d, %s" % (pid, program))
 except OSError:
+    print("unknown")
     print("process id %d" % pid)
 PROBE
-  read -r exam_holder <"$demo/exam-holder" || true
+  local kind=""
+  { read -r kind && read -r exam_holder; } <"$demo/exam-holder" || true
   rm -f "$demo/exam-holder"
+  if [[ $kind == other ]]; then
+    {
+      echo "run.sh: a program answers on the exam program's socket $exam_socket ($exam_holder), and it is not the exam program"
+      echo "run.sh: this demo's exam program would take it for one that runs and end at once: nothing was started; end that program first (kill -TERM its process id)"
+    } >&2
+    return 1
+  fi
   {
     echo "run.sh: an exam program already runs for this user (it answers on $exam_socket; ${exam_holder:-its process not found})"
     echo "run.sh: this demo's would end at once, as one exam program runs at a time: nothing was started; close that one first (Escape on its window, or kill -TERM its process id)"

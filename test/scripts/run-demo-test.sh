@@ -465,11 +465,34 @@ run_demo "$work/demo-2" >"$work/hand.out" 2>"$work/hand.err"
 session=$!
 expect_refused "$work/hand"
 text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u); process id $by_hand, "
-[[ -z "$real_exam" ]] || text+="$(readlink -f "$by_hand_program"))"
+[[ -n "$real_exam" ]] && text+="$(readlink -f "$by_hand_program"))" ||
+  text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $by_hand, "
 grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err" "$work/by-hand.log")"
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 by_hand=0
+
+case_name="a program that is not the exam program listens on its socket: a demo is refused, naming it as what it is"
+rm -f "$work/tmp/Mirelta_Exam-$(id -u)"
+python3 -c '
+import socket, sys, time
+guard = socket.socket(socket.AF_UNIX)
+guard.bind(sys.argv[1])
+guard.listen()
+print("listens", flush=True)
+time.sleep(1000)
+' "$work/tmp/Mirelta_Exam-$(id -u)" "$work" >"$work/listener.log" 2>&1 &
+by_hand=$!
+wait_for_text "$work/listener.log" listens line
+run_demo "$work/demo-3" >"$work/listener.out" 2>"$work/listener.err"
+session=$!
+expect_refused "$work/listener"
+text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $by_hand, $(readlink -f /proc/$by_hand/exe)), and it is not the exam program"
+grep -qxF -- "$text" "$work/listener.err" || fail "no \"$text\":"$'\n'"$(cat "$work/listener.err")"
+kill "$by_hand"
+wait "$by_hand" 2>/dev/null
+by_hand=0
+rm -rf "$work/demo-3" "$work/tmp/Mirelta_Exam-$(id -u)"
 
 case_name="a demo folder that run.sh made: git leaves all of it out"
 if command -v git >/dev/null; then
