@@ -186,6 +186,56 @@ run_step() {
   step=0
   return "$status"
 }
+# The build's output, copied to its log and, until a stop, to the output
+# (by a copier of its own, which a Ctrl-C to run.sh's group leaves be).
+build_copier=0
+build_log=""
+build_step() {
+  local status=0 tries
+  build_log="$demo/build.log"
+  : >"$build_log"
+  exec {build_out}> >(
+    trap '' INT HUP
+    quiet=0
+    trap 'quiet=1' USR1
+    while :; do
+      got=0
+      IFS= read -r line || got=$?
+      if ((got == 0)) || [[ -n $line ]]; then
+        printf '%s\n' "$line" >>"$build_log"
+        ((quiet)) || printf '%s\n' "$line" 2>/dev/null || true
+      fi
+      # A read that the stop's USR1 cut short goes on.
+      ((got == 0 || got > 128)) || break
+    done
+  )
+  build_copier=$!
+  # As run_step, the output the step's alone: a trap that runs meanwhile
+  # speaks on run.sh's own.
+  "$@" <&0 {demo_lock}>&- {user_lock}>&- >&"$build_out" 2>&1 &
+  step=$!
+  read_start "$step" || true
+  step_start=$proc_start
+  wait "$step" || status=$?
+  step=0
+  exec {build_out}>&-
+  end_copier
+  return "$status"
+}
+# The copier's end, once it has copied the rest: bounded, where a program
+# the build left holds its input open; then reaped, so that nothing of
+# run.sh's outlives it.
+end_copier() {
+  local tries
+  ((build_copier > 0)) || return 0
+  for ((tries = 0; tries < 100; tries++)); do
+    kill -0 "$build_copier" 2>/dev/null || break
+    sleep 0.02
+  done
+  ((tries < 100)) || kill -KILL "$build_copier" 2>/dev/null || true
+  wait "$build_copier" 2>/dev/null || true
+  build_copier=0
+}
 watchdog=0
 watchdog_start=""
 run_record="$demo/run-$$.programs"
@@ -197,8 +247,16 @@ run_mark=""
 unlock_demo() {
   trap_is_ours EXIT || return 0
   trap '' INT TERM HUP
+  # A build that is stopped: what its tools say of their end ("Terminated",
+  # "Error 2") goes to its log alone, and run.sh says the stop once.
+  if ((build_copier > 0)); then kill -USR1 "$build_copier" 2>/dev/null || true; fi
   if ((step > 0)) && signal_group_same TERM "$step" "$step_start"; then
     end_within run.sh "the start's step" "$step" "$step_start" 5 signal_group_same || true
+    if ((build_copier > 0)); then
+      exec {build_out}>&-
+      end_copier
+      demo_say "run.sh: the build was stopped; its output is in $build_log"
+    fi
   fi
   # What the step or a program started and left (a build's compilers, a
   # PLINTH whose supervisor had to be killed).
@@ -431,7 +489,7 @@ if ./scripts/build-configured.sh "$build" "$root" RelWithDebInfo; then
   echo "run.sh: building into $build (configured from these sources already)"
 else
   echo "run.sh: configuring and building into $build"
-  run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab zentra-conf)
 exam_program=0
@@ -443,7 +501,7 @@ if grep -qw Mirelta_Exam "$demo/targets"; then
   exam_program=1
 fi
 rm -f "$demo/targets"
-run_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+build_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 if ! read_conf_ports built; then
   echo "run.sh: the build left no $bin/zentra-conf, which tells the ports of $conf; nothing was started" >&2
   exit 1

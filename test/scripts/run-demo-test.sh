@@ -620,6 +620,12 @@ for how in "SIGTERM to run.sh" "the README's stop line"; do
   fi
   expect_session_end run.sh 143 "$(cat "$work/compile.err")"
   ! compiling || fail "a compiler is left:"$'\n'"$(pgrep -a -f -- "$work/slow/slow.cpp")"
+  # The build tool's words of its end stay in the build's log; run.sh says
+  # the stop once.
+  said=$(grep -cxF "run.sh: the build was stopped; its output is in $demo/build.log" "$work/compile.err")
+  ((said == 1)) || fail "the stop of the build said $said times:"$'\n'"$(cat "$work/compile.err")"
+  ! grep -qE "Terminated|Error [0-9]" "$work/compile.out" "$work/compile.err" ||
+    fail "the build tool's noise reached the user:"$'\n'"$(cat "$work/compile.out" "$work/compile.err")"
   expect_nothing_left
   expect_no_id "$demo"
 done
