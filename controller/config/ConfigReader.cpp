@@ -100,8 +100,8 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
                 config.*k.integer = kDefaults.*k.integer;
                 // A number read off the front of other text is not what its
                 // writer meant: say so, rather than call its prefix out of range.
-                logLine("[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n", quotedText(value).c_str(), k.name,
-                        isWholeInteger(value) ? "out of range" : "not a number", config.*k.integer);
+                logLine("[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n", quotedText(value).c_str(),
+                        k.name, isWholeInteger(value) ? "out of range" : "not a number", config.*k.integer);
             }
             logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: exam-language [-h | --help] FOLDER   (the exam program's folder, its Settings.ini)\n";
+constexpr const char* kUsage =
+    "usage: exam-language [-h | --help] FOLDER   (the exam program's folder, its Settings.ini)\n";
 
 class GivenFolder final : public ProgramFolder {
 public:
