@@ -26,14 +26,8 @@ set -euo pipefail
 # It takes no arguments, its settings being the environment's: an argument
 # is a help request or a mistake, and neither starts anything.
 run_usage='usage: ./run.sh [-h | --help]   (no arguments; its settings are environment variables, see --help)'
-if (($# > 0)); then
-  unknown=()
-  for argument in "$@"; do
-    [[ $argument == -h || $argument == --help ]] || { unknown=("$argument"); break; }
-  done
-  if ((${#unknown[@]} == 0)); then
-    cat <<USAGE
-$run_usage
+source "$(dirname "$0")/scripts/script-arguments.sh"
+IFS= read -r -d '' run_help <<USAGE || true
 Installs what is missing, builds into build/ and starts the demo device on
 simulated hardware: the screen, PLINTH under its supervisor, the motor
 module, the links and the exam program. "q" or Ctrl-C stops it.
@@ -51,14 +45,9 @@ Settings (environment variables):
 The command and transfer ports are portnormal and porttransfer in
 demo/flash/zentra.conf. See README.md.
 USAGE
-    exit 0
-  fi
-  {
-    printf 'run.sh: unknown argument %q\n' "${unknown[0]}"
-    echo "$run_usage"
-  } >&2
-  exit 2
-fi
+arguments_usage run.sh "$run_usage" "${run_help%$'\n'}"
+arguments_help "$@"
+(($# == 0)) || arguments_refuse_word "$1"
 
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -197,6 +186,56 @@ run_step() {
   step=0
   return "$status"
 }
+# The build's output, copied to its log and, until a stop, to the output
+# (by a copier of its own, which a Ctrl-C to run.sh's group leaves be).
+build_copier=0
+build_log=""
+build_step() {
+  local status=0 tries
+  build_log="$demo/build.log"
+  : >"$build_log"
+  exec {build_out}> >(
+    trap '' INT HUP
+    quiet=0
+    trap 'quiet=1' USR1
+    while :; do
+      got=0
+      IFS= read -r line || got=$?
+      if ((got == 0)) || [[ -n $line ]]; then
+        printf '%s\n' "$line" >>"$build_log"
+        ((quiet)) || printf '%s\n' "$line" 2>/dev/null || true
+      fi
+      # A read that the stop's USR1 cut short goes on.
+      ((got == 0 || got > 128)) || break
+    done
+  )
+  build_copier=$!
+  # As run_step, the output the step's alone: a trap that runs meanwhile
+  # speaks on run.sh's own.
+  "$@" <&0 {demo_lock}>&- {user_lock}>&- >&"$build_out" 2>&1 &
+  step=$!
+  read_start "$step" || true
+  step_start=$proc_start
+  wait "$step" || status=$?
+  step=0
+  exec {build_out}>&-
+  end_copier
+  return "$status"
+}
+# The copier's end, once it has copied the rest: bounded, where a program
+# the build left holds its input open; then reaped, so that nothing of
+# run.sh's outlives it.
+end_copier() {
+  local tries
+  ((build_copier > 0)) || return 0
+  for ((tries = 0; tries < 100; tries++)); do
+    kill -0 "$build_copier" 2>/dev/null || break
+    sleep 0.02
+  done
+  ((tries < 100)) || kill -KILL "$build_copier" 2>/dev/null || true
+  wait "$build_copier" 2>/dev/null || true
+  build_copier=0
+}
 watchdog=0
 watchdog_start=""
 run_record="$demo/run-$$.programs"
@@ -208,8 +247,16 @@ run_mark=""
 unlock_demo() {
   trap_is_ours EXIT || return 0
   trap '' INT TERM HUP
+  # A build that is stopped: what its tools say of their end ("Terminated",
+  # "Error 2") goes to its log alone, and run.sh says the stop once.
+  if ((build_copier > 0)); then kill -USR1 "$build_copier" 2>/dev/null || true; fi
   if ((step > 0)) && signal_group_same TERM "$step" "$step_start"; then
     end_within run.sh "the start's step" "$step" "$step_start" 5 signal_group_same || true
+    if ((build_copier > 0)); then
+      exec {build_out}>&-
+      end_copier
+      demo_say "run.sh: the build was stopped; its output is in $build_log"
+    fi
   fi
   # What the step or a program started and left (a build's compilers, a
   # PLINTH whose supervisor had to be killed).
@@ -242,19 +289,41 @@ conf="$demo/flash/zentra.conf"
 # that a file run.sh would read otherwise (a key twice, a value PLINTH
 # counts as its default) cannot split the table and the exam program from
 # where PLINTH listens. Before the build they are known only from a tool an
-# earlier build left (1 where there is none), and then again from the one
-# just built.
+# earlier build left (1 where there is none, or where it does not run: a
+# tool cut short, which the build makes again), and then again from the one
+# just built, which must tell them.
 read_conf_ports() {
   command_port=""
   transfer_port=""
   [[ -x "$bin/zentra-conf" ]] || return 1
-  if ! run_step "$bin/zentra-conf" "$conf" portnormal porttransfer >"$demo/conf-ports" ||
+  local line
+  command_refused=""
+  transfer_refused=""
+  if ! run_step "$bin/zentra-conf" --log "$conf" portnormal porttransfer >"$demo/conf-ports" 2>"$demo/conf-ports.log" ||
     ! { read -r command_port && read -r transfer_port; } <"$demo/conf-ports"; then
-    rm -f "$demo/conf-ports"
+    command_port=""
+    transfer_port=""
+    if [[ ${1:-} == built ]]; then
+      # Why it did not run, without the reader's own lines.
+      while IFS= read -r line; do
+        [[ $line == "[PLINTH] "* ]] || printf '%s\n' "$line" >&2
+      done <"$demo/conf-ports.log"
+    fi
+    rm -f "$demo/conf-ports" "$demo/conf-ports.log"
+    [[ ${1:-} == built ]] || return 1
     echo "run.sh: $bin/zentra-conf could not tell the ports of $conf; nothing was started" >&2
     exit 1
   fi
-  rm -f "$demo/conf-ports"
+  # PLINTH's words on a port value it refused, for the table: which value,
+  # what is wrong with it, and the port used instead.
+  while IFS= read -r line; do
+    line=${line%$'\r'}
+    case $line in
+      "[PLINTH] Value >"*"< of portnormal "*) command_refused=${line#"[PLINTH] "} ;;
+      "[PLINTH] Value >"*"< of porttransfer "*) transfer_refused=${line#"[PLINTH] "} ;;
+    esac
+  done <"$demo/conf-ports.log"
+  rm -f "$demo/conf-ports" "$demo/conf-ports.log"
 }
 bin="$build/bin"
 read_conf_ports || true
@@ -374,13 +443,26 @@ except OSError:
 # the socket was bound under is not looked up, as Qt binds it under a
 # temporary one and renames it.
 pid = struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0]
+# Whether it is an exam program, by the program it runs: any other that
+# listens there (a plain listener) is named as what it is.
 try:
-    print("process id %d, %s" % (pid, os.readlink("/proc/%d/exe" % pid)))
+    program = os.readlink("/proc/%d/exe" % pid)
+    print("exam" if os.path.basename(program) == "Mirelta_Exam" else "other")
+    print("process id %d, %s" % (pid, program))
 except OSError:
+    print("unknown")
     print("process id %d" % pid)
 PROBE
-  read -r exam_holder <"$demo/exam-holder" || true
+  local kind=""
+  { read -r kind && read -r exam_holder; } <"$demo/exam-holder" || true
   rm -f "$demo/exam-holder"
+  if [[ $kind == other ]]; then
+    {
+      echo "run.sh: a program answers on the exam program's socket $exam_socket ($exam_holder), and it is not the exam program"
+      echo "run.sh: this demo's exam program would take it for one that runs and end at once: nothing was started; end that program first (kill -TERM its process id)"
+    } >&2
+    return 1
+  fi
   {
     echo "run.sh: an exam program already runs for this user (it answers on $exam_socket; ${exam_holder:-its process not found})"
     echo "run.sh: this demo's would end at once, as one exam program runs at a time: nothing was started; close that one first (Escape on its window, or kill -TERM its process id)"
@@ -407,7 +489,7 @@ if ./scripts/build-configured.sh "$build" "$root" RelWithDebInfo; then
   echo "run.sh: building into $build (configured from these sources already)"
 else
   echo "run.sh: configuring and building into $build"
-  run_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=(PLINTH tmcl-sim device_pictures pty-bridge restart-peer tty-release screen-grab zentra-conf)
 exam_program=0
@@ -415,12 +497,12 @@ exam_program=0
 # one may be lost (scripts/own-traps.sh).
 run_step cmake --build "$build" --target help >"$demo/targets" 2>/dev/null || true
 if grep -qw Mirelta_Exam "$demo/targets"; then
-  targets+=(Mirelta_Exam)
+  targets+=(Mirelta_Exam exam-language)
   exam_program=1
 fi
 rm -f "$demo/targets"
-run_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
-if ! read_conf_ports; then
+build_step setsid cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+if ! read_conf_ports built; then
   echo "run.sh: the build left no $bin/zentra-conf, which tells the ports of $conf; nothing was started" >&2
   exit 1
 fi
@@ -441,14 +523,21 @@ run_step cp -f "$build/volume/images/"* "$demo/volume/Images/"
 demo_stop_on_exit run.sh
 trap 'demo_stop_all; unlock_demo' EXIT
 
+# Waits for FILE, written by the program started last ($!) once it is
+# ready: up to SECONDS (10) on the clock since boot, and not past that
+# program's end (the screen bounds its own start, and says why it failed).
 wait_for_file() {
-  local tries
-  for ((tries = 0; tries < ${3:-100}; tries++)); do
-    [[ -s "$1" ]] && return 0
+  local pid=$! up deadline
+  read -r up _ </proc/uptime
+  deadline=$((10#${up//./} + ${3:-10} * 100))
+  until [[ -s "$1" ]]; do
+    read -r up _ </proc/uptime
+    if ((10#${up//./} >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+      echo "run.sh: $2 did not start" >&2
+      exit 1
+    fi
     sleep 0.05
   done
-  echo "run.sh: $2 did not start" >&2
-  exit 1
 }
 
 # Every program runs in a session of its own (setsid): Ctrl-C on this
@@ -465,8 +554,9 @@ if [[ -z "$screen_mode" ]]; then
   if [[ -n "$user_display" ]]; then screen_mode=xephyr; else screen_mode=xvfb; fi
 fi
 RUN_SCREEN="$screen_mode" SCREEN_GRAB="$bin/screen-grab" setsid ./scripts/demo-screen.sh "$demo/screen" </dev/null {demo_lock}>&- {user_lock}>&- &
-demo_started $!
-wait_for_file "$demo/screen/display" "the X screen" 200
+# Each named as the table names it, for the watchdog's lines.
+demo_started $! "" screen
+wait_for_file "$demo/screen/display" "the X screen" 70
 read -r DISPLAY <"$demo/screen/display"
 export DISPLAY
 export XAUTHORITY="$demo/screen/Xauthority"
@@ -475,19 +565,19 @@ export QT_QPA_PLATFORM=xcb
 
 # COM2: the simulated TMCL motor module; its first output line is its terminal.
 setsid "$bin/tmcl-sim" --log="$demo/tmcl-sim.log" >"$demo/tmcl-sim.path" </dev/null {demo_lock}>&- {user_lock}>&- &
-demo_started $!
+demo_started $! "" "motors (COM2), tmcl-sim"
 wait_for_file "$demo/tmcl-sim.path" tmcl-sim
 read -r com2 <"$demo/tmcl-sim.path"
 
 # COM3: the USB link, raw packet bytes on a local TCP port.
 setsid "$bin/pty-bridge" --path-file "$demo/com3.path" --tcp "127.0.0.1:$usb_port" </dev/null {demo_lock}>&- {user_lock}>&- &
-demo_started $!
+demo_started $! "" "USB link (COM3), pty-bridge"
 wait_for_file "$demo/com3.path" "the USB link bridge"
 
 # COM1: the debug console, on this terminal (which it reads, not being in
 # the terminal's session, without any job-control stop).
 setsid "$bin/pty-bridge" --path-file "$demo/com1.path" <&0 {demo_lock}>&- {user_lock}>&- &
-demo_started $!
+demo_started $! "" "console (COM1), pty-bridge"
 wait_for_file "$demo/com1.path" "the console bridge"
 
 export PLINTH_ONBOARD_FLASH="$demo/flash"
@@ -514,26 +604,32 @@ mkdir -p "$exam_folder"
 ln -sfn "$bin/Languages" "$exam_folder/Languages"
 ln -sfn "$bin/Images" "$exam_folder/Images"
 ./scripts/demo-settings.sh exam "$bin/Settings.ini" "$demo/report.pdf" "$exam_folder/Settings.ini"
-# Deutsch where the key is missing, as the program reads it; an empty one
-# is a language of no name.
-exam_language=Deutsch
-while IFS= read -r line || [[ -n "$line" ]]; do
-  if [[ "$line" =~ ^[[:space:]]*language[[:space:]]*=[[:space:]]*(.*[^[:space:]])?[[:space:]]*$ ]]; then
-    exam_language=${BASH_REMATCH[1]}
-    break
-  fi
-done <"$exam_folder/Settings.ini"
-# The exam program compares the spelling exactly: any other keeps its texts
-# German, which the table says, as the program itself says it only in its
-# log. The user's text, quoted where it holds what the terminal would act on.
-case $exam_language in
-  Deutsch | Englisch | Francais) language_text="language $exam_language:" ;;
-  *)
+# The language as the program reads its settings and acts on them
+# (exam-language, built from the program's own code): a name it has no
+# texts of keeps its texts German, which the table says, as the program
+# itself says it only in its log, and with them the icons it then picks.
+# The user's text, quoted where it holds what the terminal would act on.
+language_text=""
+if ((exam_program)); then
+  language_texts=""
+  language_icons=""
+  exam_language=""
+  if run_step "$bin/exam-language" "$exam_folder" >"$demo/exam-language" &&
+    { read -r _ language_texts && read -r _ language_icons && { IFS= read -r -d '' exam_language || true; }; } <"$demo/exam-language"; then
     language_shown=$exam_language
     [[ -n $language_shown && $language_shown != *[![:print:]]* ]] || printf -v language_shown '%q' "$language_shown"
-    language_text="language $language_shown: not known, so German is used;"
-    ;;
-esac
+    if [[ $language_texts == "$exam_language" ]]; then
+      language_text="language $language_shown:"
+    else
+      icons_text="the English V+/V- icons"
+      [[ $language_icons != Deutsch ]] || icons_text="the German K+/K- icons"
+      language_text="language $language_shown: not known, so its texts are German, with $icons_text;"
+    fi
+  else
+    language_text="language not known (exam-language could not read it);"
+  fi
+  rm -f "$demo/exam-language"
+fi
 template="$root/exam/templates/full-exam.vax"
 
 if [[ "$screen_mode" == xephyr ]]; then
@@ -572,8 +668,10 @@ Mirelta demo device
   press "next"     $press_text
   exam program     $exam_text
   console (COM1)   $console_text
-  command port     $PLINTH_LISTEN:$command_port (exam program; portnormal in $conf)
-  transfer port    $PLINTH_LISTEN:$transfer_port (data-transfer client; porttransfer there)
+  command port     $PLINTH_LISTEN:$command_port (exam program; portnormal in $conf)${command_refused:+
+                   refused: $command_refused}
+  transfer port    $PLINTH_LISTEN:$transfer_port (data-transfer client; porttransfer there)${transfer_refused:+
+                   refused: $transfer_refused}
   restart peer     127.0.0.1:$restart_port (RUN_RESTART_PORT): a restart request of the exam program starts PLINTH again
   pass-through     127.0.0.1:$pass_port (RUN_PASS_PORT): the exam program's pass-through server
   kill PLINTH      $kill_text

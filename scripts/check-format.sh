@@ -2,16 +2,13 @@
 # Whether every C++ source of the project follows .clang-format; names each
 # line that does not. `scripts/check-format.sh --fix` formats them in place.
 set -euo pipefail
-usage="usage: scripts/check-format.sh [--fix]   (--fix formats the files in place)"
-if [[ $# == 1 && ( $1 == -h || $1 == --help ) ]]; then
-  echo "$usage"
-  exit 0
-elif (($# > 1)) || [[ $# == 1 && $1 != --fix ]]; then
-  {
-    printf 'check-format.sh: unknown argument %q\n' "${2:-$1}"
-    echo "$usage"
-  } >&2
-  exit 2
+source "$(dirname "$0")/script-arguments.sh"
+arguments_usage check-format.sh "usage: scripts/check-format.sh [-h | --help] [--fix]   (--fix formats the files in place)"
+arguments_help "$@"
+if (($# > 1)); then
+  arguments_refuse_word "$2"
+elif [[ $# == 1 && $1 != --fix ]]; then
+  arguments_refuse_word "$1"
 fi
 cd "$(dirname "$0")/.."
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -25,10 +25,17 @@ ctest_selection_refused=""
 ctest_selection() {
   ctest_selection_verdict=run
   ctest_selection_refused=""
+  local given=$#
   while (($# > 0)); do
     case $1 in
       -h | --help)
-        ctest_selection_verdict=help
+        # Alone, as for every command (scripts/script-arguments.sh).
+        if ((given == 1)); then
+          ctest_selection_verdict=help
+        else
+          ctest_selection_verdict=refuse
+          ctest_selection_refused="$1 takes no other arguments"
+        fi
         return 0
         ;;
       --repeat)

@@ -25,9 +25,15 @@
 # Usage: SCREEN_GRAB=build/bin/screen-grab demo-screen.sh DIR
 set -uo pipefail
 
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/script-arguments.sh"
+arguments_usage demo-screen.sh "usage: [RUN_SCREEN=xvfb|xephyr] [SCREEN_GRAB=TOOL] demo-screen.sh [-h | --help] DIR"
+arguments_help "$@"
 if (($# != 1)); then
-  echo "usage: demo-screen.sh DIR" >&2
-  exit 2
+  arguments_refuse "it takes one folder, not $#"
+elif [[ $1 == -* ]]; then
+  arguments_refuse_word "$1"
 fi
 dir=$1
 
@@ -36,8 +42,6 @@ dir=$1
 # set, is taken by bash for that program's, which did not end by it, and
 # lost. And no command substitution runs once they are set: a trap that
 # runs during one may be lost too (scripts/own-traps.sh).
-here=${BASH_SOURCE[0]%/*}
-[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 source "$here/own-traps.sh"
 server=0
 server_start=""
@@ -157,7 +161,25 @@ LISTENERS
   ((ours))
 }
 
+# The time since boot in microseconds, in $now (from /proc/uptime, to the
+# hundredth of a second): a clock that the wall clock's steps do not move,
+# read with no program of its own.
+now=0
+read_clock() {
+  local up
+  read -r up _ </proc/uptime
+  now=$((10#${up//./} * 10000))
+}
+
+# The server's start is bounded in time, not by a count of looks, whose
+# cost grows with the machine's load: a server that still starts is waited
+# for, up to start_limit seconds in all; one that has ended (its number
+# taken meanwhile) is started again on the next free number.
+start_limit=60
 ready=0
+read_clock
+start_began=$now
+start_deadline=$((now + start_limit * 1000000))
 for _ in 1 2 3; do
   free_display || { echo "demo-screen: no free display number" >&2; exit 1; }
   n=$display_number
@@ -173,12 +195,14 @@ for _ in 1 2 3; do
   server=$!
   read_start "$server" || true
   server_start=$proc_start
-  for ((tries = 0; tries < 100; tries++)); do
+  while :; do
     if DISPLAY=":$n" xrandr -q >/dev/null 2>&1 && server_is_ours; then
       ready=1
       break
     fi
     kill -0 "$server" 2>/dev/null || break
+    read_clock
+    ((now < start_deadline)) || break
     sleep 0.05
   done
   ((ready)) && break
@@ -186,9 +210,13 @@ for _ in 1 2 3; do
   end_within demo-screen "the X server" "$server" "$server_start" 2 || true
   ended_server=$server
   server=0
+  read_clock
+  ((now < start_deadline)) || break
 done
 if ((!ready)); then
-  echo "demo-screen: the X server ($mode) did not start; see $dir/xserver.log" >&2
+  read_clock
+  waited=$(((now - start_began) / 100000))
+  echo "demo-screen: the X server ($mode) did not start (waited $((waited / 10)).$((waited % 10)) s, at most $start_limit s); see $dir/xserver.log" >&2
   exit 1
 fi
 export DISPLAY=":$n"
@@ -226,17 +254,19 @@ if [[ -n "$grab" ]]; then
   # picture every 1.5 s, from the start of one grab to the start of the
   # next, so that the grab's own time does not stretch the period; a grab
   # that took longer than that starts the next one at once, and the count
-  # starts anew from there. Microseconds of EPOCHREALTIME, its decimal
-  # point (the locale's) taken out.
+  # starts anew from there. Timed on the clock since boot: a wall clock
+  # stepped back would stop the pictures for as long.
   period=1500000
-  next=${EPOCHREALTIME//[!0-9]/}
+  read_clock
+  next=$now
   while kill -0 "$server" 2>/dev/null; do
     if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
       mv -f "$dir/screen.png.tmp" "$dir/screen.png"
     fi
     next=$((next + period))
     while kill -0 "$server" 2>/dev/null; do
-      left=$((next - ${EPOCHREALTIME//[!0-9]/}))
+      read_clock
+      left=$((next - now))
       if ((left <= 0)); then
         ((left > -period)) || next=$((next - left))
         break

@@ -32,8 +32,12 @@
 #        demo-watchdog.sh --left FOLDER
 set -uo pipefail
 
-usage="usage: demo-watchdog.sh PID START RECORD LOCK USER_LOCK TOKEN [TTY SETTINGS] | demo-watchdog.sh --left FOLDER"
-source "$(dirname "${BASH_SOURCE[0]}")/demo-programs.sh"
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/script-arguments.sh"
+arguments_usage demo-watchdog.sh "usage: demo-watchdog.sh [-h | --help] PID START RECORD LOCK USER_LOCK TOKEN [TTY SETTINGS] | demo-watchdog.sh --left FOLDER"
+arguments_help "$@"
+source "$here/demo-programs.sh"
 say() { printf '%s\n' "demo-watchdog: $1" >&2 2>/dev/null || true; }
 
 # Stops the programs of RECORD, then what carries TOKEN; adds what it
@@ -73,10 +77,7 @@ say_stopped() {
 }
 
 if [[ "${1:-}" == --left ]]; then
-  if (($# != 2)); then
-    echo "$usage" >&2
-    exit 2
-  fi
+  (($# == 2)) || arguments_refuse "--left takes one folder"
   folder=$2
   trap '' PIPE
   if ! exec {lock}<>"$folder/run.lock"; then
@@ -104,9 +105,10 @@ if [[ "${1:-}" == --left ]]; then
   exit 0
 fi
 
-if (($# != 6 && $# != 8)); then
-  echo "$usage" >&2
-  exit 2
+if [[ ${1:-} == -* ]]; then
+  arguments_refuse_word "$1"
+elif (($# != 6 && $# != 8)); then
+  arguments_refuse "$# arguments, not 6 or 8"
 fi
 watched=$1
 watched_start=$2

@@ -17,21 +17,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/fuzz.sh [seconds] [target...]   (default 600 s, every target of test/fuzz/corpus/)"
+usage="usage: scripts/fuzz.sh [-h | --help] [seconds] [target...]   (default 600 s, every target of test/fuzz/corpus/)"
 known=()
 for dir in test/fuzz/corpus/*/; do known+=("$(basename "$dir")"); done
-if [[ $# -gt 0 && ( $1 == -h || $1 == --help ) ]]; then
-  echo "$usage"
-  echo "targets: ${known[*]}"
-  exit 0
-fi
-refuse() {
-  {
-    printf 'fuzz.sh: %s\n' "$1"
-    echo "$usage"
-  } >&2
-  exit 2
-}
+source scripts/script-arguments.sh
+arguments_usage fuzz.sh "$usage" "targets: ${known[*]}"
+arguments_help "$@"
+refuse() { arguments_refuse "$1"; }
 seconds=${1:-600}
 [[ $seconds =~ ^[0-9]+$ ]] || refuse "$(printf '%q is no number of seconds' "$seconds")"
 shift || true

@@ -37,11 +37,7 @@ set -euo pipefail
 usage='usage: scripts/run-pc-tool.sh [-h | --help] [lang_<language>] [autostarCable | autostarStick]'
 language_given=0
 mode_given=0
-for argument in "$@"; do
-  case $argument in
-    -h | --help)
-      cat <<USAGE
-$usage
+IFS= read -r -d '' help_text <<USAGE || true
 Builds the PC update tool and its stand-ins into run.sh's build and starts
 the tool against the running demo (start ./run.sh first):
   lang_<language>   the tool's language: lang_Deutsch, lang_English, lang_Francais
@@ -51,18 +47,18 @@ Without a display it runs offscreen, by default as "autostarCable lang_Deutsch".
 Settings (environment variables, as run.sh's): RUN_BUILD_DIR (default build/),
 RUN_DEMO_DIR (default demo/), RUN_USB_PORT (default 3690).
 USAGE
-      exit 0
-      ;;
+source "$(dirname "$0")/script-arguments.sh"
+arguments_usage run-pc-tool.sh "$usage" "${help_text%$'\n'}"
+arguments_help "$@"
+for argument in "$@"; do
+  case $argument in
     lang_*) ((language_given++ == 0)) || argument_refused=$argument ;;
     autostarCable | autostarStick) ((mode_given++ == 0)) || argument_refused=$argument ;;
     *) argument_refused=$argument ;;
   esac
   if [[ -v argument_refused ]]; then
-    {
-      printf 'run-pc-tool.sh: an unknown argument, or a second language or mode: %q\n' "$argument_refused"
-      echo "$usage"
-    } >&2
-    exit 2
+    printf -v argument_refused '%q' "$argument_refused"
+    arguments_refuse "an unknown argument, or a second language or mode: $argument_refused"
   fi
 done
 
@@ -71,6 +67,8 @@ root=$(pwd)
 
 build="${RUN_BUILD_DIR:-$root/build}"
 demo="${RUN_DEMO_DIR:-$root/demo}"
+# Absolute, as run.sh makes it: a folder named "-demo" is no option of a tool.
+[[ "$demo" == /* ]] || demo="$root/$demo"
 usb_port="${RUN_USB_PORT:-3690}"
 jobs=$(nproc 2>/dev/null || echo 4)
 bin="$build/bin"

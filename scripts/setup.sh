@@ -2,17 +2,10 @@
 # Installs the Debian 12 packages the build, the tests and the demo need.
 # A no-op (a second or so) when everything is present.
 set -euo pipefail
-if (($# > 0)); then
-  if [[ $# == 1 && ( $1 == -h || $1 == --help ) ]]; then
-    echo "usage: scripts/setup.sh   (no arguments: installs the missing packages, through sudo when not root)"
-    exit 0
-  fi
-  {
-    printf 'setup.sh: unknown argument %q\n' "$1"
-    echo "usage: scripts/setup.sh   (no arguments)"
-  } >&2
-  exit 2
-fi
+source "$(dirname "$0")/script-arguments.sh"
+arguments_usage setup.sh "usage: scripts/setup.sh [-h | --help]   (no arguments: installs the missing packages, through sudo when not root)"
+arguments_help "$@"
+(($# == 0)) || arguments_refuse_word "$1"
 
 packages=(
   build-essential cmake pkg-config

@@ -34,7 +34,9 @@
 #                            [--pid-file FILE] PROGRAM [ARGUMENT]...
 set -uo pipefail
 
-usage="usage: supervise-plinth.sh [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
+source "$(dirname "${BASH_SOURCE[0]}")/script-arguments.sh"
+arguments_usage supervise-plinth.sh "usage: supervise-plinth.sh [-h | --help] [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
+arguments_help "$@"
 peer_program=""
 peer_listen=""
 tty_release=""
@@ -45,13 +47,11 @@ while (($# > 0)); do
     --restart-listen) peer_listen="${2:-}"; shift 2 ;;
     --tty-release) tty_release="${2:-}"; shift 2 ;;
     --pid-file) pid_file="${2:-}"; shift 2 ;;
+    -*) arguments_refuse_word "$1" ;;
     *) break ;;
   esac
 done
-if (($# == 0)); then
-  echo "$usage" >&2
-  exit 2
-fi
+(($# > 0)) || arguments_refuse "no PROGRAM to run"
 if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
 source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 
@@ -64,13 +64,27 @@ peer_start=""
 # A signal for PLINTH while it is being started waits for its exec; one for
 # a PLINTH that has ended goes nowhere, as its id may be another's by then.
 signal_child() {
-  ((child > 0)) || return 0
+  ((child > 0)) || return 1
   await_exec "$child"
-  signal_same "$1" "$child" "$child_start" || true
+  signal_same "$1" "$child" "$child_start"
 }
+# A stop that comes before PLINTH has been started (or while it is, before
+# its id is known here) has no PLINTH to reach: it is kept, so that no
+# PLINTH is started after it, and one being started gets it at once.
+stop_signal=""
+stop_sent=0
 hand_on() {
   stopping=1
-  signal_child "$1"
+  stop_signal=$1
+  if signal_child "$1"; then stop_sent=1; fi
+}
+# The status of an end by the stop's signal, without a command substitution.
+stop_status() {
+  case $stop_signal in
+    HUP) return 129 ;;
+    INT) return 130 ;;
+    *) return 143 ;;
+  esac
 }
 restart() {
   restart_requested=1
@@ -155,9 +169,23 @@ wait_plinth() {
 while :; do
   restart_requested=0
   release_lines
+  if ((stopping)); then
+    stop_status
+    exit
+  fi
   start_plinth "$@"
-  # A request that came while PLINTH was being started applies to this one.
-  if ((restart_requested)); then signal_child TERM; fi
+  # A stop or a request that came while PLINTH was being started applies to
+  # this one, and its end is bounded as it is for one that comes later: no
+  # trap may come to cut the wait short (and a SIGINT may land before
+  # PLINTH has set its handler, while it still ignores it as a program
+  # started in the background does).
+  if ((stopping)); then
+    ((stop_sent)) || signal_child "$stop_signal" || true
+    bound_asked_end
+  elif ((restart_requested)); then
+    signal_child TERM || true
+    bound_asked_end
+  fi
   # A signal handed on ends the wait early: wait again until PLINTH has
   # really ended, and take its own status (or the signal's, as PLINTH ends
   # by one handed on).

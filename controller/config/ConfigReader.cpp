@@ -37,6 +37,16 @@ std::optional<int> leadingInteger(const std::string& value) {
     return std::nullopt;
 }
 
+// Whether the whole value is a decimal integer ("0x10" and "12 ports" are
+// not), for the line that says why a value is refused.
+bool isWholeInteger(const std::string& value) {
+    std::size_t i = 0;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]))) ++i;
+    return i > digits && i == value.size();
+}
+
 // Only a plain decimal prefix counts ("0x10" is 0, not 16). A number too
 // large for a double gives infinity, as "inf" does; "nan" gives NaN.
 double leadingDecimal(const std::string& value) {
@@ -88,8 +98,10 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
                 config.*k.integer = *v;
             } else {
                 config.*k.integer = kDefaults.*k.integer;
-                logLine("[PLINTH] Value >%s< of %s is out of range: the default %d is used\r\n",
-                        quotedText(value).c_str(), k.name, config.*k.integer);
+                // A number read off the front of other text is not what its
+                // writer meant: say so, rather than call its prefix out of range.
+                logLine("[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n", quotedText(value).c_str(),
+                        k.name, isWholeInteger(value) ? "out of range" : "not a number", config.*k.integer);
             }
             logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;

@@ -20,6 +20,7 @@
 #include "model/Eyes.h"
 #include "devicelink/link/ZentraCom.h"
 #include "devicelink/link/ZentraComGlobal.h"
+#include <platform/ExamLanguage.h>
 #include <platform/ExamPlatform.h>
 #include <platform/SiblingWindow.h>
 
@@ -59,9 +60,10 @@ ZentraLocal::ZentraLocal(QWidget* parent, Qt::WindowFlags flags)
 
     const ProgramFolder& folder = ExamPlatform::current().folder();
     const int eyeOrder = folder.setting(QStringLiteral("eyeorder"), 0).toInt();
-    const QString language = folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
+    const ExamLanguage examLanguage = ExamLanguage::of(folder);
+    const QString& language = examLanguage.name;
     placeEyeButtons(eyeOrder);
-    if (language == QLatin1String("Deutsch")) {
+    if (examLanguage.germanIcons()) {
         visusPlusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KPlus.png"));
         visusMinusIconPath = GuiImages::path(QStringLiteral("TestGui/Icon_KMinus.png"));
     } else {

@@ -14,6 +14,7 @@
 #include "shell/ZentraLocal.h"
 #include "shell/forms/LoadGui.h"
 
+#include <platform/ExamLanguage.h>
 #include <platform/ExamPlatform.h>
 #include <platform/QtReportPrinter.h>
 #include <platform/SingleInstance.h>
@@ -91,11 +92,12 @@ int main(int argc, char** argv) {
     const ProgramFolder& folder = ExamPlatform::current().folder();
     QFontDatabase::addApplicationFont(folder.filePath(QStringLiteral("georgia.ttf")));
 
-    const QString language = folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString();
+    const ExamLanguage examLanguage = ExamLanguage::of(folder);
+    const QString& language = examLanguage.name;
     QTranslator programTexts;
     QTranslator qtTexts;
     // The program's texts are German: German has no file of them to miss.
-    if (!programTexts.load(QStringLiteral("mirelta_") + language + QStringLiteral(".qm"), folder.languagesFolder()) &&
+    if (!programTexts.load(examLanguage.programTextsFile(), folder.languagesFolder()) &&
         language != QLatin1String("Deutsch"))
         qDebug().noquote() << "no translation mirelta_" + language + ".qm \r";
     QApplication::installTranslator(&programTexts);

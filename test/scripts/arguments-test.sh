@@ -16,9 +16,11 @@ tree=$work/tree
 stubs=$work/stubs
 mkdir -p "$tree/scripts" "$tree/test/fuzz/corpus/one" "$stubs" "$work/build"
 cp "$repository/run.sh" "$repository/test.sh" "$tree/"
-for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh; do
+for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh script-arguments.sh \
+  demo-watchdog.sh demo-screen.sh supervise-plinth.sh own-traps.sh demo-programs.sh; do
   cp "$repository/scripts/$script" "$tree/scripts/"
 done
+chmod +x "$tree/scripts/"*.sh
 # A build folder of run.sh's, for run-pc-tool.sh's build to start in.
 : >"$work/build/CMakeCache.txt"
 for tool in cmake ctest dpkg-query sudo apt-get clang-format clang++ git python3 Xvfb; do
@@ -64,6 +66,22 @@ cases=(
   "scripts/check-format.sh|--fox|2|err"
   "scripts/setup.sh|--help|0|out"
   "scripts/setup.sh|--bogus|2|err"
+  "scripts/setup.sh|--help extra|2|err"
+  "scripts/fuzz.sh|--help extra|2|err"
+  "scripts/check-format.sh|-h|0|out"
+  "scripts/check-format.sh|--fix extra|2|err"
+  "test.sh|-R x --help|2|err"
+  "scripts/run-pc-tool.sh|lang_English --help|2|err"
+  "scripts/demo-watchdog.sh|--help|0|out"
+  "scripts/demo-watchdog.sh|--bogus|2|err"
+  "scripts/demo-watchdog.sh|--left|2|err"
+  "scripts/demo-screen.sh|--help|0|out"
+  "scripts/demo-screen.sh|-h|0|out"
+  "scripts/demo-screen.sh|--bogus|2|err"
+  "scripts/demo-screen.sh||2|err"
+  "scripts/supervise-plinth.sh|--help|0|out"
+  "scripts/supervise-plinth.sh|--bogus PLINTH|2|err"
+  "scripts/supervise-plinth.sh||2|err"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r command arguments expected usage <<<"$row"
@@ -83,6 +101,8 @@ for row in "${cases[@]}"; do
   quiet=out
   [[ $usage == out ]] && quiet=err
   grep -q '^usage: ' "$work/$usage" || fail "no usage line on its standard $usage:"$'\n'"$(cat "$work/out" "$work/err")"
+  # The usage names the help request, as every command takes it.
+  grep '^usage: ' "$work/$usage" | grep -qF -- '[-h | --help]' || fail "its usage does not name -h: $(grep '^usage: ' "$work/$usage")"
   [[ ! -s "$work/$quiet" ]] || fail "wrote to its standard $quiet too:"$'\n'"$(cat "$work/$quiet")"
   [[ ! -e "$work/started" ]] || fail "ran $(sort -u "$work/started" | tr '\n' ' ')"
   [[ ! -e "$work/demo" ]] || fail "made the demo folder"

@@ -69,7 +69,10 @@ start_demo() {
   # A session of its own, to find what it leaves behind, with SIGINT at its
   # default, as on a terminal (a background job of a script ignores it).
   if [[ "${1:-}" == piped ]]; then
-    exec {pipe}> >(exec cat >"$work/out")
+    # Emptied here, not by the reader's own redirection: a reader ended
+    # before it has run that far would leave the last case's output.
+    : >"$work/out"
+    exec {pipe}> >(exec cat >>"$work/out")
     reader=$!
     setsid env --default-signal=INT "$work/demo" "$library" "$work/fifo" </dev/null >&"$pipe" 2>"$work/err" &
     exec {pipe}>&-

@@ -108,6 +108,35 @@ if start_screen "$work/sleepy"; then
   [[ "$(cat "$work/sleepy.log")" == $'SIGTERM 1\nSIGTERM 2' ]] || fail "the server's SIGTERMs: $(cat "$work/sleepy.log")"
 fi
 
+case_name="an X server slow to start (12 s): waited for, not given up after a count of looks"
+# A count of looks, each some 0.05 s, would stop it and start another as
+# slow, three times over.
+mkdir "$work/slow-server"
+printf '#!/bin/sh
+sleep 12
+exec %q "$@"
+' "$(command -v Xvfb)" >"$work/slow-server/Xvfb"
+chmod +x "$work/slow-server/Xvfb"
+rm -f "$work/screen/display"
+PATH="$work/slow-server:$PATH" RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" \
+  setsid env --default-signal=INT "$script" "$work/screen" </dev/null >"$work/out" 2>&1 &
+session=$!
+# Its own bound is 60 s.
+for _ in $(seq 1 1400); do
+  [[ -s "$work/screen/display" ]] && break
+  kill -0 "$session" 2>/dev/null || break
+  sleep 0.05
+done
+if [[ -s "$work/screen/display" ]]; then
+  kill -TERM "$session"
+  expect_end_within 10
+else
+  fail "no display: $(cat "$work/out")"
+  kill -KILL $(session_processes) 2>/dev/null
+  wait "$session"
+  session=0
+fi
+
 case_name="SIGINT in its first moments, while a program of its own runs: no server starts, nothing is left"
 # Its first program is slow here, and says when it runs.
 mkdir "$work/slow"

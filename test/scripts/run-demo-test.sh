@@ -13,11 +13,15 @@
 # zentra-conf) takes from zentra.conf; an exam program started by hand (the
 # build's, where it was built) is named by its process id and program.
 #
-#   run-demo-test.sh REPOSITORY ZENTRA_CONF [MIRELTA_EXAM]
+#   run-demo-test.sh REPOSITORY ZENTRA_CONF [MIRELTA_EXAM EXAM_LANGUAGE]
+#
+# EXAM_LANGUAGE is the build's reader of the exam program's language, which
+# the stand-in build makes as it makes ZENTRA_CONF.
 set -uo pipefail
 repository=$1
 zentra_conf=$2
 real_exam=${3:-}
+exam_language=${4:-}
 for tool in Xvfb xrandr xauth xdotool flock python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed; the demo needs it"
@@ -51,7 +55,7 @@ HELD
 } >"$stubs/held-check"
 {
   cat "$stubs/held-check"
-  printf 'real_cmake=%q\n' "$real_cmake"
+  printf 'real_cmake=%q\nzentra_conf=%q\nexam_language=%q\nbin=%q\n' "$real_cmake" "$zentra_conf" "$exam_language" "$bin"
   cat <<'CMAKE'
 [[ " $* " == *" help "* ]] && echo "... Mirelta_Exam"
 [[ " $* " != *" -S "* ]] || echo "$*" >>"$work/configures"
@@ -62,6 +66,10 @@ if [[ " $* " == *" --build "* && " $* " != *" help "* ]]; then
     touch "$work/building"
     exec -a "$0" sleep 1000
   fi
+  # The one program of the build that is the build's own: a tool cut
+  # short is made again.
+  cmp -s "$zentra_conf" "$bin/zentra-conf" || cp -f "$zentra_conf" "$bin/zentra-conf"
+  [[ -z "$exam_language" ]] || cp -f "$exam_language" "$bin/exam-language"
 fi
 exit 0
 CMAKE
@@ -457,11 +465,34 @@ run_demo "$work/demo-2" >"$work/hand.out" 2>"$work/hand.err"
 session=$!
 expect_refused "$work/hand"
 text="run.sh: an exam program already runs for this user (it answers on $work/tmp/Mirelta_Exam-$(id -u); process id $by_hand, "
-[[ -z "$real_exam" ]] || text+="$(readlink -f "$by_hand_program"))"
+[[ -n "$real_exam" ]] && text+="$(readlink -f "$by_hand_program"))" ||
+  text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $by_hand, "
 grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err" "$work/by-hand.log")"
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 by_hand=0
+
+case_name="a program that is not the exam program listens on its socket: a demo is refused, naming it as what it is"
+rm -f "$work/tmp/Mirelta_Exam-$(id -u)"
+python3 -c '
+import socket, sys, time
+guard = socket.socket(socket.AF_UNIX)
+guard.bind(sys.argv[1])
+guard.listen()
+print("listens", flush=True)
+time.sleep(1000)
+' "$work/tmp/Mirelta_Exam-$(id -u)" "$work" >"$work/listener.log" 2>&1 &
+by_hand=$!
+wait_for_text "$work/listener.log" listens line
+run_demo "$work/demo-3" >"$work/listener.out" 2>"$work/listener.err"
+session=$!
+expect_refused "$work/listener"
+text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $by_hand, $(readlink -f /proc/$by_hand/exe)), and it is not the exam program"
+grep -qxF -- "$text" "$work/listener.err" || fail "no \"$text\":"$'\n'"$(cat "$work/listener.err")"
+kill "$by_hand"
+wait "$by_hand" 2>/dev/null
+by_hand=0
+rm -rf "$work/demo-3" "$work/tmp/Mirelta_Exam-$(id -u)"
 
 case_name="a demo folder that run.sh made: git leaves all of it out"
 if command -v git >/dev/null; then
@@ -589,6 +620,12 @@ for how in "SIGTERM to run.sh" "the README's stop line"; do
   fi
   expect_session_end run.sh 143 "$(cat "$work/compile.err")"
   ! compiling || fail "a compiler is left:"$'\n'"$(pgrep -a -f -- "$work/slow/slow.cpp")"
+  # The build tool's words of its end stay in the build's log; run.sh says
+  # the stop once.
+  said=$(grep -cxF "run.sh: the build was stopped; its output is in $demo/build.log" "$work/compile.err")
+  ((said == 1)) || fail "the stop of the build said $said times:"$'\n'"$(cat "$work/compile.err")"
+  ! grep -qE "Terminated|Error [0-9]" "$work/compile.out" "$work/compile.err" ||
+    fail "the build tool's noise reached the user:"$'\n'"$(cat "$work/compile.out" "$work/compile.err")"
   expect_nothing_left
   expect_no_id "$demo"
 done
@@ -607,6 +644,10 @@ for text in "demo-watchdog: run.sh (process id $killed) ended without its stop: 
   "demo-watchdog: stopped .*PLINTH's supervisor ([0-9]*).*; nothing of that demo runs"; do
   grep -qx -- "$text" "$work/err" || fail "no line \"$text\":"$'\n'"$(cat "$work/err")"
 done
+# Each program named as the table names it, the screen's script not as the
+# shell it runs in.
+grep -q "demo-watchdog: stopped .*screen ([0-9]*)" "$work/err" && ! grep -q "bash ([0-9]*)" "$work/err" ||
+  fail "the watchdog's names: $(grep "demo-watchdog: stopped" "$work/err")"
 expect_no_id "$demo"
 expect_no_id "$work/tmp/mirelta-demo-$(id -u)" demo.lock
 
@@ -645,7 +686,7 @@ case_name="the next start, with a display file of a killed screen left and a mis
 echo :99 >"$demo/screen/display"
 sed -i 's/^language=.*/language=English /' "$demo/exam/Settings.ini"
 start_demo
-grep -qF -- "  language English: not known, so German is used; key language in $demo/exam/Settings.ini" "$work/out" ||
+grep -qF -- "  language English: not known, so its texts are German, with the English V+/V- icons; key language in $demo/exam/Settings.ini" "$work/out" ||
   fail "no row of the misspelt language:"$'\n'"$(cat "$work/out")"
 display=$(sed -n 's/.*a private Xvfb \(:[0-9]*\), .*/\1/p' "$work/out")
 server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]*Xvfb \(:[0-9]*\) .*/\1/p')
@@ -653,6 +694,34 @@ server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]
   fail "its table names the display \"$display\", its screen's is \"$server\":"$'\n'"$(cat "$work/out" "$work/err")"
 kill -TERM "$session"
 expect_session_end run.sh 143
+
+case_name="a zentra-conf of an earlier build that does not run (cut short): the build makes it again, and the demo starts"
+head -c 200 "$zentra_conf" >"$bin/zentra-conf"
+start_demo
+grep -qF "Stop with" "$work/out" || fail "it did not start:"$'\n'"$(cat "$work/out" "$work/err")"
+cmp -s "$zentra_conf" "$bin/zentra-conf" || fail "the tool was not made again"
+kill -TERM "$session"
+expect_session_end run.sh 143
+
+case_name="port values PLINTH refuses (0x10, 65536): the table says so, and which port is used"
+cp "$demo/flash/zentra.conf" "$work/zentra.conf.kept"
+printf 'portnormal = 0x10\nporttransfer = 65536\n' >"$demo/flash/zentra.conf"
+start_demo
+if grep -qF "Stop with" "$work/out"; then
+  for row in "command port     127.0.0.1:3490 " "                 refused: Value >0x10< of portnormal is not a number: the default 3490 is used" \
+    "transfer port    127.0.0.1:3590 " "                 refused: Value >65536< of porttransfer is out of range: the default 3590 is used"; do
+    grep -qF -- "  $row" "$work/out" || fail "no row \"$row…\":"$'\n'"$(cat "$work/out")"
+  done
+  kill -TERM "$session"
+  expect_session_end run.sh 143
+elif grep -qE "127\.0\.0\.1:(3490|3590) is taken" "$work/err"; then
+  echo "not checked: the default ports are taken on this machine: $(cat "$work/err")"
+  expect_session_end run.sh 1
+else
+  fail "it did not start:"$'\n'"$(cat "$work/out" "$work/err")"
+  expect_session_end run.sh 1
+fi
+mv -f "$work/zentra.conf.kept" "$demo/flash/zentra.conf"
 
 case_name="run.sh killed by SIGKILL on a terminal: the console's raw mode ends, and nothing runs on"
 # The terminal: a pseudo-terminal that outlives run.sh, its settings

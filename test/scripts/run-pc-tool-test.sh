@@ -57,22 +57,30 @@ while True:
     time.sleep(1000)
 TOOL
 chmod +x "$work/stubs/cmake" "$bin"/*
+# The script runs from a copy, whose folder a relative RUN_DEMO_DIR is
+# taken from: "-demo" there is the demo folder.
+mkdir -p "$work/tree/scripts"
+cp "$repository/scripts/run-pc-tool.sh" "$repository/scripts/script-arguments.sh" "$repository/scripts/own-traps.sh" \
+  "$repository/scripts/demo-settings.sh" "$work/tree/scripts/"
+ln -s "$work/demo" "$work/tree/-demo"
 
 # what | the tool's close | whether it shows its last text | the signal the script gets once it
-# has shown TEXT (none: the script closes it itself) | the script's exit code | what it says
+# has shown TEXT (none: the script closes it itself) | the script's exit code | what it says |
+# RUN_DEMO_DIR
 cases=(
-  "the script closes a tool that closes|closes|ends|none|closing it, as its close button does|0|Mirelta_PCUpdater ended with exit code 0"
-  "the script closes a tool whose close hangs|hangs|ends|none|closing it, as its close button does|137|sending SIGKILL"
-  "Ctrl-C during the update, the close hangs|hangs||INT|Verbindung|137|sending SIGKILL"
-  "SIGTERM after the last text, the close hangs|hangs|ends|TERM|abgeschlossen.|137|sending SIGKILL"
+  "the script closes a tool that closes|closes|ends|none|closing it, as its close button does|0|Mirelta_PCUpdater ended with exit code 0|$work/demo"
+  "the script closes a tool whose close hangs|hangs|ends|none|closing it, as its close button does|137|sending SIGKILL|$work/demo"
+  "Ctrl-C during the update, the close hangs|hangs||INT|Verbindung|137|sending SIGKILL|$work/demo"
+  "SIGTERM after the last text, the close hangs|hangs|ends|TERM|abgeschlossen.|137|sending SIGKILL|$work/demo"
+  "a demo folder named like an option, relative|closes|ends|none|closing it, as its close button does|0|Mirelta_PCUpdater ended with exit code 0|-demo"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r case_name close ends signal text status said <<<"$row"
+  IFS='|' read -r case_name close ends signal text status said folder <<<"$row"
   rm -rf "$work/demo/pc-tool" "$work/client-args"
   : >"$work/out"
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/stubs:$PATH" RUN_BUILD_DIR="$build" RUN_DEMO_DIR="$work/demo" \
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/stubs:$PATH" RUN_BUILD_DIR="$build" RUN_DEMO_DIR="$folder" \
     TOOL_CLOSE="$close" TOOL_ENDS="$ends" CLIENT_ARGS="$work/client-args" \
-    setsid env --default-signal=INT "$repository/scripts/run-pc-tool.sh" </dev/null >"$work/out" 2>&1 &
+    setsid env --default-signal=INT "$work/tree/scripts/run-pc-tool.sh" </dev/null >"$work/out" 2>&1 &
   session=$!
   if wait_for_text "$work/out" "$text" && [[ $signal != none ]]; then
     kill -s "$signal" "$session"

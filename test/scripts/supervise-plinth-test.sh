@@ -2,9 +2,10 @@
 # The supervisor's pid file names the PLINTH that runs and no other process,
 # and the supervisor leaves no process of its own behind when it ends, nor
 # waits for good for a PLINTH that sleeps through its SIGTERM. With
-# "requests": every restart request starts PLINTH again, whenever it lands.
+# "requests": every restart request starts PLINTH again, whenever it lands;
+# with "starts": a stop as it starts PLINTH ends it, and no PLINTH runs on.
 #
-#   supervise-plinth-test.sh SCRIPT [requests]
+#   supervise-plinth-test.sh SCRIPT [requests | starts]
 set -uo pipefail
 script=$1
 cases=${2:-stops}
@@ -123,6 +124,37 @@ if [[ $cases == requests ]]; then
   ((lost == 0)) || fail "$lost of $tried restart requests were lost; log: $(tail -n 20 "$work/log")"
   kill -TERM "$session"
   expect_end 143
+  finish
+fi
+
+# A stop at a moment of its own just after the supervisor's start: before
+# its traps, before PLINTH's start, while PLINTH starts or once it runs.
+# Whenever it lands, the supervisor ends by it and no PLINTH runs on (one
+# started after the stop would be waited for until it ended by itself).
+if [[ $cases == starts ]]; then
+  case_name="a SIGTERM as the supervisor starts PLINTH ends it, and no PLINTH runs on"
+  seed=${RANDOM_SEED:-$$}
+  RANDOM=$seed
+  for ((try = 1; try <= 60; try++)); do
+    start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"
+    sleep "0.0$(printf '%02d' $((RANDOM % 40)))"
+    kill -TERM "$session"
+    if ! session_ended_within 10; then
+      fail "try $try (RANDOM_SEED=$seed): the supervisor still runs 10 s after SIGTERM; log: $(cat "$work/log")"
+      kill -KILL $(session_processes) 2>/dev/null
+    fi
+    # A stop before the traps ends the supervisor at once, which may leave a
+    # child of a command substitution for init to reap: only what still runs
+    # 5 s later ran on.
+    for ((tries = 0; tries < 100; tries++)); do
+      session_processes >/dev/null || break
+      sleep 0.05
+    done
+    expect_end 143
+    # Each start's line, read so that the next try's is its own.
+    while read -t 0 -u "$started" && read -r -u "$started" _; do :; done
+    ((failures == 0)) || break
+  done
   finish
 fi
 

@@ -254,6 +254,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "[PLINTH] CONFIG_KEY_portnormal 3490\r\n",
                   "[PLINTH] Value >-1< of porttransfer is out of range: the default 3590 is used\r\n",
                   "[PLINTH] CONFIG_KEY_porttransfer 3590\r\n"}},
+        ReadCase{"PortThatIsNoNumberIsTheDefaultAndSaidSo",
+                 "portnormal = 0x10\nporttransfer = 65536\n",
+                 0,
+                 nullptr,
+                 {"[PLINTH] Value >0x10< of portnormal is not a number: the default 3490 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_portnormal 3490\r\n",
+                  "[PLINTH] Value >65536< of porttransfer is out of range: the default 3590 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_porttransfer 3590\r\n"}},
         ReadCase{"DistanceBeyondThirtyTwoBitMicrometresIsTheDefault",
                  "displayMaxDistance = 5000000\ndisplayMarkerDistance = 1e999\n",
                  0,
@@ -375,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PLINTH] Unknown key/value pair!!\r\n",
                   "[PLINTH] Unknown key >\\x1b[31mRED\\x1b[0m\\rX\\xc2\\x9b\\x7f\\t1< in line 1 of >{file}<: skipped, "
                   "the keys after it are read\r\n",
-                  "[PLINTH] Value >\\x07< of portnormal is out of range: the default 3490 is used\r\n",
+                  "[PLINTH] Value >\\x07< of portnormal is not a number: the default 3490 is used\r\n",
                   "[PLINTH] CONFIG_KEY_portnormal 3490\r\n"}},
         // A key that spells an escape and one that holds the byte it names
         // log differently.
