@@ -487,6 +487,13 @@ rm -f "$demo/jobs"
 # folder that is configures itself again where a CMakeLists.txt changed.
 if ./scripts/build-configured.sh "$build" "$root" RelWithDebInfo; then
   echo "run.sh: building into $build (configured from these sources already)"
+  # A Makefile build configures itself again within the make call that
+  # builds, too late for a target that a changed CMakeLists.txt has added
+  # and that is named on its command line (exam-language, once): its build
+  # system first.
+  if grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' "$build/CMakeCache.txt" 2>/dev/null; then
+    build_step setsid cmake --build "$build" --target cmake_check_build_system
+  fi
 else
   echo "run.sh: configuring and building into $build"
   build_step setsid cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
