@@ -91,25 +91,37 @@ lock_or_wait() {
   done
 }
 
-# One demo for each user of the machine, wherever its folder: a second one
-# would meet the first's ports, and its exam program would end at once
-# (that program runs once for each user), also once the first's has been
-# closed and its PLINTH runs on. So run.sh holds a lock of the user's
-# for its whole life, whose file names its folder and its stop line. It is
-# in the temporary folder, as the exam program's own guard is, in a folder
-# of the user's own (0700): in a shared /tmp, a file named by the user's id
-# could have been put there, or linked elsewhere, by another user. It is
-# taken first: a start it refuses leaves nothing behind, not even the
-# folder of its demo.
-user_dir="${TMPDIR:-/tmp}/mirelta-demo-$EUID"
+# One demo for each user of the machine, wherever its folder and whatever
+# its temporary folder: a second one would meet the first's ports, and its
+# exam program would end at once (that program runs once for each user),
+# also once the first's has been closed and its PLINTH runs on. So run.sh
+# holds a lock of the user's for its whole life, whose file names its
+# folder and its stop line. It is in the user's runtime folder
+# (XDG_RUNTIME_DIR, else /run/user/UID) where that is the user's own 0700
+# folder, else in /tmp/mirelta-demo-UID: not in TMPDIR, which two terminals
+# of one user may set apart. The lock's folder is one of the user's own
+# (0700): in a shared /tmp, a folder named by the user's id could have been
+# put there, or linked elsewhere, by another user. It is taken first: a
+# start it refuses leaves nothing behind, not even the folder of its demo.
+runtime_own() {
+  [[ -n "$1" && "$1" == /* && -d "$1" && ! -L "$1" && -O "$1" ]] &&
+    find "$1" -maxdepth 0 -perm 0700 2>/dev/null | grep -q .
+}
+if runtime_own "${XDG_RUNTIME_DIR:-}"; then
+  user_dir="$XDG_RUNTIME_DIR/mirelta-demo"
+elif runtime_own "/run/user/$EUID"; then
+  user_dir="/run/user/$EUID/mirelta-demo"
+else
+  user_dir="/tmp/mirelta-demo-$EUID"
+fi
 mkdir -m 0700 "$user_dir" 2>/dev/null || true
 # Its own and no link: then its mode is this user's to set. One that
 # another user made is not this user's to remove.
 if [[ -L "$user_dir" || ! -d "$user_dir" || ! -O "$user_dir" ]] || ! chmod 0700 "$user_dir"; then
   if find "$user_dir" -maxdepth 0 -user "$EUID" 2>/dev/null | grep -q .; then
-    echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it, or set TMPDIR to another folder" >&2
+    echo "run.sh: $user_dir is not a folder of this user's own (mode 0700), which the demo's lock needs; nothing was started: remove it" >&2
   else
-    echo "run.sh: $user_dir, which the demo's lock needs as a folder of this user's own (mode 0700), is another user's; nothing was started: set TMPDIR to a folder of your own (TMPDIR=\$HOME/tmp ./run.sh, say)" >&2
+    echo "run.sh: $user_dir, which the demo's lock needs as a folder of this user's own (mode 0700), is another user's; nothing was started: its owner or the administrator can remove it" >&2
   fi
   exit 1
 fi
@@ -145,7 +157,13 @@ fi
 # an id in it is always one that runs; the stop line asks the lock itself
 # first, for that one case. A folder that run.sh makes is marked as the
 # demo's, for git to leave out whatever its name.
+# A start that is refused before it has started anything removes what it
+# made of the folder (the folder itself, and the parents it made for it).
+demo_made=""
+start_refused=0
 if [[ ! -d "$demo" ]]; then
+  demo_made=${demo%"${demo##*[!/]}"}
+  while [[ $demo_made == /*/* && ! -e ${demo_made%/*} ]]; do demo_made=${demo_made%/*}; done
   mkdir -p "$demo"
   printf '# A demo folder of run.sh: none of its files are the repository'"'"'s.\n*\n' >"$demo/.gitignore"
 fi
@@ -271,8 +289,17 @@ unlock_demo() {
   if ((watchdog > 0)) && signal_same TERM "$watchdog" "$watchdog_start"; then
     end_within run.sh "the watchdog" "$watchdog" "$watchdog_start" 2 || true
   fi
-  : >"$demo/run.lock"
+  if ((start_refused)) && [[ -n "$demo_made" ]]; then
+    rm -rf -- "$demo_made"
+  else
+    : >"$demo/run.lock"
+  fi
   [[ -z "$held_user_lock" ]] || : >"$held_user_lock"
+}
+# Ends a start refused before anything of it ran.
+refuse_start() {
+  start_refused=1
+  exit 1
 }
 trap unlock_demo EXIT
 trap 'trap_is_ours INT && exit 130' INT
@@ -312,7 +339,7 @@ read_conf_ports() {
     rm -f "$demo/conf-ports" "$demo/conf-ports.log"
     [[ ${1:-} == built ]] || return 1
     echo "run.sh: $bin/zentra-conf could not tell the ports of $conf; nothing was started" >&2
-    exit 1
+    refuse_start
   fi
   # PLINTH's words on a port value it refused, for the table: which value,
   # what is wrong with it, and the port used instead.
@@ -331,7 +358,7 @@ setting_port() {
   local value=${!1:-$2}
   if [[ ! "$value" =~ ^[0-9]{1,5}$ ]] || ((10#$value < 1 || 10#$value > 65535)); then
     echo "run.sh: $1=$value is no port (1..65535); nothing was started" >&2
-    exit 1
+    refuse_start
   fi
   port=$((10#$value))
 }
@@ -359,9 +386,16 @@ check_ports() {
     "127.0.0.1|$restart_port|the restart peer's port (the exam program's restart requests)|RUN_RESTART_PORT"
     "127.0.0.1|$usb_port|the port of the USB link's bridge (COM3)|RUN_USB_PORT"
   )
+  # A zentra.conf that PLINTH's first start has not written yet is one for
+  # the user to make.
+  local normal_setting="portnormal in $conf" transfer_setting="porttransfer in $conf"
+  if [[ ! -e "$conf" ]]; then
+    normal_setting="a line \"portnormal = PORT\" in $conf, a file to make (PLINTH's first start writes it)"
+    transfer_setting="a line \"porttransfer = PORT\" in $conf, a file to make (PLINTH's first start writes it)"
+  fi
   [[ -z "$command_port" ]] || rows=(
-    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|portnormal in $conf"
-    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|porttransfer in $conf"
+    "$PLINTH_LISTEN|$command_port|PLINTH's command port (the exam program's link)|$normal_setting"
+    "$PLINTH_LISTEN|$transfer_port|PLINTH's transfer port (the data-transfer client's)|$transfer_setting"
     "${rows[@]}"
   )
   ((!exam_program)) || rows+=("127.0.0.1|$pass_port|the exam program's pass-through port|RUN_PASS_PORT")
@@ -474,11 +508,11 @@ PROBE
 # it may be the setup's to install.
 checked=0
 if command -v python3 >/dev/null; then
-  check_exam_program && check_ports || exit 1
+  check_exam_program && check_ports || refuse_start
   checked=1
 fi
 run_step ./scripts/setup.sh
-((checked)) || { check_exam_program && check_ports; } || exit 1
+((checked)) || { check_exam_program && check_ports; } || refuse_start
 
 jobs=4
 if nproc >"$demo/jobs" 2>/dev/null; then read -r jobs <"$demo/jobs" || jobs=4; fi
@@ -513,7 +547,7 @@ if ! read_conf_ports built; then
   echo "run.sh: the build left no $bin/zentra-conf, which tells the ports of $conf; nothing was started" >&2
   exit 1
 fi
-check_ports || exit 1
+check_ports || refuse_start
 
 # The process id of the PLINTH that runs, written by its supervisor.
 plinth_pid="$demo/plinth.pid"

@@ -43,7 +43,9 @@ stubs="$work/stubs"
 real_cmake=$(command -v cmake)
 bin="$work/build/bin"
 demo="$work/demo folder"
-mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp"
+mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp" "$work/tmp-2"
+# The runtime folder, where the user's demo lock is: the test's own.
+mkdir -m 0700 "$work/run"
 {
   echo '#!/usr/bin/env bash'
   printf 'work=%q\n' "$work"
@@ -171,10 +173,12 @@ printf 'portnormal = %s\nporttransfer = +%s\nportnormal = %s\n' "$decoy_port" "$
   >"$demo/flash/zentra.conf"
 
 # run_demo [FOLDER]: a start in the background, with no terminal; the
-# temporary folder (the exam program's socket, the user's demo lock) is the
-# test's own. Its input is /dev/null, or what $demo_input names.
+# temporary folder (the exam program's socket; or $demo_tmp) and the
+# runtime folder (the user's demo lock; or $demo_runtime) are the test's
+# own. Its input is /dev/null, or what $demo_input names.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" RUN_BUILD_DIR="$work/build" \
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" \
+    XDG_RUNTIME_DIR="${demo_runtime:-$work/run}" RUN_BUILD_DIR="$work/build" \
     RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
     RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
@@ -316,6 +320,10 @@ expect_beside_refused() {
 }
 case_name="a second demo in a folder of its own: refused at its start, naming the first"
 expect_beside_refused
+# Another terminal of the user's may have another temporary folder: the
+# user's lock is met all the same, not only the first demo's ports.
+case_name="a second demo in a folder of its own, with another TMPDIR: refused at its start, naming the first"
+demo_tmp="$work/tmp-2" expect_beside_refused
 
 case_name="the printed lines, pasted into a shell, press on the demo's screen and kill its PLINTH"
 press=$(sed -n 's/^  press "next"     //p' "$work/out")
@@ -468,6 +476,7 @@ text="run.sh: an exam program already runs for this user (it answers on $work/tm
 [[ -n "$real_exam" ]] && text+="$(readlink -f "$by_hand_program"))" ||
   text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $by_hand, "
 grep -qF -- "$text" "$work/hand.err" || fail "no \"$text\":"$'\n'"$(cat "$work/hand.err" "$work/by-hand.log")"
+[[ ! -e "$work/demo-2" ]] || fail "the refused start left $(find "$work/demo-2")"
 kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 by_hand=0
@@ -494,26 +503,16 @@ wait "$by_hand" 2>/dev/null
 by_hand=0
 rm -rf "$work/demo-3" "$work/tmp/Mirelta_Exam-$(id -u)"
 
-case_name="a demo folder that run.sh made: git leaves all of it out"
-if command -v git >/dev/null; then
-  git init -q "$work"
-  untracked=$(git -C "$work" status --porcelain --untracked-files=all -- demo-2)
-  [[ -e "$work/demo-2/run.lock" && -z "$untracked" ]] || fail "git sees: ${untracked:-no run.lock there}"
-  rm -rf "$work/.git"
-else
-  echo "NOT CHECKED: $case_name: git is not installed"
-fi
-
-# A shared temporary folder where another user made the folder of the
-# user's lock: the user cannot remove it.
-case_name="the folder of the user's lock made by another user: refused, naming TMPDIR"
-mkdir -p "$work/shared/mirelta-demo-$(id -u)"
-if chown nobody "$work/shared/mirelta-demo-$(id -u)" 2>/dev/null; then
-  demo_tmp="$work/shared" run_demo >"$work/shared.out" 2>"$work/shared.err"
+# Where the lock's folder is another user's, the user cannot remove it.
+case_name="the folder of the user's lock made by another user: refused, naming who can remove it"
+mkdir -m 0700 "$work/shared"
+mkdir -p "$work/shared/mirelta-demo"
+if chown nobody "$work/shared/mirelta-demo" 2>/dev/null; then
+  demo_runtime="$work/shared" run_demo >"$work/shared.out" 2>"$work/shared.err"
   session=$!
   expect_refused "$work/shared"
-  grep -qF "is another user's; nothing was started: set TMPDIR to a folder of your own" "$work/shared.err" &&
-    ! grep -qF "remove it" "$work/shared.err" || fail "its words: $(cat "$work/shared.err")"
+  grep -qxF "run.sh: $work/shared/mirelta-demo, which the demo's lock needs as a folder of this user's own (mode 0700), is another user's; nothing was started: its owner or the administrator can remove it" "$work/shared.err" ||
+    fail "its words: $(cat "$work/shared.err")"
 else
   echo "NOT CHECKED: $case_name: a folder of another user's needs chown, which this user may not"
 fi
@@ -524,6 +523,52 @@ run_demo >"$work/failed.out" 2>"$work/failed.err"
 session=$!
 expect_session_end run.sh 1
 expect_no_id "$demo"
+
+# The folder of a start that failed in its build is kept (its build's log
+# is there), and git leaves it out, whatever its name.
+case_name="a demo folder that run.sh made: git leaves all of it out"
+run_demo "$work/made/demo-4" >"$work/made.out" 2>"$work/made.err"
+session=$!
+expect_session_end run.sh 1
+if command -v git >/dev/null; then
+  git init -q "$work"
+  untracked=$(git -C "$work" status --porcelain --untracked-files=all -- made)
+  [[ -e "$work/made/demo-4/build.log" && -z "$untracked" ]] || fail "git sees: ${untracked:-no build.log there}"
+  rm -rf "$work/.git"
+else
+  echo "NOT CHECKED: $case_name: git is not installed"
+fi
+
+# A start refused by a port in a folder (and its parent) that it made: it
+# removes them, and names the zentra.conf that its first start would have
+# written as a file to make. The ports are PLINTH's defaults there: held
+# here (or by anything else of the machine: a demo, a device).
+case_name="a start refused on a port, in a folder it made: nothing is left, and its words name a file to make"
+python3 -c '
+import socket, sys, time
+held = []
+for port in (3490, 3590):
+    probe = socket.socket()
+    probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    try:
+        probe.bind(("127.0.0.1", port))
+        probe.listen()
+        held.append(probe)
+    except OSError:
+        pass
+print("holds", flush=True)
+time.sleep(1000)
+' >"$work/holder.log" 2>&1 &
+holder=$!
+wait_for_text "$work/holder.log" holds line
+run_demo "$work/fresh/demo-5" >"$work/fresh.out" 2>"$work/fresh.err"
+session=$!
+expect_refused "$work/fresh"
+kill "$holder"
+wait "$holder" 2>/dev/null
+text="run.sh: 127.0.0.1:3490 is taken (Address already in use): it is PLINTH's command port (the exam program's link); move it with a line \"portnormal = PORT\" in $work/fresh/demo-5/flash/zentra.conf, a file to make (PLINTH's first start writes it)"
+grep -qxF -- "$text" "$work/fresh.err" || fail "no \"$text\":"$'\n'"$(cat "$work/fresh.err")"
+[[ ! -e "$work/fresh" ]] || fail "it left $(find "$work/fresh")"
 
 # A build folder that is configured from these sources and so configures
 # itself again where a CMakeLists.txt changed: no configure of its own
@@ -649,7 +694,7 @@ done
 grep -q "demo-watchdog: stopped .*screen ([0-9]*)" "$work/err" && ! grep -q "bash ([0-9]*)" "$work/err" ||
   fail "the watchdog's names: $(grep "demo-watchdog: stopped" "$work/err")"
 expect_no_id "$demo"
-expect_no_id "$work/tmp/mirelta-demo-$(id -u)" demo.lock
+expect_no_id "$work/run/mirelta-demo" demo.lock
 
 case_name="a start right after a kill -9 of a demo: it says the last demo is being stopped, waits for that, and starts"
 # The watchdog's stop takes 2 s here, as PLINTH does over its SIGTERM.
@@ -726,7 +771,7 @@ mv -f "$work/zentra.conf.kept" "$demo/flash/zentra.conf"
 case_name="run.sh killed by SIGKILL on a terminal: the console's raw mode ends, and nothing runs on"
 # The terminal: a pseudo-terminal that outlives run.sh, its settings
 # compared before the start and 5 s after run.sh's end.
-env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" RUN_BUILD_DIR="$work/build" \
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" RUN_BUILD_DIR="$work/build" \
   RUN_DEMO_DIR="$demo" RUN_SCREEN=xvfb RUN_USB_PORT=3690 \
   python3 - "$repository/run.sh" "$work/tty.out" "$work/tty.err" >"$work/tty.log" 2>&1 <<'TERMINAL'
 import os, pty, signal, subprocess, sys, termios, time
