@@ -104,6 +104,10 @@ row() {
   local name=$1 start
   shift
   did=""
+  # The rows start PLINTH more often than five times a minute, which the
+  # unit's start limit counts: each row begins with the limit's count at
+  # nothing (the start limit's row counts its own starts).
+  ct systemctl reset-failed plinth.service >/dev/null 2>&1 || true
   start=$(now)
   if "$@"; then
     passed=$((passed + 1))
