@@ -50,4 +50,14 @@ for row in "${cases[@]}"; do
     kill -KILL "$(cat "$work/id")"
   fi
 done
+
+# A copy of the test's shell that a signal ends between its fork and its
+# exec runs the test's EXIT trap: the work folder stays the test's.
+case_name="a program stopped as it starts leaves the test its work folder"
+for ((try = 0; try < 300; try++)); do
+  sleep 5 </dev/null >/dev/null 2>&1 &
+  kill -TERM $! 2>/dev/null
+done
+wait
+[[ -d $work ]] || fail "the work folder was removed by a copy of the test's shell"
 finish

@@ -29,7 +29,13 @@ session_processes() {
   [[ $session != "$(ps -o sid= -p $$ | tr -d ' ')" ]] || return 1
   pgrep -s "$session" "$@"
 }
+# A signal that lands on a copy of this shell before it has become the
+# program it starts (a script under test stopped at once) ends the copy
+# through this EXIT trap too: only the test's own shell cleans up, or the
+# copy would remove the work folder under the test's feet.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/own-traps.sh"
 script_test_cleanup() {
+  trap_is_ours EXIT || return 0
   kill -KILL $(session_processes) 2>/dev/null
   script_test_cleanup_also
   rm -rf "$work"
