@@ -395,7 +395,9 @@ TEST(StalledFile, ADeviceThatNeverAnswersFailsThePartAfterBoundedResends) {
 
 // Files queued from another thread while the link acknowledges: every
 // record is complete when the link sees it, so every acknowledgement finds
-// its file.
+// its file. The test's own thread queues them, as the window's does: a
+// thread of no QThread's of its own would leave Qt's record of it to the
+// link thread, which frees it with the last packet made there.
 TEST(UpdateParts, FilesQueuedWhileTheLinkRunsAreCountedWhole) {
     ScriptedDevice device;
     LinkHarness h(device.path());
@@ -403,13 +405,10 @@ TEST(UpdateParts, FilesQueuedWhileTheLinkRunsAreCountedWhole) {
     for (int i = 0; i < 12; ++i)
         paths << h.writeFile(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')), 2900, i);
     ASSERT_TRUE(h.open());
-    std::thread gui([&] {
-        for (const QString& p : paths) {
-            h.link().sendFile(p, sub::SET_IMG);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-    });
-    gui.join();
+    for (const QString& p : paths) {
+        h.link().sendFile(p, sub::SET_IMG);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
     ASSERT_TRUE(eventually([&] { return !h.link().isFilePending() && h.link().queuedPackets() == 0; }, 20000));
     const auto files = filesOf(device.received());
     ASSERT_EQ(files.size(), 12u);

@@ -459,10 +459,12 @@ private:
 };
 
 // A text the libraries gave reaches the log once, however many tries of a
-// wait give it again. From any thread.
+// wait give it again. From any thread, a start's watch among them, which
+// may still run as the process ends: the record is never destroyed, so
+// that the end's destructors do not free it under that thread.
 void logOnce(const std::string& line) {
-    static std::mutex mutex;
-    static std::set<std::string> told;
+    static std::mutex& mutex = *new std::mutex;
+    static std::set<std::string>& told = *new std::set<std::string>;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!told.insert(line).second) return;

@@ -11,10 +11,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -27,17 +25,17 @@ using namespace std::chrono_literals;
 // A thread that makes its activity and then does what is asked, until told to end.
 class Watched {
 public:
+    // The handshake is an atomic, not a condition variable: a thread that
+    // forks (the vfork case) leaves the thread sanitizer without the join's
+    // order, and it then takes a condition variable's destruction after its
+    // last signal for a race.
     explicit Watched(std::function<void(const std::atomic<bool>& done)> work)
         : thread_([this, work] {
-              {
-                  std::lock_guard<std::mutex> lock(mutex_);
-                  activity_ = std::make_unique<ThreadActivity>();
-              }
-              made_.notify_all();
+              activity_ = std::make_unique<ThreadActivity>();
+              made_.store(true, std::memory_order_release);
               work(done_);
           }) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        made_.wait(lock, [this] { return activity_ != nullptr; });
+        while (!made_.load(std::memory_order_acquire)) std::this_thread::sleep_for(1ms);
     }
     ~Watched() {
         done_ = true;
@@ -47,8 +45,7 @@ public:
 
 private:
     std::atomic<bool> done_{false};
-    std::mutex mutex_;
-    std::condition_variable made_;
+    std::atomic<bool> made_{false};
     std::unique_ptr<ThreadActivity> activity_;
     std::thread thread_;
 };
