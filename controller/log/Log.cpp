@@ -27,7 +27,7 @@ std::atomic<bool>& journalLevels() {
 
 // Each line of the text as it is, "\r\n" written as "\n"; for the journal,
 // each line begins with its level ("<3>"), which journald takes off.
-std::string formForStderr(const std::string& text) {
+std::string formForStderr(const std::string& text, const LogLevel* level) {
     const bool levels = journalLevels();
     std::string out;
     out.reserve(text.size() + 8);
@@ -39,7 +39,7 @@ std::string formForStderr(const std::string& text) {
         std::string_view body = line;
         if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
         if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-        if (levels) out += "<" + std::to_string(static_cast<int>(levelOf(body))) + ">";
+        if (levels) out += "<" + std::to_string(static_cast<int>((level ? *level : levelOf(body)))) + ">";
         out.append(body.data(), body.size());
         if (end > begin && text[end - 1] == '\n')
             out.push_back('\n');
@@ -50,18 +50,18 @@ std::string formForStderr(const std::string& text) {
     return out;
 }
 
-void writeStderr(const std::string& text) {
-    const std::string out = formForStderr(text);
+void writeStderr(const std::string& text, const LogLevel* level) {
+    const std::string out = formForStderr(text, level);
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
 }  // namespace
 
-std::string stderrForm(const std::string& text) { return formForStderr(text); }
+std::string stderrForm(const std::string& text) { return formForStderr(text, nullptr); }
+std::string stderrForm(LogLevel level, const std::string& text) { return formForStderr(text, &level); }
 
-void logLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+namespace {
+void writeLine(const LogLevel* level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -72,13 +72,27 @@ void logLine(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<std::size_t>(needed));
     }
-    va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());
     if (sinkSlot())
         sinkSlot()(line);
     else
-        writeStderr(line);
+        writeStderr(line, level);
+}
+}  // namespace
+
+void logLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(nullptr, format, args);
+    va_end(args);
+}
+
+void logLine(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeLine(&level, format, args);
+    va_end(args);
 }
 
 void setJournalLevels(bool on) { journalLevels() = on; }

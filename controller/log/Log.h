@@ -5,11 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "plinth/log/LogLevel.h"
+
 namespace plinth {
 
 // printf-style; the format carries its own "[PLINTH] " prefix and "\r\n"
 // ending, exactly as the system's lines are worded.
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same, with the line's level for the journal chosen by its writer.
+void logLine(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Receives every formatted line unchanged (with its "\r\n"). An empty sink
 // restores the default: stderr, with "\r\n" written as "\n".
@@ -26,5 +30,6 @@ void setJournalLevels(bool on);
 // written where the log cannot be called (a handler that ends the process),
 // made beforehand.
 std::string stderrForm(const std::string& text);
+std::string stderrForm(LogLevel level, const std::string& text);
 
 }  // namespace plinth
