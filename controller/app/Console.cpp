@@ -11,8 +11,8 @@ ConsoleAction serveConsole(ComHandle console) {
     std::uint8_t key = 0;
     if (readComPort(console, &key, 1) != 0) return ConsoleAction::None;
     switch (key) {
-    case '1': logLine("[PLINTH] COM1: CMD1\r\n"); return ConsoleAction::None;
-    case '2': logLine("[PLINTH] COM1: CMD2\r\n"); return ConsoleAction::None;
+    case '1': logLine(LogLevel::Info, "[PLINTH] COM1: CMD1\r\n"); return ConsoleAction::None;
+    case '2': logLine(LogLevel::Info, "[PLINTH] COM1: CMD2\r\n"); return ConsoleAction::None;
     case 'q':
     case 'Q': return ConsoleAction::Quit;
     default: {

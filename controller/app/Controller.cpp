@@ -61,13 +61,14 @@ int displayWaitSeconds() {
     using Refused = env::DisplayWaitSetting::Refused;
     if (setting.refused == Refused::No) return setting.seconds;
     if (setting.refused == Refused::AboveTheMost)
-        logLine("[PLINTH] PLINTH_DISPLAY_WAIT >%s< is above the most of %d s: waiting up to %d s\r\n",
+        logLine(LogLevel::Warning,
+                "[PLINTH] PLINTH_DISPLAY_WAIT >%s< is above the most of %d s: waiting up to %d s\r\n",
                 quotedPath(setting.text).c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
     else
-        logLine(
-            "[PLINTH] PLINTH_DISPLAY_WAIT >%s< is not a number of seconds from 0 to %d: waiting up to the "
-            "default %d s\r\n",
-            quotedPath(setting.text).c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
+        logLine(LogLevel::Warning,
+                "[PLINTH] PLINTH_DISPLAY_WAIT >%s< is not a number of seconds from 0 to %d: waiting up to the "
+                "default %d s\r\n",
+                quotedPath(setting.text).c_str(), env::kMostDisplayWaitSeconds, setting.seconds);
     return setting.seconds;
 }
 
@@ -86,11 +87,11 @@ void exerciseGlareRing() {
 // ends on it and nothing else would say why.
 void logVersionFailure(int result, std::size_t replyBytes) {
     if (result == -5)
-        logLine("[PLINTH] The version query could not be sent to the motor module (%d)\r\n", result);
+        logLine(LogLevel::Error, "[PLINTH] The version query could not be sent to the motor module (%d)\r\n", result);
     else if (replyBytes == 0)
-        logLine("[PLINTH] The motor module did not answer the version query (%d)\r\n", result);
+        logLine(LogLevel::Error, "[PLINTH] The motor module did not answer the version query (%d)\r\n", result);
     else
-        logLine("[PLINTH] The motor module's version reply was short: %u of 9 bytes (%d)\r\n",
+        logLine(LogLevel::Error, "[PLINTH] The motor module's version reply was short: %u of 9 bytes (%d)\r\n",
                 static_cast<unsigned>(replyBytes), result);
 }
 
@@ -100,9 +101,9 @@ bool listenOn(int port, int& listenSocket) {
     int error = 0;
     listenSocket = createListenSocket(static_cast<std::uint16_t>(port), error);
     if (listenSocket >= 0) return true;
-    logLine("[PLINTH] Could not listen on port %d (%d)\r\n", port, listenSocket);
-    logLine("[PLINTH] Could not listen on port %d of >%s<: %s\r\n", port, quotedPath(env::listenAddress()).c_str(),
-            std::strerror(error));
+    logLine(LogLevel::Error, "[PLINTH] Could not listen on port %d (%d)\r\n", port, listenSocket);
+    logLine(LogLevel::Error, "[PLINTH] Could not listen on port %d of >%s<: %s\r\n", port,
+            quotedPath(env::listenAddress()).c_str(), std::strerror(error));
     listenSocket = kNoSocket;
     return false;
 }
@@ -123,14 +124,14 @@ void Controller::requestStop() { stopRequested = true; }
 
 int Controller::run() {
     std::string programPath;
-    if (!readProgramPath(programPath)) logLine("[PLINTH] GetModuleFileName Failed!!\r\n");
+    if (!readProgramPath(programPath)) logLine(LogLevel::Error, "[PLINTH] GetModuleFileName Failed!!\r\n");
 
     if (openComPort(console_, env::comPort(1)) != 0) {
-        logLine("[PLINTH] InitCOM1Interface Failed!!\r\n");
+        logLine(LogLevel::Error, "[PLINTH] InitCOM1Interface Failed!!\r\n");
         return kExitStartup;
     }
-    logLine("%s", startBanner(programPath, env::onboardFlash(), env::mountedVolume()).c_str());
-    logLine("[PLINTH] InitCOM1Interface done.\r\n");
+    logLine(LogLevel::Info, "%s", startBanner(programPath, env::onboardFlash(), env::mountedVolume()).c_str());
+    logLine(LogLevel::Info, "[PLINTH] InitCOM1Interface done.\r\n");
 
     State state = State::StartUp;
     for (;;) {
@@ -188,16 +189,16 @@ int Controller::startUp() {
     if (loadControllerConfig(config, configFilePath()) != 0) return endWith(kExitStartup);
 
     if (openMotorComPort(motorPort_, env::comPort(2)) != 0) {
-        logLine("[PLINTH] InitCOM2Interface Failed!!\r\n");
+        logLine(LogLevel::Error, "[PLINTH] InitCOM2Interface Failed!!\r\n");
         return endWith(kExitStartup);
     }
-    logLine("[PLINTH] InitCOM2Interface done.\r\n");
+    logLine(LogLevel::Info, "[PLINTH] InitCOM2Interface done.\r\n");
 
     if (openComPort(usb_.port, env::comPort(3)) != 0) {
-        logLine("[PLINTH] InitCOM0Interface Failed!!\r\n");
+        logLine(LogLevel::Error, "[PLINTH] InitCOM0Interface Failed!!\r\n");
         usb_.port = kNoPort;
     } else {
-        logLine("[PLINTH] InitCOM0Interface done.\r\n");
+        logLine(LogLevel::Info, "[PLINTH] InitCOM0Interface done.\r\n");
     }
 
     createSoftTimers();
@@ -223,13 +224,13 @@ int Controller::startUp() {
         // The window came up, and its connection broke before the wait saw
         // it up: a loss like any later one, which the launcher starts again on.
         if (displayConnectionLost()) return endWith(kExitDisplayLost);
-        logLine("[PLINTH] Failed to initialize display!!\r\n");
+        logLine(LogLevel::Error, "[PLINTH] Failed to initialize display!!\r\n");
         return endWith(kExitStartup);
     }
     notices_.displayUp();
     if (showStartImage() != 0) {
         if (displayConnectionLost()) return endWith(kExitDisplayLost);
-        logLine("[PLINTH] Failed to load File from MountedVolume!!\r\n");
+        logLine(LogLevel::Error, "[PLINTH] Failed to load File from MountedVolume!!\r\n");
         return endWith(kExitStartup);
     }
 
@@ -241,9 +242,10 @@ int Controller::startUp() {
         return endWith(kExitStartup);
     }
     // The start-up goes on whatever these give; a failure is still told.
-    if (const int rc = initMotors(motorPort_); rc < 0) logLine("[PLINTH] Motor initialisation failed (%d)\r\n", rc);
+    if (const int rc = initMotors(motorPort_); rc < 0)
+        logLine(LogLevel::Error, "[PLINTH] Motor initialisation failed (%d)\r\n", rc);
     if (const int rc = calibrateMotors(motorPort_, kStartupCalibrationMask); rc < 0)
-        logLine("[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
+        logLine(LogLevel::Error, "[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
 
     if (!listenOn(config.portnormal, normalListen_) || !listenOn(config.porttransfer, transferListen_))
         return endWith(kExitListen);
@@ -300,7 +302,7 @@ Controller::PortOutcome Controller::pollPort(int listenSocket, NetConnection& cl
         if (!ready) return PortOutcome::Nothing;
         int accepted = kNoSocket;
         if (acceptClient(listenSocket, accepted) < 0) {
-            logLine("[PLINTH] accept failed (%d)\r\n", errno);
+            logLine(LogLevel::Error, "[PLINTH] accept failed (%d)\r\n", errno);
             return PortOutcome::AcceptFailed;
         }
         client.socket = accepted;

@@ -23,8 +23,8 @@ int Board::open(const std::string& where) {
     if (bus_) return 1;
     // There is no screen to hold a message box on; the same texts go to the
     // log and the start-up carries on without the board.
-    logLine("[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
-    logLine("[PLINTH] I2C bus >%s<: %s\r\n", quotedPath(where).c_str(), quotedPath(error).c_str());
+    logLine(LogLevel::Error, "[PLINTH] Fenwood JIDA I2C Test Application: Could not open a CPU Board\r\n");
+    logLine(LogLevel::Error, "[PLINTH] I2C bus >%s<: %s\r\n", quotedPath(where).c_str(), quotedPath(error).c_str());
     return 0;
 }
 

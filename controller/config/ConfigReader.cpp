@@ -100,22 +100,23 @@ bool applyPair(ControllerConfig& config, const std::string& key, const std::stri
                 config.*k.integer = kDefaults.*k.integer;
                 // A number read off the front of other text is not what its
                 // writer meant: say so, rather than call its prefix out of range.
-                logLine("[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n", quotedText(value).c_str(),
-                        k.name, isWholeInteger(value) ? "out of range" : "not a number", config.*k.integer);
+                logLine(LogLevel::Warning, "[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n",
+                        quotedText(value).c_str(), k.name, isWholeInteger(value) ? "out of range" : "not a number",
+                        config.*k.integer);
             }
-            logLine("[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
+            logLine(LogLevel::Info, "[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;
         }
         double v = leadingDecimal(value);
         if (!std::isfinite(v) || v > k.highestDecimal) {
             v = kDefaults.*k.decimal;
-            logLine("[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n", quotedText(value).c_str(),
-                    k.name, v);
+            logLine(LogLevel::Warning, "[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n",
+                    quotedText(value).c_str(), k.name, v);
         } else if (v <= 0.0) {
             v = 0.0;
         }
         config.*k.decimal = v;
-        logLine("[PLINTH] CONFIG_KEY_%s %.*f\r\n", k.name, k.digits, v);
+        logLine(LogLevel::Info, "[PLINTH] CONFIG_KEY_%s %.*f\r\n", k.name, k.digits, v);
         return true;
     }
     return false;
@@ -145,8 +146,8 @@ const char* kindOf(mode_t mode) {
 }
 
 void logNotRegular(const std::string& fileName, bool link, mode_t mode) {
-    logLine("[PLINTH] Config file >%s< is %s%s, not a regular file: it is not read\r\n", quotedPath(fileName).c_str(),
-            link ? "a link to " : "", kindOf(mode));
+    logLine(LogLevel::Warning, "[PLINTH] Config file >%s< is %s%s, not a regular file: it is not read\r\n",
+            quotedPath(fileName).c_str(), link ? "a link to " : "", kindOf(mode));
 }
 
 // The reason in the line of a file that is not read: the system's, where it
@@ -192,9 +193,10 @@ struct Finding {
     Found found = Found::Missing;
     std::string reason;  // the system's, where it gave one
     std::string link;    // where a link points, shown; empty for a file
+    int error = 0;       // errno, for a file that is missing
 };
 
-Finding notRead(const std::string& reason) { return {Found::NotRead, reason, {}}; }
+Finding notRead(const std::string& reason) { return {Found::NotRead, reason, {}, 0}; }
 
 // The file as opened: read when it is still a regular file and not too
 // large. A file whose size says nothing (as under /proc) is still read no
@@ -208,22 +210,23 @@ Finding readOpened(file::FileReads& reads, int fd, const std::string& fileName, 
         return notRead(reasonNotRegular(opened.st_mode));
     }
     if (opened.st_size > kConfigFileMaxBytes) {
-        logLine(
-            "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
-            "read\r\n",
-            quotedPath(fileName).c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
+        logLine(LogLevel::Warning,
+                "[PLINTH] Config file >%s< holds %lld bytes, more than the %lld a config file may hold: it is not "
+                "read\r\n",
+                quotedPath(fileName).c_str(), static_cast<long long>(opened.st_size), kConfigFileMaxBytes);
         return notRead(std::strerror(EFBIG));
     }
     outcome.mode = opened.st_mode & 0777;
     int error = 0;
     const Intake intake = readAtMost(reads, fd, static_cast<std::size_t>(opened.st_size), outcome.text, error);
     if (intake == Intake::TooLarge) {
-        logLine("[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
+        logLine(LogLevel::Warning,
+                "[PLINTH] Config file >%s< holds more than the %lld bytes a config file may hold: it is not read\r\n",
                 quotedPath(fileName).c_str(), kConfigFileMaxBytes);
         return notRead(std::strerror(EFBIG));
     }
-    if (intake == Intake::Failed) return {Found::Partly, std::strerror(error), {}};
-    return {Found::Whole, {}, {}};
+    if (intake == Intake::Failed) return {Found::Partly, std::strerror(error), {}, 0};
+    return {Found::Whole, {}, {}, 0};
 }
 
 // Only a regular file of a config file's size is read. A FIFO would hold
@@ -234,7 +237,10 @@ Finding readOpened(file::FileReads& reads, int fd, const std::string& fileName, 
 // through.
 Finding readRegularFile(file::FileReads& reads, const std::string& fileName, ReadOutcome& outcome) {
     struct stat entry {};
-    if (::lstat(fileName.c_str(), &entry) != 0) return {Found::Missing, std::strerror(errno), {}};
+    if (::lstat(fileName.c_str(), &entry) != 0) {
+        const int error = errno;
+        return {Found::Missing, std::strerror(error), {}, error};
+    }
     const bool link = S_ISLNK(entry.st_mode);
     Finding finding;
     struct stat target {};
@@ -287,31 +293,37 @@ unsigned applyLines(ControllerConfig& config, const std::string& text, const std
         // A mistyped key costs its own line only: the keys after it still
         // count (a calibration further down is not lost with it).
         if (++unknownKeys <= kUnknownKeysNamed) {
-            logLine("[PLINTH] Unknown key/value pair!!\r\n");
-            logLine("[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n",
+            logLine(LogLevel::Warning, "[PLINTH] Unknown key/value pair!!\r\n");
+            logLine(LogLevel::Warning,
+                    "[PLINTH] Unknown key >%s< in line %u of >%s<: skipped, the keys after it are read\r\n",
                     quotedText(key).c_str(), lineNumber, quotedPath(fileName).c_str());
         }
         lastUnknownLine = lineNumber;
     }
     if (unknownKeys > kUnknownKeysNamed) {
         const unsigned more = unknownKeys - kUnknownKeysNamed;
-        logLine("[PLINTH] ... and %u more unknown key%s up to line %u of >%s<: skipped\r\n", more, more == 1 ? "" : "s",
-                lastUnknownLine, quotedPath(fileName).c_str());
+        logLine(LogLevel::Warning, "[PLINTH] ... and %u more unknown key%s up to line %u of >%s<: skipped\r\n", more,
+                more == 1 ? "" : "s", lastUnknownLine, quotedPath(fileName).c_str());
     }
     return unknownKeys;
 }
 
 ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file::FileReads& reads) {
     ReadOutcome outcome;
-    logLine("[PLINTH] readParameters(%s)\r\n", quotedPath(fileName).c_str());
+    logLine(LogLevel::Info, "[PLINTH] readParameters(%s)\r\n", quotedPath(fileName).c_str());
     const Finding finding = readRegularFile(reads, fileName, outcome);
     if (finding.found != Found::Whole) {
+        // No file yet is a first start's, which writes it; one that stands
+        // there and cannot be read (a folder, no right to it, a link that
+        // leads nowhere, a failing sector) is a fault.
+        const LogLevel level =
+            finding.found == Found::Missing && finding.error == ENOENT ? LogLevel::Info : LogLevel::Error;
         if (finding.link.empty())
-            logLine("[PLINTH] Could not read config file >%s< (%s)\r\n", quotedPath(fileName).c_str(),
+            logLine(level, "[PLINTH] Could not read config file >%s< (%s)\r\n", quotedPath(fileName).c_str(),
                     finding.reason.c_str());
         else
-            logLine("[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n", quotedPath(fileName).c_str(),
-                    finding.link.c_str(), finding.reason.c_str());
+            logLine(level, "[PLINTH] Could not read config file >%s<, a link to >%s< (%s)\r\n",
+                    quotedPath(fileName).c_str(), finding.link.c_str(), finding.reason.c_str());
         if (finding.found == Found::Missing) return outcome;
         outcome.status = ReadOutcome::Status::NotRead;
         if (finding.found == Found::NotRead) {
@@ -323,8 +335,8 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file
         unsigned lines = 0;
         outcome.text.resize(wholeLines(outcome.text, lines));
         if (lines > 0)
-            logLine("[PLINTH] The %u whole line%s read before the error %s used\r\n", lines, lines == 1 ? "" : "s",
-                    lines == 1 ? "is" : "are");
+            logLine(LogLevel::Warning, "[PLINTH] The %u whole line%s read before the error %s used\r\n", lines,
+                    lines == 1 ? "" : "s", lines == 1 ? "is" : "are");
         applyLines(config, outcome.text, fileName);
         return outcome;
     }
@@ -332,7 +344,7 @@ ReadOutcome readFile(ControllerConfig& config, const std::string& fileName, file
         outcome.status = ReadOutcome::Status::UnknownKeys;
         return outcome;
     }
-    logLine("[PLINTH] Configuration file >%s< read succesfully!\r\n", quotedPath(fileName).c_str());
+    logLine(LogLevel::Info, "[PLINTH] Configuration file >%s< read succesfully!\r\n", quotedPath(fileName).c_str());
     outcome.status = ReadOutcome::Status::Read;
     return outcome;
 }
@@ -369,7 +381,8 @@ int loadControllerConfig(ControllerConfig& config, const std::string& fileName, 
     int error = 0;
     if (keep && writeBackupFile(read.text, fileName, read.mode, error) != 0) {
         // Rewriting now would lose the unknown line's value for good.
-        logLine("[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
+        logLine(LogLevel::Error,
+                "[PLINTH] Could not keep config file >%s< as it was in >%s< (%s): it is not written anew\r\n",
                 quotedPath(fileName).c_str(), quotedPath(backup).c_str(), std::strerror(error));
         return -1;
     }
@@ -379,27 +392,27 @@ int loadControllerConfig(ControllerConfig& config, const std::string& fileName, 
     if (read.status == ReadOutcome::Status::NotRead) {
         std::string aside;
         if (moveUnreadAside(fileName, aside, error) != 0) {
-            logLine(
-                "[PLINTH] Config file >%s<, which was not read, cannot be moved aside to >%s< (%s): it is left as "
-                "it is and not written anew\r\n",
-                quotedPath(fileName).c_str(), quotedPath(aside).c_str(), std::strerror(error));
+            logLine(LogLevel::Error,
+                    "[PLINTH] Config file >%s<, which was not read, cannot be moved aside to >%s< (%s): it is left as "
+                    "it is and not written anew\r\n",
+                    quotedPath(fileName).c_str(), quotedPath(aside).c_str(), std::strerror(error));
             return 0;
         }
-        logLine("[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n",
+        logLine(LogLevel::Warning, "[PLINTH] Config file >%s<, which was not read, is kept as it was in >%s<\r\n",
                 quotedPath(fileName).c_str(), quotedPath(aside).c_str());
     }
     const int rc = writeParameters(config, fileName, error);
     if (rc != 0) {
         // The start-up ends here; this line is what tells why.
-        logLine("[PLINTH] Could not write config file >%s< (%d: %s)\r\n", quotedPath(fileName).c_str(), rc,
-                std::strerror(error));
+        logLine(LogLevel::Error, "[PLINTH] Could not write config file >%s< (%d: %s)\r\n", quotedPath(fileName).c_str(),
+                rc, std::strerror(error));
         return -1;
     }
     if (keep)
-        logLine("[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n",
+        logLine(LogLevel::Warning, "[PLINTH] Config file >%s< is written anew; the file as it was is kept in >%s<\r\n",
                 quotedPath(fileName).c_str(), quotedPath(backup).c_str());
     else
-        logLine("[PLINTH] Config file >%s< is written anew\r\n", quotedPath(fileName).c_str());
+        logLine(LogLevel::Info, "[PLINTH] Config file >%s< is written anew\r\n", quotedPath(fileName).c_str());
     return 0;
 }
 

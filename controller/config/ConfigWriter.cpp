@@ -150,7 +150,8 @@ int removeLeftoverTemporaries(const std::string& fileName) {
         if (::fstatat(::dirfd(dir), candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         if (::unlinkat(::dirfd(dir), candidate.c_str(), 0) == 0) {
-            logLine("[PLINTH] Removed >%s/%s<, left by a write of the config file that did not end\r\n",
+            logLine(LogLevel::Warning,
+                    "[PLINTH] Removed >%s/%s<, left by a write of the config file that did not end\r\n",
                     quotedPath(folder).c_str(), quotedPath(candidate).c_str());
             ++removed;
         }

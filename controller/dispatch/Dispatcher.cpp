@@ -43,7 +43,7 @@ namespace {
 // hold the loop for the whole bound again and no other link would be served.
 int dropIfStuck(NetConnection& client, int sent) {
     if (sent == -3) {
-        logLine("[PLINTH] Dropped a NET client that did not take its packet within %d ms\r\n",
+        logLine(LogLevel::Warning, "[PLINTH] Dropped a NET client that did not take its packet within %d ms\r\n",
                 writeCompletionTimeoutMs());
         closeConnection(client);
     }

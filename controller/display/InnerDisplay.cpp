@@ -72,7 +72,7 @@ struct InnerDisplay::Impl {
             case platform::SurfaceEvent::Pointer: surface->clipPointer(kPointerRect); break;
             case platform::SurfaceEvent::Quit: quit = true; break;
             case platform::SurfaceEvent::Lost:
-                logLine("%s", platform::kConnectionLostLine);
+                logLine(LogLevel::Error, "%s", platform::kConnectionLostLine);
                 {
                     std::lock_guard<std::mutex> lock(stateMutex);
                     lost = true;
@@ -116,12 +116,13 @@ struct InnerDisplay::Impl {
                                  result == platform::CreateResult::Refused ||
                                  result == platform::CreateResult::NoAnswer;
             if (waiting && !missing)
-                logLine("[PLINTH] Window system%s found after %.1f s\r\n", forDisplay(name).c_str(),
+                logLine(LogLevel::Info, "[PLINTH] Window system%s found after %.1f s\r\n", forDisplay(name).c_str(),
                         std::chrono::duration<double>(Clock::now() - started).count());
             if (result == platform::CreateResult::Created) return true;
             if (result == platform::CreateResult::Failed) {
                 const std::string on = name.empty() ? std::string() : " on >" + quotedPath(name) + "<";
-                logLine("[PLINTH] Cannot create the display window%s: %s\r\n", on.c_str(), reason.c_str());
+                logLine(LogLevel::Error, "[PLINTH] Cannot create the display window%s: %s\r\n", on.c_str(),
+                        reason.c_str());
                 return false;
             }
             const bool refused = result == platform::CreateResult::Refused;
@@ -133,35 +134,37 @@ struct InnerDisplay::Impl {
             const std::string stateAndReason = silent ? state : state + ": " + reason;
             // A shut-down that came during the try (it ends a try under way).
             if (quitRequested()) {
-                logLine("[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
+                logLine(LogLevel::Info, "[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
                 return false;
             }
             if (waitBound.count() <= 0) {
-                logLine("[PLINTH] %s\r\n", stateAndReason.c_str());
+                logLine(LogLevel::Error, "[PLINTH] %s\r\n", stateAndReason.c_str());
                 return false;
             }
             if (told.insert(stateAndReason).second) {
-                logLine("[PLINTH] %s; waiting up to %lld s for it\r\n", stateAndReason.c_str(), boundSeconds);
+                logLine(LogLevel::Warning, "[PLINTH] %s; waiting up to %lld s for it\r\n", stateAndReason.c_str(),
+                        boundSeconds);
                 if (!waiting && waitBegins) waitBegins(name);
                 waiting = true;
             }
             const Clock::time_point now = Clock::now();
             if (now >= deadline) {
                 if (refused)
-                    logLine("[PLINTH] The window system%s still refused the connection after %lld s: %s\r\n",
+                    logLine(LogLevel::Error,
+                            "[PLINTH] The window system%s still refused the connection after %lld s: %s\r\n",
                             forDisplay(name).c_str(), boundSeconds, reason.c_str());
                 else if (silent)
-                    logLine("[PLINTH] The window system%s still does not answer after %lld s\r\n",
+                    logLine(LogLevel::Error, "[PLINTH] The window system%s still does not answer after %lld s\r\n",
                             forDisplay(name).c_str(), boundSeconds);
                 else
-                    logLine("[PLINTH] No window system%s within %lld s: %s\r\n", forDisplay(name).c_str(), boundSeconds,
-                            reason.c_str());
+                    logLine(LogLevel::Error, "[PLINTH] No window system%s within %lld s: %s\r\n",
+                            forDisplay(name).c_str(), boundSeconds, reason.c_str());
                 return false;
             }
             std::unique_lock<std::mutex> lock(stateMutex);
             if (stateChanged.wait_for(lock, std::min<Clock::duration>(kWindowRetry, deadline - now),
                                       [this] { return quitAsked; })) {
-                logLine("[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
+                logLine(LogLevel::Info, "[PLINTH] %s: the wait ends with the shut-down\r\n", state.c_str());
                 return false;
             }
         }
@@ -271,7 +274,7 @@ struct InnerDisplay::Impl {
         // Quoted whole, its separators too: a backslash of the line is then
         // always "\\", so that a name that spells an escape never reads as
         // the byte it names.
-        logLine("[PLINTH] filename (%s)\r\n", quotedPath(*full).c_str());
+        logLine(LogLevel::Info, "[PLINTH] filename (%s)\r\n", quotedPath(*full).c_str());
         const std::optional<std::string> file = resolvePicturePath(root, *relative);
         if (!file) {
             if (failure) *failure = explainMissingPicture(root, *relative);
@@ -299,7 +302,7 @@ struct InnerDisplay::Impl {
             thread.join();
             return true;
         }
-        logLine("[PLINTH] Display thread did not end\r\n");
+        logLine(LogLevel::Error, "[PLINTH] Display thread did not end\r\n");
         thread.detach();
         return false;
     }
@@ -374,7 +377,7 @@ int InnerDisplay::displayPngFile(const std::string& path, OnPresented after) {
 }
 
 int InnerDisplay::startScreensaver(OnPresented after) {
-    logLine("[PLINTH] Start Screensaver Mode --> \r\n");
+    logLine(LogLevel::Info, "[PLINTH] Start Screensaver Mode --> \r\n");
     displayImage("Images\\screensaver.png", after);  // a missing screensaver is not reported
     return 1;
 }
@@ -387,7 +390,8 @@ int InnerDisplay::showStartImage() {
         impl_->displayImage(kStartPicture, sizeof kStartPicture - 1, OnPresented::WaitForOutput, &failure);
     // The start-up ends on it, and its own line names neither file nor cause.
     if (result != 0 && !failure.path.empty())
-        logLine("[PLINTH] Could not load >%s<: %s\r\n", quotedPath(failure.path).c_str(), failure.reason.c_str());
+        logLine(LogLevel::Error, "[PLINTH] Could not load >%s<: %s\r\n", quotedPath(failure.path).c_str(),
+                failure.reason.c_str());
     return result;
 }
 
@@ -436,7 +440,7 @@ int initDisplay(int lostExitCode, const WindowWait& wait) {
     } else if (mode == "window") {
         surface = platform::makeWindowSurface(lostExitCode);
     } else {
-        logLine("[PLINTH] Unknown display mode (%s)\r\n", quotedPath(mode).c_str());
+        logLine(LogLevel::Error, "[PLINTH] Unknown display mode (%s)\r\n", quotedPath(mode).c_str());
         return -1;
     }
     InnerDisplay* display = nullptr;
@@ -467,7 +471,7 @@ int displayPngFile(const std::string& fullPath, OnPresented after) {
 int startScreensaver(OnPresented after) {
     InnerDisplay* display = theDisplay();
     if (display) return display->startScreensaver(after);
-    logLine("[PLINTH] Start Screensaver Mode --> \r\n");
+    logLine(LogLevel::Info, "[PLINTH] Start Screensaver Mode --> \r\n");
     return 1;
 }
 

@@ -46,8 +46,8 @@ int PacketReceiver::receive(LinkStream& stream, LinkMessage& message) {
     // A packet that came in time while the loop was busy elsewhere (a long
     // motor move) is completed from what is queued, not given up.
     if (framer_.expired(now) && wanted() > 0 && stream.waiting() < wanted()) {
-        logLine("[PLINTH] Dropped an incomplete %s message after %d ms (%u bytes)\r\n", stream.name(),
-                incompleteTimeoutMs(), static_cast<unsigned>(framer_.size()));
+        logLine(LogLevel::Warning, "[PLINTH] Dropped an incomplete %s message after %d ms (%u bytes)\r\n",
+                stream.name(), incompleteTimeoutMs(), static_cast<unsigned>(framer_.size()));
         framer_.clear();
     }
     for (;;) {
@@ -65,8 +65,8 @@ int PacketReceiver::receive(LinkStream& stream, LinkMessage& message) {
         // Every header is framed by its length, so an over-long one is
         // refused whatever its lead-in.
         if (linkwire::payloadLength(framer_.data()) > linkwire::kMaxPayload) {
-            logLine("[PLINTH] Received a %s message with too long payload: %u bytes\r\n", stream.name(),
-                    static_cast<unsigned>(linkwire::payloadLength(framer_.data())));
+            logLine(LogLevel::Warning, "[PLINTH] Received a %s message with too long payload: %u bytes\r\n",
+                    stream.name(), static_cast<unsigned>(linkwire::payloadLength(framer_.data())));
             return refuse(stream, framer_.size(), true);
         }
         const std::size_t count = linkwire::kHeaderSize + linkwire::payloadLength(framer_.data());

@@ -190,7 +190,8 @@ int acceptClient(int listenSocket, int& client) {
         socklen_t peerSize = sizeof(peer), localSize = sizeof(local);
         if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
             ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || !isLocalPeer(peer, local)) {
-            logLine("[PLINTH] Refused a TCP client that is not on this device (%s)\r\n", addressText(peer).c_str());
+            logLine(LogLevel::Warning, "[PLINTH] Refused a TCP client that is not on this device (%s)\r\n",
+                    addressText(peer).c_str());
             ::close(s);
             return 0;  // as if nobody had been waiting
         }

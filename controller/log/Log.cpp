@@ -26,7 +26,9 @@ std::atomic<bool>& journalLevels() {
 }
 
 // Each line of the text as it is, "\r\n" written as "\n"; for the journal,
-// each line begins with its level ("<3>"), which journald takes off.
+// each line begins with its level ("<3>"), which journald takes off, and a
+// blank line (a banner's spacing) is left out: journald would keep it as an
+// entry with no text, shown as a bare timestamp and name.
 std::string formForStderr(const std::string& text, const LogLevel* level) {
     const bool levels = journalLevels();
     std::string out;
@@ -39,7 +41,11 @@ std::string formForStderr(const std::string& text, const LogLevel* level) {
         std::string_view body = line;
         if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
         if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-        if (levels) out += "<" + std::to_string(static_cast<int>((level ? *level : levelOf(body)))) + ">";
+        if (levels && body.empty()) {
+            begin = end;
+            continue;
+        }
+        if (levels) out += "<" + std::to_string(static_cast<int>(level ? *level : levelOf(body))) + ">";
         out.append(body.data(), body.size());
         if (end > begin && text[end - 1] == '\n')
             out.push_back('\n');
@@ -61,6 +67,14 @@ std::string stderrForm(const std::string& text) { return formForStderr(text, nul
 std::string stderrForm(LogLevel level, const std::string& text) { return formForStderr(text, &level); }
 
 namespace {
+// A level-less line's text as levelOf reads it.
+std::string_view firstLine(const std::string& text) {
+    std::string_view line(text);
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 void writeLine(const LogLevel* level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -75,7 +89,7 @@ void writeLine(const LogLevel* level, const char* format, va_list args) {
 
     std::lock_guard<std::mutex> lock(logMutex());
     if (sinkSlot())
-        sinkSlot()(line);
+        sinkSlot()(level ? *level : levelOf(firstLine(line)), line);
     else
         writeStderr(line, level);
 }

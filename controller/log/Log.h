@@ -10,26 +10,34 @@
 namespace plinth {
 
 // printf-style; the format carries its own "[PLINTH] " prefix and "\r\n"
-// ending, exactly as the system's lines are worded.
-void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same, with the line's level for the journal chosen by its writer.
+// ending, exactly as the system's lines are worded. The level is the
+// writer's: it knows whether what happened is a fault, a warning or an
+// ordinary event; the words decide nothing.
 void logLine(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Receives every formatted line unchanged (with its "\r\n"). An empty sink
-// restores the default: stderr, with "\r\n" written as "\n".
-using LogSink = std::function<void(const std::string& line)>;
+// To be removed: the level-less form, whose level is read off the line's
+// words (levelOf). Kept only while the display platform's lines
+// (platform/display/) still call it; every other line names its level.
+void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Receives every formatted line unchanged (with its "\r\n") and its level.
+// An empty sink restores the default: stderr, with "\r\n" written as "\n".
+using LogSink = std::function<void(LogLevel level, const std::string& line)>;
 void setLogSink(LogSink sink);
 
 // Where stderr is the journal's stream: each line written there begins with
-// its level (LogLevel.h) as journald reads it ("<3>[PLINTH] ..."). Off by
-// default, as on a terminal or in the demo's log, where lines stay as they are.
+// its level (LogLevel.h) as journald reads it ("<3>[PLINTH] ..."), and a
+// blank line is not written, as it would be an entry of its own with no
+// text. Off by default, as on a terminal or in the demo's log, where lines
+// stay as they are, blank ones too.
 void setJournalLevels(bool on);
 
 // The text exactly as the default sink writes it to stderr now: each line
 // with its level where levels are on, "\r\n" as "\n". For a line that is
 // written where the log cannot be called (a handler that ends the process),
 // made beforehand.
-std::string stderrForm(const std::string& text);
 std::string stderrForm(LogLevel level, const std::string& text);
+// To be removed with the level-less logLine, for the same callers.
+std::string stderrForm(const std::string& text);
 
 }  // namespace plinth

@@ -1,16 +1,18 @@
 #pragma once
 // How grave each of the controller's lines is, for the journal: a fault
 // (something failed, or gave up), a warning (outside input or a setting
-// refused, a wait for something missing), or an ordinary line. Decided from
-// the line's own text, so that every line keeps its wording; the numbers are
-// syslog's, as journald reads them from a "<N>" before a line.
+// refused, a wait for something missing, a file lost), or an ordinary line
+// (the expected lines of a first start among them). Chosen by the code that
+// writes the line; the numbers are syslog's, as journald reads them from a
+// "<N>" before a line.
 #include <string_view>
 
 namespace plinth {
 
 enum class LogLevel { Error = 3, Warning = 4, Info = 6 };
 
-// One line, without its line ending.
+// To be removed with the level-less logLine (Log.h), which alone still uses
+// it: a level guessed from a line's words (one line, without its ending).
 LogLevel levelOf(std::string_view line);
 
 }  // namespace plinth

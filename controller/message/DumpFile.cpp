@@ -59,22 +59,23 @@ std::string makePrivateFolder(const std::string& path) {
 bool keepFolderPrivate(int dir, const std::string& folder) {
     struct stat info {};
     if (::fstat(dir, &info) != 0) {
-        logLine("[PLINTH] Dump folder >%s< could not be looked at (%s): not used\r\n", quotedPath(folder).c_str(),
-                std::strerror(errno));
+        logLine(LogLevel::Error, "[PLINTH] Dump folder >%s< could not be looked at (%s): not used\r\n",
+                quotedPath(folder).c_str(), std::strerror(errno));
         return false;
     }
     if (info.st_uid != ::geteuid()) {
-        logLine("[PLINTH] Dump folder >%s< belongs to another user: not used\r\n", quotedPath(folder).c_str());
+        logLine(LogLevel::Warning, "[PLINTH] Dump folder >%s< belongs to another user: not used\r\n",
+                quotedPath(folder).c_str());
         return false;
     }
     const mode_t mode = info.st_mode & 07777;
     if (mode == 0700) return true;
     if (::fchmod(dir, 0700) != 0) {
-        logLine("[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n",
+        logLine(LogLevel::Error, "[PLINTH] Dump folder >%s< could not be narrowed to 0700 (%d): not used\r\n",
                 quotedPath(folder).c_str(), errno);
         return false;
     }
-    logLine("[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", quotedPath(folder).c_str(),
+    logLine(LogLevel::Warning, "[PLINTH] Dump folder >%s< narrowed from %04o to 0700\r\n", quotedPath(folder).c_str(),
             static_cast<unsigned>(mode));
     return true;
 }
@@ -131,7 +132,7 @@ std::string writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 }
 
 void tellNotWritten(const std::string& folder, const char* name, const std::string& why) {
-    logLine("[PLINTH] Could not write the dump file >%s<: %s\r\n",
+    logLine(LogLevel::Error, "[PLINTH] Could not write the dump file >%s<: %s\r\n",
             quotedPath(folder + "/" + (name ? name : "")).c_str(), why.c_str());
 }
 

@@ -50,11 +50,12 @@ void writeHeader(const LinkMessage& message, const char16_t* command, std::uint3
 
 bool netCheckMessage(const std::uint8_t* header) {
     if (!commandTerminated(header)) {
-        logLine("[PLINTH] Received NET command string is not NULL terminated\r\n");
+        logLine(LogLevel::Warning, "[PLINTH] Received NET command string is not NULL terminated\r\n");
         return false;
     }
     if (!linkwire::hasLeadIn(header)) {
-        logLine("[PLINTH] Received a NET message with wrong lead-in: >%s<\r\n", leadInHexText(header));
+        logLine(LogLevel::Warning, "[PLINTH] Received a NET message with wrong lead-in: >%s<\r\n",
+                leadInHexText(header));
         return false;
     }
     return true;
@@ -62,13 +63,15 @@ bool netCheckMessage(const std::uint8_t* header) {
 
 bool usbCheckMessage(const std::uint8_t* header) {
     if (!commandTerminated(header)) {
-        logLine("[PLINTH] Received USB command string is not NULL terminated\r\n");
+        logLine(LogLevel::Warning, "[PLINTH] Received USB command string is not NULL terminated\r\n");
         return false;
     }
     if (!linkwire::hasLeadIn(header)) {
-        logLine("[PLINTH] Received a USB message with wrong lead-in: 0x%X 0x%X 0x%X 0x%X 0x%X 0x%X \r\n", header[0],
+        logLine(LogLevel::Warning,
+                "[PLINTH] Received a USB message with wrong lead-in: 0x%X 0x%X 0x%X 0x%X 0x%X 0x%X \r\n", header[0],
                 header[1], header[2], header[3], header[4], header[5]);
-        logLine("[PLINTH] Received a USB message with wrong lead-in: >%s<\r\n", usbLeadInHexText(header));
+        logLine(LogLevel::Warning, "[PLINTH] Received a USB message with wrong lead-in: >%s<\r\n",
+                usbLeadInHexText(header));
         return false;
     }
     return true;

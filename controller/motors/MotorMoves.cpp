@@ -78,7 +78,7 @@ bool MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t prev
             break;
         }
         if (motortimers::expired(motortimers::kMoveTimer)) {
-            logLine("[PLINTH] getMotorActualPos Timeout occurs after %d ms (MotNo %d)\r\n",
+            logLine(LogLevel::Error, "[PLINTH] getMotorActualPos Timeout occurs after %d ms (MotNo %d)\r\n",
                     static_cast<int>(kMoveTimeoutMs), static_cast<int>(motor));
             // Not left running while the command is answered, and the next
             // move's limit-switch rule starts from where it really stopped.

@@ -162,7 +162,8 @@ int runLoggingSilence(const char* command, const std::function<int()>& handler) 
     if (!unit) return rc;
     const MotorSilence silence = unit->takeSilence();
     if (silence.requests == 0) return rc;
-    logLine("[PLINTH] The motor module did not answer %s during %s: %u of its requests unanswered, %u ms waited\r\n",
+    logLine(LogLevel::Error,
+            "[PLINTH] The motor module did not answer %s during %s: %u of its requests unanswered, %u ms waited\r\n",
             motorsNamed(silence.motors).c_str(), command, static_cast<unsigned>(silence.requests),
             static_cast<unsigned>(silence.waitedMs));
     return rc;

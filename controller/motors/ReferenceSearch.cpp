@@ -35,7 +35,7 @@ int MotorUnit::finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t tim
             break;
         }
         if (motortimers::expired(timer)) {
-            logLine("[PLINTH] searchMotorRefPosStatus Timeout occurs after %d ms (MotNo %d)\r\n",
+            logLine(LogLevel::Error, "[PLINTH] searchMotorRefPosStatus Timeout occurs after %d ms (MotNo %d)\r\n",
                     static_cast<int>(kSearchTimeoutMs), static_cast<int>(motor));
             break;
         }

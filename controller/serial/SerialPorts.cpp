@@ -47,15 +47,16 @@ int openPort(ComHandle& handle, const std::string& devicePath, unsigned baud, co
     // The code alone names neither the port nor the cause: a second line
     // says both (error is the errno of the call that failed).
     if (fd < 0) {
-        logLine("[PLINTH] Could not open the COM-Port (0x%X)\r\n", static_cast<unsigned>(error));
-        logLine("[PLINTH] Could not open >%s<: %s\r\n", quotedPath(devicePath).c_str(), std::strerror(error));
+        logLine(LogLevel::Error, "[PLINTH] Could not open the COM-Port (0x%X)\r\n", static_cast<unsigned>(error));
+        logLine(LogLevel::Error, "[PLINTH] Could not open >%s<: %s\r\n", quotedPath(devicePath).c_str(),
+                std::strerror(error));
         return -1;
     }
     switch (serialline::configureRaw(fd, baud, error)) {
     case serialline::ConfigureResult::Done: break;
     case serialline::ConfigureResult::ReadFailed: serialline::closeLine(fd, error); return -2;
     case serialline::ConfigureResult::ApplyFailed:
-        logLine("[PLINTH] SetCommState failed (0x%X)\r\n", static_cast<unsigned>(error));
+        logLine(LogLevel::Error, "[PLINTH] SetCommState failed (0x%X)\r\n", static_cast<unsigned>(error));
         serialline::closeLine(fd, error);
         return -2;
     }

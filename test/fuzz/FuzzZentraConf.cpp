@@ -26,7 +26,7 @@ std::string fileText(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::TempDir dir;
-    static const bool quiet = (plinth::setLogSink([](const std::string&) {}), true);
+    static const bool quiet = (plinth::setLogSink([](plinth::LogLevel, const std::string&) {}), true);
     (void)quiet;
 
     const std::string input = dir.write("input.conf", data, size);

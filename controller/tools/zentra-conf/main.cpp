@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
 
     // Quiet unless asked: these are PLINTH's log lines, which PLINTH writes
     // itself when it reads the file at its start.
-    if (!log) plinth::setLogSink([](const std::string&) {});
+    if (!log) plinth::setLogSink([](plinth::LogLevel, const std::string&) {});
     plinth::ControllerConfig config;
     plinth::setDefaultParameters(config);
     // Whatever it gives, the record holds what PLINTH would run with: the

@@ -158,20 +158,49 @@ TEST(PlinthService, TheStatusSaysWhatTheStartUpWaitsFor) {
     for (const std::string& m : seen) EXPECT_EQ(m.find("READY=1"), std::string::npos) << joined(seen);
 }
 
+// The level is the writer's, the line's words stay as they are: a first
+// start's missing file is an ordinary line, a refused value a warning, a
+// port that cannot be opened a fault. A blank line of the banner is left
+// out, so that no entry is a bare level.
 TEST(PlinthService, EachLineCarriesItsLevelWhereStderrIsTheJournal) {
-    RigOptions options;
-    options.journalStream = true;
-    options.motorPort = false;  // a start-up step that fails: COM2
-    PlinthRig rig(options);
-    ASSERT_TRUE(rig.start());
-    EXPECT_EQ(rig.waitExit(20000), 1) << rig.log();
-    const std::string log = rig.log();
-    EXPECT_NE(log.find("\n<6>[PLINTH] InitCOM1Interface done.\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("\n<3>[PLINTH] InitCOM2Interface Failed!!\n"), std::string::npos) << log;
-    // Every line begins with a level, blank lines too.
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.size() >= 3 && line[0] == '<' && line[2] == '>') << ">" << line << "<";
+    const struct {
+        const char* name;
+        bool writeConfig;
+        std::vector<std::string> configLines;
+        std::vector<std::string> lines;  // each the whole of a line the run writes, or its start
+    } runs[] = {
+        {"a first start",
+         false,
+         {},
+         {"<6>[PLINTH] ***************** PLINTH (", "<6>[PLINTH] InitCOM1Interface done.",
+          "<6>[PLINTH] Could not read config file >", "<6>[PLINTH] Config file >",
+          "<3>[PLINTH] InitCOM2Interface Failed!!"}},
+        {"values refused",
+         true,
+         {"portnormal = 0x10"},
+         {"<4>[PLINTH] Value >0x10< of portnormal is not a number: the default 3490 is used",
+          "<6>[PLINTH] CONFIG_KEY_portnormal 3490", "<3>[PLINTH] InitCOM2Interface Failed!!"}},
+    };
+    for (const auto& run : runs) {
+        RigOptions options;
+        options.journalStream = true;
+        options.motorPort = false;  // a start-up step that fails: COM2
+        options.writeConfig = run.writeConfig;
+        options.configLines = run.configLines;
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start()) << run.name;
+        EXPECT_EQ(rig.waitExit(20000), 1) << run.name << rig.log();
+        const std::string log = rig.log();
+        for (const std::string& line : run.lines)
+            EXPECT_NE(("\n" + log).find("\n" + line), std::string::npos) << run.name << ": " << line << "\n" << log;
+        if (!run.writeConfig) {
+            EXPECT_NE(log.find("< (No such file or directory)\n<6>[PLINTH] Config file >"), std::string::npos) << log;
+        }
+        // Every line begins with a level and holds text after it.
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(line.size() > 3 && line[0] == '<' && line[2] == '>') << run.name << ": >" << line << "<";
+    }
 }
 
 // The service's manager records what it is told.

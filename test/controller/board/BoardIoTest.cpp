@@ -244,7 +244,7 @@ TEST(BoardOpen, MissingBusIsLoggedAndEveryTransferFails) {
     for (const auto& c : cases) {
         ::setenv("PLINTH_I2C", c.setting, 1);
         std::vector<std::string> log;
-        setLogSink([&](const std::string& line) { log.push_back(line); });
+        setLogSink([&](LogLevel, const std::string& line) { log.push_back(line); });
         EXPECT_EQ(jidaOpen(), 0);
         setLogSink(nullptr);
         ASSERT_EQ(log.size(), 2u);

@@ -16,10 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigRecords.h"
+#include "LogCapture.h"
 #include "ProgramStop.h"
 #include "TempFolder.h"
 #include "plinth/log/Log.h"
@@ -77,7 +79,10 @@ protected:
         ASSERT_FALSE(scratch.path().empty());
         dir = scratch.path();
         path = (dir / "zentra.conf").string();
-        setLogSink([this](const std::string& line) { log.push_back(line); });
+        setLogSink([this](LogLevel level, const std::string& line) {
+            log.push_back(line);
+            levels.push_back(level);
+        });
     }
     void TearDown() override { setLogSink(nullptr); }
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -99,6 +104,13 @@ protected:
     fs::path dir;
     std::string path;
     std::vector<std::string> log;
+    std::vector<LogLevel> levels;  // of each line of log
+    // The level of the first line that holds part; nothing when none does.
+    std::optional<LogLevel> levelOfLineWith(const std::string& part) const {
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].find(part) != std::string::npos) return levels[i];
+        return std::nullopt;
+    }
 };
 
 // A file's text, or what makes it: a large one is made when its case runs,
@@ -429,6 +441,76 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each line's level is its writer's: a file not there yet is a first
+// start's, one that stands there and cannot be read a fault; a value or a
+// key refused is a warning; the rest are ordinary lines.
+struct LevelCase {
+    const char* name;
+    // Makes what stands in the folder; the file the start-up reads there.
+    std::function<std::string(const fs::path& dir)> make;
+    const char* part;  // of the line
+    LogLevel level;
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+class LineLevels : public ConfigFile, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LineLevels, AreChosenWhereTheLineIsWritten) {
+    const LevelCase& c = GetParam();
+    const std::string file = c.make(dir);
+    ControllerConfig config;
+    loadControllerConfig(config, file);
+    const std::optional<LogLevel> level = levelOfLineWith(c.part);
+    ASSERT_TRUE(level.has_value()) << ::testing::PrintToString(log);
+    EXPECT_EQ(*level, c.level) << ::testing::PrintToString(log);
+}
+
+std::string fileHolding(const fs::path& dir, const std::string& text) {
+    const std::string file = (dir / "zentra.conf").string();
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+std::string noFile(const fs::path& dir) { return (dir / "zentra.conf").string(); }
+std::string folderInItsPlace(const fs::path& dir) {
+    fs::create_directory(dir / "zentra.conf");
+    return (dir / "zentra.conf").string();
+}
+// Missing all the same, but not for want of a first start: ENOTDIR.
+std::string pathThroughAFile(const fs::path& dir) {
+    std::ofstream(dir / "flash") << "x";
+    return (dir / "flash" / "zentra.conf").string();
+}
+std::string danglingLink(const fs::path& dir) {
+    fs::create_symlink(dir / "store" / "zentra.conf", dir / "zentra.conf");
+    return (dir / "zentra.conf").string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineLevels,
+    ::testing::Values(
+        LevelCase{"FirstStartReadsNoFile", noFile, "Could not read config file", LogLevel::Info},
+        LevelCase{"FirstStartWritesTheFile", noFile, "< is written anew", LogLevel::Info},
+        LevelCase{"FirstStartNamesTheFile", noFile, "readParameters(", LogLevel::Info},
+        LevelCase{"FolderCannotBeRead", folderInItsPlace, "Could not read config file", LogLevel::Error},
+        LevelCase{"FolderIsRefused", folderInItsPlace, "not a regular file: it is not read", LogLevel::Warning},
+        LevelCase{"FolderIsKeptAside", folderInItsPlace, "which was not read, is kept as it was in", LogLevel::Warning},
+        LevelCase{"PathThroughAFileCannotBeRead", pathThroughAFile, "(Not a directory)", LogLevel::Error},
+        LevelCase{"PathThroughAFileCannotBeWritten", pathThroughAFile, "Could not write config file", LogLevel::Error},
+        LevelCase{"LinkThatLeadsNowhere", danglingLink, "Could not read config file", LogLevel::Error},
+        LevelCase{"NoNumber", [](const fs::path& d) { return fileHolding(d, "portnormal = 0x10\n"); },
+                  "Value >0x10< of portnormal is not a number: the default 3490 is used", LogLevel::Warning},
+        LevelCase{"OutOfRange", [](const fs::path& d) { return fileHolding(d, "portnormal = 99999\n"); },
+                  "Value >99999< of portnormal is out of range", LogLevel::Warning},
+        LevelCase{"ValueTaken", [](const fs::path& d) { return fileHolding(d, "portnormal = 3493\n"); },
+                  "CONFIG_KEY_portnormal 3493", LogLevel::Info},
+        LevelCase{"ReadWhole", [](const fs::path& d) { return fileHolding(d, "portnormal = 3493\n"); },
+                  "read succesfully!", LogLevel::Info},
+        LevelCase{"UnknownKey", [](const fs::path& d) { return fileHolding(d, "portnormall = 3493\n"); },
+                  "Unknown key >portnormall<", LogLevel::Warning},
+        LevelCase{"RewrittenForAnUnknownKey", [](const fs::path& d) { return fileHolding(d, "portnormall = 3493\n"); },
+                  "the file as it was is kept in", LogLevel::Warning}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConfigFile, MissingFileIsReportedAndWrittenWithDefaults) {
     ControllerConfig config;
     config.portnormal = 1;
@@ -608,6 +690,8 @@ TEST_P(NotReadFiles, AreKeptAsideBesideAFileOfWhatWasRead) {
                     "<\r\n");
     lines.push_back("[PLINTH] Config file >" + path + "< is written anew\r\n");
     EXPECT_EQ(log, lines);
+    // Something stands there and was not read: a fault, never a first start's line.
+    EXPECT_EQ(levelOfLineWith("Could not read config file"), LogLevel::Error);
 
     ASSERT_EQ(fs::symlink_status(aside).type(), before.type());
     if (fs::is_symlink(before)) {

@@ -56,7 +56,7 @@ bool sdlHasDriver(const char* name) {
 class WindowDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        setLogSink([](const std::string&) {});
+        setLogSink([](LogLevel, const std::string&) {});
         ASSERT_TRUE(test::writeSolid(volume / "p.png", 400, 300, {9, 99, 199}));
     }
     void TearDown() override {

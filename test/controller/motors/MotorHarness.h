@@ -71,7 +71,7 @@ protected:
             ASSERT_EQ(0, timerCreate(id, 1, kTimerOneShot, cb));
         }
         controllerConfig() = ControllerConfig{};
-        setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        setLogSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
         closeComPort(port);

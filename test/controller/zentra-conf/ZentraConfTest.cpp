@@ -88,7 +88,7 @@ TEST_P(ZentraConfPorts, AreThoseOfPlinthsReader) {
         ASSERT_FALSE(dir.write("zentra.conf", c.text, std::char_traits<char>::length(c.text)).empty());
     }
 
-    plinth::setLogSink([](const std::string&) {});
+    plinth::setLogSink([](plinth::LogLevel, const std::string&) {});
     plinth::ControllerConfig read;
     plinth::setDefaultParameters(read);
     plinth::readParameters(read, file);
