@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -25,20 +24,12 @@
 namespace plinth {
 namespace {
 
-// The writer puts integers out unsigned, so a negative offset comes back as
-// a number above INT_MAX; it is taken as the 32-bit value it stands for.
-// Nothing when the number does not fit 32 bits at all.
-std::optional<int> leadingInteger(const std::string& value) {
-    errno = 0;
-    const long long v = std::strtoll(value.c_str(), nullptr, 10);
-    if (errno == ERANGE) return std::nullopt;
-    if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
-    if (v > INT_MAX && v <= static_cast<long long>(UINT32_MAX)) return static_cast<int>(v - (1LL << 32));
-    return std::nullopt;
-}
+// A value counts only when all of it is the number: "1e4", "3493.7",
+// "3493abc" and "0x10" are refused whole, never read as the number their
+// first characters make (1 or 3493, or 0). The reader takes a value with
+// its blanks around it trimmed.
 
-// Whether the whole value is a decimal integer ("0x10" and "12 ports" are
-// not), for the line that says why a value is refused.
+// An optional sign and decimal digits, nothing else.
 bool isWholeInteger(const std::string& value) {
     std::size_t i = 0;
     if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
@@ -47,13 +38,30 @@ bool isWholeInteger(const std::string& value) {
     return i > digits && i == value.size();
 }
 
-// Only a plain decimal prefix counts ("0x10" is 0, not 16). A number too
-// large for a double gives infinity, as "inf" does; "nan" gives NaN.
-double leadingDecimal(const std::string& value) {
+// An integer written whole. The writer puts integers out unsigned, so a
+// negative offset comes back as a number above INT_MAX; it is taken as the
+// 32-bit value it stands for. Nothing when the number does not fit 32 bits
+// at all.
+std::optional<int> wholeInteger(const std::string& value) {
+    errno = 0;
+    const long long v = std::strtoll(value.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+    if (v > INT_MAX && v <= static_cast<long long>(UINT32_MAX)) return static_cast<int>(v - (1LL << 32));
+    return std::nullopt;
+}
+
+// Infinity or NaN as strtod spells them: a number, but none a distance can be.
+bool isNoFiniteNumber(const std::string& value) {
+    const char* text = value.c_str() + (!value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0);
+    return strcasecmp(text, "inf") == 0 || strcasecmp(text, "infinity") == 0 || strcasecmp(text, "nan") == 0;
+}
+
+// A plain decimal written whole: a sign, digits with or without a point,
+// an exponent ("1e2", "12.5", "-.5"); not hexadecimal, not a comma, no unit
+// after it.
+bool isWholeDecimal(const std::string& value) {
     std::size_t end = 0;
-    const std::size_t sign = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
-    if (strncasecmp(value.c_str() + sign, "inf", 3) == 0) return value[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-    if (strncasecmp(value.c_str() + sign, "nan", 3) == 0) return std::numeric_limits<double>::quiet_NaN();
     auto digits = [&] {
         const std::size_t start = end;
         while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
@@ -65,13 +73,13 @@ double leadingDecimal(const std::string& value) {
         ++end;
         any = digits() || any;
     }
-    if (!any) return 0.0;
+    if (!any) return false;
     if (end < value.size() && (value[end] == 'e' || value[end] == 'E')) {
-        std::size_t mark = end++;
+        ++end;
         if (end < value.size() && (value[end] == '+' || value[end] == '-')) ++end;
-        if (!digits()) end = mark;
+        if (!digits()) return false;
     }
-    return std::strtod(value.substr(0, end).c_str(), nullptr);
+    return end == value.size();
 }
 
 bool isIgnoredLine(const std::string& line) {
@@ -86,32 +94,32 @@ bool isIgnoredLine(const std::string& line) {
 constexpr unsigned kUnknownKeysNamed = 5;
 
 // Stores the value of a known key and logs it; false for an unknown key. A
-// value its user cannot hold (a port beyond 16 bits, a distance that
-// overflows its conversion, infinity) leaves the key at its default.
+// value that is no whole number, or one its user cannot hold (a port beyond
+// 16 bits, a distance that overflows its conversion, infinity), leaves the
+// key at its default, with a warning that names it.
 bool applyPair(ControllerConfig& config, const std::string& key, const std::string& value) {
     static const ControllerConfig kDefaults{};
     for (const ConfigKey& k : kConfigKeys) {
         if (key != k.name) continue;
         if (k.kind == ConfigKey::Kind::Integer) {
-            const std::optional<int> v = leadingInteger(value);
+            const bool whole = isWholeInteger(value);
+            const std::optional<int> v = whole ? wholeInteger(value) : std::nullopt;
             if (v && *v >= k.lowest && *v <= k.highest) {
                 config.*k.integer = *v;
             } else {
                 config.*k.integer = kDefaults.*k.integer;
-                // A number read off the front of other text is not what its
-                // writer meant: say so, rather than call its prefix out of range.
                 logLine(LogLevel::Warning, "[PLINTH] Value >%s< of %s is %s: the default %d is used\r\n",
-                        quotedText(value).c_str(), k.name, isWholeInteger(value) ? "out of range" : "not a number",
-                        config.*k.integer);
+                        quotedText(value).c_str(), k.name, whole ? "out of range" : "not a number", config.*k.integer);
             }
             logLine(LogLevel::Info, "[PLINTH] CONFIG_KEY_%s %d\r\n", k.name, config.*k.integer);
             return true;
         }
-        double v = leadingDecimal(value);
-        if (!std::isfinite(v) || v > k.highestDecimal) {
+        const bool number = isWholeDecimal(value) || isNoFiniteNumber(value);
+        double v = number ? std::strtod(value.c_str(), nullptr) : 0.0;
+        if (!number || !std::isfinite(v) || v > k.highestDecimal) {
             v = kDefaults.*k.decimal;
-            logLine(LogLevel::Warning, "[PLINTH] Value >%s< of %s is out of range: the default %g is used\r\n",
-                    quotedText(value).c_str(), k.name, v);
+            logLine(LogLevel::Warning, "[PLINTH] Value >%s< of %s is %s: the default %g is used\r\n",
+                    quotedText(value).c_str(), k.name, number ? "out of range" : "not a number", v);
         } else if (v <= 0.0) {
             v = 0.0;
         }

@@ -177,9 +177,11 @@ TEST(PlinthService, EachLineCarriesItsLevelWhereStderrIsTheJournal) {
           "<3>[PLINTH] InitCOM2Interface Failed!!"}},
         {"values refused",
          true,
-         {"portnormal = 0x10"},
+         {"portnormal = 0x10", "porttransfer = 1e4"},
          {"<4>[PLINTH] Value >0x10< of portnormal is not a number: the default 3490 is used",
-          "<6>[PLINTH] CONFIG_KEY_portnormal 3490", "<3>[PLINTH] InitCOM2Interface Failed!!"}},
+          "<6>[PLINTH] CONFIG_KEY_portnormal 3490",
+          "<4>[PLINTH] Value >1e4< of porttransfer is not a number: the default 3590 is used",
+          "<3>[PLINTH] InitCOM2Interface Failed!!"}},
     };
     for (const auto& run : runs) {
         RigOptions options;

@@ -216,15 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  [](ControllerConfig& c) { c.displayMaxDistance = 0.0; },
                  {"[PLINTH] CONFIG_KEY_displayMaxDistance 0.00\r\n"}},
-        ReadCase{"DistancesTakeTheLeadingDecimal",
+        ReadCase{"DistanceWithMoreThanANumberIsTheDefault",
                  "displayMarkerDistance = 12.5mm\ndisplayMovingStepsMM = 0x10\n",
                  0,
-                 [](ControllerConfig& c) {
-                     c.displayMarkerDistance = 12.5;
-                     c.displayMovingStepsMM = 0.0;
-                 },
-                 {"[PLINTH] CONFIG_KEY_displayMarkerDistance 12.50\r\n",
-                  "[PLINTH] CONFIG_KEY_displayMovingStepsMM 0.00000000\r\n"}},
+                 nullptr,
+                 {"[PLINTH] Value >12.5mm< of displayMarkerDistance is not a number: the default 25.5 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMarkerDistance 25.50\r\n",
+                  "[PLINTH] Value >0x10< of displayMovingStepsMM is not a number: the default 33.1573 is used\r\n",
+                  "[PLINTH] CONFIG_KEY_displayMovingStepsMM 33.15727981\r\n"}},
         ReadCase{"DistanceBeyondTheDoubleRangeKeepsItsDefault",
                  "displayMaxDistance = 5\ndisplayMovingStepsMM = 1e500\ndisplayMarkerDistance = -2e400\n",
                  0,
@@ -243,11 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"[PLINTH] CONFIG_KEY_motorHeightPositionOffset -10\r\n",
                   "[PLINTH] CONFIG_KEY_motorFilterPositionOffset -20\r\n"}},
-        ReadCase{"TextThatIsNoNumberGivesZero",
+        ReadCase{"TextThatIsNoNumberIsTheDefault",
                  "secondsBeforeScreensaverAutostart = soon\n",
                  0,
-                 [](ControllerConfig& c) { c.secondsBeforeScreensaverAutostart = 0; },
-                 {"[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 0\r\n"}},
+                 nullptr,
+                 {"[PLINTH] Value >soon< of secondsBeforeScreensaverAutostart is not a number: the default 180 is "
+                  "used\r\n",
+                  "[PLINTH] CONFIG_KEY_secondsBeforeScreensaverAutostart 180\r\n"}},
         ReadCase{"DebugKeysAreReadAndKept",
                  "debugLevel = 7\n",
                  0,
@@ -441,6 +442,87 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PLINTH] CONFIG_KEY_portnormal 4000\r\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A value counts only as a whole number in its key's range; a number read
+// off the front of other text ("1e4" as 1, "3493abc" as 3493) is refused by
+// name, and the key keeps its default.
+struct ValueCase {
+    const char* key;
+    const char* value;    // as it stands after "KEY = "
+    const char* refused;  // "not a number", "out of range"; nullptr: taken
+    const char* stored;   // as its CONFIG_KEY line shows it
+};
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.key << " = >" << c.value << "<"; }
+
+class ValuesWritten : public ConfigFile, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValuesWritten, CountOnlyWhole) {
+    const ValueCase& c = GetParam();
+    put(std::string(c.key) + " = " + c.value + "\n");
+    ControllerConfig config;
+    EXPECT_EQ(readParameters(config, path), 0);
+    std::string trimmed = trimWhitespace(c.value);
+    std::vector<std::string> lines{readLine()};
+    std::vector<LogLevel> expectedLevels{LogLevel::Info};
+    if (c.refused) {
+        const ConfigKey* key = nullptr;
+        for (const ConfigKey& k : kConfigKeys)
+            if (std::string(k.name) == c.key) key = &k;
+        ASSERT_NE(key, nullptr);
+        char byDefault[32];
+        if (key->kind == ConfigKey::Kind::Integer)
+            std::snprintf(byDefault, sizeof byDefault, "%d", ControllerConfig{}.*key->integer);
+        else
+            std::snprintf(byDefault, sizeof byDefault, "%g", ControllerConfig{}.*key->decimal);
+        lines.push_back("[PLINTH] Value >" + trimmed + "< of " + c.key + " is " + c.refused + ": the default " +
+                        byDefault + " is used\r\n");
+        expectedLevels.push_back(LogLevel::Warning);
+    }
+    lines.push_back(std::string("[PLINTH] CONFIG_KEY_") + c.key + " " + c.stored + "\r\n");
+    lines.push_back(successLine());
+    expectedLevels.insert(expectedLevels.end(), {LogLevel::Info, LogLevel::Info});
+    EXPECT_EQ(log, lines);
+    EXPECT_EQ(levels, expectedLevels);
+    ControllerConfig again;
+    EXPECT_EQ(readParameters(again, path), 0);
+    EXPECT_TRUE(sameRecord(config, again));
+}
+
+const ValueCase kValueCases[] = {
+    {"portnormal", "1e4", "not a number", "3490"},
+    {"portnormal", "3493abc", "not a number", "3490"},
+    {"portnormal", "3493.7", "not a number", "3490"},
+    {"portnormal", "0x10", "not a number", "3490"},
+    {"portnormal", "", "not a number", "3490"},
+    {"portnormal", " 3493", nullptr, "3493"},
+    {"portnormal", "+3493", nullptr, "3493"},
+    {"portnormal", "-1", "out of range", "3490"},
+    {"portnormal", "65536", "out of range", "3490"},
+    {"portnormal", "3493", nullptr, "3493"},
+    {"portnormal", "03493", nullptr, "3493"},
+    {"portnormal", "3 493", "not a number", "3490"},
+    {"porttransfer", "3591 or so", "not a number", "3590"},
+    {"debugLevel", "", "not a number", "4"},
+    {"motorHeightPositionOffset", "-10", nullptr, "-10"},
+    {"motorHeightPositionOffset", "4294967286", nullptr, "-10"},
+    {"motorHeightMaximumCurrent", "900.0", "not a number", "900"},
+    {"secondsBeforeScreensaverAutostart", "60s", "not a number", "180"},
+    {"displayMaxDistance", "286,45", "not a number", "286.45"},
+    {"displayMaxDistance", "", "not a number", "286.45"},
+    {"displayMaxDistance", "0x1p4", "not a number", "286.45"},
+    {"displayMaxDistance", "infinite", "not a number", "286.45"},
+    {"displayMaxDistance", "-.5", nullptr, "0.00"},
+    {"displayMarkerDistance", "1e1", nullptr, "10.00"},
+    {"displayMarkerDistance", "12.", nullptr, "12.00"},
+    {"displayMarkerDistance", "1e", "not a number", "25.50"},
+    {"displayMovingStepsMM", "33.5 steps", "not a number", "33.15727981"},
+    {"displayMovingStepsMM", "INF", "out of range", "33.15727981"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValuesWritten, ::testing::ValuesIn(kValueCases), [](const auto& info) {
+    std::string name = std::string(info.param.key) + "_" + std::to_string(info.index);
+    return name;
+});
+
 // Each line's level is its writer's: a file not there yet is a first
 // start's, one that stands there and cannot be read a fault; a value or a
 // key refused is a warning; the rest are ordinary lines.
@@ -499,6 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"LinkThatLeadsNowhere", danglingLink, "Could not read config file", LogLevel::Error},
         LevelCase{"NoNumber", [](const fs::path& d) { return fileHolding(d, "portnormal = 0x10\n"); },
                   "Value >0x10< of portnormal is not a number: the default 3490 is used", LogLevel::Warning},
+        LevelCase{"NumberReadInPart", [](const fs::path& d) { return fileHolding(d, "portnormal = 1e4\n"); },
+                  "Value >1e4< of portnormal is not a number", LogLevel::Warning},
         LevelCase{"OutOfRange", [](const fs::path& d) { return fileHolding(d, "portnormal = 99999\n"); },
                   "Value >99999< of portnormal is out of range", LogLevel::Warning},
         LevelCase{"ValueTaken", [](const fs::path& d) { return fileHolding(d, "portnormal = 3493\n"); },

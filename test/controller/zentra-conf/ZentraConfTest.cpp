@@ -68,7 +68,18 @@ const PortCase kPortCases[] = {
     {"KeyTwice", "portnormal = 3492\nportnormal = 3493\n", 3493, 3590},
     {"Signed", "portnormal = +3493\nporttransfer = -3591\n", 3493, 3590},
     {"OutOfRange", "portnormal = 65536\nporttransfer = 0\n", 3490, 3590},
-    {"Garbage", "portnormal = port\nporttransfer = 3591 or so\n", 3490, 3591},
+    {"Garbage", "portnormal = port\nporttransfer = 3591 or so\n", 3490, 3590},
+    // A value counts only whole: never the number its first characters make.
+    {"Exponent", "portnormal = 1e4\n", 3490, 3590},
+    {"TrailingLetters", "portnormal = 3493abc\n", 3490, 3590},
+    {"Fraction", "portnormal = 3493.7\n", 3490, 3590},
+    {"Hexadecimal", "portnormal = 0x10\n", 3490, 3590},
+    {"Empty", "portnormal =\nporttransfer = \n", 3490, 3590},
+    {"BlankBefore", "portnormal =  3493\n", 3493, 3590},
+    {"Plus", "portnormal = +3493\n", 3493, 3590},
+    {"MinusOne", "portnormal = -1\n", 3490, 3590},
+    {"AboveSixteenBits", "portnormal = 65536\n", 3490, 3590},
+    {"Whole", "portnormal = 3493\n", 3493, 3590},
     {"BlanksAndWindowsLines", "\xEF\xBB\xBF  portnormal=3493 \r\n\tporttransfer\t= 3591\r\n", 3493, 3591},
     {"MissingKey", "porttransfer = 3591\n", 3490, 3591},
     {"BesideAnUnknownKey", "portnormall = 1\nportnormal = 3493\n", 3493, 3590},
@@ -124,6 +135,25 @@ TEST(ZentraConf, WithoutKeysTellsEveryKeyAndWithLogSaysWhatPlinthsReaderSays) {
     EXPECT_NE(logged.err.find("Value >70000< of portnormal is out of range: the default 3490 is used"),
               std::string::npos)
         << logged.err;
+}
+
+// Every numeric key, a decimal among them, is read whole or not at all, and
+// the refusal says so, as PLINTH's own log does.
+TEST(ZentraConf, ValuesReadInPartAreRefusedForEveryKind) {
+    testsupport::TempDir dir("zentra-conf");
+    const std::string text =
+        "secondsBeforeScreensaverAutostart = 60s\ndisplayMaxDistance = 286,45\ndisplayMarkerDistance = 1e1\n"
+        "motorHeightPositionOffset = 4294967286\n";
+    const std::string file = dir.write("zentra.conf", text.data(), text.size());
+    ASSERT_FALSE(file.empty());
+    const ToolRun run = runTool(dir, {"--log", file, "secondsBeforeScreensaverAutostart", "displayMaxDistance",
+                                      "displayMarkerDistance", "motorHeightPositionOffset"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "180\n286.45\n10.00\n-10\n");
+    for (const char* said :
+         {"Value >60s< of secondsBeforeScreensaverAutostart is not a number: the default 180 is used",
+          "Value >286,45< of displayMaxDistance is not a number: the default 286.45 is used"})
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
 }
 
 struct ArgumentCase {
