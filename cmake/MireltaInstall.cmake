@@ -26,6 +26,9 @@ file(RELATIVE_PATH MIRELTA_PCUPDATER_INSTALLED_FOLDER "/${CMAKE_INSTALL_BINDIR}"
 file(RELATIVE_PATH MIRELTA_XPROBE_INSTALLED "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBEXECDIR}/plinth/plinth-xprobe")
 
 set(MIRELTA_INSTALL_FILE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/MireltaInstallFile.cmake")
+# The services' state (@mirelta_statedir@) under every prefix: systemd's
+# StateDirectory= is always below /var/lib.
+set(MIRELTA_STATEDIR "/var/lib")
 
 function(mirelta_install_configured template)
     cmake_parse_arguments(I "" "DESTINATION;RENAME;COMPONENT" "PERMISSIONS" ${ARGN})
@@ -48,6 +51,7 @@ function(mirelta_install_configured template)
         set(mirelta_bindir_relative \"${CMAKE_INSTALL_BINDIR}\")
         set(mirelta_libexecdir_relative \"${CMAKE_INSTALL_LIBEXECDIR}\")
         set(mirelta_datadir_relative \"${CMAKE_INSTALL_DATADIR}\")
+        set(mirelta_statedir \"${MIRELTA_STATEDIR}\")
         set(mirelta_staging \"${CMAKE_BINARY_DIR}/install-configured\")
         unset(mirelta_link_target)
         include(\"${MIRELTA_INSTALL_FILE_SCRIPT}\")"
@@ -64,6 +68,7 @@ function(mirelta_install_link link target)
         set(mirelta_bindir_relative \"${CMAKE_INSTALL_BINDIR}\")
         set(mirelta_libexecdir_relative \"${CMAKE_INSTALL_LIBEXECDIR}\")
         set(mirelta_datadir_relative \"${CMAKE_INSTALL_DATADIR}\")
+        set(mirelta_statedir \"${MIRELTA_STATEDIR}\")
         include(\"${MIRELTA_INSTALL_FILE_SCRIPT}\")
         unset(mirelta_link_target)"
         COMPONENT ${I_COMPONENT})
@@ -120,7 +125,7 @@ set(MIRELTA_RELEASE_DATE "Sun, 20 Dec 2026 06:00:00 +0000")
 function(mirelta_package_control package)
     cmake_parse_arguments(C "" "" "SCRIPTS;CONFFILES" ${ARGN})
     set(out "${CMAKE_BINARY_DIR}/package-control/${package}")
-    set(mirelta_statedir "/var/lib")
+    set(mirelta_statedir "${MIRELTA_STATEDIR}")
     set(mirelta_sysconfdir "/etc")
     set(files)
     foreach(script IN LISTS C_SCRIPTS)

@@ -2,22 +2,20 @@
 # places from the prefix of this install and installs it. Debian's layout:
 # with the prefix /usr, settings are in /etc, state in /var, the unit and
 # udev rules in /lib (Debian 12); under any other prefix P all of them are
-# below P.
+# below P but the state (mirelta_statedir, given by MireltaInstall.cmake):
+# variable data stays under /var for every prefix.
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 if(prefix STREQUAL "/usr")
     set(mirelta_sysconfdir "/etc")
-    set(mirelta_localstatedir "/var")
     set(mirelta_rootlibdir "/lib")
 else()
     set(mirelta_sysconfdir "${prefix}/etc")
-    set(mirelta_localstatedir "${prefix}/var")
     set(mirelta_rootlibdir "${prefix}/lib")
 endif()
 set(mirelta_bindir "${prefix}/${mirelta_bindir_relative}")
 set(mirelta_libexecdir "${prefix}/${mirelta_libexecdir_relative}")
 set(mirelta_datadir "${prefix}/${mirelta_datadir_relative}")
 set(mirelta_docdir "${mirelta_datadir}/doc")
-set(mirelta_statedir "${mirelta_localstatedir}/lib")
 
 set(places
     BIN "${mirelta_bindir}" LIBEXEC "${mirelta_libexecdir}" DATA "${mirelta_datadir}" DOC "${mirelta_docdir}"

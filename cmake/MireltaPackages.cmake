@@ -28,8 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_DEBIAN_PLINTH_PACKAGE_NAME plinth)
 set(CPACK_DEBIAN_PLINTH_PACKAGE_SECTION misc)
-# The maintainer scripts' tools: systemd-sysusers makes the user.
-set(CPACK_DEBIAN_PLINTH_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers")
+# The maintainer scripts' tools: systemd-sysusers makes the user. udev
+# applies 70-plinth.rules: without it the /dev/plinth/ names that the
+# environment file uses never appear.
+set(CPACK_DEBIAN_PLINTH_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers, udev")
 set(CPACK_COMPONENT_PLINTH_DESCRIPTION "controller daemon of the Mirelta eye-test screening device
 PLINTH drives the device: the inner display (PNG pictures), the TMCL motor
 module on a serial port, the I2C board (glare ring, 28 visual-field LEDs),
@@ -40,7 +42,10 @@ the project's test pictures.")
 
 set(CPACK_DEBIAN_MIRELTA-EXAM_PACKAGE_NAME mirelta-exam)
 set(CPACK_DEBIAN_MIRELTA-EXAM_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_MIRELTA-EXAM_PACKAGE_RECOMMENDS "plinth, fonts-liberation2")
+# The forms are laid out for Arial's metrics (common/appfont: Liberation
+# Sans): another font cuts their labels.
+set(CPACK_DEBIAN_MIRELTA-EXAM_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_MIRELTA-EXAM_PACKAGE_RECOMMENDS "plinth")
 set(CPACK_COMPONENT_MIRELTA-EXAM_DESCRIPTION "exam program of the Mirelta eye-test screening device
 Mirelta_Exam is the operator's program on the device's 800 x 480 touch
 panel: it loads an exam template, walks its test steps and eyes, drives the
@@ -49,7 +54,7 @@ results. Its settings are in /etc/mirelta-exam/Settings.ini.")
 
 set(CPACK_DEBIAN_MIRELTA-PCUPDATER_PACKAGE_NAME mirelta-pcupdater)
 set(CPACK_DEBIAN_MIRELTA-PCUPDATER_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_MIRELTA-PCUPDATER_PACKAGE_RECOMMENDS "fonts-liberation2")
+set(CPACK_DEBIAN_MIRELTA-PCUPDATER_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_COMPONENT_MIRELTA-PCUPDATER_DESCRIPTION "PC update tool of the Mirelta eye-test screening device
 Mirelta_PCUpdater finds the device on USB and sends it pictures, exam
 templates and programs, or fills a USB stick with them. Its udev rule gives

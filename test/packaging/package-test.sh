@@ -93,6 +93,19 @@ for p in "${packages[@]}"; do
   echo "package-test: $p's configuration files: ${conffiles:-none}"
 done
 
+# What each package needs beside its libraries: udev, which applies the
+# rules that make /dev/plinth/, and the font the forms are laid out for.
+declare -A needs=([plinth]=udev [mirelta-exam]=fonts-liberation2 [mirelta-pcupdater]=fonts-liberation2)
+for p in "${packages[@]}"; do
+  depends=$(dpkg-deb -f "$work"/v1/"${p}"_*.deb Depends)
+  echo "package-test: $p depends on $depends"
+  if grep -qE "(^|, )${needs[$p]}( |,|$)" <<<"$depends"; then
+    pass "$p depends on ${needs[$p]}"
+  else
+    fail "$p does not depend on ${needs[$p]}"
+  fi
+done
+
 # The desktop entries, as the packages hold them.
 for p in mirelta-exam mirelta-pcupdater; do
   mkdir -p "$work/x-$p"
