@@ -62,6 +62,7 @@ public:
         // at the display step, before any thread reads the environment but
         // this one.
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        breaks_.cuts().reset();
     }
     ~SdlWindowSurface() override {
         destroy();

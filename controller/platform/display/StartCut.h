@@ -31,6 +31,11 @@ constexpr StartCut meaningOf(bool cutX, bool stopCame, bool silentOther) {
 // among them, which may run at any moment): plain atomics.
 class StartCutRecord {
 public:
+    // For a new window: no stop yet.
+    void reset() {
+        cutX_ = false;
+        stopCame_ = false;
+    }
     // Before each start: nothing cut yet. A stop, once come, stays.
     void beginStart() { cutX_ = false; }
     void stopCame() { stopCame_ = true; }
