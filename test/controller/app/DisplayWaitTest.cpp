@@ -951,6 +951,22 @@ std::string firstNameServer() {
     return found;
 }
 
+// Whether the machine's resolver asks the name servers of resolv.conf
+// itself: not where a resolver service answers in their place.
+bool resolverAsksNameServers() {
+    std::FILE* file = std::fopen("/etc/nsswitch.conf", "r");
+    if (!file) return true;  // glibc's own default: files, then dns
+    char line[512];
+    bool dns = true;
+    while (std::fgets(line, sizeof line, file)) {
+        const std::string text = line;
+        if (text.rfind("hosts:", 0) != 0) continue;
+        dns = text.find(" dns") != std::string::npos && text.find("resolve") == std::string::npos;
+    }
+    std::fclose(file);
+    return dns;
+}
+
 // A host by name whose name server takes the questions and never answers
 // (the resolver's own server, on the test network's loopback interface,
 // silent on port 53): the wait's lines name the name server, not a window
@@ -962,6 +978,8 @@ TEST_F(PlinthDisplayWait, ASilentNameServerIsNamedAsSuch) {
     const std::string nameServer = firstNameServer();
     if (nameServer.empty() || nameServer.find(':') != std::string::npos)
         GTEST_SKIP() << "the resolver names no IPv4 name server";
+    if (!resolverAsksNameServers())
+        GTEST_SKIP() << "names are looked up by a resolver service here (nsswitch.conf), not from resolv.conf";
     if (nameServer.rfind("127.", 0) != 0 &&
         std::system(("timeout 10 ip addr replace " + nameServer + "/32 dev lo >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "the test network's loopback interface takes no address (ip addr failed)";
@@ -978,7 +996,9 @@ TEST_F(PlinthDisplayWait, ASilentNameServerIsNamedAsSuch) {
     const std::string display = "xhost.example:5";
     RigOptions options;
     options.windowOn = display;
-    options.environment = {"PLINTH_DISPLAY_WAIT=60"};
+    // The resolver waits long on each question, whatever this machine's
+    // resolv.conf says, so that the look-up is still under way at the bound.
+    options.environment = {"PLINTH_DISPLAY_WAIT=60", "RES_OPTIONS=timeout:30 attempts:1"};
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
     const std::string state = "[PLINTH] No window system for the display >" + display + "<";
