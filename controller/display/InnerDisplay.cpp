@@ -108,17 +108,29 @@ struct InnerDisplay::Impl {
         const long long boundSeconds = std::chrono::duration_cast<std::chrono::seconds>(waitBound).count();
         std::set<std::string> told;
         bool waiting = false;
+        std::string lastState;  // what the last try met
         for (;;) {
             std::string reason;
             const platform::CreateResult result = surface->create(left, top, width, height, reason);
             const std::string name = surface->displayName();
-            const bool missing = result == platform::CreateResult::NoWindowSystem ||
-                                 result == platform::CreateResult::Refused ||
-                                 result == platform::CreateResult::NoAnswer;
+            const bool missing =
+                result == platform::CreateResult::NoWindowSystem || result == platform::CreateResult::Refused ||
+                result == platform::CreateResult::NoAnswer || result == platform::CreateResult::Stopped;
             if (waiting && !missing)
                 logLine(LogLevel::Info, "[PLINTH] Window system%s found after %.1f s\r\n", forDisplay(name).c_str(),
                         std::chrono::duration<double>(Clock::now() - started).count());
             if (result == platform::CreateResult::Created) return true;
+            if (result == platform::CreateResult::Stopped) {
+                // A stop cut the try short: the wait was for what the tries
+                // before it met, or, at the first, for the start under way.
+                if (!lastState.empty())
+                    logLine(LogLevel::Info, "[PLINTH] %s: the wait ends with the shut-down\r\n", lastState.c_str());
+                else
+                    logLine(LogLevel::Info,
+                            "[PLINTH] The window's start%s was still under way: the wait ends with the shut-down\r\n",
+                            forDisplay(name).c_str());
+                return false;
+            }
             if (result == platform::CreateResult::Failed) {
                 const std::string on = name.empty() ? std::string() : " on >" + quotedPath(name) + "<";
                 logLine(LogLevel::Error, "[PLINTH] Cannot create the display window%s: %s\r\n", on.c_str(),
@@ -130,6 +142,7 @@ struct InnerDisplay::Impl {
             const std::string state = refused  ? "The window system" + forDisplay(name) + " refused the connection"
                                       : silent ? "The window system" + forDisplay(name) + " does not answer"
                                                : "No window system" + forDisplay(name);
+            lastState = state;
             // A silent server gives no reason; the state says it all.
             const std::string stateAndReason = silent ? state : state + ": " + reason;
             // A shut-down that came during the try (it ends a try under way).

@@ -1,5 +1,6 @@
 #include "DelayingXFront.h"
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -91,29 +92,47 @@ struct RequestScan {
 
 bool DelayingXFront::silentAt(const char* data, std::size_t n, bool fromClient, RequestScan& scan) {
     if (silent_) return true;
-    if (fromClient && silence_.atCreateWindow && scan.createsWindow(data, n)) silent_ = true;
+    bool now = false;
+    if (fromClient && silence_.atCreateWindow && scan.createsWindow(data, n)) now = true;
     if (!fromClient && silence_.afterAnswerBytes > 0 && answered_.fetch_add(n) + n > silence_.afterAnswerBytes)
-        silent_ = true;
+        now = true;
+    if (now && !silent_.exchange(true)) {
+        std::lock_guard<std::mutex> lock(silenceMutex_);
+        silentSince_ = std::chrono::steady_clock::now();
+    }
     return silent_;
 }
 
-DelayingXFront::DelayingXFront(int display, std::chrono::milliseconds delay) : display_(display), delay_(delay) {
+DelayingXFront::DelayingXFront(int display, std::chrono::milliseconds delay, const std::string& host)
+    : display_(display), delay_(delay) {
     stop_ = ::eventfd(0, EFD_CLOEXEC);
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(6000 + display));
-    const int one = 1;
-    if (stop_ < 0 || listener_ < 0 || ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0) {
-        why_ =
-            std::string("no listening socket on port ") + std::to_string(6000 + display) + ": " + std::strerror(errno);
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(6000 + display);
+    if (const int error = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0) {
+        why_ = ">" + host + "< is no address: " + ::gai_strerror(error);
         return;
     }
-    name_ = "127.0.0.1:" + std::to_string(display);
+    const bool v6 = found->ai_family == AF_INET6;
+    listener_ = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    const bool listening = stop_ >= 0 && listener_ >= 0 &&
+                           ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0 &&
+                           ::bind(listener_, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listener_, 16) == 0;
+    ::freeaddrinfo(found);
+    if (!listening) {
+        why_ = "no listening socket on port " + port + ": " + std::strerror(errno);
+        return;
+    }
+    name_ = (v6 ? "[" + host + "]" : host) + ":" + std::to_string(display);
     acceptor_ = std::thread([this] { accept(); });
+}
+
+std::optional<std::chrono::steady_clock::time_point> DelayingXFront::silentSince() const {
+    std::lock_guard<std::mutex> lock(silenceMutex_);
+    return silentSince_;
 }
 
 DelayingXFront::~DelayingXFront() {

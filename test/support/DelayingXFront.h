@@ -1,6 +1,6 @@
 #pragma once
 // A display over a slow network, in front of a private X server: listens on
-// 127.0.0.1, port 6000+N of the server's own (reserved) number N, and
+// 127.0.0.1 (or another address given), port 6000+N of the server's own (reserved) number N, and
 // passes each connection on to the server's local socket, holding every
 // chunk the client sends for a delay first. The server's answers go back
 // at once. Clients reach it as the display "127.0.0.1:N". It may also go
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +25,10 @@ struct RequestScan;
 
 class DelayingXFront {
 public:
-    DelayingXFront(int display, std::chrono::milliseconds delay);
+    // host: the address it listens on, in figures (an IPv6 one with its
+    // zone where it needs one: "fe80::1%lo"); the display is then named
+    // "[fe80::1%lo]:N".
+    DelayingXFront(int display, std::chrono::milliseconds delay, const std::string& host = "127.0.0.1");
 
     // When the front goes silent: once it has passed this many bytes of
     // the server's answers (over all its connections; 0: never), or at the
@@ -35,6 +39,8 @@ public:
         bool atCreateWindow = false;
     };
     void goSilent(Silence when) { silence_ = when; }
+    // The moment it went silent; none before.
+    std::optional<std::chrono::steady_clock::time_point> silentSince() const;
     // Closes every connection and waits for its threads, each of which
     // ends within one delay of the stop.
     ~DelayingXFront();
@@ -59,6 +65,8 @@ private:
     Silence silence_;
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> answered_{0};
+    mutable std::mutex silenceMutex_;
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;  // guarded by silenceMutex_
     std::string name_;
     std::string why_;
     std::thread acceptor_;

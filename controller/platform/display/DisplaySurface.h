@@ -27,6 +27,7 @@ enum class CreateResult {
     NoWindowSystem,  // nothing to show a window on (yet): worth trying again later
     Refused,         // a window system is there but turns this process down (yet): worth trying again later
     NoAnswer,        // a window system took the connection but did not answer within kAnswerBound (yet)
+    Stopped,         // requestQuit came while the start was under way: it was cut short
     Failed,          // a window system is there but the surface could not be made
 };
 
@@ -52,7 +53,7 @@ public:
     // leaves nothing behind, so that create may be called again; reason then
     // says why, in the window system's own words where it gave any (NoAnswer
     // has none). Returns within kTryBound of a window system's silence, and
-    // soon (NoAnswer) once requestQuit has been called.
+    // soon (Stopped) once requestQuit has been called.
     virtual CreateResult create(int left, int top, int width, int height, std::string& reason) = 0;
     // The display the surface goes to, as the window system names it (":0");
     // empty where none is named.
@@ -96,8 +97,8 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 // may name other SDL drivers). create gives NoWindowSystem when there is no
 // display to open it on (DISPLAY not set, or a fallback driver that shows
 // nothing, unless SDL_VIDEODRIVER asks for it by name), Refused, with the
-// server's reason, when the X server turns the connection down (no
-// authorization for this user, yet), and NoAnswer when it takes the
+// server's reason and the cookie file it was given, when the X server turns
+// the connection down (no authorization for this user, yet), and NoAnswer when it takes the
 // connection and says nothing. The X server is asked first by a probe in a
 // child process (XServerProbe.h), whose complaint reaches the log in the
 // server's words; SDL's own log lines, and Wayland's where SDL_VIDEODRIVER
@@ -113,7 +114,11 @@ std::unique_ptr<DisplaySurface> makeHeadlessSurface(const std::string& dumpPath)
 // running threads. A start whose server goes silent for kAnswerBound after
 // it has begun to answer ends the same way, its line saying so ("… did not
 // answer for 2 s during the start"); one cut short by requestQuit gives
-// NoAnswer and leaves SDL as it is, the process ending as its stop asked.
+// Stopped and leaves SDL as it is, the process ending as its stop asked,
+// whatever cut the start once the stop has come. A Wayland compositor that
+// SDL_VIDEODRIVER names and that takes the connection without answering is
+// passed over for the next driver of the list (NoAnswer where none is
+// left), with a line that names it.
 std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode);
 
 // The point nearest to (x, y) inside rect.

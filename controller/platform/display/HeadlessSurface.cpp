@@ -76,7 +76,7 @@ private:
             }
             if (!writePngRgb(path_, rgb.data(), width_, height_,
                              {{kPresentedKeyword, std::to_string(presented.count())}}))
-                logLine("[PLINTH] Display dump failed (%s)\r\n", quotedPath(path_).c_str());
+                logLine(LogLevel::Error, "[PLINTH] Display dump failed (%s)\r\n", quotedPath(path_).c_str());
             lock.lock();
             written_ = taken;
             changed_.notify_all();

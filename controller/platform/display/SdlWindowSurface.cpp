@@ -1,46 +1,37 @@
-#include <dirent.h>
-#include <dlfcn.h>
+// The window: a borderless SDL2 window on the X server (or where
+// SDL_VIDEODRIVER sends SDL), its start bounded on the window system's
+// silence and ended at a stop, its connection's loss told to the display
+// thread. The driver list (VideoDrivers.h), the bounded start
+// (BoundedStart.h), the X break handler (XBreakHandler.h) and what a cut of
+// the start means (StartCut.h) each have a file of their own.
 #include <poll.h>
-#include <strings.h>
 #include <sys/eventfd.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
-#include <csetjmp>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
 
 #include "plinth/log/Log.h"
 #include "plinth/log/QuotedText.h"
+#include "plinth/platform/display/BoundedStart.h"
 #include "plinth/platform/display/DisplaySurface.h"
-#include "plinth/platform/display/ThreadActivity.h"
+#include "plinth/platform/display/LibraryLogs.h"
+#include "plinth/platform/display/ToldOnce.h"
+#include "plinth/platform/display/VideoDrivers.h"
+#include "plinth/platform/display/XBreakHandler.h"
 #include "plinth/platform/display/XServerAddress.h"
 #include "plinth/platform/display/XServerProbe.h"
 
-// Last: SDL's system window header brings Xlib's, and Xlib's own header
-// (for the lock of a connection, which the handler below must leave as the
-// call that found the break expects) brings macros (min, max, None, Bool,
-// Status) that no other header may meet.
+// Last: SDL's system window header brings Xlib's, whose macros (min, max,
+// None, Bool, Status) no other header may meet.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlibint.h>
 #include <X11/Xutil.h>  // the window's hints
 #undef min
 #undef max
@@ -48,454 +39,15 @@
 namespace plinth::platform {
 namespace {
 
-// SDL_VIDEODRIVER as SDL reads it: a list of its drivers' names, separated
-// by commas, each in any letter case; empty names stand for nothing. Empty
-// where it is unset or empty.
-std::vector<std::string> askedDrivers() {
-    std::vector<std::string> names;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!asked || !*asked) return names;
-    for (std::string_view list = asked;;) {
-        const std::size_t comma = list.find(',');
-        names.emplace_back(list.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return names;
-}
-
-// Whether SDL_VIDEODRIVER names the driver of that name.
-bool driverAsked(std::string_view driver) {
-    for (const std::string& name : askedDrivers())
-        if (!name.empty() && name.size() == driver.size() &&
-            ::strncasecmp(name.data(), driver.data(), name.size()) == 0)
-            return true;
-    return false;
-}
-
-// SDL falls back to drivers that draw nowhere when no display is reachable;
-// for the inner display that is no window at all, unless asked for by name.
-bool isInvisibleDriver(const char* driver) {
-    if (!driver) return true;
-    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
-    return !driverAsked(driver);
-}
-
-// A broken X connection. Xlib calls its I/O error handler from whichever
-// thread finds a connection broken, then the connection's exit handler,
-// which by default ends the process with exit() under threads that still
-// run: a crash, not an end. The window's own connection gets an exit
-// handler of its own. SDL, like any Xlib program, was written for handlers
-// that do not return: let back into it, it goes on with what the failed
-// call left (no event where it waited for one, no reply where it asked for
-// one) and crashes, or aborts in Xlib's reply reader. So on the display
-// thread, the only thread that uses the window's connection, the exit
-// handler does not return into SDL: it jumps back to where the display
-// thread called SDL, which then reports the loss and ends without touching
-// SDL again. Elsewhere the Xlib call that found the break returns, and
-// every later call on that connection does nothing. SDL keeps a second
-// connection to itself (for waking its event wait), on which no exit
-// handler can be set: it is never used here (the wake-ups are an eventfd of
-// ours), and it is not closed after a loss. Should Xlib still find a break
-// where none of that holds (the server going while SDL starts, or on SDL's
-// second connection as SDL closes down), the handler
-// ends the process itself, telling the loss in the same words and with the
-// same exit code.
-// Plain atomics: the handler may run on any thread at any moment.
-std::atomic<Display*> windowConnection{nullptr};  // its exit handler returns or jumps
-std::atomic<bool> connectionBroken{false};
-std::atomic<int> exitCodeOnLoss{1};
-// The loss's line as the log writes it to stderr (its level for the journal
-// too), made before any connection is open: the handler cannot call the log.
-std::atomic<const char*> lostLine{nullptr};
-// Set while the display thread is inside SDL: where a break found there
-// goes back to.
-thread_local std::jmp_buf* backFromSdl = nullptr;
-
-// Why the watch of a start (BoundedStart below) cut it short: a break that
-// follows is not a lost connection. At a stop, the display thread leaves
-// SDL's start from where it met the break (backFromStart) and the stop goes
-// on as any other; at the server's silence the process ends as on a loss
-// (exit code lostExitCode), in a line that says what happened.
-enum class Cut { Nothing, Silence, Stop };
-std::atomic<Cut> startCut{Cut::Nothing};
-std::atomic<const char*> silenceLine{nullptr};  // set before a cut for silence, as lostLine is made
-// Set while the display thread is in SDL's start.
-thread_local std::jmp_buf* backFromStart = nullptr;
-
-// Only write and _exit: the handler may run at any point of any thread.
-[[noreturn]] void endOnLostConnection() {
-    const char* said = startCut.load() == Cut::Silence ? silenceLine.load() : lostLine.load();
-    if (said == nullptr) said = "[PLINTH] Display connection lost\n";
-    const std::size_t n = std::strlen(said);
-    for (std::size_t done = 0; done < n;) {
-        const ssize_t written = ::write(STDERR_FILENO, said + done, n - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written < 0 && errno != EINTR)
-            break;
-    }
-    ::_exit(exitCodeOnLoss.load());
-}
-
-int onXIoError(Display* connection) {
-    if (connection != nullptr && connection == windowConnection.load()) {
-        connectionBroken = true;
-        return 0;
-    }
-    // As onXIoErrorExit below: the user lock given back, the internal one
-    // left free, and SDL's start not touched again.
-    if (std::jmp_buf* back = backFromStart; back && connection != nullptr && startCut.load() == Cut::Stop) {
-        XUnlockDisplay(connection);
-        std::longjmp(*back, 1);
-    }
-    endOnLostConnection();
-}
-
-// Xlib, expecting exit() on this thread, took the connection's user lock
-// (XLockDisplay's) and let go of its internal lock before the handlers. The
-// user lock is given back either way: a later user of the connection, a
-// library's close-down at the process's exit, say, would otherwise wait for
-// good. Going back into the call that found the break, the internal lock is
-// taken again, since that call lets go of it as it returns; jumping past
-// that call, it stays free. Nothing in SDL or Xlib that the jump leaves
-// half done is used again: after a break the display thread leaves SDL be.
-void onXIoErrorExit(Display* connection, void*) {
-    XUnlockDisplay(connection);
-    if (std::jmp_buf* back = backFromSdl) std::longjmp(*back, 1);
-    LockDisplay(connection);
-}
-
-// Runs call, a call into SDL on the display thread; false when the window's
-// connection broke during it (the call then did not finish). call must hold
-// nothing that needs a destructor: a jump out of it runs none.
-template <typename Call>
-bool intoSdl(Call call) {
-    if (connectionBroken) return false;
-    std::jmp_buf back;
-    std::jmp_buf* const outer = backFromSdl;
-    if (setjmp(back) != 0) {
-        backFromSdl = outer;
-        return false;
-    }
-    backFromSdl = &back;
-    call();
-    backFromSdl = outer;
-    return !connectionBroken;
-}
-
-// Runs call, a part of SDL's start on the display thread; false when a
-// stop's cut broke a connection during it (the call then did not finish,
-// and nothing of SDL's may be used again). call must hold nothing that
-// needs a destructor: a jump out of it runs none.
-template <typename Call>
-bool throughStart(Call call) {
-    std::jmp_buf back;
-    if (setjmp(back) != 0) {
-        backFromStart = nullptr;
-        backFromSdl = nullptr;  // a jump from inside intoSdl skipped its own
-        return false;
-    }
-    backFromStart = &back;
-    call();
-    backFromStart = nullptr;
-    return true;
-}
-
-// The window goes to the X server (the loss of its connection is handled
-// above, on X11 alone). Left to itself SDL would go on to Wayland, whose
-// library complains on stderr of a missing XDG_RUNTIME_DIR under a service,
-// and to drivers that show nothing. SDL_VIDEODRIVER, when set, still chooses.
-void chooseVideoDriver() {
-    if (!askedDrivers().empty())
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    else
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-}
-
-// SDL's name of the driver that a name of SDL_VIDEODRIVER's list names (in
-// any letter case); empty where SDL has no such driver.
-std::string sdlDriverNamed(std::string_view asked) {
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* name = SDL_GetVideoDriver(i);
-        if (name && !asked.empty() && std::strlen(name) == asked.size() &&
-            ::strncasecmp(name, asked.data(), asked.size()) == 0)
-            return name;
-    }
-    return {};
-}
-
-// Whether SDL takes the driver of that name where it comes to it in the
-// list: SDL's own start of that driver alone, ended again at once, says.
-// One that is not there ("… not available") is passed over; one that is
-// there but fails to start is SDL's all the same, as SDL goes no further
-// down the list then.
-bool sdlTakesDriver(const std::string& name) {
-    if (SDL_VideoInit(name.c_str()) == 0) {
-        SDL_VideoQuit();
-        return true;
-    }
-    const bool there = std::string(SDL_GetError()) != name + " not available";
-    SDL_ClearError();
-    return there;
-}
-
-// Whether SDL's start goes to the X server, as SDL reads SDL_VIDEODRIVER: a
-// list of its drivers' names, separated by commas, where a name it has no
-// driver of, an empty one, and a driver that is not there are passed over
-// ("X11", "x11,", ",x11,wayland", and "wayland,x11" with no Wayland all go
-// to x11). Unset or empty, it is x11, which chooseVideoDriver asks for. A
-// look at an earlier driver ends with SDL's whole close-down, which also
-// drops SDL's hints: called before any is set.
-bool sdlGoesToX11() {
-    const std::vector<std::string> asked = askedDrivers();
-    if (asked.empty()) return true;
-    bool looked = false;
-    bool toX11 = false;
-    for (const std::string& each : asked) {
-        const std::string name = sdlDriverNamed(each);
-        if (name == "x11") {
-            toX11 = true;
-            break;
-        }
-        if (!name.empty()) {
-            looked = true;
-            if (sdlTakesDriver(name)) break;
-        }
-    }
-    if (looked) {
-        // What the look started, and this thread's error text: a wait
-        // looks again at every try.
-        SDL_Quit();
-        SDL_TLSCleanup();
-    }
-    return toX11;
-}
-
-void onSdlLog(void*, int, SDL_LogPriority, const char* message) {
-    logLine("[PLINTH] SDL: %s\r\n", oneLine(message ? message : "").c_str());
-}
-
 // SDL's reason for a failed call, quoted as outside text is.
 std::string sdlReason() { return quotedPath(SDL_GetError()); }
 
-// The sockets this process has open, by descriptor. Told by the link's
-// target ("socket:[N]"), not by fstat: the watch looks at descriptors that
-// SDL's start opens on another thread, and a look through the descriptor
-// itself would be one more use of it by a thread that has no part in it.
-std::set<int> openSockets() {
-    std::set<int> sockets;
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (!folder) return sockets;
-    while (const dirent* entry = ::readdir(folder)) {
-        char* end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0') continue;
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        char target[64];
-        const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)).substr(0, 8) == "socket:[")
-            sockets.insert(static_cast<int>(fd));
-    }
-    ::closedir(folder);
-    return sockets;
-}
-
-// Where a connected socket of this process leads, for a log line: a local
-// socket's path ("@" before a name in the abstract namespace), or an
-// address and port.
-std::string peerName(int fd) {
-    sockaddr_storage peer{};
-    socklen_t length = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return "a socket with no peer";
-    char text[INET6_ADDRSTRLEN] = "";
-    if (peer.ss_family == AF_UNIX) {
-        const auto* local = reinterpret_cast<const sockaddr_un*>(&peer);
-        const std::size_t size =
-            length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
-        std::string path(local->sun_path, size);
-        if (!path.empty() && path.front() == '\0') path.front() = '@';
-        while (!path.empty() && path.back() == '\0') path.pop_back();
-        return path;
-    }
-    if (peer.ss_family == AF_INET) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
-        ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-        return std::string(text) + ":" + std::to_string(ntohs(v4->sin_port));
-    }
-    if (peer.ss_family == AF_INET6) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
-        ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        return "[" + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port));
-    }
-    return "a socket";
-}
-
-void logOnce(const std::string& line);
-
-// SDL's own start on the X server, bounded on the server's silence as the
-// probe's question is. A server that let the probe in and stopped answering
-// before SDL connected, or during SDL's start, would hold SDL in the X
-// library's read of its greeting or of a reply, which knows no time-out,
-// and this thread with it, past any bound and any stop. A start on a server
-// that answers, however slowly (a display over a network, a loaded board),
-// goes on for as long as it takes: it is some hundred round trips. So a
-// watch runs beside the start and looks at the starting thread: while SDL
-// waits for the server, that thread sleeps, and each answer wakes it
-// (ThreadActivity). Once it has slept through kAnswerBound with no answer,
-// or kStopGrace after the shut-down began, the watch shuts down the sockets
-// to the display's server that the start has opened, so that the read
-// ends, the X library gives the connection up, and SDL's start fails; and
-// it goes on watching, so that a connection the start opens later is
-// bounded the same way. A start that waits on something else (a Wayland
-// compositor that SDL looks at first, a name server) has a line name it.
-// The grace lets a start on a server that answers end by itself at a stop;
-// one cut then leaves SDL where it met the break (throughStart). Once the
-// start has come up (finish), nothing is cut.
-class BoundedStart {
-public:
-    // On the thread that starts SDL. server and silenceLine outlive it.
-    BoundedStart(int cancel, const XServerAddress& server, const std::string& silenceLine)
-        : server_(server), silenceLine_(silenceLine), before_(openSockets()), done_(::eventfd(0, EFD_CLOEXEC)) {
-        // Last, once every member the watch reads is made, whatever their order.
-        if (done_ >= 0) watch_ = std::thread([this, cancel] { watch(cancel); });
-    }
-    ~BoundedStart() { finish(); }
-    BoundedStart(const BoundedStart&) = delete;
-    BoundedStart& operator=(const BoundedStart&) = delete;
-
-    // After the start: the watch ends, and cuts nothing from here on; what
-    // it cut the start short for, if it cut any connection.
-    Cut finish() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            finished_ = true;
-        }
-        if (watch_.joinable()) {
-            const std::uint64_t one = 1;
-            static_cast<void>(::write(done_, &one, sizeof one));
-            watch_.join();
-        }
-        if (done_ >= 0) ::close(done_);
-        done_ = -1;
-        return cut_;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kStopGrace{500};
-    // How often the watch looks at the starting thread.
-    static constexpr std::chrono::milliseconds kLook{50};
-
-    void watch(int cancel) {
-        pollfd fds[2] = {{done_, POLLIN, 0}, {cancel, POLLIN, 0}};
-        std::optional<Clock::time_point> stopAt;
-        Clock::time_point nextCut = Clock::now();
-        for (;;) {
-            const Clock::time_point now = Clock::now();
-            // Where the thread's state cannot be read: the whole start.
-            Clock::time_point until = activity_.lastRan() + kAnswerBound;
-            if (stopAt) until = std::min(until, *stopAt);
-            if (now >= until && now >= nextCut) {
-                if (!cut(stopAt && now >= *stopAt ? Cut::Stop : Cut::Silence)) return;
-                nextCut = now + kLook;
-            }
-            until = std::max(until, nextCut);
-            if (activity_.known()) until = std::min(until, now + kLook);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
-            const int ready = ::poll(fds, 2, static_cast<int>(std::max<long long>(left, 1)));
-            if (ready < 0 && errno != EINTR) return;
-            if (ready <= 0) continue;
-            if (fds[0].revents & POLLIN) return;  // the start ended first
-            if (fds[1].revents) {
-                // The shut-down: the cancel stays readable, so it is looked at once.
-                fds[1].fd = -1;
-                stopAt = Clock::now() + kStopGrace;
-            }
-        }
-    }
-
-    // Shuts down the server's sockets that the start opened, unless the
-    // start has come up meanwhile; false once it has.
-    bool cut(Cut why) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (finished_) return false;
-        // Looked at again under the lock that finish takes: an answer that
-        // came since the last look is no silence.
-        if (why == Cut::Silence && Clock::now() < activity_.lastRan() + kAnswerBound) return true;
-        std::vector<int> cuts;
-        std::vector<int> others;
-        for (const int fd : openSockets())
-            if (before_.count(fd) == 0) (server_.isPeerOf(fd) ? cuts : others).push_back(fd);
-        if (cuts.empty() && why == Cut::Silence && !others.empty()) {
-            // What the start waits on is not the X server. Named, not cut:
-            // other libraries (Wayland's) do not survive a connection
-            // shut down under them.
-            std::string named;
-            for (const int fd : others) named += (named.empty() ? ">" : ", >") + quotedPath(peerName(fd)) + "<";
-            logOnce("[PLINTH] The display's start has had no answer for " +
-                    std::to_string(kAnswerBound.count() / 1000) + " s from " + named + ", not the X server\r\n");
-        }
-        if (cuts.empty()) return true;
-        // Told before the break it brings is met: a stop's cut stays one.
-        if (startCut.load() != Cut::Stop) {
-            silenceLine = silenceLine_.c_str();
-            startCut = why;
-        }
-        cut_ = startCut.load();
-        for (const int fd : cuts) ::shutdown(fd, SHUT_RDWR);
-        return true;
-    }
-
-    ThreadActivity activity_;  // of the starting thread, made on it
-    const XServerAddress& server_;
-    const std::string& silenceLine_;
-    const std::set<int> before_;
-    int done_;
-    std::mutex mutex_;
-    bool finished_ = false;  // guarded by mutex_, as is cut_ until the join
-    Cut cut_ = Cut::Nothing;
-    std::thread watch_;
-};
-
-// A text the libraries gave reaches the log once, however many tries of a
-// wait give it again. From any thread, a start's watch among them, which
-// may still run as the process ends: the record is never destroyed, so
-// that the end's destructors do not free it under that thread.
-void logOnce(const std::string& line) {
-    static std::mutex& mutex = *new std::mutex;
-    static std::set<std::string>& told = *new std::set<std::string>;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!told.insert(line).second) return;
-    }
-    logLine("%s", line.c_str());
-}
-
-// Wayland's library writes its complaints (a missing XDG_RUNTIME_DIR under
-// a service) to stderr at every connect, unless given a handler of its own.
-void onWaylandLog(const char* format, va_list arguments) {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    logOnce("[PLINTH] Wayland: " + oneLine(text) + "\r\n");
-}
-
-// Where SDL may go to Wayland, the library is loaded first (SDL loads the
-// same one) and given the handler; the handle is kept, so that the library,
-// and its handler, stay between SDL's starts.
-void routeWaylandLog() {
-    if (!driverAsked("wayland")) return;
-    static void* const library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return;
-    using Handler = void (*)(const char*, va_list);
-    using SetHandler = void (*)(Handler);
-    if (const auto set = reinterpret_cast<SetHandler>(::dlsym(library, "wl_log_set_handler_client"))) set(onWaylandLog);
-}
-
 class SdlWindowSurface final : public DisplaySurface {
 public:
-    explicit SdlWindowSurface(int lostExitCode)
+    SdlWindowSurface(int lostExitCode, XBreakHandler& breaks, ToldOnce& told)
         : lostExitCode_(lostExitCode),
+          breaks_(breaks),
+          told_(told),
           quitFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
           displayName_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""),
           server_(displayName_),
@@ -510,6 +62,7 @@ public:
         // at the display step, before any thread reads the environment but
         // this one.
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        breaks_.cuts().reset();
     }
     ~SdlWindowSurface() override {
         destroy();
@@ -517,39 +70,40 @@ public:
     }
 
     CreateResult create(int left, int top, int width, int height, std::string& reason) override {
-        if (!abandoned_) {
-            // No connection of SDL's is open yet, so no handler reads them meanwhile.
-            lostOnStderr_ = stderrForm(kConnectionLostLine);
-            silenceOnStderr_ = stderrForm(silenceLine_);
-            lostLine = lostOnStderr_.c_str();
-        }
+        // A start left where a stop's cut broke it stays left.
+        if (abandoned_) return CreateResult::Stopped;
+        // No connection of SDL's is open yet, so no handler reads the lines meanwhile.
+        breaks_.prepare(lostExitCode_, stderrForm(LogLevel::Error, kConnectionLostLine),
+                        stderrForm(LogLevel::Error, silenceLine_));
         // Wayland's complaints from the first look at the drivers on.
         routeWaylandLog();
-        bool toX11 = false;
-        {
-            // The look at drivers before x11 in SDL_VIDEODRIVER is a start of its own.
-            std::optional<BoundedStart> look;
-            if (!askedDrivers().empty()) look.emplace(quitFd_, server_, silenceOnStderr_);
-            toX11 = sdlGoesToX11();
+        // The look at each driver before x11 in SDL_VIDEODRIVER is a start of its own.
+        bool stoppedInLook = false;
+        DriverChoice drivers = chooseDrivers(quitFd_, told_, [&](const std::string& name) {
+            BoundedStart look(quitFd_, server_, breaks_.cuts(), told_);
+            const bool taken = sdlTakesDriver(name);
+            if (look.finish() == StartCut::Stop) stoppedInLook = true;
+            return taken;
+        });
+        if (drivers.stopped || stoppedInLook) return CreateResult::Stopped;
+        if (drivers.noneAnswers) {
+            reason = "the Wayland compositor >" + quotedPath(drivers.silentCompositor) +
+                     "< does not answer, and SDL_VIDEODRIVER names no other driver";
+            return CreateResult::NoWindowSystem;
         }
-        // SDL's own lines would land on stderr beside PLINTH's, in words of their own.
-        SDL_LogSetOutputFunction(onSdlLog, nullptr);
+        routeSdlLog();
         // The daemon handles its own signals; SDL must not turn them into quit events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Frames go to the window through Xlib on the window's connection, not
         // through OpenGL: a GL driver talks to the server on paths of its own,
-        // where a broken connection would not reach the handlers below.
+        // where a broken connection would not reach the X break handler.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        chooseVideoDriver();
-        // A start left where a stop's cut broke it stays left.
-        if (abandoned_) return CreateResult::NoAnswer;
-        exitCodeOnLoss = lostExitCode_;
-        windowConnection = nullptr;
-        connectionBroken = false;
-        startCut = Cut::Nothing;
-        silenceLine = nullptr;
+        applyDriverChoice(drivers);
+        breaks_.forgetWindowConnection();
+        breaks_.clearBroken();
+        breaks_.cuts().beginStart();
         XServerAnswer answer;  // its connection stays open until the window's is
-        if (toX11) {
+        if (drivers.toX11) {
             if (displayName_.empty()) {
                 reason = "DISPLAY is not set";
                 return CreateResult::NoWindowSystem;
@@ -559,16 +113,27 @@ public:
             // server that never answers hold this thread for good; the
             // server is asked first, apart, and in its own words.
             answer = askXServer(quitFd_);
-            if (!answer.notice.empty()) logOnce("[PLINTH] " + answer.notice + "\r\n");
+            if (!answer.notice.empty()) told_.log(LogLevel::Error, "[PLINTH] " + answer.notice + "\r\n");
             if (!answer.otherOutput.empty())
-                logOnce("[PLINTH] X server probe: " + oneLine(answer.otherOutput) + "\r\n");
+                told_.log(LogLevel::Info, "[PLINTH] X server probe: " + oneLine(answer.otherOutput) + "\r\n");
+            if (quitRequested_) return CreateResult::Stopped;
             switch (answer.verdict) {
-            case XServerVerdict::Refused: reason = answer.reason; return CreateResult::Refused;
-            case XServerVerdict::NoAnswer: return CreateResult::NoAnswer;
+            case XServerVerdict::Refused:
+                reason = answer.reason + " (" + cookieFile() + ")";
+                return CreateResult::Refused;
+            case XServerVerdict::NoAnswer:
+                // A host by name whose look-up did not end: the name server
+                // is what the question waited on, not the window system.
+                if (answer.nameServerSilent) {
+                    reason = "the name server did not answer within " + std::to_string(kAnswerBound.count() / 1000) +
+                             " s for the name of its host";
+                    return CreateResult::NoWindowSystem;
+                }
+                return CreateResult::NoAnswer;
             case XServerVerdict::NotAsked:
                 if (!server_.hostByName())
-                    logOnce("[PLINTH] The X server probe failed (" + answer.reason +
-                            "): SDL asks the X server itself\r\n");
+                    told_.log(LogLevel::Error, "[PLINTH] The X server probe failed (" + answer.reason +
+                                                   "): SDL asks the X server itself\r\n");
                 break;
             case XServerVerdict::LetIn:
             case XServerVerdict::NotFound: break;
@@ -587,11 +152,11 @@ public:
             }
         }
         // Before SDL opens its connections: a break found at any time is ours.
-        XSetIOErrorHandler(onXIoError);
+        breaks_.install();
         // Over the whole start, the window's too: a server that goes
         // silent after SDL's own start would hold the window's.
         std::optional<BoundedStart> bound;
-        if (toX11) bound.emplace(quitFd_, server_, silenceOnStderr_);
+        if (drivers.toX11) bound.emplace(quitFd_, server_, breaks_.cuts(), told_);
         CreateResult result = CreateResult::Failed;
         // A host by name, which the probe has reached: SDL's start goes to
         // the address the probe reached, in figures, so that it waits on no
@@ -601,20 +166,20 @@ public:
         if (!reached.empty()) ::setenv("DISPLAY", reached.c_str(), 1);
         // Any part of the start may meet a stop's cut, its close-down after
         // a failure too.
-        const bool through = throughStart([&] { result = start(left, top, width, height, reason); });
+        const bool through = breaks_.throughStart([&] { result = start(left, top, width, height, reason); });
         if (!reached.empty()) ::setenv("DISPLAY", displayName_.c_str(), 1);
-        const Cut cut = bound ? bound->finish() : Cut::Nothing;
-        if (!through || cut == Cut::Stop) {
+        const StartCut cut = bound ? bound->finish() : StartCut::Nothing;
+        if (!through || cut == StartCut::Stop) {
             // The process is ending: SDL is left where the cut broke it.
             abandoned_ = true;
-            connectionBroken = true;
+            breaks_.markBroken();
             destroy();
-            return CreateResult::NoAnswer;
+            return CreateResult::Stopped;
         }
-        if (cut == Cut::Silence) {
+        if (cut == StartCut::Silence) {
             // The window's connection was cut after it was made (its last
             // round trips): no loss, a server silent during the start.
-            if (result == CreateResult::Created) endOnLostConnection();
+            if (result == CreateResult::Created) breaks_.endProcess();
             // The server took SDL's connection and said nothing within the bound.
             return CreateResult::NoAnswer;
         }
@@ -633,20 +198,20 @@ public:
 
     // The window class has no cursor: hide the pointer while it is over the window.
     void hidePointer() override {
-        intoSdl([] { SDL_ShowCursor(0); });
+        breaks_.intoSdl([] { SDL_ShowCursor(0); });
     }
 
     // The pointer is kept off the inner display by moving it back into rect;
     // window systems that do not let programs move the pointer refuse quietly.
     void clipPointer(const PointerRect& rect) override {
-        intoSdl([this, &rect] { keepPointerIn(rect); });
+        breaks_.intoSdl([this, &rect] { keepPointerIn(rect); });
     }
 
     // To the front at each picture, the keyboard staying where it was: on
     // X11 SDL's raise also asks for the window's activation, and its show
     // sets the input focus when no window manager runs.
     void raise() override {
-        intoSdl([this] {
+        breaks_.intoSdl([this] {
             if (xDisplay_) {
                 XMapRaised(xDisplay_, xWindow_);
                 XFlush(xDisplay_);
@@ -662,7 +227,7 @@ public:
     // invalidations coalesce); then the window system's events.
     SurfaceEvent waitEvent() override {
         for (;;) {
-            if (connectionBroken) return SurfaceEvent::Lost;
+            if (breaks_.broken()) return SurfaceEvent::Lost;
             if (quitRequested_) return SurfaceEvent::Quit;
             if (changePending_.exchange(false)) {
                 repaintPending_ = false;
@@ -671,23 +236,23 @@ public:
             if (repaintPending_.exchange(false)) return SurfaceEvent::Repaint;
             SDL_Event event;
             bool polled = false;
-            if (!intoSdl([&] { polled = SDL_PollEvent(&event) != 0; })) continue;
+            if (!breaks_.intoSdl([&] { polled = SDL_PollEvent(&event) != 0; })) continue;
             if (polled) {
                 if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
                 continue;
             }
-            if (connectionBroken) continue;
+            if (breaks_.broken()) continue;
             if (xConnection_ >= 0) {
                 // The server hung up, and Xlib did not see it as it read: the
                 // connection is gone all the same.
                 if (hungUp_) {
-                    connectionBroken = true;
+                    breaks_.markBroken();
                     continue;
                 }
                 waitForXOrWake();
             } else {
                 bool waited = false;
-                if (!intoSdl([&] { waited = SDL_WaitEvent(&event) != 0; })) continue;
+                if (!breaks_.intoSdl([&] { waited = SDL_WaitEvent(&event) != 0; })) continue;
                 if (!waited) return SurfaceEvent::Quit;
                 if (const std::optional<SurfaceEvent> e = translate(event)) return *e;
             }
@@ -695,7 +260,7 @@ public:
     }
 
     void present(const std::uint8_t* bgr, int stride) override {
-        intoSdl([this, bgr, stride] { show(bgr, stride); });
+        breaks_.intoSdl([this, bgr, stride] { show(bgr, stride); });
     }
 
     void requestRepaint(bool pictureChanged) override {
@@ -704,6 +269,8 @@ public:
     }
     void requestQuit() override {
         quitRequested_ = true;
+        // From here on, whatever cuts the start is the stop's.
+        breaks_.cuts().stopCame();
         // Also ends a question to the X server under way.
         if (quitFd_ >= 0) {
             const std::uint64_t one = 1;
@@ -723,16 +290,16 @@ public:
         xConnection_ = -1;
         // A server gone while nothing was asked of it is found here, on the
         // window's connection, before SDL closes its own.
-        if (xDisplay_) intoSdl([this] { XSync(xDisplay_, False); });
+        if (xDisplay_) breaks_.intoSdl([this] { XSync(xDisplay_, False); });
         // A break found during SDL's close-down ends the close-down there.
-        if (!connectionBroken)
-            intoSdl([this] {
+        if (!breaks_.broken())
+            breaks_.intoSdl([this] {
                 if (window_) SDL_DestroyWindow(window_);
                 window_ = nullptr;
                 if (initialised_) SDL_Quit();
                 initialised_ = false;
             });
-        if (connectionBroken) {
+        if (breaks_.broken()) {
             // SDL's close-down would talk to the server on its second
             // connection, which has not found the break and would end the
             // process from inside Xlib. The process is ending: leave SDL be,
@@ -745,7 +312,7 @@ public:
             xDisplay_ = nullptr;
             return;
         }
-        if (xDisplay_) windowConnection = nullptr;
+        if (xDisplay_) breaks_.forgetWindowConnection();
         xDisplay_ = nullptr;
     }
 
@@ -829,7 +396,7 @@ private:
             SDL_ShowWindow(window_);
             return;
         }
-        intoSdl([this] {
+        breaks_.intoSdl([this] {
             XWMHints* hints = XGetWMHints(xDisplay_, xWindow_);
             XWMHints none{};
             XWMHints& kept = hints ? *hints : none;
@@ -857,10 +424,8 @@ private:
         }
         xDisplay_ = info.info.x11.display;
         xWindow_ = info.info.x11.window;
-        XSetIOErrorExitHandler(xDisplay_, onXIoErrorExit, nullptr);
-        windowConnection = xDisplay_;
         // Again, should SDL have put a handler of its own in place meanwhile.
-        XSetIOErrorHandler(onXIoError);
+        breaks_.watchWindowConnection(xDisplay_);
         xConnection_ = ConnectionNumber(xDisplay_);
         std::lock_guard<std::mutex> lock(wakeMutex_);
         wakeFd_ = wakeFd;
@@ -921,14 +486,13 @@ private:
     }
 
     const int lostExitCode_;
+    XBreakHandler& breaks_;
+    ToldOnce& told_;
     const int quitFd_;               // an eventfd, readable once requestQuit has been called
     const std::string displayName_;  // DISPLAY, as PLINTH was given it
     const XServerAddress server_;    // of DISPLAY, as the watch of a start knows it
     const std::string silenceLine_;  // a start cut for the server's silence ends with it
-    // Both end lines as written straight to stderr (endOnLostConnection).
-    std::string lostOnStderr_;
-    std::string silenceOnStderr_;
-    bool abandoned_ = false;  // a stop's cut broke SDL's start: SDL is not used again
+    bool abandoned_ = false;         // a stop's cut broke SDL's start: SDL is not used again
     SDL_Window* window_ = nullptr;
     bool initialised_ = false;
     int width_ = 0;
@@ -949,7 +513,7 @@ private:
 }  // namespace
 
 std::unique_ptr<DisplaySurface> makeWindowSurface(int lostExitCode) {
-    return std::make_unique<SdlWindowSurface>(lostExitCode);
+    return std::make_unique<SdlWindowSurface>(lostExitCode, XBreakHandler::ofProcess(), ToldOnce::ofProcess());
 }
 
 }  // namespace plinth::platform

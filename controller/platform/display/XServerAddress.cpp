@@ -1,6 +1,6 @@
 #include "plinth/platform/display/XServerAddress.h"
 
-#include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/un.h>
 
@@ -35,8 +35,27 @@ bool sameHost(const sockaddr* a, const sockaddr_storage& b) {
     if (a->sa_family == AF_INET)
         return reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr ==
                reinterpret_cast<const sockaddr_in*>(&b)->sin_addr.s_addr;
-    return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr,
-                       &reinterpret_cast<const sockaddr_in6*>(&b)->sin6_addr, sizeof(in6_addr)) == 0;
+    const auto* a6 = reinterpret_cast<const sockaddr_in6*>(a);
+    const auto* b6 = reinterpret_cast<const sockaddr_in6*>(&b);
+    // A link-local address is one per link: its zone counts where both name one.
+    if (a6->sin6_scope_id != 0 && b6->sin6_scope_id != 0 && a6->sin6_scope_id != b6->sin6_scope_id) return false;
+    return std::memcmp(&a6->sin6_addr, &b6->sin6_addr, sizeof(in6_addr)) == 0;
+}
+
+// A host in figures (an IPv6 one with its zone, "fe80::1%eth0", where it
+// names one), read without a look-up; false for a name.
+bool numericHost(const std::string& host, sockaddr_storage& address) {
+    if (host.empty()) return false;
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return false;
+    const bool taken =
+        found && found->ai_addrlen <= sizeof address && (found->ai_family == AF_INET || found->ai_family == AF_INET6);
+    if (taken) std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    ::freeaddrinfo(found);
+    return taken;
 }
 
 }  // namespace
@@ -69,25 +88,18 @@ XServerAddress::XServerAddress(const std::string& display) {
     // is that server's then, as the sockets asked about are those that the
     // start itself opened to the display.
     sockaddr_storage address{};
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
-        address.ss_family = AF_INET;
+    if (numericHost(host, address))
         tcp_.push_back(address);
-    } else if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
-        address.ss_family = AF_INET6;
-        tcp_.push_back(address);
-    } else {
+    else
         anyHost_ = true;
-    }
 }
 
 std::string XServerAddress::withHostAddress(const std::string& display, const std::string& numeric) {
     const XServerAddress server(display);
     if (!server.anyHost_) return {};
-    unsigned char bytes[sizeof(in6_addr)];
-    const bool v6 = ::inet_pton(AF_INET6, numeric.c_str(), bytes) == 1;
-    if (!v6 && ::inet_pton(AF_INET, numeric.c_str(), bytes) != 1) return {};
+    sockaddr_storage address{};
+    if (!numericHost(numeric, address)) return {};
+    const bool v6 = address.ss_family == AF_INET6;
     // The protocol, if any, stays; the host is what lies between it and the
     // display's colon.
     const std::size_t colon = display.rfind(':');

@@ -4,7 +4,8 @@
 // protocol: the local socket /tmp/.X11-unix/XN (in the abstract namespace
 // or as a file), and for no host at all also TCP port 6000+N on this
 // machine, the X library's second way there. A host in figures: TCP port
-// 6000+N on that address; a host by name, which is not looked up (a name
+// 6000+N on that address (an IPv6 one with its zone, "[fe80::1%eth0]:0",
+// where it names one); a host by name, which is not looked up (a name
 // server may not answer): TCP port 6000+N on any address.
 #include <sys/socket.h>
 
@@ -18,7 +19,8 @@ public:
     explicit XServerAddress(const std::string& display);
 
     // display with its host, where it names one by name, given in figures
-    // (numeric, as the probe reached it: "[::1]" for IPv6); empty where
+    // (numeric, as the probe reached it: "[::1]" or "[fe80::1%eth0]" for
+    // IPv6); empty where
     // display names no host by name or numeric is no address.
     static std::string withHostAddress(const std::string& display, const std::string& numeric);
 

@@ -1,7 +1,7 @@
 #include "plinth/platform/display/XServerProbe.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 #include "plinth/log/QuotedText.h"
 #include "plinth/platform/display/DisplaySurface.h"
 #include "plinth/platform/display/ThreadActivity.h"
+#include "plinth/platform/display/XServerAddress.h"
 #include "plinth/platform/display/XServerQuestion.h"
 
 extern char** environ;
@@ -234,10 +235,16 @@ XServerAnswer askChild(int cancel, Start start) {
         if (fds[0].revents) saying = readSome(pipes.verdict[0], said);
         if (fds[1].revents) writing = readSome(pipes.words[0], written);
     }
+    // "looked up\n", where the host is a name, before the verdict.
+    static const std::string kLookedUp = "looked up\n";
+    const bool lookedUp = said.compare(0, kLookedUp.size(), kLookedUp) == 0;
+    if (lookedUp) said.erase(0, kLookedUp.size());
     if (saying || writing) {
         ::kill(probe, SIGKILL);
         reap(probe);
         answer.verdict = XServerVerdict::NoAnswer;
+        const char* display = std::getenv("DISPLAY");
+        answer.nameServerSilent = !lookedUp && XServerAddress(display ? display : "").hostByName();
         return answer;
     }
     const bool hasVerdict = !said.empty() && said.back() == '\n';
@@ -248,9 +255,13 @@ XServerAnswer askChild(int cancel, Start start) {
         // "0 ADDRESS\n": taken only as an address in figures.
         if (const std::size_t blank = said.find(' '); blank != std::string::npos) {
             const std::string peer = said.substr(blank + 1, said.size() - blank - 2);
-            unsigned char bytes[sizeof(in6_addr)];
-            if (::inet_pton(AF_INET, peer.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, peer.c_str(), bytes) == 1)
+            addrinfo numeric{};
+            numeric.ai_flags = AI_NUMERICHOST;
+            addrinfo* found = nullptr;
+            if (::getaddrinfo(peer.c_str(), nullptr, &numeric, &found) == 0) {
+                ::freeaddrinfo(found);
                 answer.peer = peer;
+            }
         }
         answer.hold = XServerHold(probe, std::exchange(pipes.input[1], -1));
         return answer;
@@ -293,6 +304,25 @@ XServerAnswer askXServer(int cancel) {
                     ": PLINTH asks the X server in a child of its own";
     if (answer.verdict == XServerVerdict::NotAsked) answer.reason = "a child of PLINTH's own " + answer.reason;
     return answer;
+}
+
+std::string cookieFile() {
+    std::string path;
+    if (const char* set = std::getenv("XAUTHORITY")) {
+        if (!*set) return "no cookie file: XAUTHORITY is empty";
+        path = set;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        path = std::string(home) + "/.Xauthority";
+    } else {
+        return "no cookie file: neither XAUTHORITY nor HOME is set";
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return "cookie file >" + quotedPath(path) + "<";
+    }
+    if (errno == ENOENT) return "no cookie file: >" + quotedPath(path) + "< does not exist";
+    return "cookie file >" + quotedPath(path) + "<, which cannot be read: " + std::strerror(errno);
 }
 
 std::string oneLine(const std::string& text) {

@@ -60,14 +60,24 @@ struct XServerAnswer {
     // process's own asked instead: a line that says so (the same at every
     // try), to be told once.
     std::string notice;
-    // LetIn over TCP: the server's address in figures, as the probe reached it.
+    // LetIn over TCP: the server's address in figures, as the probe reached
+    // it (with its zone, where it has one).
     std::string peer;
+    // NoAnswer for a host by name whose look-up had not ended: the silence
+    // was the name server's.
+    bool nameServerSilent = false;
     XServerHold hold;  // LetIn
 };
 
 // cancel: a descriptor that becomes readable when the question is called
 // off (the shut-down): the probe is ended at once, NoAnswer. -1 for none.
 XServerAnswer askXServer(int cancel);
+
+// The cookie file that the question, and SDL's start, take the X server's
+// authorization from (XAUTHORITY, or ~/.Xauthority where it is unset), for
+// the line of a refused connection: "cookie file >PATH<", with why it
+// cannot be read where it cannot, or "no cookie file: …".
+std::string cookieFile();
 
 // text on one line for the log: surrounding white space dropped, its lines
 // joined with "; ", quoted as quotedText quotes (controls, invalid UTF-8 and

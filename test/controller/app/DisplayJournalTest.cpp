@@ -144,7 +144,7 @@ TEST_F(PlinthWaitJournal, AnotherThreadsLinesPassThroughARefusedWait) {
     const std::string log = rig.log();
     const std::string refused = "[PLINTH] The window system for the display >" + server.name() +
                                 "< refused the connection: Authorization required, but no authorization protocol "
-                                "specified; waiting up to 3 s for it\n";
+                                "specified (cookie file >/dev/null<); waiting up to 3 s for it\n";
     EXPECT_TRUE(inOrder(log, {refused, "[PLINTH] Failed to initialize display!!\n"})) << log;
     EXPECT_EQ(rig.countInLog("refused the connection"), 2u) << log;  // its begin and its end
     unsigned long during = 0;

@@ -7,6 +7,8 @@
 // Each test's own waits end well before ctest's time-out (120 s), so that
 // a failure ends with its verdict and PLINTH's last lines, not a bare
 // time-out.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,8 +18,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -26,7 +30,9 @@
 
 #include "DelayingXFront.h"
 #include "PlinthRig.h"
+#include "PrivateNetwork.h"
 #include "PrivateXServer.h"
+#include "SilentPeer.h"
 #include "TempFolder.h"
 
 // Last: Xlib's macros (None, Bool, Status) must meet no other header.
@@ -209,8 +215,13 @@ TEST_P(PlinthDisplayRefused, UntilItIsLetIn) {
     PlinthRig rig(options);
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(rig.start());
+    // The line names the cookie file the question was given, and says
+    // where there is none.
+    const std::string cookieFile = c.wrongCookie ? "cookie file >" + (auth / "plinth") + "<"
+                                                 : "no cookie file: >" + (auth / "plinth") + "< does not exist";
     const std::string refusal = "[PLINTH] The window system for the display >" + server.name() +
-                                "< refused the connection: " + c.serverSays + "; waiting up to 30 s for it\n";
+                                "< refused the connection: " + c.serverSays + " (" + cookieFile +
+                                "); waiting up to 30 s for it\n";
     ASSERT_TRUE(rig.waitForLog(refusal, 20000)) << rig.log();
     EXPECT_LT(PlinthRig::connectTo(rig.normalPort(), 200), 0);
 
@@ -528,7 +539,8 @@ TEST_P(PlinthDisplayWaitForX11, EndsAtTheBoundOfSilenceOrComesUp) {
     const std::string named = "[PLINTH] The window system for the display >" + options.windowOn + "< ";
     const std::string bound = std::to_string(kBoundSeconds) + " s";
     const bool refusing = c.server == ServerState::Refusing;
-    const std::string reason = "Authorization required, but no authorization protocol specified";
+    const std::string reason =
+        "Authorization required, but no authorization protocol specified (cookie file >/dev/null<)";
     const std::string first = refusing ? named + "refused the connection: " + reason + "; waiting up to " + bound
                                        : named + "does not answer; waiting up to " + bound;
     const std::string last = refusing ? named + "still refused the connection after " + bound + ": " + reason
@@ -755,6 +767,13 @@ TEST_F(PlinthDisplayWait, AStopDuringASlowStartEndsAsTheSignalAsked) {
         EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
         EXPECT_EQ(rig.countInLog("Display connection lost"), 0u) << rig.log();
         EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+        // The line says what the wait waited on: a start under way, not a
+        // server that does not answer.
+        EXPECT_EQ(rig.countInLog("[PLINTH] The window's start for the display >" + front.name() +
+                                 "< was still under way: the wait ends with the shut-down\n"),
+                  1u)
+            << rig.log();
+        EXPECT_EQ(rig.countInLog("does not answer"), 0u) << rig.log();
         std::printf("SIGTERM %d ms into a 120 ms start: PLINTH ended %.2f s later\n", intoStartMs, took);
     }
 }
@@ -817,29 +836,252 @@ TEST_F(PlinthDisplayWait, ASilentSessionBusDoesNotHoldTheStart) {
 }
 
 // SDL sent to a Wayland compositor first, one that takes the connection
-// and never answers: a line names what the start waits on, and the
-// start-up gives the display thread up past its bound.
-TEST_F(PlinthDisplayWait, ASilentCompositorIsNamed) {
+// and never answers, on a healthy X server: the compositor is passed over
+// for the next driver of the list, in a warning that names it, and the
+// window comes up on the X server; a stop then ends PLINTH as the signal
+// asked.
+TEST_F(PlinthDisplayWait, ASilentCompositorIsPassedOverForTheNextDriver) {
     PrivateXServer server(kScreenWidth, kScreenHeight);
     ASSERT_FALSE(server.name().empty()) << "no X server came up";
     TempDir folder("wayland");
     const std::string path = folder / "wayland-silent";
-    const int compositor = silentListener(path);
-    ASSERT_GE(compositor, 0) << std::strerror(errno);
+    testsupport::SilentPeer compositor(path);
+    ASSERT_TRUE(compositor.listening()) << compositor.why();
     RigOptions options;
     options.windowOn = server.name();
     options.videoDriver = "wayland,x11";
     options.waylandDisplay = path;
-    options.environment = {"PLINTH_DISPLAY_WAIT=4", "XDG_RUNTIME_DIR=" + folder.path()};
+    options.journalStream = true;
+    options.environment = {"PLINTH_DISPLAY_WAIT=30", "XDG_RUNTIME_DIR=" + folder.path()};
     PlinthRig rig(options);
     ASSERT_TRUE(rig.start());
-    EXPECT_EQ(rig.waitExit(40000), 1) << rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] The display's start has had no answer for 2 s from >" + path +
-                             "<, not the X server\n"),
+    ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
+    const Clock::time_point started = Clock::now();
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    const double cameUp = secondsSince(started);
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_GE(compositor.taken(), 1u);
+    const Clock::time_point stopped = Clock::now();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+    const double took = secondsSince(stopped);
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    EXPECT_EQ(rig.countInLog("\n<4>[PLINTH] The Wayland compositor >" + path +
+                             "< took the connection and did not answer for 2 s: the display's start passes over "
+                             "SDL's wayland driver\n"),
               1u)
         << rig.log();
-    EXPECT_EQ(rig.countInLog("[PLINTH] Failed to initialize display!!\n"), 1u) << rig.log();
-    ::close(compositor);
+    EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+    std::printf(
+        "A silent compositor before x11: the window came up %.2f s after the display step began; "
+        "SIGTERM ended PLINTH %.2f s later\n",
+        cameUp, took);
+}
+
+// The same compositor as the only driver of the list: nothing left to go
+// to, the wait waits for a window system, to its bound, its lines naming
+// the compositor (not the X server, which answers), and a stop ends that
+// wait as the signal asked, within the shut-down's own bound for the
+// display thread.
+TEST_F(PlinthDisplayWait, ASilentCompositorAloneIsWaitedForAndAStopEndsTheWait) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped 5 s in" : "left to the wait's bound");
+        PrivateXServer server(kScreenWidth, kScreenHeight);
+        ASSERT_FALSE(server.name().empty()) << "no X server came up";
+        TempDir folder("wayland");
+        const std::string path = folder / "wayland-silent";
+        testsupport::SilentPeer compositor(path);
+        ASSERT_TRUE(compositor.listening()) << compositor.why();
+        RigOptions options;
+        options.windowOn = server.name();
+        options.videoDriver = "wayland";
+        options.waylandDisplay = path;
+        options.environment = {std::string("PLINTH_DISPLAY_WAIT=") + (stop ? "60" : "4"),
+                               "XDG_RUNTIME_DIR=" + folder.path()};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        ASSERT_TRUE(rig.waitForLog("[PLINTH] InitCOM0Interface done.", 20000)) << rig.log();
+        const Clock::time_point started = Clock::now();
+        if (stop) {
+            std::this_thread::sleep_until(started + std::chrono::seconds(5));
+            rig.signal(SIGTERM);
+        }
+        const int code = rig.waitExit(30000);
+        const double took = secondsSince(started);
+        const std::string log = rig.log();
+        EXPECT_EQ(rig.countInLog("[PLINTH] The Wayland compositor >" + path + "< took the connection"), 1u) << log;
+        EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("does not answer;"), 0u) << log;
+        EXPECT_EQ(rig.countInLog("not the X server"), 0u) << log;
+        if (stop) {
+            EXPECT_EQ(code, -1) << log;
+            EXPECT_EQ(rig.endSignal(), SIGTERM) << log;
+            EXPECT_LT(took, 5 + 3.0) << log;
+        } else {
+            EXPECT_EQ(code, 1) << log;
+            EXPECT_EQ(rig.countInLog("[PLINTH] No window system for the display >" + server.name() +
+                                     "< within 4 s: the Wayland compositor >" + path +
+                                     "< does not answer, and SDL_VIDEODRIVER names no other driver\n"),
+                      1u)
+                << log;
+            EXPECT_LT(took, 4 + 2 + 2.0) << log;
+        }
+        std::printf(
+            "A silent compositor alone, %s: PLINTH ended %.2f s after its display step began, %s; "
+            "its lines:\n%s",
+            stop ? "stopped 5 s in" : "left alone", took,
+            stop ? "by SIGTERM" : ("exit " + std::to_string(code)).c_str(),
+            log.substr(log.find("[PLINTH] InitCOM0Interface done.")).c_str());
+    }
+}
+
+// The first name server of the machine's resolver, in figures; empty where
+// none is named.
+std::string firstNameServer() {
+    std::FILE* file = std::fopen("/etc/resolv.conf", "r");
+    if (!file) return {};
+    char line[512];
+    std::string found;
+    while (found.empty() && std::fgets(line, sizeof line, file)) {
+        char address[256] = "";
+        if (std::sscanf(line, " nameserver %255s", address) == 1) found = address;
+    }
+    std::fclose(file);
+    return found;
+}
+
+// Whether the machine's resolver asks the name servers of resolv.conf
+// itself: not where a resolver service answers in their place.
+bool resolverAsksNameServers() {
+    std::FILE* file = std::fopen("/etc/nsswitch.conf", "r");
+    if (!file) return true;  // glibc's own default: files, then dns
+    char line[512];
+    bool dns = true;
+    while (std::fgets(line, sizeof line, file)) {
+        const std::string text = line;
+        if (text.rfind("hosts:", 0) != 0) continue;
+        dns = text.find(" dns") != std::string::npos && text.find("resolve") == std::string::npos;
+    }
+    std::fclose(file);
+    return dns;
+}
+
+// A host by name whose name server takes the questions and never answers
+// (the resolver's own server, on the test network's loopback interface,
+// silent on port 53): the wait's lines name the name server, not a window
+// system that does not answer.
+TEST_F(PlinthDisplayWait, ASilentNameServerIsNamedAsSuch) {
+    if (std::getenv(testsupport::kSharedNetworkVariable))
+        GTEST_SKIP() << "no network of the test's own, whose loopback interface may take an address: "
+                     << std::getenv(testsupport::kSharedNetworkVariable);
+    const std::string nameServer = firstNameServer();
+    if (nameServer.empty() || nameServer.find(':') != std::string::npos)
+        GTEST_SKIP() << "the resolver names no IPv4 name server";
+    if (!resolverAsksNameServers())
+        GTEST_SKIP() << "names are looked up by a resolver service here (nsswitch.conf), not from resolv.conf";
+    if (nameServer.rfind("127.", 0) != 0 &&
+        std::system(("timeout 10 ip addr replace " + nameServer + "/32 dev lo >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "the test network's loopback interface takes no address (ip addr failed)";
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(53);
+    ASSERT_EQ(inet_pton(AF_INET, nameServer.c_str(), &address.sin_addr), 1) << nameServer;
+    // Questions over UDP and TCP alike are taken and never answered.
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(::bind(tcp, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(::listen(tcp, 16), 0) << std::strerror(errno);
+    const std::string display = "xhost.example:5";
+    RigOptions options;
+    options.windowOn = display;
+    // The resolver waits long on each question, whatever this machine's
+    // resolv.conf says, so that the look-up is still under way at the bound.
+    options.environment = {"PLINTH_DISPLAY_WAIT=60", "RES_OPTIONS=timeout:30 attempts:1"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    const std::string state = "[PLINTH] No window system for the display >" + display + "<";
+    const std::string waiting =
+        state + ": the name server did not answer within 2 s for the name of its host; waiting up to 60 s for it\n";
+    EXPECT_TRUE(rig.waitForLog(waiting, 20000)) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    EXPECT_EQ(rig.countInLog("does not answer"), 0u) << rig.log();
+    EXPECT_EQ(rig.countInLog(state + ": the wait ends with the shut-down\n"), 1u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+    ::close(udp);
+    ::close(tcp);
+}
+
+// A display at an IPv6 link-local address, which is reached through its
+// zone alone (a front on fe80::1 of the test network's loopback interface,
+// before the test's own server): the zone is kept end to end, and the
+// window comes up on it.
+TEST_F(PlinthDisplayWait, ALinkLocalDisplayKeepsItsZone) {
+    if (std::getenv(testsupport::kSharedNetworkVariable))
+        GTEST_SKIP() << "no network of the test's own, whose loopback interface may take an address: "
+                     << std::getenv(testsupport::kSharedNetworkVariable);
+    if (std::system("timeout 10 ip -6 addr replace fe80::1/64 dev lo nodad >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the test network's loopback interface takes no link-local address (ip addr failed)";
+    PrivateXServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.name().empty()) << "no X server came up";
+    testsupport::DelayingXFront front(server.number(), std::chrono::milliseconds(0), "fe80::1%lo");
+    ASSERT_FALSE(front.name().empty()) << front.why();
+    ASSERT_EQ(front.name(), "[fe80::1%lo]:" + std::to_string(server.number()));
+    const std::unique_ptr<Display, int (*)(Display*)> session(XOpenDisplay(server.name().c_str()), XCloseDisplay);
+    ASSERT_TRUE(session) << "no connection to the X server";
+    RigOptions options;
+    options.windowOn = front.name();
+    options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+    PlinthRig rig(options);
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(waitForScreenPixel(server.name(), kProbeX, kProbeY, kStartColour, 30000)) << rig.log();
+    EXPECT_TRUE(displayImageSucceeds(rig)) << rig.log();
+    EXPECT_EQ(rig.countInLog("not available"), 0u) << rig.log();
+    EXPECT_EQ(rig.countInLog("Failed to initialize display!!"), 0u) << rig.log();
+    rig.signal(SIGTERM);
+    EXPECT_EQ(rig.waitExit(10000), -1) << rig.log();
+    EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+    std::printf("DISPLAY=%s: the window came up\n", front.name().c_str());
+}
+
+// A stop late in a server's silence mid-start, where the cut for the
+// silence comes within the half second a stop gives a start to end by
+// itself: once the stop has come, the start ends as the stop, whatever cut
+// follows.
+TEST_F(PlinthDisplayWait, AStopLateInASilenceMidStartEndsAsTheSignalAsked) {
+    for (const int intoSilenceMs : {1600, 1800, 1950}) {
+        SCOPED_TRACE(std::to_string(intoSilenceMs) + " ms into the silence");
+        PrivateXServer server(kScreenWidth, kScreenHeight);
+        ASSERT_FALSE(server.name().empty()) << "no X server came up";
+        testsupport::DelayingXFront front(server.number(), std::chrono::milliseconds(10));
+        ASSERT_FALSE(front.name().empty()) << front.why();
+        front.goSilent({20000, false});
+        const std::unique_ptr<Display, int (*)(Display*)> session(XOpenDisplay(server.name().c_str()), XCloseDisplay);
+        ASSERT_TRUE(session) << "no connection to the X server";
+        RigOptions options;
+        options.windowOn = front.name();
+        options.environment = {"PLINTH_DISPLAY_WAIT=30"};
+        PlinthRig rig(options);
+        ASSERT_TRUE(rig.start());
+        std::optional<Clock::time_point> silent;
+        for (const auto until = Clock::now() + std::chrono::seconds(30); !(silent = front.silentSince());) {
+            ASSERT_LT(Clock::now(), until) << "the front never went silent\n" << rig.log();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_until(*silent + std::chrono::milliseconds(intoSilenceMs));
+        rig.signal(SIGTERM);
+        const int code = rig.waitExit(10000);
+        EXPECT_EQ(code, -1) << rig.log();
+        EXPECT_EQ(rig.endSignal(), SIGTERM) << rig.log();
+        EXPECT_EQ(rig.countInLog("during the start"), 0u) << rig.log();
+        EXPECT_EQ(rig.countInLog("Display thread did not end"), 0u) << rig.log();
+        std::printf("SIGTERM %d ms into a silence mid-start: %s\n", intoSilenceMs,
+                    code == -1 ? ("signal " + std::to_string(rig.endSignal())).c_str()
+                               : ("exit " + std::to_string(code)).c_str());
+    }
 }
 
 }  // namespace

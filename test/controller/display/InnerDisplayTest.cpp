@@ -314,10 +314,12 @@ public:
     // The first missingTries creates find no window system, the next
     // refusedTries one that turns the connection down, the next silentTries
     // one that does not answer; then it is there unless canCreate says the
-    // window cannot be made on it.
+    // window cannot be made on it. The try numbered stoppedAtTry is cut
+    // short by a stop.
     platform::CreateResult create(int left, int top, int width, int height, std::string& reason) override {
         created = {left, top, width, height};
         const int attempt = ++tries;
+        if (attempt == stoppedAtTry) return platform::CreateResult::Stopped;
         if (attempt <= missingTries) {
             reason = "no server";
             return platform::CreateResult::NoWindowSystem;
@@ -380,6 +382,7 @@ public:
     int missingTries = 0;
     int refusedTries = 0;
     int silentTries = 0;
+    int stoppedAtTry = 0;
     std::string display = ":9";
     std::atomic<int> tries{0};
     std::array<int, 4> created{};
@@ -449,6 +452,7 @@ struct WindowWaitCase {
     int refusedTries = 0;        // then creates that it refuses
     const char* display = ":9";  // the surface's name for it
     int silentTries = 0;         // then creates it does not answer
+    int stoppedAtTry = 0;        // the create a stop cut short (0: none)
 };
 
 TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
@@ -484,6 +488,9 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         {"refusing, then not answering, then let in", 0, true, 5000, 0, 4, {refused5, silent5, "[PLINTH] Window system for the display >:9< found after"}, 2, ":9", 1},
         {"not answering for the whole wait", 0, true, 1000, -1, -1, {silent1, "[PLINTH] The window system for the display >:9< still does not answer after 1 s\r\n"}, 0, ":9", 1000000},
         {"not answering, not waited for", 0, true, 0, -1, 1, {"[PLINTH] The window system for the display >:9< does not answer\r\n"}, 0, ":9", 1000000},
+        // A stop that cuts a try short: the line names what the wait waited on.
+        {"stopped in the first try", 0, true, 5000, -1, 1, {"[PLINTH] The window's start for the display >:9< was still under way: the wait ends with the shut-down\r\n"}, 0, ":9", 0, 1},
+        {"stopped after a try not answered", 0, true, 5000, -1, 2, {silent5, "[PLINTH] The window system for the display >:9< does not answer: the wait ends with the shut-down\r\n"}, 0, ":9", 1, 2},
     };
     // clang-format on
     for (const WindowWaitCase& c : cases) {
@@ -494,6 +501,7 @@ TEST(DisplayThread, WaitsForAWindowSystemThatIsNotThereYet) {
         surface.missingTries = c.missingTries;
         surface.refusedTries = c.refusedTries;
         surface.silentTries = c.silentTries;
+        surface.stoppedAtTry = c.stoppedAtTry;
         surface.display = c.display;
         surface.canCreate = c.canCreate;
         InnerDisplay display(std::move(owned), "/nonexistent");

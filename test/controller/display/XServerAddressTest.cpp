@@ -2,6 +2,7 @@
 // server: only a peer of the server that DISPLAY names, not any other TCP
 // or local socket the start might open.
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/un.h>
 
@@ -40,6 +41,13 @@ Peer tcp(const char* host, int port) {
     return peer;
 }
 
+// An IPv6 peer with its zone (a link-local address), as getpeername gives it.
+Peer zoned(const char* host, int port, const char* zone) {
+    Peer peer = tcp(host, port);
+    reinterpret_cast<sockaddr_in6*>(&peer.address)->sin6_scope_id = if_nametoindex(zone);
+    return peer;
+}
+
 // A local socket's peer as getpeername gives it: in the abstract namespace
 // (a leading NUL, no trailing one) or a file (its NUL counted).
 Peer local(const std::string& path, bool abstract) {
@@ -74,6 +82,11 @@ TEST(XServerAddress, TakesOnlyThePeersOfTheDisplaysOwnServer) {
         {"[::1]:2", tcp("::1", 6002), true},
         {"[::1]:2", tcp("::1", 6003), false},
         {"localhost:0", tcp("127.0.0.1", 6000), true},
+        // A link-local address in figures, with its zone: that address on
+        // that link, not a host by name.
+        {"[fe80::1%lo]:3", zoned("fe80::1", 6003, "lo"), true},
+        {"[fe80::1%lo]:3", zoned("fe80::2", 6003, "lo"), false},
+        {"[fe80::1%lo]:3", zoned("fe80::1", 6004, "lo"), false},
         // A name is not looked up (a name server may not answer): any host
         // on the display's port, of the sockets the start itself opened.
         {"xhost.test:3", tcp("10.0.0.9", 6003), true},
@@ -103,12 +116,16 @@ TEST(XServerAddress, AHostByNameIsGivenAsTheAddressTheProbeReached) {
         {"xhost.test:3", "10.0.0.9", "10.0.0.9:3"},
         {"xhost.test:3.1", "::1", "[::1]:3.1"},
         {"tcp/xhost.test:3", "10.0.0.9", "tcp/10.0.0.9:3"},
+        {"xhost.test:3", "fe80::1%lo", "[fe80::1%lo]:3"},
         {"xhost.test:3", "", ""},
         {"xhost.test:3", "not an address", ""},
         {":3", "127.0.0.1", ""},
         {"unix:3", "127.0.0.1", ""},
         {"10.0.0.1:3", "10.0.0.9", ""},
         {"[::1]:3", "::1", ""},
+        // A link-local address in figures is no name: DISPLAY as it is,
+        // its zone kept.
+        {"[fe80::1%lo]:3", "fe80::1", ""},
         {"nonsense", "10.0.0.9", ""},
     };
     for (const auto& c : cases) {
