@@ -29,7 +29,7 @@ std::atomic<bool>& journalLevels() {
 // each line begins with its level ("<3>"), which journald takes off, and a
 // blank line (a banner's spacing) is left out: journald would keep it as an
 // entry with no text, shown as a bare timestamp and name.
-std::string formForStderr(const std::string& text, const LogLevel* level) {
+std::string formForStderr(const std::string& text, LogLevel level) {
     const bool levels = journalLevels();
     std::string out;
     out.reserve(text.size() + 8);
@@ -45,7 +45,7 @@ std::string formForStderr(const std::string& text, const LogLevel* level) {
             begin = end;
             continue;
         }
-        if (levels) out += "<" + std::to_string(static_cast<int>(level ? *level : levelOf(body))) + ">";
+        if (levels) out += "<" + std::to_string(static_cast<int>(level)) + ">";
         out.append(body.data(), body.size());
         if (end > begin && text[end - 1] == '\n')
             out.push_back('\n');
@@ -56,26 +56,17 @@ std::string formForStderr(const std::string& text, const LogLevel* level) {
     return out;
 }
 
-void writeStderr(const std::string& text, const LogLevel* level) {
+void writeStderr(const std::string& text, LogLevel level) {
     const std::string out = formForStderr(text, level);
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
 }  // namespace
 
-std::string stderrForm(const std::string& text) { return formForStderr(text, nullptr); }
-std::string stderrForm(LogLevel level, const std::string& text) { return formForStderr(text, &level); }
+std::string stderrForm(LogLevel level, const std::string& text) { return formForStderr(text, level); }
 
 namespace {
-// A level-less line's text as levelOf reads it.
-std::string_view firstLine(const std::string& text) {
-    std::string_view line(text);
-    line = line.substr(0, line.find('\n'));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
-
-void writeLine(const LogLevel* level, const char* format, va_list args) {
+void writeLine(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -89,23 +80,16 @@ void writeLine(const LogLevel* level, const char* format, va_list args) {
 
     std::lock_guard<std::mutex> lock(logMutex());
     if (sinkSlot())
-        sinkSlot()(level ? *level : levelOf(firstLine(line)), line);
+        sinkSlot()(level, line);
     else
         writeStderr(line, level);
 }
 }  // namespace
 
-void logLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    writeLine(nullptr, format, args);
-    va_end(args);
-}
-
 void logLine(LogLevel level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    writeLine(&level, format, args);
+    writeLine(level, format, args);
     va_end(args);
 }
 

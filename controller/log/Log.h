@@ -15,11 +15,6 @@ namespace plinth {
 // ordinary event; the words decide nothing.
 void logLine(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// To be removed: the level-less form, whose level is read off the line's
-// words (levelOf). Kept only while the display platform's lines
-// (platform/display/) still call it; every other line names its level.
-void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Receives every formatted line unchanged (with its "\r\n") and its level.
 // An empty sink restores the default: stderr, with "\r\n" written as "\n".
 using LogSink = std::function<void(LogLevel level, const std::string& line)>;
@@ -37,7 +32,5 @@ void setJournalLevels(bool on);
 // written where the log cannot be called (a handler that ends the process),
 // made beforehand.
 std::string stderrForm(LogLevel level, const std::string& text);
-// To be removed with the level-less logLine, for the same callers.
-std::string stderrForm(const std::string& text);
 
 }  // namespace plinth

@@ -5,14 +5,8 @@
 // (the expected lines of a first start among them). Chosen by the code that
 // writes the line; the numbers are syslog's, as journald reads them from a
 // "<N>" before a line.
-#include <string_view>
-
 namespace plinth {
 
 enum class LogLevel { Error = 3, Warning = 4, Info = 6 };
-
-// To be removed with the level-less logLine (Log.h), which alone still uses
-// it: a level guessed from a line's words (one line, without its ending).
-LogLevel levelOf(std::string_view line);
 
 }  // namespace plinth

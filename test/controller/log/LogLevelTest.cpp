@@ -1,7 +1,6 @@
 // Each line's level for the journal, as its writer gave it, before each
 // line only where stderr is the journal, and with no blank line there; the
-// sink sees the level too. (The level read off a line's words is the
-// level-less form's, which goes once no line uses it.)
+// sink sees the level too.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,51 +21,6 @@
 namespace {
 
 using plinth::LogLevel;
-
-// The level-less form's guess (to be removed with it).
-TEST(LogLevel, FollowsWhatTheLineReports) {
-    const struct {
-        const char* line;
-        LogLevel level;
-    } cases[] = {
-        // faults: a step that failed, a device or port that cannot be used
-        {"[PLINTH] InitCOM2Interface Failed!!", LogLevel::Error},
-        {"[PLINTH] Failed to initialize display!!", LogLevel::Error},
-        {"[PLINTH] Could not listen on port 3490 of >127.0.0.1<: Address already in use", LogLevel::Error},
-        {"[PLINTH] accept failed (24)", LogLevel::Error},
-        {"[PLINTH] Display connection lost", LogLevel::Error},
-        {"[PLINTH] The motor module did not answer the version query (-1)", LogLevel::Error},
-        {"[PLINTH] getMotorActualPos Timeout occurs after 500 ms (MotNo 1)", LogLevel::Error},
-        {"[PLINTH] I2C bus >/dev/i2c-0<: No such file or directory", LogLevel::Error},
-        {"[PLINTH] No window system for the display >:0< within 60 s: x", LogLevel::Error},
-        {"[PLINTH] The window system for the display >:0< still does not answer after 60 s", LogLevel::Error},
-        {"[PLINTH] Could not write the dump file >/x/1.dmp<: No space left on device", LogLevel::Error},
-        // warnings: input refused, a setting not taken, a wait that begins
-        {"[PLINTH] Received a NET message with wrong lead-in: >AB<", LogLevel::Warning},
-        {"[PLINTH] Dropped a NET client that did not take its packet within 5000 ms", LogLevel::Warning},
-        {"[PLINTH] Unknown key >x< in line 3 of >/f/zentra.conf<: skipped, the keys after it are read",
-         LogLevel::Warning},
-        {"[PLINTH] Value >99999< of portnormal is out of range: the default 3490 is used", LogLevel::Warning},
-        {"[PLINTH] PLINTH_DISPLAY_WAIT >5s< is not a number of seconds from 0 to 86400: waiting up to the default "
-         "60 s",
-         LogLevel::Warning},
-        {"[PLINTH] No window system for the display >:0<: Failed to open X display; waiting up to 60 s for it",
-         LogLevel::Warning},
-        {"[PLINTH] The window system for the display >:0< refused the connection: No protocol; waiting up to 60 s "
-         "for it",
-         LogLevel::Warning},
-        // ordinary lines, whatever outside text they quote
-        {"[PLINTH] InitCOM1Interface done.", LogLevel::Info},
-        {"[PLINTH] Configuration file >/f/zentra.conf< read succesfully!", LogLevel::Info},
-        {"[PLINTH] Window system for the display >:0< found after 2.1 s", LogLevel::Info},
-        {"[PLINTH] No window system for the display >:0<: the wait ends with the shut-down", LogLevel::Info},
-        {"[PLINTH] filename (images/x.png)", LogLevel::Info},
-        {"[PLINTH] Config file >/failed/Could not/zentra.conf< is written anew", LogLevel::Info},
-        {"[PLINTH] COM1: CMD1", LogLevel::Info},
-        {"", LogLevel::Info},
-    };
-    for (const auto& c : cases) EXPECT_EQ(plinth::levelOf(c.line), c.level) << c.line;
-}
 
 // Standard error to a file while it lives; what was written there.
 class StderrToFile {
