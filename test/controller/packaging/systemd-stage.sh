@@ -638,12 +638,13 @@ row_taken_port() {
 row_stop_in_search() {
   ct systemctl start plinth.service || { did="did not start"; return 1; }
   motors_never_arrive || { did="the motor module took no fault"; return 1; }
-  local mark start stopped_in result frames
+  local mark start stop_ms stopped_in result frames
   mark=$(($(motor_log_lines) + 1))
   calibrate_in_background 30
   sleep 3
   start=$(now)
   ct systemctl stop plinth.service
+  stop_ms=$(($(now) - start))
   stopped_in=$(since "$start")
   result=$(prop Result)
   # The client's last answer, read as its connection ends.
@@ -653,7 +654,7 @@ row_stop_in_search() {
   did="systemctl stop 3 s into a CALIBRATE: $(prop ActiveState) after $stopped_in s, result $result"
   did="$did; $(grep -c '^rx' <<<"$frames") frames to the motor module, its stops: $(motor_stops <<<"$frames")"
   did="$did; the client's answers: $(calibrate_answers)"
-  state_is inactive && [[ $result == success ]] && (($(now) - start < 5000)) &&
+  state_is inactive && [[ $result == success ]] && ((stop_ms < 5000)) &&
     [[ $(motor_stops <<<"$frames") == *"motor 1"*"motor 2"* ]] &&
     [[ $(calibrate_answers) == RE_RECEIVED\ * && $(calibrate_answers) != *RE_SUCCESS ]]
 }
