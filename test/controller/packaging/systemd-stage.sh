@@ -2,7 +2,7 @@
 # PLINTH under a real systemd, driven as an operator would: a container
 # booted (systemd-nspawn -b) from an overlay of / in a mount namespace of the
 # stage's own (test/packaging/overlay-root.sh), with the plinth package
-# installed (dpkg -i), the simulated board (PLINTH_I2C=sim), the TMCL
+# installed (apt-get install), the simulated board (PLINTH_I2C=sim), the TMCL
 # simulator on a pseudo-terminal, the console and the USB link on
 # pseudo-terminals of their own, and a private Xvfb for the window rows.
 # Each row prints "ok" or "FAIL", what was done, what systemd did and the
@@ -39,7 +39,7 @@ left_out() {
   exit 0
 }
 ((EUID == 0)) || left_out "not root (it mounts an overlay of / and boots a container on it)"
-for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup prlimit Xvfb dpkg findmnt python3 cmake; do
+for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup prlimit Xvfb apt-get findmnt python3 cmake; do
   command -v "$tool" >/dev/null 2>&1 ||
     left_out "$tool is not installed (scripts/setup.sh installs systemd-container, util-linux, xvfb)"
 done
@@ -229,8 +229,11 @@ root=$prepared
 rm -f "$root/etc/machine-id"
 systemd-machine-id-setup --root="$root" >/dev/null 2>&1
 cp "$deb" "$root/tmp/plinth.deb"
-if ! chroot "$root" dpkg -i /tmp/plinth.deb >"$work/dpkg.log" 2>&1; then
-  echo "systemd stage: dpkg -i of $deb failed:"
+# With what it depends on, as apt installs it (the packages the machine's
+# apt cache holds, or its sources).
+if ! chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends /tmp/plinth.deb \
+  </dev/null >"$work/dpkg.log" 2>&1; then
+  echo "systemd stage: apt-get install of $deb failed:"
   cat "$work/dpkg.log"
   echo "0 passed, 1 failed"
   exit 1
