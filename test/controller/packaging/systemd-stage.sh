@@ -456,6 +456,15 @@ host_pid() {
 # PLINTHs are in different cgroups, each plinth.service cgroup holds its own
 # PLINTH alone, and a stop in one leaves the other running.
 row_side_by_side() {
+  side_by_side
+  local held=$?
+  # The second container goes with the row, whatever the row found.
+  power_off "$peer_nspawn" "$peer_pid1" peer
+  peer_nspawn= peer_pid1=
+  state_is active || ct systemctl start plinth.service || { did="$did; not started again here"; return 1; }
+  return "$held"
+}
+side_by_side() {
   boot peer
   local up=$?
   peer_nspawn=$booted_nspawn peer_pid1=$booted_pid1
@@ -491,13 +500,8 @@ row_side_by_side() {
   local answer
   answer=$(pid1=$peer_pid1 ask PING 1000 | head -n1)
   did="$did; after a stop here: $(prop ActiveState) (result $(prop Result)), there $(pid1=$peer_pid1 prop ActiveState) with the same process ($(pid1=$peer_pid1 main_pid) was $peer_main), PING there: ${answer:-no answer}"
-  local held=0
   state_is inactive && [[ $(prop Result) == success ]] && [[ $(pid1=$peer_pid1 prop ActiveState) == active ]] &&
-    [[ $(pid1=$peer_pid1 main_pid) == "$peer_main" && $answer == RE_SUCCESS ]] && held=1
-  power_off "$peer_nspawn" "$peer_pid1" peer
-  peer_nspawn= peer_pid1=
-  ct systemctl start plinth.service || { did="$did; not started again here"; return 1; }
-  ((held))
+    [[ $(pid1=$peer_pid1 main_pid) == "$peer_main" && $answer == RE_SUCCESS ]]
 }
 
 # The package test starts PLINTH in a chroot with the environment it reads
