@@ -143,23 +143,28 @@ read -r com2 <"$R/run/com2.path"
 read -r com3 <"$R/run/com3.path"
 in_root chgrp plinth "$com1" "$com2" "$com3" && in_root chmod 0660 "$com1" "$com2" "$com3"
 
-# The test's own override, a drop-in as systemctl edit writes it (in /run:
-# nothing of it stays in the root).
+# The test's own settings, as an operator would give them: a drop-in as
+# systemctl edit writes it (in /run: nothing of it stays in the root) that
+# names a second environment file. A drop-in's Environment= would not do:
+# the package's environment file names the same settings, and under systemd
+# the file wins.
 mkdir -p "$R/run/systemd/system/plinth.service.d"
+cat >"$R/run/plinth-test.env" <<EOF
+PLINTH_COM1=$com1
+PLINTH_COM2=$com2
+PLINTH_COM3=$com3
+PLINTH_I2C=sim
+PLINTH_DISPLAY=headless
+EOF
 cat >"$R/run/systemd/system/plinth.service.d/test.conf" <<EOF
 [Service]
-Environment=PLINTH_COM1=$com1 PLINTH_COM2=$com2 PLINTH_COM3=$com3 PLINTH_I2C=sim PLINTH_DISPLAY=headless
+EnvironmentFile=/run/plinth-test.env
 EOF
 
-# The environment as systemd builds it: the file's assignments, then the
-# drop-in's, which win.
-plinth_env=()
-while IFS= read -r line; do
-  [[ $line =~ ^[A-Za-z_][A-Za-z0-9_]*= ]] && plinth_env+=("$line")
-done <"$R$env_file"
-for assignment in $(sed -n 's/^Environment=//p' "$R/run/systemd/system/plinth.service.d/test.conf"); do
-  plinth_env+=("$assignment")
-done
+# The environment as systemd builds it (unit-environment.py, which the
+# systemd stage holds to a real systemd's).
+mapfile -t plinth_env < <("$source_dir/test/packaging/unit-environment.py" "$R" "${unit#"$R"}")
+echo "package-test: PLINTH's environment: ${plinth_env[*]}"
 (
   umask "$umask_value"
   exec chroot --userspec="$user:$group" "$R" env -i "${plinth_env[@]}" $exec_start
@@ -252,7 +257,7 @@ stop_started
 umount "$R/run/stick"
 # The override goes with the run: /run/systemd/system would tell the
 # maintainer scripts that systemd runs here.
-rm -rf "$R/run/systemd"
+rm -rf "$R/run/systemd" "$R/run/plinth-test.env"
 
 # Nothing started in the root runs on.
 running=
