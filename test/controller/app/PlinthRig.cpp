@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "plinth/display/PngDecoder.h"
+#include "plinth/platform/process/Processes.h"
 #include "plinth/png/PngWriter.h"
 
 namespace plinthtest {
@@ -200,19 +201,9 @@ std::string PlinthRig::installedPlinth() const {
 }
 
 long PlinthRig::cpuTicks() const {
-    std::ifstream in("/proc/" + std::to_string(child_.pid()) + "/stat");
-    std::string text;
-    std::getline(in, text);
-    const auto close = text.rfind(')');  // the name may hold blanks
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i <= 13 && fields >> field; ++i) {
-    }
-    if (!(fields >> utime >> stime)) return -1;
-    return utime + stime;
+    const plinth::platform::ProcessStat s = plinth::platform::statOf(child_.pid());
+    if (s.state == 0) return -1;
+    return static_cast<long>(s.userTicks + s.systemTicks);
 }
 
 long long PlinthRig::cpuWaitUs() const {
