@@ -114,7 +114,7 @@ std::string keptWithTheTest(std::string& why) {
     Keeper& k = keeper();
     std::lock_guard<std::mutex> lock(k.mutex);
     if (k.startedFor == ::getpid()) {
-        if (k.hold->alive()) return k.mark;
+        if (k.hold->runs()) return k.mark;
         why = "the test keeper (pid " + std::to_string(k.hold->identity().pid) +
               ") has ended before the test: nothing would end what the test starts";
         return {};

@@ -200,6 +200,8 @@ bool ProcessHold::alive() const {
     return now.state != 0 && now.started == identity_.started;
 }
 
+bool ProcessHold::runs() const { return alive() && !statOf(identity_.pid).ended(); }
+
 bool ProcessHold::signal(int signal) const {
     if (identity_.pid <= 0) {
         errno = ESRCH;

@@ -87,6 +87,8 @@ public:
     // Whether the held process is still there (running, or a zombie yet to
     // be reaped: its number is not free for another meanwhile).
     bool alive() const;
+    // Whether it still runs: alive, and no zombie.
+    bool runs() const;
     // Sends the signal to the held process; false, with errno, where it
     // has gone (ESRCH) or may not be signalled.
     bool signal(int signal) const;
