@@ -173,8 +173,11 @@ std::string PlinthRig::installedPlinth() const {
         const fs::path real = folder / "plinth-xprobe.real";
         if (!fs::copy_file(XPROBE_BINARY, real, fs::copy_options::overwrite_existing, error)) return {};
         std::ofstream script(probe);
-        script << "#!/bin/sh\nread up rest </proc/uptime\nstart=${up%.*}${up#*.}\n"
-                  "while read up rest </proc/uptime && [ $((${up%.*}${up#*.} - start)) -lt 300 ]; do :; done\n"
+        // The scripts' clock since boot (own-traps.sh's read_clock), 3 s.
+        const std::string rules = fs::path(PLINTH_SUPERVISOR).parent_path() / "own-traps.sh";
+        script << "#!/bin/bash\nsource '" << rules
+               << "'\nread_clock\nstart=$now\n"
+                  "while read_clock && ((now - start < 3000000)); do :; done\n"
                   "exec '"
                << real.string() << "'\n";
         script.close();
