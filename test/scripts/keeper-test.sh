@@ -18,6 +18,7 @@ keeper=$1
 # Says "innocent ran on", "innocent ended" or why it could not try.
 if [[ ${2:-} == inside ]]; then
   dir=$3
+  source "$(dirname "$0")/../../scripts/own-traps.sh"
   mark=MIRELTA_TEST_KEPT_reused=1
   env "$mark" sleep 600 &
   marked=$!
@@ -41,7 +42,7 @@ if [[ ${2:-} == inside ]]; then
   ((innocent == marked)) || { echo "could not give number $marked again (got $innocent)"; exit 1; }
   read -r _ watcher <"$dir/ready"
   for ((tries = 0; tries < 400; tries++)); do
-    [[ -e /proc/$watcher && $(cut -d' ' -f3 "/proc/$watcher/stat" 2>/dev/null) != Z ]] || break
+    read_stat "$watcher" || break
     sleep 0.05
   done
   if kill -0 "$innocent" 2>/dev/null; then echo "innocent ran on"; else echo "innocent ended"; fi
@@ -82,10 +83,9 @@ done
 kill -KILL "$run"
 wait "$run" 2>/dev/null
 running() {
-  local pid state left=""
+  local pid left=""
   for pid in "${started[@]}"; do
-    state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || continue
-    [[ -n $state && $state != Z ]] && left+=" $pid"
+    read_stat "$pid" && left+=" $pid"
   done
   printf '%s' "$left"
 }

@@ -55,8 +55,8 @@ TEST(ProcessHold, ReachesItsProcessUntilItIsReapedAndNoneAfter) {
     testsupport::ChildProcess::Options run;
     run.argv = {"/bin/sleep", "30"};
     ASSERT_TRUE(child.start(run));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return plinth::platform::procFile(child.pid(), "comm") == "sleep\n"; },
-                                       10000));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return plinth::platform::procFile(child.pid(), "comm") == "sleep\n"; }, 10000));
     const ProcessHold hold(child.pid());
     ASSERT_TRUE(hold.valid());
     EXPECT_TRUE(hold.runs());
