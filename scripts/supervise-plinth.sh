@@ -37,7 +37,6 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/script-arguments.sh"
 arguments_usage supervise-plinth.sh "usage: supervise-plinth.sh [-h | --help] [--restart-peer PEER [--restart-listen ADDRESS:PORT]] [--tty-release TOOL] [--pid-file FILE] PROGRAM [ARGUMENT]..."
 arguments_help "$@"
-supervisor_arguments=("$@")
 peer_program=""
 peer_listen=""
 tty_release=""
@@ -80,7 +79,7 @@ if [[ -x "$tty_release" && -z ${SUPERVISE_PLINTH_HELD+set} ]]; then
 import os, signal, sys
 for number in (signal.SIGINT, signal.SIGPIPE):
     signal.signal(number, signal.SIG_DFL)
-bash, script, lines, arguments = sys.argv[1], sys.argv[2], sys.argv[3:6], sys.argv[6:]
+bash, lines, command = sys.argv[1], sys.argv[2:5], sys.argv[5:]
 held = []
 for line in lines:
     fd = "-"
@@ -93,9 +92,11 @@ for line in lines:
             print("supervise-plinth: cannot hold %s: %s" % (line, error.strerror), file=sys.stderr)
     held.append(fd)
 os.environ["SUPERVISE_PLINTH_HELD"] = " ".join(held)
-os.execv(bash, [bash, script] + arguments)
+os.execv(bash, command)
 OPEN
-    exec python3 -c "$open_lines" "$BASH" "${BASH_SOURCE[0]}" "${lines[@]}" "${supervisor_arguments[@]}"
+    # Its own command line again, word for word.
+    mapfile -d '' -t own_command </proc/$$/cmdline
+    exec python3 -c "$open_lines" "$BASH" "${lines[@]}" "${own_command[@]}"
   fi
 fi
 if [[ -n ${SUPERVISE_PLINTH_HELD+set} ]]; then
