@@ -568,12 +568,12 @@ trap 'demo_stop_all; unlock_demo' EXIT
 # ready: up to SECONDS (10) on the clock since boot, and not past that
 # program's end (the screen bounds its own start, and says why it failed).
 wait_for_file() {
-  local pid=$! up deadline
-  read -r up _ </proc/uptime
-  deadline=$((10#${up//./} + ${3:-10} * 100))
+  local pid=$! deadline
+  read_clock
+  deadline=$((now + ${3:-10} * 1000000))
   until [[ -s "$1" ]]; do
-    read -r up _ </proc/uptime
-    if ((10#${up//./} >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
+    read_clock
+    if ((now >= deadline)) || ! kill -0 "$pid" 2>/dev/null; then
       echo "run.sh: $2 did not start" >&2
       exit 1
     fi

@@ -9,10 +9,11 @@
 #
 #   build-configured.sh BUILD SOURCE BUILD_TYPE   # exit code 0: configured so, 1: not
 set -euo pipefail
-if (($# != 3)); then
-  echo "usage: scripts/build-configured.sh BUILD SOURCE BUILD_TYPE" >&2
-  exit 2
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/script-arguments.sh"
+arguments_usage build-configured.sh "usage: scripts/build-configured.sh [-h | --help] BUILD SOURCE BUILD_TYPE" \
+  "Ends with 0 where BUILD is configured from SOURCE with BUILD_TYPE and generated to its end, else with 1."
+arguments_help "$@"
+(($# == 3)) || arguments_refuse "takes BUILD SOURCE BUILD_TYPE, $# arguments given"
 build=$1
 type=$3
 cache=$build/CMakeCache.txt

@@ -19,6 +19,14 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from script_arguments import Arguments  # noqa: E402
+
+ARGUMENTS = Arguments(
+    "ctest-stage.py", "usage: scripts/ctest-stage.py [-h | --help] BUILD_DIR [ctest arguments...]",
+    "Runs ctest over BUILD_DIR with the output of every failed test; red where it finds no\n"
+    "test and where a test skipped without saying why. The ctest arguments go to that run.")
+
 # What GoogleTest prints around a test whatever it says itself.
 GTEST_FRAME = re.compile(
     r"^(\[[ =A-Z-]{10}\]|Note: (Google Test filter|Randomizing tests' orders)|Running main\(\) from "
@@ -41,9 +49,13 @@ def silent_skips(report):
 
 
 def main():
+    ARGUMENTS.help(sys.argv[1:])
     if len(sys.argv) < 2:
-        print("usage: ctest-stage.py BUILD_DIR [ctest arguments...]", file=sys.stderr)
-        return 2
+        ARGUMENTS.refuse("no BUILD_DIR given")
+    if sys.argv[1].startswith("-"):
+        ARGUMENTS.refuse_word(sys.argv[1])
+    if not os.path.isdir(sys.argv[1]):
+        ARGUMENTS.refuse("no build folder " + sys.argv[1])
     build = os.path.abspath(sys.argv[1])
     report = os.path.join(build, "Testing", "Temporary", "ctest-stage.xml")
     if os.path.exists(report):

@@ -133,7 +133,7 @@ free_display() {
 # them, as the kernel tells it on a connection. A server of another user
 # that took the number meanwhile, and may let anyone in, is never changed.
 server_is_ours() {
-  local listener stat parent ours=0
+  local listener parent ours=0
   python3 - "$n" >"$dir/listeners" <<'LISTENERS'
 import socket, struct, sys
 for name in ("\0/tmp/.X11-unix/X" + sys.argv[1], "/tmp/.X11-unix/X" + sys.argv[1]):
@@ -146,10 +146,8 @@ for name in ("\0/tmp/.X11-unix/X" + sys.argv[1], "/tmp/.X11-unix/X" + sys.argv[1
     print(struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0])
 LISTENERS
   while read -r listener; do
-    stat=""
-    read -r stat 2>/dev/null </proc/"$listener"/stat || true
-    stat=${stat##*) }
-    read -r _ parent _ <<<"$stat"
+    read_stat "$listener" || true
+    parent=$proc_parent
     if ((listener == server)) || [[ $parent == "$server" ]]; then
       ours=1
     else
@@ -161,15 +159,7 @@ LISTENERS
   ((ours))
 }
 
-# The time since boot in microseconds, in $now (from /proc/uptime, to the
-# hundredth of a second): a clock that the wall clock's steps do not move,
-# read with no program of its own.
-now=0
-read_clock() {
-  local up
-  read -r up _ </proc/uptime
-  now=$((10#${up//./} * 10000))
-}
+# The time since boot in microseconds, in $now: read_clock (own-traps.sh).
 
 # The server's start is bounded in time, not by a count of looks, whose
 # cost grows with the machine's load: a server that still starts is waited

@@ -16,11 +16,18 @@
 # The process is read off /proc: in that window bash's own BASHPID may still
 # give the script's id.
 #
+# It is also the scripts' one home of the rules about processes: the stat
+# line of /proc/PID/stat (read_stat), a process as its number and its
+# start time (read_start, same_process, signal_same), and the clock since
+# boot (read_clock).
+#
 #   source scripts/own-traps.sh
 #   trap 'trap_is_ours TERM && stop' TERM
 #   stop() { trap_is_ours EXIT || return 0; ...; }   # an EXIT trap's function
 #   kill_started TERM "$pid"      # kill's status; quiet
 #   wait_ended "$pid" [COMMAND...]   # its status, once it has really ended
+#   read_stat PID                 # proc_state, proc_parent, ... (below)
+#   read_clock                    # $now: microseconds since boot
 #
 # A trapped signal cuts the wait builtin short, with 128 + its number, and
 # where it lands just as that wait reaps a child, bash 5.2 drops what it
@@ -45,9 +52,11 @@ trap '' KILL
 
 own_traps_taken=0
 trap_is_ours() {
-  local self rest
-  # IFS given: a trap may run within "IFS= read", whose IFS it sees.
-  IFS=' ' read -r self rest </proc/self/stat
+  # Its own read: the trap may land between the script's read_stat and its
+  # use of what that read.
+  local self proc_pid proc_state proc_parent proc_group proc_session proc_terminal proc_start
+  read_stat self
+  self=$proc_pid
   if [[ $self == "$$" ]]; then
     [[ $1 == EXIT ]] || own_traps_taken=$((own_traps_taken + 1))
     return 0
@@ -107,21 +116,36 @@ end_missed() {
   ! kill -0 "$1" 2>/dev/null && [[ $'\n'"$(jobs -rp)"$'\n' == *$'\n'"$1"$'\n'* ]]
 }
 
+# The stat line of a process (/proc/PID/stat, PID a number or "self"):
+# sets proc_pid, proc_state (R, S, D, T, Z ...), proc_parent, proc_group,
+# proc_session, proc_terminal (its controlling terminal's device number, 0
+# for none) and proc_start (below). Fails where it runs no more (a zombie
+# counts as ended), with proc_state empty. Builtins alone, IFS given: a trap
+# may run it within "IFS= read", whose IFS it sees.
+proc_pid="" proc_state="" proc_parent="" proc_group="" proc_session="" proc_terminal="" proc_start=""
+read_stat() {
+  local line
+  local -a fields
+  proc_pid="" proc_state="" proc_parent="" proc_group="" proc_session="" proc_terminal="" proc_start=""
+  IFS= read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  proc_pid=${line%% *}
+  # The program's name, in parentheses, may hold blanks and parentheses.
+  IFS=' ' read -ra fields <<<"${line##*) }"
+  proc_state=${fields[0]} proc_parent=${fields[1]} proc_group=${fields[2]} proc_session=${fields[3]}
+  proc_terminal=${fields[4]} proc_start=${fields[19]}
+  [[ $proc_state != Z && $proc_state != X ]]
+}
+
 # A process is named by its id and its start time (field 22 of
 # /proc/PID/stat, in clock ticks since boot): an id alone may by then be
 # another program's, as ids are reused once their process has been reaped.
 # Sets proc_start to PID's start time; fails where PID runs no more (a
 # zombie counts as ended).
-proc_start=""
 read_start() {
-  local line
-  local -a fields
-  proc_start=""
-  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
-  # The program's name, in parentheses, may hold blanks and parentheses.
-  IFS=' ' read -ra fields <<<"${line##*) }"
-  [[ ${fields[0]} != Z ]] || return 1
-  proc_start=${fields[19]}
+  read_stat "$1" || {
+    proc_start=""
+    return 1
+  }
 }
 # Whether PID is still the process that started at START.
 same_process() {
@@ -167,4 +191,14 @@ end_within() {
     esac
   done
   return 1
+}
+
+# The time since boot in microseconds, in $now (from /proc/uptime, to the
+# hundredth of a second): a clock that the wall clock's steps do not move,
+# read with no program of its own.
+now=0
+read_clock() {
+  local up
+  IFS=' ' read -r up _ </proc/uptime
+  now=$((10#${up//./} * 10000))
 }

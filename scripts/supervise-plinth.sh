@@ -53,6 +53,62 @@ while (($# > 0)); do
 done
 (($# > 0)) || arguments_refuse "no PROGRAM to run"
 if [[ -z "$tty_release" ]]; then tty_release="$(dirname "$1")/tty-release"; fi
+# The pseudo-terminal lines, held open here for as long as the supervisor
+# runs (never handed to PLINTH or the peer). They are opened with O_NOCTTY,
+# which bash's redirections cannot give: a supervisor that leads a session
+# of its own (as the demo starts it) would take the first one for its
+# controlling terminal, and a hang-up of its other end (the console's
+# bridge, a test's end) would then stop PLINTH through the supervisor. So
+# the supervisor first runs itself again, in the same process, through a
+# python3 that opens them so and leaves them open across its exec
+# (SUPERVISE_PLINTH_HELD: the descriptors of COM1..COM3, "-" for none).
+held=()
+console=""
+if [[ -x "$tty_release" && -z ${SUPERVISE_PLINTH_HELD+set} ]]; then
+  lines=()
+  for line in "${PLINTH_COM1:-}" "${PLINTH_COM2:-}" "${PLINTH_COM3:-}"; do
+    if [[ -n "$line" && -c "$line" ]] && readlink -f -- "$line" | grep -qxE '/dev/pts/[0-9]+'; then
+      lines+=("$line")
+    else
+      lines+=("")
+    fi
+  done
+  if [[ -n "${lines[*]}" ]]; then
+    # Read here, as python's own standard input stays the supervisor's.
+    IFS= read -r -d '' open_lines <<'OPEN'
+import os, signal, sys
+for number in (signal.SIGINT, signal.SIGPIPE):
+    signal.signal(number, signal.SIG_DFL)
+bash, lines, command = sys.argv[1], sys.argv[2:5], sys.argv[5:]
+held = []
+for line in lines:
+    fd = "-"
+    if line:
+        try:
+            opened = os.open(line, os.O_RDWR | os.O_NOCTTY)
+            os.set_inheritable(opened, True)
+            fd = str(opened)
+        except OSError as error:
+            print("supervise-plinth: cannot hold %s: %s" % (line, error.strerror), file=sys.stderr)
+    held.append(fd)
+os.environ["SUPERVISE_PLINTH_HELD"] = " ".join(held)
+os.execv(bash, command)
+OPEN
+    # Its own command line again, word for word.
+    mapfile -d '' -t own_command </proc/$$/cmdline
+    exec python3 -c "$open_lines" "$BASH" "${lines[@]}" "${own_command[@]}"
+  fi
+fi
+if [[ -n ${SUPERVISE_PLINTH_HELD+set} ]]; then
+  read -ra held_lines <<<"$SUPERVISE_PLINTH_HELD"
+  unset SUPERVISE_PLINTH_HELD
+  for index in 0 1 2; do
+    fd=${held_lines[index]:--}
+    [[ $fd != - ]] || continue
+    held+=("$fd")
+    ((index != 0)) || console=$fd
+  done
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/own-traps.sh"
 
 child=0
@@ -113,26 +169,16 @@ if [[ -n "$peer_program" ]]; then
   peer_arguments=(--notify "$$")
   [[ -n "$peer_listen" ]] && peer_arguments+=(--listen "$peer_listen")
   # Its log lines go to our standard error; its address line is not needed.
-  "$peer_program" "${peer_arguments[@]}" </dev/null >/dev/null &
+  run_peer() {
+    for fd in "${held[@]}"; do eval "exec $fd>&-"; done
+    exec "$peer_program" "${peer_arguments[@]}" </dev/null >/dev/null
+  }
+  run_peer &
   peer=$!
   read_start "$peer" || true
   peer_start=$proc_start
 fi
 
-# The pseudo-terminal lines, held open here for as long as the supervisor
-# runs (never handed to PLINTH or the peer).
-held=()
-console=""
-if [[ -x "$tty_release" ]]; then
-  for line in "${PLINTH_COM1:-}" "${PLINTH_COM2:-}" "${PLINTH_COM3:-}"; do
-    [[ -n "$line" && -c "$line" ]] || continue
-    readlink -f -- "$line" | grep -qxE '/dev/pts/[0-9]+' || continue
-    if exec {fd}<>"$line"; then
-      held+=("$fd")
-      [[ "$line" != "${PLINTH_COM1:-}" || -n "$console" ]] || console=$fd
-    fi
-  done
-fi
 release_lines() {
   ((${#held[@]} > 0)) || return 0
   "$tty_release" "${held[@]}" || echo "supervise-plinth: could not release every serial line" >&2

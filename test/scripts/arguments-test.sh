@@ -14,13 +14,17 @@ source "$(dirname "$0")/script-test.sh"
 
 tree=$work/tree
 stubs=$work/stubs
-mkdir -p "$tree/scripts" "$tree/test/fuzz/corpus/one" "$stubs" "$work/build"
+mkdir -p "$tree/scripts" "$tree/test/fuzz/corpus/one" "$tree/test/packaging" "$stubs" "$work/build"
 cp "$repository/run.sh" "$repository/test.sh" "$tree/"
+cp "$repository/test/packaging/package-stage.sh" "$tree/test/packaging/"
 for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh script-arguments.sh \
-  demo-watchdog.sh demo-screen.sh supervise-plinth.sh own-traps.sh demo-programs.sh; do
+  demo-watchdog.sh demo-screen.sh supervise-plinth.sh own-traps.sh demo-programs.sh ctest-stage.py \
+  script_arguments.py build-configured.sh; do
   cp "$repository/scripts/$script" "$tree/scripts/"
 done
-chmod +x "$tree/scripts/"*.sh
+chmod +x "$tree/scripts/"*.sh "$tree/scripts/"*.py "$tree/test/packaging/"*.sh
+# The python commands run on the machine's own python3, a stand-in below.
+python=$(command -v python3)
 # A build folder of run.sh's, for run-pc-tool.sh's build to start in.
 : >"$work/build/CMakeCache.txt"
 for tool in cmake ctest dpkg-query sudo apt-get clang-format clang++ git python3 Xvfb; do
@@ -82,7 +86,23 @@ cases=(
   "scripts/supervise-plinth.sh|--help|0|out"
   "scripts/supervise-plinth.sh|--bogus PLINTH|2|err"
   "scripts/supervise-plinth.sh||2|err"
+  "test/packaging/package-stage.sh|--help|0|out"
+  "test/packaging/package-stage.sh|-h|0|out"
+  "test/packaging/package-stage.sh|--bogus|2|err"
+  "test/packaging/package-stage.sh|build|2|err"
+  "test/packaging/package-stage.sh|--help extra|2|err"
+  "scripts/ctest-stage.py|--help|0|out"
+  "scripts/ctest-stage.py|-h|0|out"
+  "scripts/ctest-stage.py|--bogus|2|err"
+  "scripts/ctest-stage.py||2|err"
+  "scripts/ctest-stage.py|--help build|2|err"
+  "scripts/ctest-stage.py|no-such-build|2|err"
+  "scripts/build-configured.sh|--help|0|out"
+  "scripts/build-configured.sh|--bogus|2|err"
+  "scripts/build-configured.sh|a b|2|err"
 )
+# The package stage goes on to its work as root alone.
+((EUID != 0)) || cases+=("test/packaging/package-stage.sh||-|runs")
 for row in "${cases[@]}"; do
   IFS='|' read -r command arguments expected usage <<<"$row"
   case_name="$command $arguments"
@@ -91,8 +111,10 @@ for row in "${cases[@]}"; do
   status=0
   # Bounded: a command that went on despite the argument ends on its first
   # stand-in, well within this.
+  run=("$tree/$command")
+  [[ $command != *.py ]] || run=("$python" "$tree/$command")
   env PATH="$stubs:$PATH" RUN_BUILD_DIR="$work/build" RUN_DEMO_DIR="$work/demo" \
-    timeout -s KILL 60 "$tree/$command" "${words[@]}" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    timeout -s KILL 60 "${run[@]}" "${words[@]}" >"$work/out" 2>"$work/err" </dev/null || status=$?
   if [[ $usage == runs ]]; then
     [[ -s "$work/started" ]] || fail "did not go on to its work (exit code $status): $(cat "$work/err")"
     continue

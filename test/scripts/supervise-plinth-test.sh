@@ -11,7 +11,11 @@ script=$1
 cases=${2:-stops}
 source "$(dirname "$0")/script-test.sh"
 bystander=0
-script_test_cleanup_also() { ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null; }
+pty_holder=0
+script_test_cleanup_also() {
+  ((bystander > 0)) && kill -KILL "$bystander" 2>/dev/null
+  ((pty_holder > 0)) && kill -KILL "$pty_holder" 2>/dev/null
+}
 
 # The stand-in for PLINTH: each run says its process id on the fifo
 # "started"; with SLEEPY set, it sleeps through a first SIGTERM; with
@@ -107,7 +111,7 @@ if [[ $cases == requests ]]; then
           pause=$(pgrep -P "$session" -x sleep) && break
           sleep 0.01
         done
-        while [[ -n $pause ]] && read -r _ _ state _ 2>/dev/null <"/proc/$pause/stat" && [[ $state != Z ]]; do :; done
+        while [[ -n $pause ]] && read_stat "$pause"; do :; done
       fi
     fi
     kill -USR1 "$session"
@@ -192,6 +196,33 @@ fi
 expect_end 143
 grep -qxF "supervise-plinth: PLINTH still runs 2 s after SIGTERM: sending SIGTERM again" "$work/log" ||
   fail "no word of the second SIGTERM; log: $(cat "$work/log")"
+
+case_name="a supervisor that leads its session takes no serial line for its controlling terminal"
+# A pseudo-terminal for COM1, its other end held by a python3 of the test's
+# own, and a tty-release that does nothing (the stand-in PLINTH sets no mode).
+python3 -c 'import os, time
+main, line = os.openpty()
+print(os.ttyname(line), flush=True)
+os.close(line)
+time.sleep(600)' >"$work/pty" &
+pty_holder=$!
+file_within "$work/pty" && until [[ -s $work/pty ]]; do sleep 0.05; done
+read -r line <"$work/pty"
+printf '#!/bin/sh\nexit 0\n' >"$work/tty-release"
+chmod +x "$work/tty-release"
+PLINTH_COM1=$line start_supervisor --tty-release "$work/tty-release" --pid-file "$work/plinth.pid"
+next_start
+read_stat "$session" || fail "no supervisor to look at"
+((proc_session == session)) || fail "the supervisor leads no session of its own (session $proc_session)"
+((proc_terminal == 0)) || fail "the supervisor took a controlling terminal (device $proc_terminal), its COM1 $line"
+read_stat "$started_pid" && ((proc_terminal == 0)) || fail "PLINTH has a controlling terminal (device $proc_terminal)"
+find "/proc/$session/fd" -lname "$line" | grep -q . || fail "the supervisor does not hold its COM1 $line"
+find "/proc/$started_pid/fd" -lname "$line" | grep -q . && fail "PLINTH was handed the supervisor's hold on $line"
+kill -TERM "$session"
+expect_end 143
+kill -KILL "$pty_holder" 2>/dev/null
+wait "$pty_holder" 2>/dev/null
+pty_holder=0
 
 case_name="SIGTERM while waiting for a restart request leaves nothing behind"
 start_supervisor --restart-peer "$work/peer" --pid-file "$work/plinth.pid"

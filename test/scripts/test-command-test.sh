@@ -16,7 +16,8 @@ source "$(dirname "$0")/script-test.sh"
 tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/test/sanitizers" "$work/bin" "$work/clang" "$work/tests"
 cp "$repository/test.sh" "$tree/"
-cp "$repository/scripts/tsan.sh" "$repository/scripts/ctest-stage.py" "$repository/scripts/ctest-selection.sh" "$tree/scripts/"
+cp "$repository/scripts/tsan.sh" "$repository/scripts/ctest-stage.py" "$repository/scripts/script_arguments.py" \
+  "$repository/scripts/ctest-selection.sh" "$tree/scripts/"
 cp "$repository/test/sanitizers/env.sh" "$tree/test/sanitizers/"
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup.sh"
 : >"$tree/scripts/check-includes.py"

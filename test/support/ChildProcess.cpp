@@ -3,6 +3,8 @@
 #include "KeptWithTheTest.h"
 #include "ProgramStop.h"
 
+#include "plinth/platform/process/Processes.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <chrono>
 #include <thread>
 
@@ -133,15 +134,9 @@ void ChildProcess::stop(int signal, int timeoutMs) {
 }
 
 pid_t childNamed(pid_t parent, const std::string& name) {
-    const std::string id = std::to_string(parent);
-    std::ifstream in("/proc/" + id + "/task/" + id + "/children");
     pid_t found = 0;
-    for (pid_t child; in >> child;) {
-        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
-        std::string command;
-        comm >> command;
-        if (command == name) found = child;
-    }
+    for (const pid_t child : plinth::platform::childrenOf(parent))
+        if (plinth::platform::procFile(child, "comm") == name + "\n") found = child;
     return found;
 }
 

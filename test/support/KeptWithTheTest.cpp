@@ -2,6 +2,8 @@
 
 #include "ProgramStop.h"
 
+#include "plinth/platform/process/Processes.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -12,7 +14,9 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 extern char** environ;
@@ -29,6 +33,9 @@ struct Keeper {
     std::mutex mutex;
     pid_t startedFor = 0;
     std::string mark;
+    // The keeper itself, held from its "ready" on: a keeper that has ended
+    // first (killed, or crashed) watches nothing.
+    std::unique_ptr<plinth::platform::ProcessHold> hold;
 };
 
 Keeper& keeper() {
@@ -48,12 +55,12 @@ std::string newMark() {
     return std::string(name) + "=" + std::to_string(::getpid());
 }
 
-// Starts the keeper and waits for its "ready": from then on it watches.
-bool startKeeper(const std::string& mark, std::string& why) {
+// Starts the keeper and waits for its "ready PID": from then on it watches.
+pid_t startKeeper(const std::string& mark, std::string& why) {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
         why = std::string("no pipe for the test keeper: ") + std::strerror(errno);
-        return false;
+        return 0;
     }
     std::string pid = std::to_string(::getpid());
     std::string program = TEST_KEEPER_BINARY, mode = "watch", markCopy = mark;
@@ -69,7 +76,7 @@ bool startKeeper(const std::string& mark, std::string& why) {
     if (error != 0) {
         ::close(ready[0]);
         why = std::string("cannot start the test keeper ") + TEST_KEEPER_BINARY + ": " + std::strerror(error);
-        return false;
+        return 0;
     }
     std::string said;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadyMs);
@@ -92,12 +99,13 @@ bool startKeeper(const std::string& mark, std::string& why) {
     // test's tree.
     int status = 0;
     if (!waitForEnd(first, kReadyMs, status)) stopProgram(first, SIGKILL, "test-keeper");
-    if (said != "ready\n") {
+    const long keeper = said.rfind("ready ", 0) == 0 ? std::strtol(said.c_str() + 6, nullptr, 10) : 0;
+    if (keeper <= 1 || said.back() != '\n') {
         why = "the test keeper did not say it watches within " + std::to_string(kReadyMs / 1000) + " s (it said \"" +
               said + "\")";
-        return false;
+        return 0;
     }
-    return true;
+    return static_cast<pid_t>(keeper);
 }
 
 }  // namespace
@@ -105,12 +113,30 @@ bool startKeeper(const std::string& mark, std::string& why) {
 std::string keptWithTheTest(std::string& why) {
     Keeper& k = keeper();
     std::lock_guard<std::mutex> lock(k.mutex);
-    if (k.startedFor == ::getpid()) return k.mark;
+    if (k.startedFor == ::getpid()) {
+        if (k.hold->runs()) return k.mark;
+        why = "the test keeper (pid " + std::to_string(k.hold->identity().pid) +
+              ") has ended before the test: nothing would end what the test starts";
+        return {};
+    }
     const std::string mark = newMark();
-    if (!startKeeper(mark, why)) return {};
+    const pid_t started = startKeeper(mark, why);
+    if (started == 0) return {};
+    auto hold = std::make_unique<plinth::platform::ProcessHold>(started);
+    if (!hold->valid()) {
+        why = "the test keeper (pid " + std::to_string(started) + ") ended as soon as it said it watches";
+        return {};
+    }
     k.startedFor = ::getpid();
     k.mark = mark;
+    k.hold = std::move(hold);
     return mark;
+}
+
+pid_t keeperOfThisProcess() {
+    Keeper& k = keeper();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    return k.startedFor == ::getpid() && k.hold ? k.hold->identity().pid : 0;
 }
 
 }  // namespace testsupport

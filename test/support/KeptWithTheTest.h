@@ -6,13 +6,20 @@
 // environment once the test has ended, in any session or process group, and
 // names each in a line. ChildProcess and PrivateXServer give the mark to all
 // they start; a program passes it on to what it starts.
+#include <sys/types.h>
+
 #include <string>
 
 namespace testsupport {
 
 // The mark, "NAME=VALUE", of this process's programs, with its keeper
-// watching; empty, with why, where no keeper could be started. A copy of the
-// test made by fork gets a mark and a keeper of its own.
+// watching; empty, with why, where no keeper could be started, or where the
+// keeper has ended (killed from outside) before the test: what the test
+// would start then could outlive it. A copy of the test made by fork gets a
+// mark and a keeper of its own.
 std::string keptWithTheTest(std::string& why);
+
+// The process id of this process's keeper; 0 before its first start.
+pid_t keeperOfThisProcess();
 
 }  // namespace testsupport

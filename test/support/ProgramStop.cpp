@@ -1,6 +1,7 @@
 #include "ProgramStop.h"
 
-#include <dirent.h>
+#include "plinth/platform/process/Processes.h"
+
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,9 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
 #include <thread>
 
 namespace testsupport {
@@ -43,19 +42,13 @@ int reap(pid_t pid, int& status) {
 // takes it over, which may be slow to, or never do so.
 bool groupRuns(pid_t group) {
     if (::kill(-group, 0) != 0 && errno == ESRCH) return false;
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return true;  // none can be told apart: the group counts as running until the bound
-    bool runs = false;
-    while (const dirent* entry = ::readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        const ProcessState s = stateOf(static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10)));
-        if (s.group == group && s.state != 0 && s.state != 'Z' && s.state != 'X') {
-            runs = true;
-            break;
-        }
+    const std::vector<pid_t> all = plinth::platform::allProcesses();
+    if (all.empty()) return true;  // none can be told apart: the group counts as running until the bound
+    for (const pid_t pid : all) {
+        const plinth::platform::ProcessStat s = plinth::platform::statOf(pid);
+        if (s.group == group && !s.ended()) return true;
     }
-    ::closedir(proc);
-    return runs;
+    return false;
 }
 
 // What a stop has seen of the stopped program so far.
@@ -162,15 +155,8 @@ int stopProgram(pid_t pid, int signal, const std::string& name, const StopOption
 }
 
 ProcessState stateOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(in, text);
-    ProcessState s;
-    const std::size_t close = text.rfind(')');  // the name may hold blanks and parentheses
-    if (close == std::string::npos) return s;
-    std::istringstream fields(text.substr(close + 2));
-    fields >> s.state >> s.parent >> s.group >> s.session;
-    return fields ? s : ProcessState{};
+    const plinth::platform::ProcessStat s = plinth::platform::statOf(pid);
+    return {s.state, s.parent, s.group, s.session};
 }
 
 }  // namespace testsupport

@@ -1,31 +1,14 @@
 #include "plinth/platform/display/ThreadActivity.h"
 
+#include "plinth/platform/process/Processes.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace plinth::platform {
-namespace {
-
-// The number after "name:" at the start of a line of the status text; 0
-// where there is none.
-std::uint64_t fieldNumber(std::string_view text, std::string_view name) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        const std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
-        if (line.substr(0, name.size()) == name)
-            return std::strtoull(std::string(line.substr(name.size())).c_str(), nullptr, 10);
-        if (end == std::string_view::npos) break;
-        at = end + 1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 ThreadActivity::ThreadActivity(Clock::time_point ifUnknown)
     : ThreadActivity(::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC), ifUnknown) {}
@@ -70,7 +53,7 @@ ThreadActivity::Sample ThreadActivity::sample() const {
     // R running or runnable, D an uninterruptible wait: neither waits on a peer.
     const std::string_view letter = text.substr(state + 8, 1);
     s.busy = letter == "R" || letter == "D";
-    s.switches = fieldNumber(text, "voluntary_ctxt_switches:") + fieldNumber(text, "nonvoluntary_ctxt_switches:");
+    s.switches = statusNumber(text, "voluntary_ctxt_switches:") + statusNumber(text, "nonvoluntary_ctxt_switches:");
     s.read = true;
     return s;
 }

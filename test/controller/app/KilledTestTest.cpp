@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "ProgramStop.h"
 #include "WaitUntil.h"
+#include "plinth/platform/process/Processes.h"
 
 namespace {
 
@@ -24,49 +25,17 @@ using Clock = std::chrono::steady_clock;
 // A process by its id and start time, so that an id taken again by another
 // process does not count as the one that was seen.
 struct Seen {
-    pid_t pid;
-    std::string started;
+    plinth::platform::ProcessIdentity identity;
     std::string name;  // when it was seen: a program may not have run its exec yet
 };
 
-std::string field(pid_t pid, int number) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(in, text);
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return "";
-    std::istringstream fields(text.substr(close + 2));
-    std::string value;
-    for (int i = 3; i <= number && fields >> value; ++i) {
-    }
-    return value;
-}
-
 Seen seen(pid_t pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return {pid, field(pid, 22), name};
+    std::string name = plinth::platform::procFile(pid, "comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return {plinth::platform::identify(pid), name};
 }
 
-bool runs(const Seen& s) {
-    const std::string state = field(s.pid, 3);
-    return !state.empty() && state != "Z" && state != "X" && field(s.pid, 22) == s.started;
-}
-
-std::vector<pid_t> descendants(pid_t root) {
-    std::vector<pid_t> found, parents = {root};
-    while (!parents.empty()) {
-        const pid_t parent = parents.back();
-        parents.pop_back();
-        std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-        for (pid_t child; children >> child;) {
-            found.push_back(child);
-            parents.push_back(child);
-        }
-    }
-    return found;
-}
+bool runs(const Seen& s) { return s.identity.runs(); }
 
 std::string readLine(int fd, int timeoutMs) {
     std::string line;
@@ -102,7 +71,7 @@ TEST_P(TestProgramKilled, LeavesNothingOfItsOwnRunning) {
     ASSERT_TRUE(ready >> word && word == "ready") << "the fixture did not start what it runs";
     std::vector<Seen> started;
     for (pid_t pid; ready >> pid;) started.push_back(seen(pid));
-    for (const pid_t pid : descendants(fixture.pid())) started.push_back(seen(pid));
+    for (const pid_t pid : plinth::platform::descendantsOf(fixture.pid())) started.push_back(seen(pid));
     ASSERT_GE(started.size(), c.atLeast);
 
     ::kill(fixture.pid(), SIGKILL);
@@ -112,7 +81,7 @@ TEST_P(TestProgramKilled, LeavesNothingOfItsOwnRunning) {
     auto stillRunning = [&] {
         std::string names;
         for (const Seen& s : started)
-            if (runs(s)) names += " " + seen(s.pid).name + " (" + std::to_string(s.pid) + ")";
+            if (runs(s)) names += " " + seen(s.identity.pid).name + " (" + std::to_string(s.identity.pid) + ")";
         return names;
     };
     // The keeper ends them at once; the bound is for a busy machine.
@@ -120,7 +89,7 @@ TEST_P(TestProgramKilled, LeavesNothingOfItsOwnRunning) {
     const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed).count();
     EXPECT_TRUE(ended) << "still running " << tookMs << " ms after the test program's SIGKILL:" << stillRunning();
     for (const Seen& s : started)
-        if (runs(s)) ::kill(s.pid, SIGKILL);
+        if (runs(s)) ::kill(s.identity.pid, SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Killed, TestProgramKilled,

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "plinth/display/PngDecoder.h"
+#include "plinth/platform/process/Processes.h"
 #include "plinth/png/PngWriter.h"
 
 namespace plinthtest {
@@ -172,8 +173,11 @@ std::string PlinthRig::installedPlinth() const {
         const fs::path real = folder / "plinth-xprobe.real";
         if (!fs::copy_file(XPROBE_BINARY, real, fs::copy_options::overwrite_existing, error)) return {};
         std::ofstream script(probe);
-        script << "#!/bin/sh\nread up rest </proc/uptime\nstart=${up%.*}${up#*.}\n"
-                  "while read up rest </proc/uptime && [ $((${up%.*}${up#*.} - start)) -lt 300 ]; do :; done\n"
+        // The scripts' clock since boot (own-traps.sh's read_clock), 3 s.
+        const std::string rules = fs::path(PLINTH_SUPERVISOR).parent_path() / "own-traps.sh";
+        script << "#!/bin/bash\nsource '" << rules
+               << "'\nread_clock\nstart=$now\n"
+                  "while read_clock && ((now - start < 3000000)); do :; done\n"
                   "exec '"
                << real.string() << "'\n";
         script.close();
@@ -200,19 +204,9 @@ std::string PlinthRig::installedPlinth() const {
 }
 
 long PlinthRig::cpuTicks() const {
-    std::ifstream in("/proc/" + std::to_string(child_.pid()) + "/stat");
-    std::string text;
-    std::getline(in, text);
-    const auto close = text.rfind(')');  // the name may hold blanks
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int i = 3; i <= 13 && fields >> field; ++i) {
-    }
-    if (!(fields >> utime >> stime)) return -1;
-    return utime + stime;
+    const plinth::platform::ProcessStat s = plinth::platform::statOf(child_.pid());
+    if (s.state == 0) return -1;
+    return static_cast<long>(s.userTicks + s.systemTicks);
 }
 
 long long PlinthRig::cpuWaitUs() const {
