@@ -39,9 +39,9 @@ left_out() {
   exit 0
 }
 ((EUID == 0)) || left_out "not root (it mounts an overlay of / and boots a container on it)"
-for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup prlimit Xvfb apt-get findmnt python3 cmake; do
+for tool in systemd-nspawn unshare nsenter setpriv systemd-machine-id-setup prlimit Xvfb xauth xhost apt-get findmnt python3 cmake; do
   command -v "$tool" >/dev/null 2>&1 ||
-    left_out "$tool is not installed (scripts/setup.sh installs systemd-container, util-linux, xvfb)"
+    left_out "$tool is not installed (scripts/setup.sh installs systemd-container, util-linux, xvfb, xauth, x11-xserver-utils)"
 done
 
 if (($# != 2)) || [[ ! -d $1 || ! -d $2 ]]; then
@@ -751,6 +751,97 @@ row_other_prefix() {
   ((held))
 }
 
+# The variables systemd gives ExecStopPost= of how PLINTH ended, set in the
+# environment file as a reboot's (which systemd lets them override): a
+# plain stop is still no reboot.
+row_stop_variables() {
+  setting EXIT_CODE exited
+  setting EXIT_STATUS 5
+  setting SERVICE_RESULT success
+  local started=0
+  ct systemctl start plinth.service && started=1
+  ct systemctl stop plinth.service
+  sleep 3
+  unsetting EXIT_CODE
+  unsetting EXIT_STATUS
+  unsetting SERVICE_RESULT
+  ((started)) || { did="did not start"; return 1; }
+  if ! kill -0 "$nspawn_pid" 2>/dev/null; then
+    did="EXIT_CODE=exited EXIT_STATUS=5 in the environment file, systemctl stop: the container rebooted"
+    return 1
+  fi
+  did="EXIT_CODE=exited EXIT_STATUS=5 in the environment file, systemctl stop: $(prop ActiveState) (result $(prop Result)), the container still runs 3 s later"
+  state_is inactive && [[ $(prop Result) == success ]]
+}
+
+# A minimal image without X: no /tmp/.X11-unix (made again after the row).
+row_no_x11_folder() {
+  ct rm -rf /tmp/.X11-unix
+  local started=0 answer
+  ct systemctl start plinth.service && started=1
+  answer=$(ask PING 1000 | head -n1)
+  did="no /tmp/.X11-unix, headless: systemctl start $( ((started)) && echo "returned" || echo "failed"), $(prop ActiveState) (result $(prop Result)); PING: ${answer:-no answer}"
+  local held=0
+  ((started)) && state_is active && [[ $answer == RE_SUCCESS ]] && held=1
+  ct systemctl stop plinth.service
+  ct install -d -m 1777 /tmp/.X11-unix
+  ((held))
+}
+
+# The journal of the unit's current (or last) run.
+run_journal() { ct journalctl --no-pager -o cat "_SYSTEMD_INVOCATION_ID=$(prop InvocationID)" | tr -d '\r'; }
+# One start of the window on an X server that checks its clients (:6, its
+# cookie in /run/plinth-x): "up" where it came up, else "refused" where the
+# run's journal has the refusal line naming $1 as the cookie file.
+window_start() {
+  local journal
+  ct systemctl reset-failed plinth.service >/dev/null 2>&1
+  if ct systemctl start plinth.service 2>/dev/null && state_is active; then
+    journal=$(run_journal)
+    ct systemctl stop plinth.service
+    grep -qF "refused the connection" <<<"$journal" && echo "up after a refusal" || echo up
+    return
+  fi
+  journal=$(run_journal)
+  echo "$(prop ActiveState) (exit code $(prop ExecMainStatus))"
+  grep -F "refused the connection" <<<"$journal" | head -n1
+}
+row_x_cookie() {
+  local cookie=/run/plinth-x/Xauthority grant="env DISPLAY=:6 XAUTHORITY=/run/plinth-x/Xauthority xhost"
+  ct install -d -m 0750 -o root -g plinth /run/plinth-x &&
+    ct install -m 0640 -o root -g plinth /dev/null "$cookie" &&
+    ct sh -c "xauth -q -f $cookie add :6 . \$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" &&
+    ct chgrp plinth "$cookie" && ct chmod 0640 "$cookie" || { did="no cookie"; return 1; }
+  # -noreset: the server keeps the xhost grant once xhost has gone.
+  ct systemd-run --quiet --unit=stage-xauth /usr/bin/Xvfb :6 -noreset -auth "$cookie" -nolisten tcp -nolisten local -screen 0 800x1200x24
+  if ! wait_until 10 ct test -S /tmp/.X11-unix/X6; then
+    did="no X server :6 within 10 s"
+    ct systemctl stop stage-xauth.service
+    return 1
+  fi
+  setting PLINTH_DISPLAY window
+  setting DISPLAY :6
+  setting PLINTH_DISPLAY_WAIT 3
+  local group_cookie granted private
+  setting XAUTHORITY "$cookie"
+  group_cookie=$(window_start)
+  unsetting XAUTHORITY
+  ct $grant +SI:localuser:plinth >/dev/null
+  granted=$(window_start)
+  ct $grant -SI:localuser:plinth >/dev/null
+  ct chmod 0600 "$cookie"
+  setting XAUTHORITY "$cookie"
+  private=$(window_start)
+  ct systemctl stop stage-xauth.service
+  unsetting XAUTHORITY
+  unsetting DISPLAY
+  unsetting PLINTH_DISPLAY_WAIT
+  setting PLINTH_DISPLAY headless
+  did="a 0640 root:plinth cookie in /run/plinth-x: $group_cookie; xhost +SI:localuser:plinth, no cookie: $granted; a 0600 root cookie: ${private//$'\n'/, journal: }"
+  [[ $group_cookie == up && $granted == up ]] &&
+    [[ $private == "failed (exit code 1)"$'\n'*"refused the connection: "*" (cookie file >$cookie<"* ]]
+}
+
 row_journal_levels() {
   local faults
   faults=$(ct journalctl -u plinth.service -p err --no-pager -o cat)
@@ -810,6 +901,9 @@ row "a reference search under a shorter WatchdogSec (20 s): runs its bound, answ
 row "hung loop (SIGSTOP) under the same WatchdogSec: the watchdog ends it, started again" row_watchdog_hung
 row "start limit: five fast failures in 60 s, failed" row_start_limit
 row "the unit installed under $other_prefix: started, PING answered" row_other_prefix
+row "no /tmp/.X11-unix (a minimal image): a headless start, PING answered" row_no_x11_folder
+row "the X cookie: group plinth's and xhost's let the window up, a 0600 one is refused, named" row_x_cookie
+row "EXIT_CODE=exited EXIT_STATUS=5 in the environment file: a stop is no reboot" row_stop_variables
 row "journalctl -u plinth -p err: the faults alone" row_journal_levels
 row "systemd-analyze security plinth.service: 2.5 or below" row_security
 row "REBOOT_SYSTEM (5): the container reboots" row_reboot
