@@ -18,7 +18,7 @@ packages=(
   x11-xserver-utils
   e2fsprogs
   libsystemd-dev systemd-container
-  ninja-build lintian desktop-file-utils file systemd
+  ninja-build lintian desktop-file-utils appstream file systemd
 )
 
 missing=()
