@@ -294,6 +294,52 @@ function(mirelta_fuzz_target name)
 endfunction()
 
 # Fails the configuration for every declared dependency that is no target.
+# moc reads a header that includes a form's header (ui_X.h) whether or not
+# uic has written that yet: the two run side by side in a target's autogen
+# step, and a form's header seen or not changes what moc writes (the
+# includes its widgets ask for). So moc always passes over the forms'
+# headers (their include guards defined for moc alone), and a build makes
+# the same programs whichever came first. Called once, after every target.
+function(mirelta_moc_without_forms)
+    set(dirs "${CMAKE_SOURCE_DIR}")
+    set(targets)
+    while(dirs)
+        list(POP_FRONT dirs dir)
+        get_property(below DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+        get_property(own DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+        list(APPEND dirs ${below})
+        list(APPEND targets ${own})
+    endwhile()
+    foreach(target IN LISTS targets)
+        get_target_property(autouic ${target} AUTOUIC)
+        if(NOT autouic)
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(search ${target} AUTOUIC_SEARCH_PATHS)
+        set(forms)
+        foreach(source IN LISTS sources)
+            if(source MATCHES "\\.ui$")
+                list(APPEND forms "${source}")
+            endif()
+        endforeach()
+        foreach(path IN LISTS search)
+            file(GLOB found "${path}/*.ui")
+            list(APPEND forms ${found})
+        endforeach()
+        set(options)
+        foreach(form IN LISTS forms)
+            get_filename_component(name "${form}" NAME_WE)
+            string(TOUPPER "UI_${name}_H" guard)
+            list(APPEND options "-D${guard}")
+        endforeach()
+        if(options)
+            list(REMOVE_DUPLICATES options)
+            set_property(TARGET ${target} APPEND PROPERTY AUTOMOC_MOC_OPTIONS ${options})
+        endif()
+    endforeach()
+endfunction()
+
 function(mirelta_check_dependencies)
     get_property(entries GLOBAL PROPERTY MIRELTA_DEPENDENCIES)
     set(unknown "")
@@ -319,8 +365,12 @@ function(mirelta_translations program)
             "(unknown: ${T_UNPARSED_ARGUMENTS})")
     endif()
     set_source_files_properties(${T_TS_FILES} PROPERTIES OUTPUT_LOCATION ${T_OUTPUT_DIR})
+    # The program reads them from its folder's Languages/, never from
+    # itself: they are not put into it as resources (which would also give
+    # the program the .qm files' build times).
     qt_add_translations(${program}
         TS_FILES ${T_TS_FILES}
         SOURCES ${T_SOURCES}
+        QM_FILES_OUTPUT_VARIABLE qm_files
         LUPDATE_OPTIONS -locations none -source-language de)
 endfunction()

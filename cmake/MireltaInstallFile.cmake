@@ -13,13 +13,16 @@ else()
     set(mirelta_rootlibdir "${prefix}/lib")
 endif()
 set(mirelta_bindir "${prefix}/${mirelta_bindir_relative}")
+set(mirelta_sbindir "${prefix}/${mirelta_sbindir_relative}")
 set(mirelta_libexecdir "${prefix}/${mirelta_libexecdir_relative}")
 set(mirelta_datadir "${prefix}/${mirelta_datadir_relative}")
 set(mirelta_docdir "${mirelta_datadir}/doc")
+set(mirelta_libdir "${prefix}/lib")
+set(mirelta_mandir "${prefix}/${mirelta_mandir_relative}")
 
 set(places
-    BIN "${mirelta_bindir}" LIBEXEC "${mirelta_libexecdir}" DATA "${mirelta_datadir}" DOC "${mirelta_docdir}"
-    LIB "${prefix}/lib" SYSCONF "${mirelta_sysconfdir}" STATE "${mirelta_statedir}"
+    BIN "${mirelta_bindir}" SBIN "${mirelta_sbindir}" LIBEXEC "${mirelta_libexecdir}" DATA "${mirelta_datadir}"
+    DOC "${mirelta_docdir}" LIB "${mirelta_libdir}" MAN "${mirelta_mandir}" SYSCONF "${mirelta_sysconfdir}" STATE "${mirelta_statedir}"
     UNIT "${mirelta_rootlibdir}/systemd/system" UDEV "${mirelta_rootlibdir}/udev/rules.d"
     SYSUSERS "${prefix}/lib/sysusers.d" MODULESLOAD "${prefix}/lib/modules-load.d")
 # A place's folder and what follows it: UNIT, SYSCONF/default, ...
@@ -54,6 +57,11 @@ else()
     mirelta_place_folder("${mirelta_destination}" folder)
     set(staged "${mirelta_staging}/${mirelta_destination}/${mirelta_name}")
     configure_file("${mirelta_template}" "${staged}" @ONLY)
+    if(mirelta_gzip)
+        # As Debian asks for a manual page: no name and no time in the header.
+        execute_process(COMMAND gzip -9n -c "${staged}" OUTPUT_FILE "${staged}.gz" COMMAND_ERROR_IS_FATAL ANY)
+        set(staged "${staged}.gz")
+    endif()
     # file(INSTALL) puts DESTDIR in front itself.
     file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${staged}" PERMISSIONS ${mirelta_permissions})
 endif()

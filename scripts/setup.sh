@@ -18,7 +18,7 @@ packages=(
   x11-xserver-utils
   e2fsprogs
   libsystemd-dev systemd-container
-  ninja-build lintian desktop-file-utils file systemd udev
+  ninja-build lintian desktop-file-utils appstream file systemd udev
 )
 
 missing=()

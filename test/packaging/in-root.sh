@@ -301,7 +301,7 @@ echo "package-test: dpkg -r plinth mirelta-exam mirelta-pcupdater"
 in_root "${clean_env[@]}" dpkg -r plinth mirelta-exam mirelta-pcupdater </dev/null >"$work/remove.log" 2>&1 ||
   fail "dpkg -r of the three packages"
 sed 's/^/  | /' "$work/remove.log"
-check "dpkg -r takes the programs" test ! -e "$R/usr/bin/PLINTH" -a ! -e "$R/usr/bin/Mirelta_Exam" -a ! -e "$R/usr/bin/Mirelta_PCUpdater"
+check "dpkg -r takes the programs" test ! -e "$R/usr/sbin/PLINTH" -a ! -e "$R/usr/bin/Mirelta_Exam" -a ! -e "$R/usr/bin/Mirelta_PCUpdater"
 check "dpkg -r keeps zentra.conf and the dumps" test -f "$R/var/lib/plinth/zentra.conf" -a -f "$R/var/lib/plinth/dumps/kept.dump"
 check "dpkg -r keeps the configuration files" test -f "$R/etc/default/plinth" -a -f "$R/etc/mirelta-exam/Settings.ini"
 

@@ -4,7 +4,8 @@
 # package-test.sh checks and installs them in a root of its own, with the
 # simulators of build/ (the plain suite's build). It needs root's rights (a
 # mount namespace, dpkg); CI runs as root, and there a run without them is
-# red. Bounded: the install's part ends within 15 minutes at the latest.
+# red. Bounded: the checks (a second package build in a folder of another
+# name, the install, upgrade and purge) end within 25 minutes at the latest.
 #
 #   test/packaging/package-stage.sh   (no arguments)
 set -euo pipefail
@@ -25,4 +26,4 @@ if ((EUID != 0)); then
   exit 0
 fi
 cmake --workflow --preset packages
-timeout --kill-after=10 900 test/packaging/package-test.sh . build-deb build
+timeout --kill-after=10 1500 test/packaging/package-test.sh . build-deb build

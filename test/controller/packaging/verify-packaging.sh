@@ -41,10 +41,10 @@ unit_with_built_plinth() {
   # The unit names the installed program (its place filled in by the
   # install); the built one stands in for it, and the other places are
   # Debian's.
-  sed -e "s|^ExecStart=@mirelta_bindir@/PLINTH$|ExecStart=$1|" -e "s|@mirelta_sysconfdir@|/etc|g" \
+  sed -e "s|^ExecStart=@mirelta_sbindir@/PLINTH$|ExecStart=$1|" -e "s|@mirelta_sysconfdir@|/etc|g" \
     -e "s|@mirelta_statedir@|/var/lib|g" -e "s|@mirelta_docdir@|/usr/share/doc|g" "$dir/plinth.service" >"$tmp/plinth.service"
   if ! grep -q "^ExecStart=$1\$" "$tmp/plinth.service"; then
-    echo "plinth.service: no ExecStart=@mirelta_bindir@/PLINTH line"
+    echo "plinth.service: no ExecStart=@mirelta_sbindir@/PLINTH line"
     exit 1
   fi
 }
