@@ -266,6 +266,9 @@ grep -qF -- "  language Deutsch: key language in $demo/exam/Settings.ini" "$work
 
 case_name="each port set in one place, zentra.conf's as PLINTH reads them: every program of the demo takes it from there, and the table shows it"
 wait_for_text "$demo/exam.log" "exam stand-in, its ports $command_port,$restart_port,$pass_port" line
+# The supervisor starts the peer in its own time, which may come after the
+# exam program's start.
+wait_for_text "$work/err" "restart-peer stand-in: "
 grep -qE -- "^restart-peer stand-in: --notify [0-9]+ --listen 127\.0\.0\.1:$restart_port\$" "$work/err" ||
   fail "the restart peer was not asked to listen on $restart_port:"$'\n'"$(cat "$work/err")"
 for row in "command port     127.0.0.1:$command_port " "transfer port    127.0.0.1:$transfer_port " \
