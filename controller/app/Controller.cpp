@@ -248,7 +248,7 @@ int Controller::startUp() {
     const int searched = calibrateMotors(motorPort_, kStartupCalibrationMask);
     // A stop ended the search: the start-up goes no further.
     if (stopRequested) return endWith(kExitQuit);
-    if (searched < 0) logLine("[PLINTH] Reference search at start-up failed (%d)\r\n", searched);
+    if (searched < 0) logLine(LogLevel::Error, "[PLINTH] Reference search at start-up failed (%d)\r\n", searched);
 
     if (!listenOn(config.portnormal, normalListen_) || !listenOn(config.porttransfer, transferListen_))
         return endWith(kExitListen);
