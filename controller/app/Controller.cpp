@@ -116,7 +116,9 @@ void restartScreensaverTimer() {
 }  // namespace
 
 Controller::Controller(platform::ServiceManager& manager)
-    : notices_(manager), message_(std::make_unique<LinkMessage>()) {}
+    : notices_(manager),
+      commandWatch_(notices_, [this] { return stopAskedDuringCommand(); }),
+      message_(std::make_unique<LinkMessage>()) {}
 
 Controller::~Controller() = default;
 
@@ -142,10 +144,11 @@ int Controller::run() {
         else
             waitForInput(state == State::Polling ? pollingWaitMs() : 0);
         if (stopRequested) return endWith(kExitQuit);
-        // The keep-alive comes from the loop's own passes only: a loop that
-        // hangs (in a command, a wait that never ends) goes silent, and its
-        // manager ends it.
-        if (state != State::StartUp) notices_.loopTurned(ServiceNotices::Clock::now());
+        // The keep-alive comes from the loop's own passes, and from a motor
+        // command's answered polls while it holds the loop: a loop that hangs
+        // (a wait that gets no answer, or outlives its bound) goes silent,
+        // and its manager ends it.
+        notices_.loopTurned(ServiceNotices::Clock::now());
         // The display thread has ended on it and logged it: the device
         // cannot test without its display, and its launcher starts it again.
         if (displayConnectionLost()) return endWith(kExitDisplayLost);
@@ -178,7 +181,7 @@ int Controller::run() {
 }
 
 int Controller::startUp() {
-    motors_ = std::make_unique<MotorUnit>();
+    motors_ = std::make_unique<MotorUnit>(&commandWatch_);
     installMotorUnit(motors_.get());
     board_ = std::make_unique<Board>();
     installBoard(board_.get());
@@ -244,8 +247,10 @@ int Controller::startUp() {
     // The start-up goes on whatever these give; a failure is still told.
     if (const int rc = initMotors(motorPort_); rc < 0)
         logLine(LogLevel::Error, "[PLINTH] Motor initialisation failed (%d)\r\n", rc);
-    if (const int rc = calibrateMotors(motorPort_, kStartupCalibrationMask); rc < 0)
-        logLine(LogLevel::Error, "[PLINTH] Reference search at start-up failed (%d)\r\n", rc);
+    const int searched = calibrateMotors(motorPort_, kStartupCalibrationMask);
+    // A stop ended the search: the start-up goes no further.
+    if (stopRequested) return endWith(kExitQuit);
+    if (searched < 0) logLine(LogLevel::Error, "[PLINTH] Reference search at start-up failed (%d)\r\n", searched);
 
     if (!listenOn(config.portnormal, normalListen_) || !listenOn(config.porttransfer, transferListen_))
         return endWith(kExitListen);
@@ -381,6 +386,15 @@ void Controller::waitForInput(int timeoutMs) {
     };
     if (hungUp(ConsoleWait, console_)) consoleQuiet_ = true;
     if (hungUp(UsbWait, usb_.port)) usbQuiet_ = true;
+}
+
+// A motor command's wait ends on what would end the loop at its next pass:
+// a stop signal, or the console's quit key. The console is served there as
+// on a pass, one key at a time, so that its quit key is not left behind the
+// command's bound.
+bool Controller::stopAskedDuringCommand() {
+    if (!stopRequested && serveConsole(console_) == ConsoleAction::Quit) stopRequested = true;
+    return stopRequested;
 }
 
 void Controller::forgetReadiness() { consoleReady_ = usbReady_ = normalReady_ = transferReady_ = false; }

@@ -4,6 +4,7 @@
 // ports and the USB link, and the shut-down.
 #include <memory>
 
+#include "plinth/app/LoopWatch.h"
 #include "plinth/app/ServiceNotices.h"
 #include "plinth/dispatch/Dispatcher.h"
 #include "plinth/dispatch/DeviceHandlers.h"
@@ -45,6 +46,7 @@ private:
     void waitForInput(int timeoutMs);
     enum { ConsoleWait, UsbWait, NormalWait, TransferWait, WaitCount };
     void forgetReadiness();
+    bool stopAskedDuringCommand();
     int endWith(int exitCode);
     void shutdownController();
 
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Board> board_;
 
     ServiceNotices notices_;
+    LoopWatch commandWatch_;
     std::unique_ptr<LinkMessage> message_;
     MessageSource source_ = SourceNormal;
     std::unique_ptr<DeviceHandlers> handlers_;

@@ -31,9 +31,15 @@ void ServiceNotices::displayUp() { manager_.notify("STATUS=starting: the motor m
 void ServiceNotices::ready(int normalPort, int transferPort) {
     manager_.notify("READY=1\nSTATUS=listening on ports " + std::to_string(normalPort) + " and " +
                     std::to_string(transferPort));
+    ready_ = true;
 }
 
-void ServiceNotices::loopTurned(Clock::time_point now) {
+void ServiceNotices::loopTurned(Clock::time_point now) { keepAlive(now); }
+
+void ServiceNotices::commandAnswered(Clock::time_point now) { keepAlive(now); }
+
+void ServiceNotices::keepAlive(Clock::time_point now) {
+    if (!ready_) return;
     const std::chrono::microseconds interval = manager_.watchdogInterval();
     if (interval.count() <= 0) return;
     if (kept_ && now - lastKept_ < interval / 2) return;

@@ -5,6 +5,7 @@
 
 #include "plinth/config/ControllerConfig.h"
 #include "plinth/log/Log.h"
+#include "plinth/motors/ModuleWait.h"
 #include "plinth/motors/MotorTimers.h"
 #include "plinth/motors/MotorUnit.h"
 
@@ -55,39 +56,50 @@ void MotorUnit::haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t
     if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
 }
 
-// Polls the moving motor until it arrives, runs onto its limit switch or
-// the move timer fires. position is in full steps, offset not yet removed.
-bool MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
-                           std::int32_t& position) {
+// Polls the moving motor until it arrives, runs onto its limit switch, the
+// move timer fires or a stop is asked for. position is in full steps, offset
+// not yet removed.
+int MotorUnit::followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
+                          std::int32_t& position) {
     motortimers::arm(motortimers::kMoveTimer, kMoveTimeoutMs);
-    bool arrived = false;
+    const ModuleWait wait(watch_, kMoveTimeoutMs);
+    int outcome = 0;
     for (;;) {
+        if (wait.stopAsked()) {
+            logLine(LogLevel::Info, "[PLINTH] A stop ends the move (MotNo %d)\r\n", static_cast<int>(motor));
+            // As after a time-out: not left running, and its real position kept.
+            haltAndReadBack(port, motor, position);
+            outcome = kMotorStopped;
+            break;
+        }
         std::int32_t actual = 0;
         const bool positionRead = getActualPos(port, motor, actual) == 0;
-        if (positionRead) position = actual / kMicrosteps;
+        if (positionRead) {
+            position = actual / kMicrosteps;
+            wait.answered();
+        }
         std::int32_t sw = 0;
-        if (searchRefPosStatus(port, motor, sw) == 0 && sw == 1 && previousPosition < targetSteps) {
+        const bool switchRead = searchRefPosStatus(port, motor, sw) == 0;
+        if (switchRead) wait.answered();
+        if (switchRead && sw == 1 && previousPosition < targetSteps) {
             // The switch is active and the target lies beyond it.
             stop(port, motor);
             if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
-            arrived = true;
             break;
         }
-        if (positionRead && position == targetSteps) {
-            arrived = true;
-            break;
-        }
+        if (positionRead && position == targetSteps) break;
         if (motortimers::expired(motortimers::kMoveTimer)) {
             logLine(LogLevel::Error, "[PLINTH] getMotorActualPos Timeout occurs after %d ms (MotNo %d)\r\n",
                     static_cast<int>(kMoveTimeoutMs), static_cast<int>(motor));
             // Not left running while the command is answered, and the next
             // move's limit-switch rule starts from where it really stopped.
             haltAndReadBack(port, motor, position);
+            outcome = kMotorTimedOut;
             break;
         }
     }
     motortimers::disarm(motortimers::kMoveTimer);
-    return arrived;
+    return outcome;
 }
 
 void displayDistanceToSteps(std::uint32_t distanceUm, std::int32_t& microsteps) {
@@ -122,7 +134,7 @@ int MotorUnit::runMotor(ComHandle port, std::uint8_t motor, std::int32_t previou
 
     position = wrapAdd(previousPosition, offset);
     const bool moves = sw == 0 || (sw == 1 && previousPosition >= targetSteps);
-    bool arrived = true;
+    int outcome = 0;
     if (moves) {
         if (const int moveRc = moveTo(port, motor, t); moveRc < 0) {
             // A move the module refused never arrives: it fails now, not
@@ -132,13 +144,13 @@ int MotorUnit::runMotor(ComHandle port, std::uint8_t motor, std::int32_t previou
             position = wrapAdd(position, -offset);
             return moveRc;
         }
-        arrived = followMove(port, motor, previousPosition, targetSteps, position);
+        outcome = followMove(port, motor, previousPosition, targetSteps, position);
     } else {
         std::int32_t actual = 0;
         if (getActualPos(port, motor, actual) == 0) position = actual / kMicrosteps;
     }
     position = wrapAdd(position, -offset);
-    return arrived ? 0 : kMotorTimedOut;
+    return outcome;
 }
 
 int MotorUnit::moveDisplay(ComHandle port, std::uint32_t distanceUm, int flag) {

@@ -4,20 +4,27 @@
 // free functions of Motors.h drive the unit the controller installs for its
 // run; tests and benchmarks make their own. Used by the command loop's
 // thread only, but for the exchange count, which may be read from anywhere.
+// The waits of its commands on the module (a move's arrival, a reference
+// search) tell the watch it is given of every answered poll, and end, the
+// motor stopped, as soon as it asks for a stop.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "plinth/motors/CommandWatch.h"
 #include "plinth/motors/Motors.h"
 #include "plinth/motors/TmclFrame.h"
 #include "plinth/serial/SerialPorts.h"
 
 namespace plinth {
 
+class ModuleWait;
+
 class MotorUnit {
 public:
     MotorUnit() = default;
+    explicit MotorUnit(CommandWatch* watch) : watch_(watch) {}
     ~MotorUnit();  // no longer the installed unit, should it be
     MotorUnit(const MotorUnit&) = delete;
     MotorUnit& operator=(const MotorUnit&) = delete;
@@ -65,11 +72,13 @@ private:
     int exchange(ComHandle port, std::uint8_t instruction, std::uint8_t type, std::uint8_t motor, std::int32_t value,
                  std::int32_t* answer = nullptr);
     void haltAndReadBack(ComHandle port, std::uint8_t motor, std::int32_t& position);
-    bool followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
-                    std::int32_t& position);
+    // 0 arrived, kMotorTimedOut, kMotorStopped.
+    int followMove(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::int32_t targetSteps,
+                   std::int32_t& position);
     int startSearch(ComHandle port, std::uint8_t motor, int speed, std::uint8_t timer);
-    int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer);
+    int finishSearch(ComHandle port, std::uint8_t motor, std::uint8_t timer, const ModuleWait& wait);
 
+    CommandWatch* watch_ = nullptr;
     std::int32_t display_ = 0;
     std::int32_t filter_ = 0;
     std::int32_t height_ = 0;

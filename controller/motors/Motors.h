@@ -43,12 +43,14 @@ int initMotors(ComHandle port);
 // switch or position read failed, -2 the move after the search failed (every
 // motor it started is stopped before either is returned); kMotorTimedOut a
 // switch not reached in time (that motor is stopped and its real position
-// becomes its last position).
+// becomes its last position); kMotorStopped a stop was asked for during the
+// search or its move (every motor it started is stopped, as on a failure).
 int calibrateMotors(ComHandle port, std::uint16_t mask);
 // 0; -2 unknown motor; the exchange code when the limit switch cannot be read
 // before the move or the module does not take the move (the motor is then
 // stopped at once); kMotorTimedOut when the target is not reached in time
-// (the motor is stopped). position is the best-known one in every case but
+// (the motor is stopped), kMotorStopped when a stop is asked for before it
+// arrives (the motor is stopped). position is the best-known one in every case but
 // -2: where the motor really is, else previousPosition.
 // Height targets are signed full steps (the value's 32 bits as int32).
 int runMotor(ComHandle port, std::uint8_t motor, std::int32_t previousPosition, std::uint32_t target,
@@ -59,6 +61,8 @@ int motorSetFilter(ComHandle port, std::int32_t position);
 int motorAdjustHeight(ComHandle port, std::uint32_t value, int flag);
 
 constexpr int kMotorTimedOut = -3;
+// A command's wait on its module ended by a stop asked of the controller.
+constexpr int kMotorStopped = -7;
 constexpr std::uint32_t kMoveTimeoutMs = 10000;    // soft timer 5
 constexpr std::uint32_t kSearchTimeoutMs = 60000;  // soft timers 2 (display) and 3 (filter)
 

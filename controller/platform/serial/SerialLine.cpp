@@ -106,7 +106,10 @@ std::size_t readBounded(int fd, std::uint8_t* buffer, std::size_t count, int tot
         }
         int wait = remainingMs(deadline);
         if (got > 0 && intervalMs > 0 && intervalMs < wait) wait = intervalMs;
-        if (wait == 0 || !waitFor(fd, POLLIN, wait, failed)) break;
+        // At the deadline the line is still looked at once: bytes that came
+        // while this process was held up (stopped, or not given the CPU) are
+        // there, not missing.
+        if (!waitFor(fd, POLLIN, wait, failed)) break;
     }
     return got;
 }

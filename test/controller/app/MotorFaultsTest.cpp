@@ -1,13 +1,15 @@
 // Motor commands of the running controller while the motor module
 // misbehaves, with tmcl-sim's faults switched on as it runs: a refused move,
 // a motor that stops arriving, a reference search that fails part way, a
-// module gone silent.
+// module gone silent, and a stop while a command waits on its module.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -179,5 +181,133 @@ TEST_F(MotorFaults, ASilentModuleFailsEachMotorCommandWithOneLineNamingMotorComm
         EXPECT_EQ(rig_.log().substr(answered).find("did not answer"), std::string::npos);
     }
 }
+
+// A stop that lands while a motor command waits on its module is served at
+// once: here 3 s into a wait for motors that never arrive (tmcl-sim's
+// never-arrive: every poll answered, no motor moving), which would last the
+// command's whole bound otherwise (60 s for a reference search, 10 s for a
+// move). Every motor it set going is sent its stop, a client that waits gets
+// its failed answer, and PLINTH ends as on any stop: by the signal, or with 0
+// for the console's quit key.
+enum class StopBy { Signal, QuitKey };
+
+struct StopCase {
+    const char* name;
+    const char* command;  // nullptr: the start-up's own reference search
+    Bytes payload;
+    std::vector<std::uint8_t> motors;  // the motors it sets going
+    StopBy by;
+    const char* line;  // PLINTH's line of the stop
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopInAWait : public PlinthClientTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    StopInAWait() : PlinthClientTest(options()) {}
+    static RigOptions options() {
+        RigOptions o;
+        if (GetParam().command == nullptr) o.simOptions = {"--fault=never-arrive"};
+        return o;
+    }
+    // Whether every one of motors has been sent a frame of one of the
+    // instructions among frames.
+    static bool eachSent(const std::vector<LoggedFrame>& frames, const std::vector<std::uint8_t>& motors,
+                         std::vector<std::uint8_t> instructions) {
+        return std::all_of(motors.begin(), motors.end(), [&](std::uint8_t motor) {
+            return std::any_of(frames.begin(), frames.end(), [&](const LoggedFrame& f) {
+                return f[3] == motor && std::find(instructions.begin(), instructions.end(), f[1]) != instructions.end();
+            });
+        });
+    }
+    std::vector<LoggedFrame> framesFrom(std::size_t first) {
+        const std::vector<LoggedFrame> all = rig_.sim().requests();
+        return std::vector<LoggedFrame>(all.begin() + static_cast<long>(std::min(first, all.size())), all.end());
+    }
+};
+
+TEST_P(StopInAWait, IsServedAtOnceWithTheMotorsStoppedAndTheClientAnswered) {
+    const StopCase& c = GetParam();
+    std::size_t from = 0;
+    if (c.command) {
+        startAndConnect();
+        // Off the switches the start-up's search left them on.
+        ASSERT_EQ(exchange(client_, packet("MOVE_DISPLAY", u32(100000)), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        ASSERT_EQ(exchange(client_, packet("SET_FILTER", {2}), 2), (Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        ASSERT_TRUE(rig_.sim().command("--fault=never-arrive"));
+        from = rig_.sim().requests().size();
+        ASSERT_TRUE(writeBytes(client_, packet(c.command, c.payload)));
+        const Answer received = readAnswer(client_, 10000);
+        ASSERT_TRUE(received.ok) << rig_.log();
+        EXPECT_EQ(received.command, "RE_RECEIVED");
+    } else {
+        ASSERT_TRUE(rig_.start());
+    }
+    // The motors are under way, and the wait for them has begun.
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+    while (!eachSent(framesFrom(from), c.motors, {ROR, MVP}) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(eachSent(framesFrom(from), c.motors, {ROR, MVP})) << rig_.log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(rig_.running()) << rig_.log();
+    const std::size_t atStop = rig_.sim().requests().size();
+    const std::vector<LoggedFrame> before = framesFrom(from);
+    for (std::uint8_t motor : c.motors)
+        EXPECT_EQ(std::count_if(before.begin(), before.end(), [&](const LoggedFrame& f) { return is(f, MST, motor); }),
+                  0)
+            << "motor " << int(motor) << " was stopped before the stop";
+
+    const Clock::time_point stopped = Clock::now();
+    if (c.by == StopBy::Signal)
+        rig_.signal(SIGTERM);
+    else
+        ASSERT_TRUE(rig_.console().send("q"));
+    if (c.command) {
+        const Answer answer = readAnswer(client_, 10000);
+        EXPECT_TRUE(answer.ok) << rig_.log();
+        EXPECT_EQ(answer.command, "RE_FAIL");
+    }
+    const int status = rig_.waitExit(20000);
+    const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped).count();
+    if (c.by == StopBy::Signal) {
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(rig_.endSignal(), SIGTERM);
+    } else {
+        EXPECT_EQ(status, 0);
+    }
+    // Served within about a second; the wait's own bound is at least 7 s
+    // further off.
+    EXPECT_LT(tookMs, 4000) << rig_.log();
+    std::printf("%s: ended %lld ms after the stop\n", c.name, static_cast<long long>(tookMs));
+    EXPECT_TRUE(eachSent(framesFrom(atStop), c.motors, {MST})) << rig_.log();
+    EXPECT_NE(rig_.log().find(c.line), std::string::npos) << rig_.log();
+    EXPECT_EQ(rig_.countInLog("Timeout occurs"), 0u) << rig_.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopInAWait,
+                         ::testing::Values(StopCase{"CalibrateBySignal",
+                                                    "CALIBRATE",
+                                                    {6},
+                                                    {1, 2},
+                                                    StopBy::Signal,
+                                                    "[PLINTH] A stop ends the reference search (MotNo 1)"},
+                                           StopCase{"CalibrateByQuitKey",
+                                                    "CALIBRATE",
+                                                    {6},
+                                                    {1, 2},
+                                                    StopBy::QuitKey,
+                                                    "[PLINTH] A stop ends the reference search (MotNo 1)"},
+                                           StopCase{"MoveBySignal",
+                                                    "MOVE_DISPLAY",
+                                                    u32(300000),
+                                                    {1},
+                                                    StopBy::Signal,
+                                                    "[PLINTH] A stop ends the move (MotNo 1)"},
+                                           StopCase{"StartUpSearchBySignal",
+                                                    nullptr,
+                                                    {},
+                                                    {1, 2},
+                                                    StopBy::Signal,
+                                                    "[PLINTH] A stop ends the reference search (MotNo 1)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

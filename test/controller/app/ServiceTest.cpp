@@ -13,11 +13,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "PlinthClientTest.h"
 #include "PlinthRig.h"
 #include "TempFolder.h"
 #include "plinth/app/ServiceNotices.h"
@@ -46,6 +48,7 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
     std::string variable() const { return "NOTIFY_SOCKET=" + path_; }
 
     // The next notification within timeoutMs; empty when none came.
@@ -137,6 +140,159 @@ TEST(PlinthService, TheLoopKeepsTheWatchdogAlive) {
     EXPECT_EQ(manager.next(5000), "WATCHDOG=1");
 }
 
+// A motor command that holds the loop while its module answers every poll
+// (a reference search whose switches are never reached, tmcl-sim's
+// never-arrive) keeps the watchdog fed, so that WatchdogSec bounds a loop
+// that hangs, not a command's length. A loop that hangs in a command still
+// goes silent: stopped (SIGSTOP), or waiting on a module that answers none
+// of its polls.
+// The manager's end, made before the rig that names it.
+struct WithNotifySocket {
+    NotifySocket manager_;
+};
+
+class PlinthWatchdogInACommand : protected WithNotifySocket, public PlinthClientTest {
+protected:
+    static RigOptions options(const NotifySocket& manager, long long watchdogUsec) {
+        RigOptions o;
+        o.environment = {manager.variable(), "WATCHDOG_USEC=" + std::to_string(watchdogUsec)};
+        return o;
+    }
+    explicit PlinthWatchdogInACommand(long long watchdogUsec) : PlinthClientTest(options(manager_, watchdogUsec)) {}
+
+    // Starts PLINTH, waits for READY=1 and moves the motors off the
+    // switches the start-up's search left them on.
+    void startOffTheSwitches() {
+        ASSERT_TRUE(manager_.ok());
+        startAndConnect();
+        std::vector<std::string> before;
+        ASSERT_TRUE(manager_.waitFor("READY=1", 30000, before)) << joined(before) << rig_.log();
+        ASSERT_EQ(exchange(client_, linktest::packet("MOVE_DISPLAY", linktest::u32(100000)), 2),
+                  (linktest::Words{"RE_RECEIVED", "RE_SUCCESS"}));
+        ASSERT_EQ(exchange(client_, linktest::packet("SET_FILTER", {2}), 2),
+                  (linktest::Words{"RE_RECEIVED", "RE_SUCCESS"}));
+    }
+    // Sends the request and collects the keep-alives (seconds since it was
+    // sent) until its final answer or timeoutMs; the answer's word and time.
+    struct Outcome {
+        std::vector<double> keptAlive;
+        std::string answer;
+        double answeredAfter = -1;
+    };
+    Outcome collect(const linktest::Bytes& request, int timeoutMs, const std::function<void(double)>& meanwhile = {}) {
+        Outcome out;
+        while (!manager_.next(0).empty()) {
+        }
+        const Clock::time_point sent = Clock::now();
+        const auto since = [&] { return std::chrono::duration<double>(Clock::now() - sent).count(); };
+        if (!linktest::writeBytes(client_, request)) return out;
+        int answers = 0;
+        while (since() * 1000 < timeoutMs) {
+            if (meanwhile) meanwhile(since());
+            pollfd fds[2] = {{manager_.fd(), POLLIN, 0}, {client_, POLLIN, 0}};
+            if (::poll(fds, 2, 100) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                if (manager_.next(0) == "WATCHDOG=1") out.keptAlive.push_back(since());
+            }
+            if (fds[1].revents & POLLIN) {
+                const linktest::Answer a = linktest::readAnswer(client_, 5000);
+                if (!a.ok) break;
+                if (++answers < 2) continue;
+                out.answer = a.command;
+                out.answeredAfter = since();
+                break;
+            }
+        }
+        return out;
+    }
+    static std::string timesOf(const std::vector<double>& times) {
+        std::ostringstream text;
+        text.precision(2);
+        text << std::fixed;
+        for (const double t : times) text << t << " ";
+        return text.str();
+    }
+};
+
+class PlinthWatchdogShorterThanASearch : public PlinthWatchdogInACommand {
+protected:
+    PlinthWatchdogShorterThanASearch() : PlinthWatchdogInACommand(20000000) {}
+};
+
+// WatchdogSec 20 s, a reference search of 60 s: the keep-alives go on at
+// half the interval all through it, and the search runs to its bound and is
+// answered.
+TEST_F(PlinthWatchdogShorterThanASearch, KeepsItFedAndTheSearchRunsToItsBound) {
+    startOffTheSwitches();
+    ASSERT_TRUE(rig_.sim().command("--fault=never-arrive"));
+    const Outcome out = collect(linktest::packet("CALIBRATE", {6}), 90000);
+    std::printf("keep-alives at (s after CALIBRATE): %s; answered %s after %.2f s\n", timesOf(out.keptAlive).c_str(),
+                out.answer.c_str(), out.answeredAfter);
+    EXPECT_EQ(out.answer, "RE_FAIL") << rig_.log();
+    EXPECT_GE(out.answeredAfter, 59.0) << rig_.log();
+    // No gap near the interval: from the request to the first, between
+    // them, and from the last to the answer, each about half of it.
+    std::vector<double> marks{0.0};
+    marks.insert(marks.end(), out.keptAlive.begin(), out.keptAlive.end());
+    marks.push_back(out.answeredAfter);
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        EXPECT_LT(marks[i] - marks[i - 1], 15.0) << timesOf(out.keptAlive) << rig_.log();
+    EXPECT_TRUE(rig_.running());
+}
+
+class PlinthWatchdogOfAHungCommand : public PlinthWatchdogInACommand {
+protected:
+    PlinthWatchdogOfAHungCommand() : PlinthWatchdogInACommand(2000000) {}
+};
+
+// WatchdogSec 2 s: during a search, a keep-alive every second; stopped for
+// 3 s, none (its manager would end it); let go on, at once again.
+TEST_F(PlinthWatchdogOfAHungCommand, AStoppedLoopSendsNoneDuringASearch) {
+    startOffTheSwitches();
+    ASSERT_TRUE(rig_.sim().command("--fault=never-arrive"));
+    bool stopped = false, resumed = false;
+    const Outcome out = collect(linktest::packet("CALIBRATE", {6}), 9000, [&](double t) {
+        if (!stopped && t >= 3.0) {
+            rig_.signal(SIGSTOP);
+            stopped = true;
+        } else if (!resumed && t >= 6.0) {
+            rig_.signal(SIGCONT);
+            resumed = true;
+        }
+    });
+    rig_.signal(SIGCONT);
+    std::printf("keep-alives at (s after CALIBRATE, stopped 3-6 s): %s\n", timesOf(out.keptAlive).c_str());
+    const auto within = [&](double from, double to) {
+        return std::count_if(out.keptAlive.begin(), out.keptAlive.end(), [&](double t) { return t > from && t < to; });
+    };
+    EXPECT_GE(within(0.0, 3.0), 2) << timesOf(out.keptAlive) << rig_.log();
+    // A notification sent just before the stop may still be read after it.
+    EXPECT_EQ(within(3.2, 6.0), 0) << timesOf(out.keptAlive);
+    EXPECT_GE(within(6.0, 9.0), 2) << timesOf(out.keptAlive) << rig_.log();
+    EXPECT_EQ(out.answer, "") << "the search ended before its bound";
+}
+
+// WatchdogSec 2 s: a move whose module falls silent once it is under way
+// waits its 10 s bound on unanswered polls, and sends no keep-alive all the
+// while; the loop sends them again once the command has failed.
+TEST_F(PlinthWatchdogOfAHungCommand, AModuleThatAnswersNoPollSendsNone) {
+    startOffTheSwitches();
+    // The move's speed, its switch state and the move itself are answered.
+    const std::size_t sent = rig_.sim().requests().size();
+    ASSERT_TRUE(rig_.sim().command("--fault=silence"));
+    ASSERT_TRUE(rig_.sim().command("--fault-after=" + std::to_string(sent + 3)));
+    const Outcome out = collect(linktest::packet("MOVE_DISPLAY", linktest::u32(300000)), 20000);
+    std::printf("keep-alives at (s after MOVE_DISPLAY): %s; answered %s after %.2f s\n", timesOf(out.keptAlive).c_str(),
+                out.answer.c_str(), out.answeredAfter);
+    EXPECT_EQ(out.answer, "RE_FAIL") << rig_.log();
+    EXPECT_GE(out.answeredAfter, 9.5) << rig_.log();
+    // Only the loop's own passes: before the request was read, and after the
+    // answer (read in the same instant, in either order).
+    for (const double t : out.keptAlive) EXPECT_TRUE(t < 0.1 || t > out.answeredAfter - 0.1) << timesOf(out.keptAlive);
+    ASSERT_TRUE(rig_.sim().command("--fault=none"));
+    EXPECT_EQ(manager_.next(3000), "WATCHDOG=1");
+}
+
 TEST(PlinthService, TheStatusSaysWhatTheStartUpWaitsFor) {
     NotifySocket manager;
     ASSERT_TRUE(manager.ok());
@@ -214,26 +370,56 @@ public:
     std::chrono::microseconds watchdogInterval() const override { return interval; }
 };
 
+// The keep-alive comes at half the interval from the loop's passes and from
+// a command's answered polls alike, and none before READY=1 (the start-up's
+// own search included: the start time-out bounds it).
 TEST(ServiceNotices, KeepAliveAtHalfTheIntervalAndNoneWithoutAWatchdog) {
     using std::chrono::milliseconds;
     const Clock::time_point t0{};
+    enum Kind { Pass, Answer, Ready };
+    struct Event {
+        int ms;  // from t0
+        Kind kind;
+    };
     const struct {
         const char* name;
         milliseconds interval;
-        std::vector<int> passesMs;  // when the loop turns, from t0
+        std::vector<Event> events;
         std::size_t keptAlive;
     } cases[] = {
-        {"no watchdog", milliseconds(0), {0, 100, 5000}, 0},
-        {"the first pass at once, then every half interval", milliseconds(1000), {0, 100, 499, 500, 600, 1000}, 3},
-        {"a late pass sends at once", milliseconds(1000), {0, 3000, 3100}, 2},
+        {"no watchdog", milliseconds(0), {{0, Ready}, {0, Pass}, {100, Answer}, {5000, Pass}}, 0},
+        {"the first pass at once, then every half interval",
+         milliseconds(1000),
+         {{0, Ready}, {0, Pass}, {100, Pass}, {499, Pass}, {500, Pass}, {600, Pass}, {1000, Pass}},
+         3},
+        {"a late pass sends at once", milliseconds(1000), {{0, Ready}, {0, Pass}, {3000, Pass}, {3100, Pass}}, 2},
+        {"a command's answers, as passes",
+         milliseconds(1000),
+         {{0, Ready}, {0, Pass}, {400, Answer}, {500, Answer}, {900, Answer}, {1000, Answer}, {1400, Pass}},
+         3},
+        {"none before ready", milliseconds(1000), {{0, Pass}, {100, Answer}, {2000, Answer}}, 0},
+        {"the first after ready at once",
+         milliseconds(1000),
+         {{0, Answer}, {600, Answer}, {700, Ready}, {700, Pass}, {800, Answer}},
+         1},
     };
     for (const auto& c : cases) {
         RecordingManager manager;
         manager.interval = c.interval;
         plinth::ServiceNotices notices(manager);
-        for (const int ms : c.passesMs) notices.loopTurned(t0 + milliseconds(ms));
-        EXPECT_EQ(manager.told.size(), c.keptAlive) << c.name;
-        for (const std::string& m : manager.told) EXPECT_EQ(m, "WATCHDOG=1") << c.name;
+        for (const Event& e : c.events) {
+            const Clock::time_point at = t0 + milliseconds(e.ms);
+            if (e.kind == Ready) notices.ready(1, 2);
+            if (e.kind == Pass) notices.loopTurned(at);
+            if (e.kind == Answer) notices.commandAnswered(at);
+        }
+        std::size_t keptAlive = 0;
+        for (const std::string& m : manager.told) {
+            if (m.rfind("READY=1", 0) == 0) continue;
+            EXPECT_EQ(m, "WATCHDOG=1") << c.name;
+            ++keptAlive;
+        }
+        EXPECT_EQ(keptAlive, c.keptAlive) << c.name;
     }
 }
 

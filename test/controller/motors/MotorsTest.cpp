@@ -1,4 +1,8 @@
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "MotorHarness.h"
 
@@ -462,6 +466,152 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotorSilenceLine,
                                                        "motors 1 (display) and 2 (filter)",
                                                        5}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------- the command's watch
+
+// What the waits tell: when each answered poll came, and a stop once asked.
+class RecordingWatch : public CommandWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+    // stopAfter: answered polls before a stop is asked (-1: never);
+    // stopAtMs: or once this long has passed since the watch was made.
+    explicit RecordingWatch(int stopAfter = -1, long stopAtMs = -1) : stopAfter_(stopAfter), stopAtMs_(stopAtMs) {}
+    void answered() override { answeredMs.push_back(sinceMade()); }
+    bool stopAsked() override {
+        return (stopAfter_ >= 0 && static_cast<int>(answeredMs.size()) >= stopAfter_) ||
+               (stopAtMs_ >= 0 && sinceMade() >= stopAtMs_);
+    }
+    std::vector<long> answeredMs;
+
+private:
+    long sinceMade() const {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - made_).count());
+    }
+    int stopAfter_;
+    long stopAtMs_;
+    Clock::time_point made_ = Clock::now();
+};
+
+// Lets the stalled motors arrive after afterMs, should the test still be
+// waiting then: a wait that a stop fails to end then ends anyway, and the
+// test fails on its result instead of running on.
+class Unstall {
+public:
+    Unstall(tmclsim::TmclSimProcess& sim, int afterMs)
+        : thread_([this, &sim, afterMs] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return over_; }))
+                  sim.command("--fault=none");
+          }) {}
+    ~Unstall() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool over_ = false;
+    std::thread thread_;
+};
+
+struct StopCase {
+    const char* name;
+    std::function<int(MotorUnit&, ComHandle)> run;
+    std::vector<std::uint8_t> motors;  // set going, each to be stopped
+    const char* line;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class MotorStopInAWait : public MotorHarness, public ::testing::WithParamInterface<StopCase> {};
+
+// Motors that never arrive, on a clock that stands (no time-out would end
+// the wait): a stop asked during the wait ends it with kMotorStopped, every
+// motor the command set going sent its stop, its real position kept.
+TEST_P(MotorStopInAWait, EndsTheWaitAndStopsEveryMotorItStarted) {
+    const StopCase& c = GetParam();
+    startSim({"--fault=never-arrive"});
+    RecordingWatch watch(3);
+    MotorUnit unit(&watch);
+    {
+        const Unstall unstall(*sim, 5000);
+        EXPECT_EQ(kMotorStopped, c.run(unit, port));
+    }
+    const auto frames = sent();
+    for (std::uint8_t motor : c.motors) {
+        SCOPED_TRACE(static_cast<int>(motor));
+        const auto lastStart = std::find_if(frames.rbegin(), frames.rend(), [&](const LoggedFrame& f) {
+            return (f[1] == ROR || f[1] == MVP) && f[3] == motor;
+        });
+        ASSERT_NE(lastStart, frames.rend());
+        EXPECT_NE(std::find(frames.rbegin(), lastStart, tmclFrame(MST, 0, motor, 0)), lastStart);
+    }
+    EXPECT_FALSE(contains(frames, tmclFrame(SAP, 1, MotorDisplay, 0)));  // no switch taken as found
+    EXPECT_NE(logLines.end(), std::find(logLines.begin(), logLines.end(), std::string(c.line)));
+    EXPECT_EQ(0, timerFlags[2] + timerFlags[3] + timerFlags[5]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotorStopInAWait,
+                         ::testing::Values(StopCase{"Calibrate",
+                                                    [](MotorUnit& u, ComHandle p) { return u.calibrate(p, 6); },
+                                                    {1, 2},
+                                                    "[PLINTH] A stop ends the reference search (MotNo 1)\r\n"},
+                                           StopCase{
+                                               "MoveDisplay",
+                                               [](MotorUnit& u, ComHandle p) { return u.moveDisplay(p, 100000, 0); },
+                                               {1},
+                                               "[PLINTH] A stop ends the move (MotNo 1)\r\n"},
+                                           StopCase{"SetFilter",
+                                                    [](MotorUnit& u, ComHandle p) { return u.setFilter(p, 2); },
+                                                    {2},
+                                                    "[PLINTH] A stop ends the move (MotNo 2)\r\n"},
+                                           StopCase{"AdjustHeight",
+                                                    [](MotorUnit& u, ComHandle p) { return u.adjustHeight(p, 20, 0); },
+                                                    {0},
+                                                    "[PLINTH] A stop ends the move (MotNo 0)\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each poll the module answers during a wait is told; a module that answers
+// none tells nothing, however long the wait lasts.
+TEST_F(MotorHarness, AWaitTellsEachAnsweredPollAndNothingOfUnansweredOnes) {
+    startSim();
+    RecordingWatch answeredWatch;
+    MotorUnit answered(&answeredWatch);
+    EXPECT_EQ(0, answered.setFilter(port, 2));
+    EXPECT_GE(answeredWatch.answeredMs.size(), 2u);  // under way, then arrived
+
+    // Silent once the move is under way (its speed, switch state and the
+    // move itself answered); the time-out ends it.
+    ASSERT_TRUE(sim->command("--fault=silence"));
+    ASSERT_TRUE(sim->command("--fault-after=" + std::to_string(sent().size() + 3)));
+    FastClock clock;
+    RecordingWatch silentWatch;
+    MotorUnit silent(&silentWatch);
+    EXPECT_EQ(kMotorTimedOut, silent.moveDisplay(port, 100000, 0));
+    EXPECT_TRUE(silentWatch.answeredMs.empty());
+}
+
+// A wait that outlives its bound (here the clock stands, so its timer never
+// fires) tells no more answers after the bound: it is hung, however well the
+// module answers, and its watchdog is left to end it.
+TEST_F(MotorHarness, AWaitPastItsBoundTellsNoMoreAnswers) {
+    startSim({"--fault=never-arrive", "--fault-motor=1"});
+    RecordingWatch watch(-1, static_cast<long>(kMoveTimeoutMs) + 1000);
+    MotorUnit unit(&watch);
+    {
+        const Unstall unstall(*sim, static_cast<int>(kMoveTimeoutMs) + 5000);
+        EXPECT_EQ(kMotorStopped, unit.moveDisplay(port, 100000, 0));
+    }
+    ASSERT_FALSE(watch.answeredMs.empty());
+    EXPECT_GE(watch.answeredMs.back(), static_cast<long>(kMoveTimeoutMs) - 1000);  // told all along
+    // Counted from the watch's making, a few exchanges before the wait began;
+    // the stop comes a second after the bound.
+    EXPECT_LE(watch.answeredMs.back(), static_cast<long>(kMoveTimeoutMs) + 500);
+}
 
 // ------------------------------------------------------ the installed unit
 

@@ -1,5 +1,9 @@
 #include "LogCapture.h"
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -231,6 +235,61 @@ TEST(MotorPort, ReadOfASilentModuleEndsAfterTheReplyBound) {
     const auto start = Clock::now();
     EXPECT_EQ(-4, readComPort(motor, reply.data(), 9));
     EXPECT_GE(msSince(start), kMotorReplyTimeoutMs - 20);
+    closeComPort(motor);
+}
+
+// The reader is held up past the reply bound just after it found nothing
+// to read, and the reply comes meanwhile (a process stopped, or not given
+// the CPU on a busy machine): the reply is taken, not counted missing. A
+// child reads, traced, and is held at the end of its first empty read.
+TEST(MotorPort, AReplyThatCameWhileTheReaderWasHeldUpIsTaken) {
+    PseudoTerminal pty;
+    ComHandle motor = kNoPort;
+    ASSERT_EQ(0, openMotorComPort(motor, pty.path()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        std::uint8_t reply[9];
+        std::size_t received = 0;
+        readComPort(motor, reply, 9, received);
+        ::_exit(static_cast<int>(received));
+    }
+    int status = 0;
+    // Stopped, traced or not (a child that may not be traced stops too).
+    ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+                 reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
+        const int error = errno;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        closeComPort(motor);
+        GTEST_SKIP() << "the child cannot be traced here (ptrace: " << std::strerror(error) << ")";
+    }
+    bool inRead = false;
+    bool heldUp = false;
+    for (;;) {
+        ASSERT_EQ(0, ::ptrace(heldUp ? PTRACE_DETACH : PTRACE_SYSCALL, child, nullptr, nullptr));
+        if (heldUp) break;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_FALSE(WIFEXITED(status)) << "the read ended before it found nothing to read";
+        if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+        __ptrace_syscall_info info{};
+        ASSERT_GT(::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info), 0);
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+            inRead = info.entry.nr == SYS_read && static_cast<int>(info.entry.args[0]) == motor;
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && inRead && info.exit.rval == -EAGAIN) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kMotorReplyTimeoutMs + 200));
+            ASSERT_TRUE(pty.send(Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+            ASSERT_TRUE(waitQueued(motor, 9));
+            heldUp = true;
+        }
+    }
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(9, WEXITSTATUS(status));
     closeComPort(motor);
 }
 
