@@ -17,10 +17,17 @@ the file and line of each include that breaks one:
 --fix rewrites the includes of rule 1 to their prefix spelling (it leaves
 rule 2 to the developer).
 """
-import argparse
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from script_arguments import Arguments  # noqa: E402
+
+ARGUMENTS = Arguments(
+    "check-includes.py", "usage: scripts/check-includes.py [-h | --help] [--root DIR] [--fix]",
+    "Checks every include of the project's sources: spelt by its prefix, and in the direction\n"
+    "the folders' READMEs allow. --fix rewrites the spellings; --root names the source tree.")
 
 PRODUCT = ("exam", "controller", "updater", "common")
 SCANNED = PRODUCT + ("test", "bench")
@@ -159,11 +166,21 @@ def within(path, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    parser.add_argument("--fix", action="store_true")
-    args = parser.parse_args()
-    root = os.path.abspath(args.root)
+    words = sys.argv[1:]
+    ARGUMENTS.help(words)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    fix = False
+    while words:
+        word = words.pop(0)
+        if word == "--fix":
+            fix = True
+        elif word == "--root":
+            if not words:
+                ARGUMENTS.refuse("--root needs a folder")
+            root = words.pop(0)
+        else:
+            ARGUMENTS.refuse_word(word)
+    root = os.path.abspath(root)
     headers = Headers(root)
     directions = Directions(root)
     failures = []
@@ -184,7 +201,7 @@ def main():
                 failures.append('%s:%d: include "%s" is %s; spell it by its prefix' % (path, number, text, header))
                 continue
             if not spelt:
-                if args.fix:
+                if fix:
                     lines[number - 1] = '%s"%s"%s' % (lead, spelling(header), rest)
                     changed = True
                 else:

@@ -19,7 +19,7 @@ cp "$repository/run.sh" "$repository/test.sh" "$tree/"
 cp "$repository/test/packaging/package-stage.sh" "$tree/test/packaging/"
 for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh script-arguments.sh \
   demo-watchdog.sh demo-screen.sh supervise-plinth.sh own-traps.sh demo-programs.sh ctest-stage.py \
-  script_arguments.py build-configured.sh; do
+  script_arguments.py build-configured.sh check-includes.py; do
   cp "$repository/scripts/$script" "$tree/scripts/"
 done
 chmod +x "$tree/scripts/"*.sh "$tree/scripts/"*.py "$tree/test/packaging/"*.sh
@@ -97,6 +97,10 @@ cases=(
   "scripts/ctest-stage.py||2|err"
   "scripts/ctest-stage.py|--help build|2|err"
   "scripts/ctest-stage.py|no-such-build|2|err"
+  "scripts/check-includes.py|--help|0|out"
+  "scripts/check-includes.py|--help extra|2|err"
+  "scripts/check-includes.py|--bogus|2|err"
+  "scripts/check-includes.py|--root|2|err"
   "scripts/build-configured.sh|--help|0|out"
   "scripts/build-configured.sh|--bogus|2|err"
   "scripts/build-configured.sh|a b|2|err"
