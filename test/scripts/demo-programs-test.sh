@@ -140,12 +140,15 @@ expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
 
 # Ctrl-C reaches the whole group on a terminal, the stop's pause too (the
-# programs started in the background ignore it).
+# programs started in the background ignore it). Sent once every program
+# runs: one that is still the demo's copy (its exec not yet run, which a
+# busy machine may hold back past a later one's start) holds the demo's
+# traps, not the background's ignored SIGINT, and would end by the Ctrl-C.
 case_name="a second Ctrl-C while it stops: the stop goes on, and says every end"
 touch "$work/fifo/Mirelta_Exam.slow"
-rm -f "$work/fifo/Mirelta_Exam.pid"
+rm -f "$work/fifo/"{PLINTH,tool,Mirelta_Exam}.pid
 start_demo
-program_pid Mirelta_Exam
+for name in PLINTH tool Mirelta_Exam; do program_pid "$name"; done
 kill -INT -- "-$session"
 file_within "$work/fifo/Mirelta_Exam.stopping" || fail "the exam program was not asked to stop"
 kill -INT -- "-$session"
