@@ -9,7 +9,8 @@
 # Ended however it ends (SIGINT in its build, SIGKILL, with and without a
 # terminal), within 5 s nothing it started runs on, the terminal is as it
 # was, and the next start runs, on its own screen's display whatever file
-# an earlier screen left. Its ports are those PLINTH's reader (the build's
+# an earlier screen left. Two demos of one user meet at the user's lock,
+# whatever XDG_RUNTIME_DIR each has. Its ports are those PLINTH's reader (the build's
 # zentra-conf) takes from zentra.conf; an exam program started by hand (the
 # build's, where it was built) is named by its process id and program.
 #
@@ -175,11 +176,20 @@ printf 'portnormal = %s\nporttransfer = +%s\nportnormal = %s\n' "$decoy_port" "$
 # run_demo [FOLDER]: a start in the background, with no terminal; the
 # temporary folder (the exam program's socket; or $demo_tmp) and the
 # folder of the user's demo lock (in $demo_runtime) are the test's own. Its input is /dev/null, or what $demo_input names.
+# With $demo_namespace (a process in a mount namespace of the test's own,
+# whose /run is its own), run.sh runs in that namespace with
+# XDG_RUNTIME_DIR=$demo_xdg and the user's lock where run.sh itself puts it.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" \
-    MIRELTA_DEMO_LOCK_DIR="${demo_runtime:-$work/run}/mirelta-demo" RUN_BUILD_DIR="$work/build" \
+  local -a lock=(MIRELTA_DEMO_LOCK_DIR="${demo_runtime:-$work/run}/mirelta-demo")
+  local -a inside=()
+  if [[ -n ${demo_namespace:-} ]]; then
+    lock=(XDG_RUNTIME_DIR="$demo_xdg")
+    inside=(nsenter --mount --target "$demo_namespace" --)
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY -u MIRELTA_DEMO_LOCK_DIR PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" \
+    "${lock[@]}" RUN_BUILD_DIR="$work/build" \
     RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
-    RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
+    RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "${inside[@]}" "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
 # Waits up to 30 s for the start in $session (its output in $1.out and
 # $1.err) to end with STATUS; stops it (and what it started) if it does not.
@@ -861,5 +871,43 @@ holders=$(lock_holders)
 flock -n "$demo/run.lock" true || fail "a next start would be refused"
 kill -KILL $(session_processes) 2>/dev/null
 session=0
+rm -f "$work/build-hangs"
+
+# The user's lock where run.sh puts it, /run/user/UID: in a mount namespace
+# whose /run is the test's own, where root may make one.
+case_name="two demos of one user with different XDG_RUNTIME_DIRs: the second is refused at the user's lock"
+mkdir -m 0700 "$work/xdg-1" "$work/xdg-2"
+namespace=0
+if ((EUID == 0)) && command -v nsenter >/dev/null; then
+  unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=0755 tmpfs /run && mkdir -p /run/user && mkdir -m 0700 "/run/user/$EUID" && exec sleep 1000' &
+  namespace=$!
+  for _ in $(seq 1 200); do
+    [[ "$(cat "/proc/$namespace/comm" 2>/dev/null)" != sleep ]] || break
+    kill -0 "$namespace" 2>/dev/null || break
+    sleep 0.05
+  done
+fi
+if ((namespace > 0)) && [[ "$(cat "/proc/$namespace/comm" 2>/dev/null)" == sleep ]]; then
+  demo_namespace=$namespace demo_xdg="$work/xdg-1" start_demo xdg
+  if grep -qF "Stop with" "$work/xdg.out"; then
+    first=$session
+    demo_namespace=$namespace demo_xdg="$work/xdg-2" run_demo "$work/demo-4" >"$work/xdg-2.out" 2>"$work/xdg-2.err"
+    session=$!
+    expect_refused "$work/xdg-2"
+    grep -qF "run.sh: a demo of this user already runs from $demo (run.sh, process id $first)" "$work/xdg-2.err" ||
+      fail "not refused at the user's lock:"$'\n'"$(cat "$work/xdg-2.err")"
+    session=$first
+    kill -TERM "$session"
+    expect_session_end run.sh 143
+  else
+    fail "the first demo did not start:"$'\n'"$(cat "$work/xdg.out" "$work/xdg.err")"
+    kill -TERM "$session"
+    expect_session_end run.sh 143
+  fi
+else
+  echo "NOT CHECKED: $case_name: a mount namespace of the test's own needs root and unshare"
+fi
+((namespace == 0)) || { kill "$namespace"; wait "$namespace" 2>/dev/null; }
+expect_nothing_left
 
 finish
