@@ -55,6 +55,8 @@ server_start=""
 ended_server=""
 grabber=0
 grabber_start=""
+grabbing=0
+before_grab=""
 # The X server's end is waited for with a bound: a server may sleep through
 # a SIGTERM that lands just before its pause. A second SIGTERM to this
 # script meanwhile (run.sh's own bound) changes nothing.
@@ -72,8 +74,15 @@ stop() {
     server_start=$proc_start
   fi
   # A picture being taken is not waited for (its wait is the one the
-  # signal cut short, and is not taken up again).
-  if ((grabber > 0)); then
+  # signal cut short, and is not taken up again). One whose start came just
+  # before the signal, its id not yet noted, is $!: the start sets it at
+  # once, before any trap can run.
+  if ((grabbing)) && [[ ${!:-} != "$before_grab" ]]; then
+    if [[ $grabber != "$!" || -z $grabber_start ]]; then
+      grabber=$!
+      read_start "$grabber" || true
+      grabber_start=$proc_start
+    fi
     await_exec "$grabber"
     if signal_same TERM "$grabber" "$grabber_start"; then
       end_within demo-screen "the screen grab" "$grabber" "$grabber_start" 2 || true
@@ -316,12 +325,16 @@ if [[ -n "$grab" ]]; then
   read_clock
   next=$now
   while kill -0 "$server" 2>/dev/null; do
+    before_grab=${!:-}
+    grabber_start=""
+    grabbing=1
     "$grab" "$dir/screen.png.tmp" </dev/null >/dev/null 2>&1 &
     grabber=$!
     read_start "$grabber" || true
     grabber_start=$proc_start
     grabbed=0
     wait "$grabber" || grabbed=$?
+    grabbing=0
     grabber=0
     if ((grabbed == 0)); then
       mv -f "$dir/screen.png.tmp" "$dir/screen.png"
