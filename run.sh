@@ -39,6 +39,7 @@ Settings (environment variables):
   RUN_RESTART_PORT  the restart peer's port, given to the exam program too (default 3595)
   RUN_PASS_PORT     the exam program's pass-through port (default 3596)
   RUN_USB_PORT      the TCP port of PLINTH's USB link (default 3690)
+  RUN_DISPLAY       the X screen's display number (default the first free one from :20)
   PLINTH_DISPLAY    window (default) or headless, PLINTH_DISPLAY_DUMP its frame's file
                     when headless (default demo/frame.png), PLINTH_LISTEN the address
                     PLINTH's ports bind (default 127.0.0.1)
@@ -92,23 +93,25 @@ lock_or_wait() {
 }
 
 # One demo for each user of the machine, wherever its folder and whatever
-# its temporary folder: a second one would meet the first's ports, and its
-# exam program would end at once (that program runs once for each user),
-# also once the first's has been closed and its PLINTH runs on. So run.sh
-# holds a lock of the user's for its whole life, whose file names its
-# folder and its stop line. It is in the user's runtime folder
-# (XDG_RUNTIME_DIR, else /run/user/UID) where that is the user's own 0700
-# folder, else in /tmp/mirelta-demo-UID: not in TMPDIR, which two terminals
-# of one user may set apart. The lock's folder is one of the user's own
-# (0700): in a shared /tmp, a folder named by the user's id could have been
-# put there, or linked elsewhere, by another user. It is taken first: a
-# start it refuses leaves nothing behind, not even the folder of its demo.
+# its temporary or runtime folder: a second one would meet the first's
+# ports, and its exam program would end at once (that program runs once for
+# each user), also once the first's has been closed and its PLINTH runs on.
+# So run.sh holds a lock of the user's for its whole life, whose file names
+# its folder and its stop line. It is in /run/user/UID where that is the
+# user's own 0700 folder, else in /tmp/mirelta-demo-UID: neither TMPDIR nor
+# XDG_RUNTIME_DIR, which two terminals of one user may set apart (su, ssh,
+# a desktop's terminal). The lock's folder is one of the user's own (0700):
+# in a shared /tmp, a folder named by the user's id could have been put
+# there, or linked elsewhere, by another user. It is taken first: a start
+# it refuses leaves nothing behind, not even the folder of its demo.
+# (MIRELTA_DEMO_LOCK_DIR, for the demo's own tests, gives each test a lock
+# folder of its own, under the same checks.)
 runtime_own() {
   [[ -n "$1" && "$1" == /* && -d "$1" && ! -L "$1" && -O "$1" ]] &&
     find "$1" -maxdepth 0 -perm 0700 2>/dev/null | grep -q .
 }
-if runtime_own "${XDG_RUNTIME_DIR:-}"; then
-  user_dir="$XDG_RUNTIME_DIR/mirelta-demo"
+if [[ -n "${MIRELTA_DEMO_LOCK_DIR:-}" ]]; then
+  user_dir=$MIRELTA_DEMO_LOCK_DIR
 elif runtime_own "/run/user/$EUID"; then
   user_dir="/run/user/$EUID/mirelta-demo"
 else
@@ -369,6 +372,15 @@ pass_port=$port
 setting_port RUN_USB_PORT 3690
 usb_port=$port
 export PLINTH_LISTEN="${PLINTH_LISTEN:-127.0.0.1}"
+# The screen's display number, where the user chooses it (":N" or N): one
+# that is no number is refused here; one that a server holds, by the screen.
+if [[ -n ${RUN_DISPLAY:-} ]]; then
+  if [[ ! ${RUN_DISPLAY#:} =~ ^[0-9]{1,5}$ ]] || ((10#${RUN_DISPLAY#:} > 65535)); then
+    echo "run.sh: RUN_DISPLAY=$RUN_DISPLAY is no display number (0..65535, as :N or N); nothing was started" >&2
+    refuse_start
+  fi
+  export RUN_DISPLAY=$((10#${RUN_DISPLAY#:}))
+fi
 
 # Every port the demo needs, as its program will bind it (on its address,
 # with SO_REUSEADDR, as each of them does), so that a start that cannot
@@ -473,19 +485,75 @@ except (FileNotFoundError, ConnectionRefusedError):
     sys.exit(1)
 except OSError:
     sys.exit(0)  # one that does not answer in time still runs, as the program counts it
-# The process that listens, as the kernel gave it the connection: the name
-# the socket was bound under is not looked up, as Qt binds it under a
-# temporary one and renames it.
-pid = struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0]
+# The process that holds the listening socket: the one whose file is this
+# socket file (by its inode, as the kernel's socket table tells it), found
+# among the open files of every process. Not the one that the connection
+# names (SO_PEERCRED): that is the socket's creator, which may have ended
+# while a child it started holds the socket on. The socket's own name is
+# not looked up either, as Qt binds it under a temporary one and renames it.
+def listeners():
+    """The inodes of the listening sockets bound to this file (sock_diag)."""
+    found = os.stat(sys.argv[1])
+    # The device as the kernel keeps it (major << 20 | minor).
+    device = (os.major(found.st_dev) << 20) | os.minor(found.st_dev)
+    netlink = socket.socket(socket.AF_NETLINK, socket.SOCK_DGRAM, 4)  # NETLINK_SOCK_DIAG
+    netlink.settimeout(1)
+    # A unix_diag_req for listening sockets (state 10), with their file.
+    request = struct.pack("=BBHIIIII", socket.AF_UNIX, 0, 0, 1 << 10, 0, 2, 0xFFFFFFFF, 0xFFFFFFFF)
+    netlink.send(struct.pack("=IHHII", 16 + len(request), 20, 0x301, 1, 0) + request)
+    inodes = []
+    while True:
+        data = netlink.recv(65536)
+        offset = 0
+        while offset + 16 <= len(data):
+            length, kind = struct.unpack_from("=IH", data, offset)
+            if kind == 3:  # NLMSG_DONE
+                return inodes
+            if kind == 2:  # NLMSG_ERROR
+                raise OSError("sock_diag refused")
+            inode = struct.unpack_from("=I", data, offset + 16 + 4)[0]
+            attribute = offset + 16 + 16
+            while attribute + 4 <= offset + length:
+                size, what = struct.unpack_from("=HH", data, attribute)
+                if size < 4:
+                    break
+                if what == 1 and struct.unpack_from("=II", data, attribute + 4) == (found.st_ino, device):
+                    inodes.append(inode)
+                attribute += (size + 3) & ~3
+            offset += (length + 3) & ~3
+def holders(inodes):
+    names = {"socket:[%d]" % inode for inode in inodes}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            for fd in os.listdir("/proc/%s/fd" % entry):
+                if os.readlink("/proc/%s/fd/%s" % (entry, fd)) in names:
+                    yield int(entry)
+                    break
+        except OSError:
+            continue
 # Whether it is an exam program, by the program it runs: any other that
 # listens there (a plain listener) is named as what it is.
-try:
+def describe(pid):
     program = os.readlink("/proc/%d/exe" % pid)
-    print("exam" if os.path.basename(program) == "Mirelta_Exam" else "other")
-    print("process id %d, %s" % (pid, program))
+    return ("exam" if os.path.basename(program) == "Mirelta_Exam" else "other"), "process id %d, %s" % (pid, program)
+try:
+    held = sorted(holders(listeners()))
 except OSError:
-    print("unknown")
-    print("process id %d" % pid)
+    held = []
+if not held:
+    # Where the socket table cannot be asked: the connection's creator.
+    held = [struct.unpack("3i", probe.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))[0]]
+kinds = []
+for pid in held:
+    try:
+        kinds.append(describe(pid))
+    except OSError:
+        kinds.append(("unknown", "process id %d" % pid))
+kind = "exam" if any(k == "exam" for k, _ in kinds) else kinds[0][0]
+print(kind)
+print("; ".join(text for _, text in kinds))
 PROBE
   local kind=""
   { read -r kind && read -r exam_holder; } <"$demo/exam-holder" || true
@@ -654,16 +722,23 @@ language_text=""
 if ((exam_program)); then
   language_texts=""
   language_icons=""
+  settings_read=""
+  settings_unread=""
   exam_language=""
   if run_step "$bin/exam-language" "$exam_folder" >"$demo/exam-language" &&
-    { read -r _ language_texts && read -r _ language_icons && { IFS= read -r -d '' exam_language || true; }; } <"$demo/exam-language"; then
+    { read -r _ language_texts && read -r _ language_icons && read -r _ settings_read settings_unread &&
+      { IFS= read -r -d '' exam_language || true; }; } <"$demo/exam-language"; then
     language_shown=$exam_language
     [[ -n $language_shown && $language_shown != *[![:print:]]* ]] || printf -v language_shown '%q' "$language_shown"
-    if [[ $language_texts == "$exam_language" ]]; then
+    # The icons that follow the language: the contrast and glare steps'.
+    icons_text="the English C+/C- icons of the contrast steps"
+    [[ $language_icons != Deutsch ]] || icons_text="the German K+/K- icons of the contrast steps"
+    if [[ $settings_read == unread ]]; then
+      [[ $settings_unread != *[![:print:]]* ]] || printf -v settings_unread '%q' "$settings_unread"
+      language_text="language $language_shown, as the program could not read its settings ($settings_unread: each is its default):"
+    elif [[ $language_texts == "$exam_language" ]]; then
       language_text="language $language_shown:"
     else
-      icons_text="the English V+/V- icons"
-      [[ $language_icons != Deutsch ]] || icons_text="the German K+/K- icons"
       language_text="language $language_shown: not known, so its texts are German, with $icons_text;"
     fi
   else
@@ -735,7 +810,9 @@ INFO
 setsid ./scripts/supervise-plinth.sh --restart-peer "$bin/restart-peer" --restart-listen "127.0.0.1:$restart_port" \
   --pid-file "$plinth_pid" "$bin/PLINTH" {demo_lock}>&- {user_lock}>&- &
 supervisor=$!
-demo_started "$supervisor" PLINTH "PLINTH's supervisor"
+# PLINTH has started once its pid file is there (the supervisor removes it
+# only as it ends): a supervisor that ends without it never started PLINTH.
+demo_started "$supervisor" PLINTH "PLINTH's supervisor" "$plinth_pid"
 
 if ((exam_program)); then
   # The device's sibling program starts the exam with the template's path,

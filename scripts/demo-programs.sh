@@ -9,8 +9,12 @@
 #
 #   source scripts/demo-programs.sh
 #   demo_stop_on_exit SCRIPT_NAME     # the stop on exit, Ctrl-C and SIGTERM
-#   PROGRAM & demo_started $! [NAME [WHAT]]   # WHAT: the process, where it
-#                                     # is not NAME (PLINTH's supervisor)
+#   PROGRAM & demo_started $! [NAME [WHAT [FILE]]]   # WHAT: the process,
+#                                     # where it is not NAME (PLINTH's
+#                                     # supervisor); FILE: one it writes once
+#                                     # NAME has started (PLINTH's pid file),
+#                                     # without which its end at a stop is
+#                                     # "NAME was not started"
 #   demo_wait_first PID...            # the first of them to end: says its
 #                                     # end, sets demo_ended, returns its status
 #
@@ -46,10 +50,12 @@ demo_say() {
 # (scripts/demo-watchdog.sh), and names each by what it is: the supervisor
 # whose end says PLINTH's is the supervisor there.
 declare -A demo_starts=()
+declare -A demo_start_files=()
 demo_record=""
 demo_started() {
   demo_pids+=("$1")
   if [[ -n "${2:-}" ]]; then demo_names[$1]=$2; fi
+  if [[ -n "${4:-}" ]]; then demo_start_files[$1]=$4; fi
   read_start "$1" || true
   demo_starts[$1]=$proc_start
   if [[ -n "$demo_record" && -n "$proc_start" ]]; then
@@ -57,10 +63,38 @@ demo_started() {
   fi
 }
 
+# Whether the program started as PID, given a FILE that it writes once
+# NAME has started, had not started NAME when the stop began: FILE is not
+# there and the process is gone, or is still the script's copy or setsid
+# (which a Ctrl-C to the script's group ends before the program's traps are
+# set). Asked as the stop begins: a supervisor removes its pid file as it
+# ends, and its end may come in the stop.
+declare -A demo_unstarted=()
+demo_note_unstarted() {
+  local pid file
+  local -a own running
+  mapfile -d '' own </proc/$$/cmdline
+  for pid in "${!demo_start_files[@]}"; do
+    file=${demo_start_files[$pid]}
+    [[ ! -e $file && -z ${demo_said[$pid]:-} ]] || continue
+    running=()
+    if same_process "$pid" "${demo_starts[$pid]}"; then
+      mapfile -d '' running 2>/dev/null <"/proc/$pid/cmdline" || running=()
+    fi
+    if ((${#running[@]} == 0)) || [[ "${running[*]}" == "${own[*]}" || ${running[0]##*/} == setsid ]]; then
+      demo_unstarted[$pid]=1
+    fi
+  done
+}
+
 demo_say_end() {
   local name=${demo_names[$1]:-}
   [[ -n "$name" && -z "${demo_said[$1]:-}" ]] || return 0
   demo_said[$1]=1
+  if [[ -n ${demo_unstarted[$1]:-} ]]; then
+    demo_say "$name was not started"
+    return 0
+  fi
   local signal=""
   if (($2 > 128)); then signal=$(kill -l $(($2 - 128)) 2>/dev/null) || signal=""; fi
   demo_say "$name ended with exit code $2${signal:+ (SIG$signal)}"
@@ -85,6 +119,7 @@ demo_stop_all() {
   trap - EXIT
   trap '' INT TERM HUP PIPE
   local i pid status
+  demo_note_unstarted
   for ((i = ${#demo_pids[@]} - 1; i >= 0; i--)); do
     pid=${demo_pids[i]}
     [[ -z "${demo_said[$pid]:-}" ]] || continue
@@ -101,7 +136,13 @@ demo_stop_all() {
     # one whose end the wait that the trap cut short missed (a wait for it
     # would block).
     if end_missed "$pid"; then
-      [[ -z "${demo_names[$pid]:-}" ]] || demo_say "${demo_names[$pid]} ended; its exit code was lost"
+      if [[ -z "${demo_names[$pid]:-}" ]]; then
+        :
+      elif [[ -n ${demo_unstarted[$pid]:-} ]]; then
+        demo_say "${demo_names[$pid]} was not started"
+      else
+        demo_say "${demo_names[$pid]} ended; its exit code was lost"
+      fi
       continue
     fi
     status=0

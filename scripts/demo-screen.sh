@@ -16,7 +16,9 @@
 # every dialog Qt maps over the exam window comes out black.
 #
 # The display number is one no live server may hold, and no server but the
-# one started here is ever changed (python3 tells whose its sockets are).
+# one started here is ever changed (python3 tells whose its sockets are):
+# RUN_DISPLAY (a number, :N) where that is free, else the first free one
+# from :20.
 #
 # Writes the display's name to DIR/display once the screen is ready, keeps
 # its authorization cookie in DIR/Xauthority and runs until SIGTERM or
@@ -28,7 +30,7 @@ set -uo pipefail
 here=${BASH_SOURCE[0]%/*}
 [[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 source "$here/script-arguments.sh"
-arguments_usage demo-screen.sh "usage: [RUN_SCREEN=xvfb|xephyr] [SCREEN_GRAB=TOOL] demo-screen.sh [-h | --help] DIR"
+arguments_usage demo-screen.sh "usage: [RUN_SCREEN=xvfb|xephyr] [RUN_DISPLAY=N] [SCREEN_GRAB=TOOL] demo-screen.sh [-h | --help] DIR"
 arguments_help "$@"
 if (($# != 1)); then
   arguments_refuse "it takes one folder, not $#"
@@ -36,6 +38,11 @@ elif [[ $1 == -* ]]; then
   arguments_refuse_word "$1"
 fi
 dir=$1
+if [[ -n ${RUN_DISPLAY:-} && ! ${RUN_DISPLAY#:} =~ ^[0-9]{1,5}$ ]]; then
+  echo "demo-screen: RUN_DISPLAY=$RUN_DISPLAY is no display number" >&2
+  exit 1
+fi
+[[ -z ${RUN_DISPLAY:-} ]] || RUN_DISPLAY=$((10#${RUN_DISPLAY#:}))
 
 # The traps come first, before any program runs: a SIGINT that reaches the
 # script while a program of its own runs in the foreground, with no trap
@@ -46,10 +53,17 @@ source "$here/own-traps.sh"
 server=0
 server_start=""
 ended_server=""
+grabber=0
+grabber_start=""
+grabbing=0
+before_grab=""
 # The X server's end is waited for with a bound: a server may sleep through
 # a SIGTERM that lands just before its pause. A second SIGTERM to this
 # script meanwhile (run.sh's own bound) changes nothing.
+# Its exit code is 0 for a stop by a signal, and the script's own where it
+# ends by itself (a screen that could not start).
 stop() {
+  local status=${1:-0}
   trap_is_ours EXIT || return 0
   trap '' TERM INT
   trap - EXIT
@@ -59,16 +73,32 @@ stop() {
     read_start "$server" || true
     server_start=$proc_start
   fi
+  # A picture being taken is not waited for (its wait is the one the
+  # signal cut short, and is not taken up again). One whose start came just
+  # before the signal, its id not yet noted, is $!: the start sets it at
+  # once, before any trap can run.
+  if ((grabbing)) && [[ ${!:-} != "$before_grab" ]]; then
+    if [[ $grabber != "$!" || -z $grabber_start ]]; then
+      grabber=$!
+      read_start "$grabber" || true
+      grabber_start=$proc_start
+    fi
+    await_exec "$grabber"
+    if signal_same TERM "$grabber" "$grabber_start"; then
+      end_within demo-screen "the screen grab" "$grabber" "$grabber_start" 2 || true
+    fi
+    rm -f "$dir/screen.png.tmp"
+  fi
   if ((server > 0)); then
     kill_started TERM "$server"
     end_within demo-screen "the X server" "$server" "$server_start" 2 || true
   fi
   rm -f "$dir/display"
-  exit 0
+  exit "$status"
 }
 trap 'trap_is_ours TERM && stop' TERM
 trap 'trap_is_ours INT && stop' INT
-trap stop EXIT
+trap 'stop $?' EXIT
 
 mkdir -p "$dir"
 rm -f "$dir/display" "$dir/screen.png"
@@ -105,25 +135,56 @@ process_gone() {
 # root) may.
 may_replace() { ((EUID == 0)) || [[ -O $1 ]]; }
 
-# A free display number: no server's lock file names a process that may
-# still run. A server killed or cut off by a power loss leaves its lock file
-# and socket, which a new server on that number replaces where they are this
-# user's; a socket without a lock file is left alone.
-free_display() {
-  local n holder
-  for ((n = 20; n < 100; n++)); do
-    if [[ -e /tmp/.X$n-lock ]]; then
-      holder=""
-      read -r holder 2>/dev/null </tmp/.X$n-lock
-      # An empty or unreadable one is a server's that is still writing it.
-      [[ $holder =~ ^[0-9]+$ ]] && process_gone "$holder" && may_replace /tmp/.X$n-lock || continue
-      [[ ! -e /tmp/.X11-unix/X$n ]] || may_replace /tmp/.X11-unix/X$n || continue
-    elif [[ -e /tmp/.X11-unix/X$n ]]; then
-      continue
+# Whether display number $1 is free: no server's lock file names a process
+# that may still run. A server killed or cut off by a power loss leaves its
+# lock file and socket, which a new server on that number replaces where
+# they are this user's; a socket without a lock file is left alone. Where
+# it is not, taken_why says why.
+taken_why=""
+display_free() {
+  local n=$1 holder
+  taken_why=""
+  if [[ -e /tmp/.X$n-lock ]]; then
+    holder=""
+    read -r holder 2>/dev/null </tmp/.X$n-lock
+    # An empty or unreadable one is a server's that is still writing it.
+    if [[ ! $holder =~ ^[0-9]+$ ]] || ! process_gone "$holder"; then
+      taken_why="a server holds it (/tmp/.X$n-lock names process ${holder:-none yet})"
+      return 1
     fi
-    display_number=$n
-    return 0
+    if ! may_replace /tmp/.X$n-lock; then
+      taken_why="another user's server left /tmp/.X$n-lock"
+      return 1
+    fi
+    if [[ -e /tmp/.X11-unix/X$n ]] && ! may_replace /tmp/.X11-unix/X$n; then
+      taken_why="another user's server left /tmp/.X11-unix/X$n"
+      return 1
+    fi
+  elif [[ -e /tmp/.X11-unix/X$n ]]; then
+    taken_why="/tmp/.X11-unix/X$n is there without a lock file"
+    return 1
+  fi
+  return 0
+}
+# The display number: RUN_DISPLAY where it is set (and free), else the
+# first free one from 20.
+free_display() {
+  local n
+  if [[ -n ${RUN_DISPLAY:-} ]]; then
+    if display_free "$RUN_DISPLAY"; then
+      display_number=$RUN_DISPLAY
+      return 0
+    fi
+    echo "demo-screen: display :$RUN_DISPLAY (RUN_DISPLAY) is taken: $taken_why; choose another" >&2
+    return 1
+  fi
+  for ((n = 20; n < 100; n++)); do
+    if display_free "$n"; then
+      display_number=$n
+      return 0
+    fi
   done
+  echo "demo-screen: no free display number from :20 to :99 (RUN_DISPLAY chooses one)" >&2
   return 1
 }
 
@@ -171,7 +232,7 @@ read_clock
 start_began=$now
 start_deadline=$((now + start_limit * 1000000))
 for _ in 1 2 3; do
-  free_display || { echo "demo-screen: no free display number" >&2; exit 1; }
+  free_display || exit 1
   n=$display_number
   xauth -q -f "$XAUTHORITY" add ":$n" . "$cookie"
   # -noreset: the monitors below belong to the server's state, which a reset
@@ -238,10 +299,14 @@ fi
 echo "$DISPLAY" >"$dir/display.tmp" && mv -f "$dir/display.tmp" "$dir/display"
 if [[ -n "$grab" ]]; then
   # The pictures are taken here, between looks at the server, with the
-  # pauses in the foreground: a stop's trap runs once the grab or the pause
-  # in hand is over, and no picture loop or pause of its own is left to
-  # stop, or to outlive the screen holding the demo's output open. A
-  # picture every 1.5 s, from the start of one grab to the start of the
+  # pauses in the foreground: a stop's trap runs once the pause in hand is
+  # over (0.1 s at most), and no picture loop or pause of its own is left to
+  # stop, or to outlive the screen holding the demo's output open. The grab
+  # itself runs in the background and is waited for, as it takes seconds on
+  # a busy machine (a second for a plain screen beside a busy loop on every
+  # core): a stop cuts that wait short and ends the grab, whose output is
+  # /dev/null, so that the stop never waits for a picture. A picture every
+  # 1.5 s, from the start of one grab to the start of the
   # next, so that the grab's own time does not stretch the period; a grab
   # that took longer than that starts the next one at once, and the count
   # starts anew from there. Timed on the clock since boot: a wall clock
@@ -250,7 +315,18 @@ if [[ -n "$grab" ]]; then
   read_clock
   next=$now
   while kill -0 "$server" 2>/dev/null; do
-    if "$grab" "$dir/screen.png.tmp" 2>/dev/null; then
+    before_grab=${!:-}
+    grabber_start=""
+    grabbing=1
+    "$grab" "$dir/screen.png.tmp" </dev/null >/dev/null 2>&1 &
+    grabber=$!
+    read_start "$grabber" || true
+    grabber_start=$proc_start
+    grabbed=0
+    wait "$grabber" || grabbed=$?
+    grabbing=0
+    grabber=0
+    if ((grabbed == 0)); then
       mv -f "$dir/screen.png.tmp" "$dir/screen.png"
     fi
     next=$((next + period))

@@ -15,11 +15,17 @@
 #       to TTY (the demo cable's pseudo-terminal, new at every start) and
 #       every other line is kept.
 set -euo pipefail
-usage() {
-  echo "usage: demo-settings.sh exam SAMPLE PDF FILE | pc-tool SAMPLE TTY FILE" >&2
-  exit 2
-}
-(($# == 4)) || usage
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/script-arguments.sh"
+arguments_usage demo-settings.sh "usage: demo-settings.sh [-h | --help] | exam SAMPLE PDF FILE | pc-tool SAMPLE TTY FILE"
+arguments_help "$@"
+if [[ ${1:-} != exam && ${1:-} != pc-tool ]]; then
+  if (($# == 0)); then arguments_refuse "exam or pc-tool is needed"; fi
+  arguments_refuse_word "$1"
+elif (($# != 4)); then
+  arguments_refuse "$1 takes three arguments, not $(($# - 1))"
+fi
 mode=$1 sample=$2 value=$3 file=$4
 
 # Written beside the file and renamed over it, so that a run stopped
@@ -66,5 +72,4 @@ case $mode in
       }
     ' "$file" | install_text
     ;;
-  *) usage ;;
 esac

@@ -5,7 +5,7 @@
 #include "platform/ProgramFolder.h"
 
 ExamLanguage ExamLanguage::of(const ProgramFolder& folder) {
-    return {folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString()};
+    return {folder.setting(QStringLiteral("language"), QStringLiteral("Deutsch")).toString(), folder.settingsUnread()};
 }
 
 bool ExamLanguage::textsFound(const ProgramFolder& folder) const {

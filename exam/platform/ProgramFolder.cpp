@@ -1,6 +1,8 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "programfolder/ProgramFolder.h"
@@ -12,6 +14,17 @@ QString ProgramFolder::filePath(const QString& name) const { return path() + QLa
 QVariant ProgramFolder::setting(const QString& key, const QVariant& defaultValue) const {
     const QSettings settings(settingsFile(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
+}
+
+QString ProgramFolder::settingsUnread() const {
+    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    if (settings.status() == QSettings::NoError) return QString();
+    const QFileInfo file(settingsFile());
+    if (file.isDir()) return QStringLiteral("it is a folder");
+    QFile opened(settingsFile());
+    if (!opened.open(QIODevice::ReadOnly)) return opened.errorString();
+    return settings.status() == QSettings::FormatError ? QStringLiteral("it is no INI file")
+                                                       : QStringLiteral("it could not be read");
 }
 
 // MIRELTA_EXAM_FOLDER, when set, gives the demo and the end-to-end test a

@@ -21,6 +21,10 @@ public:
     // file or the key is missing. The file is read afresh on every call, as
     // the program reads it where it needs a value.
     QVariant setting(const QString& key, const QVariant& defaultValue) const;
+    // Why Settings.ini is there but could not be read (a folder, a file its
+    // user may not read), so that every key is its default; empty where it
+    // was read or is missing.
+    QString settingsUnread() const;
 };
 
 // The folder the program binary lies in, or for an installed program its

@@ -4,10 +4,12 @@
 //
 //   exam-language FOLDER
 //
-// Three parts, on the output: "texts NAME" (the language of the texts the
+// Four parts, on the output: "texts NAME" (the language of the texts the
 // program shows: the name read, or Deutsch where no texts of that name
-// load), "icons Deutsch" or "icons Englisch" (the visus icons it picks),
-// then the name as read, to the end (it may hold anything). The file is
+// load), "icons Deutsch" or "icons Englisch" (the contrast icons it picks),
+// "settings read" or "settings unread REASON" (Settings.ini there but not
+// read, every key its default), then the name as read, to the end (it may
+// hold anything). The file is
 // only read. Exit code 0 when printed, 2 for arguments it does not take.
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +49,12 @@ int main(int argc, char** argv) {
     const ExamLanguage language = ExamLanguage::of(folder);
     const QByteArray texts = language.textsFound(folder) ? language.name.toUtf8() : QByteArrayLiteral("Deutsch");
     const QByteArray name = language.name.toUtf8();
+    const QByteArray unread = language.settingsUnread.toUtf8();
     std::printf("texts %s\nicons %s\n", texts.constData(), language.germanIcons() ? "Deutsch" : "Englisch");
+    if (unread.isEmpty())
+        std::puts("settings read");
+    else
+        std::printf("settings unread %s\n", unread.constData());
     std::fwrite(name.constData(), 1, static_cast<std::size_t>(name.size()), stdout);
     return 0;
 }

@@ -45,6 +45,8 @@ ZentraLocal::ZentraLocal(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), waitDialog(std::make_unique<LoadGuiSmall>(nullptr, Qt::WindowFlags(), QString())) {
     // No paint-on-screen attribute: on Qt 6 it leaves the window blank.
     ui.setupUi(this);
+    formPlaces = {ui.qfTestframe->geometry(), ui.qfButNextPrevTest->geometry(), ui.qfVisusMinus->geometry(),
+                  ui.qfVisusPlus->geometry(), ui.pBShowPreview->iconSize()};
     // Every step's spectacle-type selector comes to lie here.
     GlassesWidget::styleComboPanel(ui.qfGlassBox);
     ui.pbMenue->setText(tr("Menü"));

@@ -21,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -115,6 +117,15 @@ public:
     bool leftEyeActive = false;
     QString visusPlusIconPath;
     QString visusMinusIconPath;
+    // The places the form gives the frames that the results page and the
+    // hyperopia step move: a page left is laid out as at the start.
+    struct FormPlaces {
+        QRect testFrame;
+        QRect nextPrevious;
+        QRect visusMinus;
+        QRect visusPlus;
+        QSize previewIcon;
+    } formPlaces;
     // No log window is attached in this program; log lines are dropped.
     LogWindow* logWindow = nullptr;
     // The device link this window made (also the program-wide pointer).

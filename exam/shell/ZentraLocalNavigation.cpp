@@ -44,17 +44,17 @@ void ZentraLocal::leaveCurrentStep() {
 void ZentraLocal::undoLayoutOf(TestStep* previous) {
     if (!previous) return;
     if (previous == resultsStep) {
-        ui.qfTestframe->setGeometry(8, 49, 554, 349);
-        ui.qfButNextPrevTest->setGeometry(561, 326, 242, 156);
-        ui.pBShowPreview->setIconSize(QSize(100, 140));
+        ui.qfTestframe->setGeometry(formPlaces.testFrame);
+        ui.qfButNextPrevTest->setGeometry(formPlaces.nextPrevious);
+        ui.pBShowPreview->setIconSize(formPlaces.previewIcon);
         ui.qfInfo->show();
         ui.pBShowNext->show();
         ui.pbResetAllTests->hide();
         ui.pbPrintSummary->hide();
         ui.qlPrintGarb->hide();
     } else if (isHyperopia(previous)) {
-        ui.qfVisusMinus->setGeometry(-3, 19, 60, 66);
-        ui.qfVisusPlus->setGeometry(-3, 359, 67, 64);
+        ui.qfVisusMinus->setGeometry(formPlaces.visusMinus);
+        ui.qfVisusPlus->setGeometry(formPlaces.visusPlus);
     }
 }
 

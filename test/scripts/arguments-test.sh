@@ -18,7 +18,7 @@ mkdir -p "$tree/scripts" "$tree/test/fuzz/corpus/one" "$tree/test/packaging" "$s
 cp "$repository/run.sh" "$repository/test.sh" "$tree/"
 cp "$repository/test/packaging/package-stage.sh" "$tree/test/packaging/"
 for script in run-pc-tool.sh ctest-selection.sh tsan.sh fuzz.sh check-format.sh setup.sh script-arguments.sh \
-  demo-watchdog.sh demo-screen.sh supervise-plinth.sh own-traps.sh demo-programs.sh ctest-stage.py \
+  demo-watchdog.sh demo-screen.sh demo-settings.sh supervise-plinth.sh own-traps.sh demo-programs.sh ctest-stage.py \
   script_arguments.py build-configured.sh check-includes.py; do
   cp "$repository/scripts/$script" "$tree/scripts/"
 done
@@ -60,6 +60,11 @@ cases=(
   "scripts/run-pc-tool.sh|English|2|err"
   "scripts/run-pc-tool.sh|lang_English lang_Francais|2|err"
   "scripts/run-pc-tool.sh|lang_English autostarCable|-|runs"
+  "scripts/demo-settings.sh|--help|0|out"
+  "scripts/demo-settings.sh|-h|0|out"
+  "scripts/demo-settings.sh|--bogus|2|err"
+  "scripts/demo-settings.sh|exam sample.ini|2|err"
+  "scripts/demo-settings.sh|--help exam|2|err"
   "scripts/tsan.sh|--help|0|out"
   "scripts/tsan.sh|--bogus|2|err"
   "scripts/tsan.sh|-R updater -j|2|err"

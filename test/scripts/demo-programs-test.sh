@@ -32,8 +32,15 @@ PROGRAM
 cat >"$work/demo" <<'DEMO'
 #!/usr/bin/env bash
 set -euo pipefail
-source "$1"
 fifos=$2
+# With DEMO_PLINTH_COPY=1, PLINTH's place holds a copy of the demo itself (as
+# a supervisor is until its exec), which never writes PLINTH's start file.
+if [[ ${DEMO_COPY:-} == 1 ]]; then
+  echo "$$" >"$fifos/PLINTH.pid"
+  read -r _ <"$fifos/PLINTH"
+  exit 0
+fi
+source "$1"
 # Every signal the stop sends is logged (not the looks of "kill -0", nor
 # the names of "kill -l").
 kill() {
@@ -41,7 +48,12 @@ kill() {
   builtin kill "$@"
 }
 demo_stop_on_exit demo
-"$fifos/../program" "$fifos/PLINTH" & demo_started $! PLINTH
+if [[ ${DEMO_PLINTH_COPY:-} == 1 ]]; then
+  DEMO_COPY=1 bash "$0" "$@" &
+  demo_started $! PLINTH "" "$fifos/PLINTH.started"
+else
+  "$fifos/../program" "$fifos/PLINTH" & demo_started $! PLINTH
+fi
 plinth=$!
 "$fifos/../program" "$fifos/tool" & demo_started $!
 "$fifos/../program" "$fifos/Mirelta_Exam" & demo_started $! Mirelta_Exam
@@ -128,12 +140,15 @@ expect_end 130 "Mirelta_Exam ended with exit code 3" "the exam program first" \
   "demo: Ctrl-C: stopping the demo" "PLINTH ended with exit code 143 (SIGTERM)"
 
 # Ctrl-C reaches the whole group on a terminal, the stop's pause too (the
-# programs started in the background ignore it).
+# programs started in the background ignore it). Sent once every program
+# runs: one that is still the demo's copy (its exec not yet run, which a
+# busy machine may hold back past a later one's start) holds the demo's
+# traps, not the background's ignored SIGINT, and would end by the Ctrl-C.
 case_name="a second Ctrl-C while it stops: the stop goes on, and says every end"
 touch "$work/fifo/Mirelta_Exam.slow"
-rm -f "$work/fifo/Mirelta_Exam.pid"
+rm -f "$work/fifo/"{PLINTH,tool,Mirelta_Exam}.pid
 start_demo
-program_pid Mirelta_Exam
+for name in PLINTH tool Mirelta_Exam; do program_pid "$name"; done
 kill -INT -- "-$session"
 file_within "$work/fifo/Mirelta_Exam.stopping" || fail "the exam program was not asked to stop"
 kill -INT -- "-$session"
@@ -160,6 +175,18 @@ expect_end 130 "demo: Ctrl-C: stopping the demo" \
   "demo: Mirelta_Exam still runs 10 s after SIGTERM: sending SIGKILL" \
   "Mirelta_Exam ended with exit code 137 (SIGKILL)" "PLINTH ended with exit code 143 (SIGTERM)"
 rm -f "$work/fifo/Mirelta_Exam.deaf"
+
+# A Ctrl-C that reaches PLINTH's supervisor while it is still the script's
+# copy ends it before it has started PLINTH: no end of PLINTH is told.
+case_name="Ctrl-C while PLINTH's supervisor is still the demo's copy: PLINTH was not started"
+rm -f "$work/fifo/PLINTH.pid"
+DEMO_PLINTH_COPY=1 start_demo
+program_pid PLINTH
+kill -INT "$session"
+wait_for_text "$work/out" "demo: Ctrl-C: stopping the demo" line
+kill -KILL "$pid"
+expect_end 130 "demo: Ctrl-C: stopping the demo" "Mirelta_Exam ended with exit code 143 (SIGTERM)" \
+  "PLINTH was not started"
 
 # The stop of what carries a run's mark, under set -e as in run.sh: a
 # process found by its mark that ends before its name is read (here: ended

@@ -2,11 +2,14 @@
 # The demo's screen stops with everything it started: once it has ended on
 # SIGTERM or SIGINT (run.sh's stop), no process of its own runs on, the
 # screen picture's pause neither, which would hold run.sh's output open;
+# a picture being taken is not waited for;
 # an X server that sleeps through the stop's SIGTERM is stopped within a
 # bound all the same; a SIGINT in its first moments stops it too; the lock
 # file and socket of a server that died leave its display number free; and
 # a server it did not start is never changed, also where a lock file that
-# names a gone process leads the screen to that server's number.
+# names a gone process leads the screen to that server's number. A number
+# chosen with RUN_DISPLAY is taken where it is free, and refused, saying
+# why, where a server holds it or where it is no number.
 # With "hidden", run as a user without root's rights: another user's lock
 # keeps its number taken where it names a live process that a /proc mounted
 # with hidepid=2 hides, and where it names a gone one but cannot be removed.
@@ -24,10 +27,13 @@ done
 source "$(dirname "$0")/script-test.sh"
 
 # The screen grabber's stand-in: a picture of one byte, and a line on the
-# fifo for every picture taken.
+# fifo for every picture taken; while $work/grab-slow is there, it says
+# "taking" and takes 60 s over its picture (as a grab on a busy machine
+# takes seconds).
 mkfifo "$work/shots"
 exec {shots}<>"$work/shots"
-printf '#!/bin/sh\necho x >"$1"\necho shot >"%s"\n' "$work/shots" >"$work/grab"
+printf '#!/bin/sh\nif [ -e "%s/grab-slow" ]; then echo taking >"%s"; exec sleep 60; fi\necho x >"$1"\necho shot >"%s"\n' \
+  "$work" "$work/shots" "$work/shots" >"$work/grab"
 chmod +x "$work/grab"
 
 # Each case: the signal run.sh's stop sends.
@@ -55,6 +61,25 @@ for signal in TERM INT; do
   expect_session_end "the screen" 0 "$(cat "$work/out")"
   [[ ! -e "$work/screen/display" ]] || fail "the display file outlives the screen"
 done
+
+# The stop never waits for a picture being taken: its grab is ended with
+# the screen.
+case_name="SIGTERM while a picture is being taken: the screen ends at once, the grab with it"
+touch "$work/grab-slow"
+RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/screen" \
+  </dev/null >"$work/out" 2>&1 &
+session=$!
+# Past the pictures that the cases before left on the fifo.
+taking=""
+while [[ $taking != taking ]] && read -t 20 -r -u "$shots" taking; do :; done
+if [[ $taking != taking ]]; then
+  fail "no picture begun within 20 s: $(cat "$work/out")"
+else
+  kill -TERM "$session"
+  session_ended_within 10 || fail "it still runs 10 s after SIGTERM, its grab taking 60 s"
+  expect_session_end "the screen" 0 "$(cat "$work/out")"
+fi
+rm -f "$work/grab-slow"
 
 # A start in a session of its own (its leader in $session), with SIGINT at
 # its default, as run.sh starts it (a background job of a script ignores
@@ -322,5 +347,36 @@ if plant_lock "$(printf '%10d' 2147483646)"; then
   fi
 fi
 remove_planted
+
+# A display number of the user's choice: taken where it is free; refused,
+# saying why, where a server holds it or where it is no number.
+chosen=""
+for ((n = 300; n < 400; n++)); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { chosen=$n; break; }
+done
+case_name="RUN_DISPLAY=$chosen, a free number: the screen takes it"
+if [[ -z $chosen ]]; then
+  fail "no free number from :300 to :399 to choose"
+elif RUN_DISPLAY=$chosen start_screen; then
+  display=$(head -n1 "$work/screen/display")
+  [[ $display == ":$chosen" ]] || fail "the screen took $display, not :$chosen"
+  first=$session
+  case_name="RUN_DISPLAY=$chosen while the first screen holds it: refused, naming the holder"
+  RUN_DISPLAY=:$chosen RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/second" \
+    </dev/null >"$work/second.out" 2>&1 &
+  session=$!
+  expect_session_end "the second screen" 1
+  holder=$(cat /tmp/.X$chosen-lock 2>/dev/null)
+  grep -qxF "demo-screen: display :$chosen (RUN_DISPLAY) is taken: a server holds it (/tmp/.X$chosen-lock names process ${holder// /}); choose another" "$work/second.out" ||
+    fail "its words: $(cat "$work/second.out")"
+  session=$first
+  kill -TERM "$session"
+  expect_end_within 10
+fi
+case_name="RUN_DISPLAY=x1: no display number, refused"
+RUN_DISPLAY=x1 RUN_SCREEN=xvfb setsid env --default-signal=INT "$script" "$work/third" </dev/null >"$work/third.out" 2>&1 &
+session=$!
+expect_session_end "the screen" 1
+grep -qxF "demo-screen: RUN_DISPLAY=x1 is no display number" "$work/third.out" || fail "its words: $(cat "$work/third.out")"
 
 finish

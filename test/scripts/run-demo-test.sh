@@ -9,7 +9,8 @@
 # Ended however it ends (SIGINT in its build, SIGKILL, with and without a
 # terminal), within 5 s nothing it started runs on, the terminal is as it
 # was, and the next start runs, on its own screen's display whatever file
-# an earlier screen left. Its ports are those PLINTH's reader (the build's
+# an earlier screen left. Two demos of one user meet at the user's lock,
+# whatever XDG_RUNTIME_DIR each has. Its ports are those PLINTH's reader (the build's
 # zentra-conf) takes from zentra.conf; an exam program started by hand (the
 # build's, where it was built) is named by its process id and program.
 #
@@ -44,7 +45,7 @@ real_cmake=$(command -v cmake)
 bin="$work/build/bin"
 demo="$work/demo folder"
 mkdir -p "$stubs" "$bin" "$work/build/volume/images" "$work/tmp" "$work/tmp-2"
-# The runtime folder, where the user's demo lock is: the test's own.
+# The folder of the user's demo lock: the test's own (MIRELTA_DEMO_LOCK_DIR).
 mkdir -m 0700 "$work/run"
 {
   echo '#!/usr/bin/env bash'
@@ -174,13 +175,21 @@ printf 'portnormal = %s\nporttransfer = +%s\nportnormal = %s\n' "$decoy_port" "$
 
 # run_demo [FOLDER]: a start in the background, with no terminal; the
 # temporary folder (the exam program's socket; or $demo_tmp) and the
-# runtime folder (the user's demo lock; or $demo_runtime) are the test's
-# own. Its input is /dev/null, or what $demo_input names.
+# folder of the user's demo lock (in $demo_runtime) are the test's own. Its input is /dev/null, or what $demo_input names.
+# With $demo_namespace (a process in a mount namespace of the test's own,
+# whose /run is its own), run.sh runs in that namespace with
+# XDG_RUNTIME_DIR=$demo_xdg and the user's lock where run.sh itself puts it.
 run_demo() {
-  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" \
-    XDG_RUNTIME_DIR="${demo_runtime:-$work/run}" RUN_BUILD_DIR="$work/build" \
+  local -a lock=(MIRELTA_DEMO_LOCK_DIR="${demo_runtime:-$work/run}/mirelta-demo")
+  local -a inside=()
+  if [[ -n ${demo_namespace:-} ]]; then
+    lock=(XDG_RUNTIME_DIR="$demo_xdg")
+    inside=(nsenter --mount --target "$demo_namespace" --)
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY -u MIRELTA_DEMO_LOCK_DIR PATH="$stubs:$PATH" TMPDIR="${demo_tmp:-$work/tmp}" \
+    "${lock[@]}" RUN_BUILD_DIR="$work/build" \
     RUN_DEMO_DIR="${1:-$demo}" RUN_SCREEN=xvfb RUN_USB_PORT="$usb_port" RUN_RESTART_PORT="$restart_port" \
-    RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "$repository/run.sh" <"${demo_input:-/dev/null}" &
+    RUN_PASS_PORT="$pass_port" setsid env --default-signal=INT "${inside[@]}" "$repository/run.sh" <"${demo_input:-/dev/null}" &
 }
 # Waits up to 30 s for the start in $session (its output in $1.out and
 # $1.err) to end with STATUS; stops it (and what it started) if it does not.
@@ -484,6 +493,39 @@ kill "$by_hand"
 wait "$by_hand" 2>/dev/null
 by_hand=0
 
+case_name="the exam program's socket held by a child whose creator has ended: a demo is refused, naming the holder"
+rm -f "$work/tmp/Mirelta_Exam-$(id -u)"
+python3 -c '
+import os, socket, sys, time
+guard = socket.socket(socket.AF_UNIX)
+guard.bind(sys.argv[1])
+guard.listen()
+if os.fork():
+    print("creator", os.getpid(), flush=True)
+    os._exit(0)
+print("holder", os.getpid(), flush=True)
+time.sleep(1000)
+' "$work/tmp/Mirelta_Exam-$(id -u)" >"$work/orphan.log" 2>&1 &
+creator=$!
+wait_for_text "$work/orphan.log" "holder" 
+wait "$creator" 2>/dev/null
+holder=$(sed -n 's/^holder //p' "$work/orphan.log")
+run_demo "$work/demo-3" >"$work/orphan.out" 2>"$work/orphan.err"
+session=$!
+expect_refused "$work/orphan"
+text="run.sh: a program answers on the exam program's socket $work/tmp/Mirelta_Exam-$(id -u) (process id $holder, $(readlink -f /proc/$holder/exe)), and it is not the exam program"
+grep -qxF -- "$text" "$work/orphan.err" || fail "no \"$text\":"$'\n'"$(cat "$work/orphan.err")"
+kill "$holder"
+rm -rf "$work/demo-3" "$work/tmp/Mirelta_Exam-$(id -u)"
+
+case_name="RUN_DISPLAY that is no display number: refused before anything starts"
+RUN_DISPLAY=:x2 run_demo "$work/demo-3" >"$work/display.out" 2>"$work/display.err"
+session=$!
+expect_refused "$work/display"
+grep -qxF "run.sh: RUN_DISPLAY=:x2 is no display number (0..65535, as :N or N); nothing was started" "$work/display.err" ||
+  fail "its words: $(cat "$work/display.err")"
+[[ ! -e "$work/demo-3" ]] || fail "the refused start left $(find "$work/demo-3")"
+
 case_name="a program that is not the exam program listens on its socket: a demo is refused, naming it as what it is"
 rm -f "$work/tmp/Mirelta_Exam-$(id -u)"
 python3 -c '
@@ -734,7 +776,7 @@ case_name="the next start, with a display file of a killed screen left and a mis
 echo :99 >"$demo/screen/display"
 sed -i 's/^language=.*/language=English /' "$demo/exam/Settings.ini"
 start_demo
-grep -qF -- "  language English: not known, so its texts are German, with the English V+/V- icons; key language in $demo/exam/Settings.ini" "$work/out" ||
+grep -qF -- "  language English: not known, so its texts are German, with the English C+/C- icons of the contrast steps; key language in $demo/exam/Settings.ini" "$work/out" ||
   fail "no row of the misspelt language:"$'\n'"$(cat "$work/out")"
 display=$(sed -n 's/.*a private Xvfb \(:[0-9]*\), .*/\1/p' "$work/out")
 server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]*Xvfb \(:[0-9]*\) .*/\1/p')
@@ -742,6 +784,16 @@ server=$(pgrep -a -f -- "-auth $demo/screen/Xauthority" | sed -n 's/^[0-9]* [^ ]
   fail "its table names the display \"$display\", its screen's is \"$server\":"$'\n'"$(cat "$work/out" "$work/err")"
 kill -TERM "$session"
 expect_session_end run.sh 143
+
+case_name="a Settings.ini that is a folder: the language row says that the program could not read it"
+rm -f "$demo/exam/Settings.ini"
+mkdir "$demo/exam/Settings.ini"
+start_demo
+grep -qF -- "  language Deutsch, as the program could not read its settings (it is a folder: each is its default): key language in $demo/exam/Settings.ini" "$work/out" ||
+  fail "no row of the settings not read:"$'\n'"$(cat "$work/out")"
+kill -TERM "$session"
+expect_session_end run.sh 143
+rmdir "$demo/exam/Settings.ini"
 
 case_name="a zentra-conf of an earlier build that does not run (cut short): the build makes it again, and the demo starts"
 head -c 200 "$zentra_conf" >"$bin/zentra-conf"
@@ -774,7 +826,7 @@ mv -f "$work/zentra.conf.kept" "$demo/flash/zentra.conf"
 case_name="run.sh killed by SIGKILL on a terminal: the console's raw mode ends, and nothing runs on"
 # The terminal: a pseudo-terminal that outlives run.sh, its settings
 # compared before the start and 5 s after run.sh's end.
-env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" RUN_BUILD_DIR="$work/build" \
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$stubs:$PATH" TMPDIR="$work/tmp" MIRELTA_DEMO_LOCK_DIR="$work/run/mirelta-demo" RUN_BUILD_DIR="$work/build" \
   RUN_DEMO_DIR="$demo" RUN_SCREEN=xvfb RUN_USB_PORT=3690 \
   python3 - "$repository/run.sh" "$work/tty.out" "$work/tty.err" >"$work/tty.log" 2>&1 <<'TERMINAL'
 import os, pty, signal, subprocess, sys, termios, time
@@ -822,5 +874,43 @@ holders=$(lock_holders)
 flock -n "$demo/run.lock" true || fail "a next start would be refused"
 kill -KILL $(session_processes) 2>/dev/null
 session=0
+rm -f "$work/build-hangs"
+
+# The user's lock where run.sh puts it, /run/user/UID: in a mount namespace
+# whose /run is the test's own, where root may make one.
+case_name="two demos of one user with different XDG_RUNTIME_DIRs: the second is refused at the user's lock"
+mkdir -m 0700 "$work/xdg-1" "$work/xdg-2"
+namespace=0
+if ((EUID == 0)) && command -v nsenter >/dev/null; then
+  unshare --mount --propagation private bash -c 'mount -t tmpfs -o mode=0755 tmpfs /run && mkdir -p /run/user && mkdir -m 0700 "/run/user/$EUID" && exec sleep 1000' &
+  namespace=$!
+  for _ in $(seq 1 200); do
+    [[ "$(cat "/proc/$namespace/comm" 2>/dev/null)" != sleep ]] || break
+    kill -0 "$namespace" 2>/dev/null || break
+    sleep 0.05
+  done
+fi
+if ((namespace > 0)) && [[ "$(cat "/proc/$namespace/comm" 2>/dev/null)" == sleep ]]; then
+  demo_namespace=$namespace demo_xdg="$work/xdg-1" start_demo xdg
+  if grep -qF "Stop with" "$work/xdg.out"; then
+    first=$session
+    demo_namespace=$namespace demo_xdg="$work/xdg-2" run_demo "$work/demo-4" >"$work/xdg-2.out" 2>"$work/xdg-2.err"
+    session=$!
+    expect_refused "$work/xdg-2"
+    grep -qF "run.sh: a demo of this user already runs from $demo (run.sh, process id $first)" "$work/xdg-2.err" ||
+      fail "not refused at the user's lock:"$'\n'"$(cat "$work/xdg-2.err")"
+    session=$first
+    kill -TERM "$session"
+    expect_session_end run.sh 143
+  else
+    fail "the first demo did not start:"$'\n'"$(cat "$work/xdg.out" "$work/xdg.err")"
+    kill -TERM "$session"
+    expect_session_end run.sh 143
+  fi
+else
+  echo "NOT CHECKED: $case_name: a mount namespace of the test's own needs root and unshare"
+fi
+((namespace == 0)) || { kill "$namespace"; wait "$namespace" 2>/dev/null; }
+expect_nothing_left
 
 finish

@@ -115,6 +115,9 @@ TEST(CableUpdate, ImagesAndTemplatesAreParts1And2ThenSuccess) {
     rig.ui().pbClose->click();
     ASSERT_TRUE(waitFor([&] { return rig.finished(); }));
     EXPECT_EQ(rig.sequence(), (QStringList{part(1, 2), part(2, 2), "Update erfolgreich abgeschlossen."}));
+    // Every status line logged says something: the label emptied as the
+    // update starts is no status.
+    EXPECT_FALSE(rig.status.contains(QString())) << rig.status.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rig.announced(), (std::vector<std::string>{"SET_IMG", "SET_EXAMTEMPL"}));
     EXPECT_EQ(rig.window->resultCode(), 1);
     EXPECT_EQ(rig.ui().pbClose->text(), QStringLiteral("Ok"));

@@ -112,6 +112,8 @@ bool PcUpdater::hasSibling() const {
 void PcUpdater::setMiddleInfo(const QString& text) {
     showStatusText(text);
     link_->noteStatusText(text);
+    // The label emptied as an update starts is no status: nothing to log.
+    if (text.isEmpty()) return;
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     qInfo().noquote() << "[PcUpdater] status:" << line;

@@ -19,7 +19,9 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -186,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, QueueOnMove, ::testing::ValuesIn(kMoves),
 
 TEST_F(Navigation, TheResultsPageRearrangesTheWindowUntilTheNextStep) {
     openTwoSteps();
+    const QRect testFrame = window->ui.qfTestframe->geometry();
+    const QRect nextPrevious = window->ui.qfButNextPrevTest->geometry();
     window->setResultsStep();
     EXPECT_EQ(window->ui.qfTestframe->geometry(), QRect(0, 62, 802, 360));
     EXPECT_EQ(window->ui.qfButNextPrevTest->geometry(), QRect(561, 421, 245, 62));
@@ -195,8 +199,8 @@ TEST_F(Navigation, TheResultsPageRearrangesTheWindowUntilTheNextStep) {
     EXPECT_TRUE(window->ui.pbResetAllTests->isVisibleTo(window.get()));
     EXPECT_EQ(window->ui.lbTestDistanceArea->text(), QString());
     window->ShowPreviewTest();
-    EXPECT_EQ(window->ui.qfTestframe->geometry(), QRect(8, 49, 554, 349));
-    EXPECT_EQ(window->ui.qfButNextPrevTest->geometry(), QRect(561, 326, 242, 156));
+    EXPECT_EQ(window->ui.qfTestframe->geometry(), testFrame);
+    EXPECT_EQ(window->ui.qfButNextPrevTest->geometry(), nextPrevious);
     EXPECT_TRUE(window->ui.qfInfo->isVisibleTo(window.get()));
     EXPECT_FALSE(window->ui.pbPrintSummary->isVisibleTo(window.get()));
 }
@@ -344,6 +348,27 @@ TEST_F(Navigation, ClearingAllAsksFirstThenResetsEveryStepAndStartsOver) {
     EXPECT_EQ(window->currentIndex, 0);
     EXPECT_EQ(window->currentStep, window->settingsStep);
     EXPECT_TRUE(window->link->online);
+}
+
+// The first page's "Sehhilfe" heading, where the window shows it.
+QRect glassesHeadingPlace(ZentraLocal& window) {
+    QApplication::processEvents();
+    for (QLabel* label : window.settingsStep->widget()->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Sehhilfe"))
+            return QRect(label->mapTo(&window, QPoint(0, 0)), label->size());
+    ADD_FAILURE() << "no Sehhilfe heading on the first page";
+    return QRect();
+}
+
+TEST_F(Navigation, ClearingAllLaysOutTheFirstPageAsAtTheStart) {
+    openTwoSteps();
+    window->show();
+    const QRect atStart = glassesHeadingPlace(*window);
+    window->setResultsStep();
+    answerNextQuestion(true);
+    window->ui.pbResetAllTests->click();
+    ASSERT_EQ(window->currentStep, window->settingsStep);
+    EXPECT_EQ(glassesHeadingPlace(*window), atStart);
 }
 
 TEST(Clock, ShowsTimeThenDate) {

@@ -116,12 +116,14 @@ TEST_F(SampleExam, DioptreButtonsDoNothingOnOtherSteps) {
 }
 
 TEST_F(SampleExam, LeavingTheHyperopiaStepPutsTheVisusFramesBack) {
+    const QRect minus = window->ui.qfVisusMinus->geometry();
+    const QRect plus = window->ui.qfVisusPlus->geometry();
     ASSERT_TRUE(showFirst(isA<HyperopiaTestStep>));
     window->ShowNextTest();
     while (window->currentIndex < window->steps.size() - 1 && isA<HyperopiaTestStep>(window->currentStep))
         window->ShowNextTest();
-    EXPECT_EQ(window->ui.qfVisusMinus->geometry(), QRect(-3, 19, 60, 66));
-    EXPECT_EQ(window->ui.qfVisusPlus->geometry(), QRect(-3, 359, 67, 64));
+    EXPECT_EQ(window->ui.qfVisusMinus->geometry(), minus);
+    EXPECT_EQ(window->ui.qfVisusPlus->geometry(), plus);
 }
 
 }  // namespace
