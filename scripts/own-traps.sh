@@ -172,12 +172,19 @@ signal_group_same() {
 # looks every 0.02 s, as a stop waits for its programs one after the
 # other.
 end_within() {
-  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} tries round
+  # Each bound is time on the clock since boot, not a count of looks: on a
+  # busy machine a look and its pause take far longer than they say. "now"
+  # is this function's own (read_clock sets the caller's copy in bash).
+  local who=$1 name=$2 pid=$3 start=$4 seconds=$5 send=${6:-signal_same} round now deadline
   for round in again kill last; do
-    for ((tries = 0; tries < seconds * 50; tries++)); do
+    read_clock
+    deadline=$((now + seconds * 1000000))
+    while ((now < deadline)); do
       same_process "$pid" "$start" || return 0
       sleep 0.02
+      read_clock
     done
+    same_process "$pid" "$start" || return 0
     case $round in
       again)
         echo "$who: $name still runs $seconds s after SIGTERM: sending SIGTERM again" >&2
