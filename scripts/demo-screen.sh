@@ -318,7 +318,9 @@ if [[ -n "$grab" ]]; then
     before_grab=${!:-}
     grabber_start=""
     grabbing=1
-    "$grab" "$dir/screen.png.tmp" </dev/null >/dev/null 2>&1 &
+    # A grab that hangs (a server that stopped answering it) has a bound:
+    # SIGTERM 10 s after its start, SIGKILL 2 s later, said below.
+    timeout --kill-after=2 10 "$grab" "$dir/screen.png.tmp" </dev/null >/dev/null 2>&1 &
     grabber=$!
     read_start "$grabber" || true
     grabber_start=$proc_start
@@ -326,6 +328,10 @@ if [[ -n "$grab" ]]; then
     wait "$grabber" || grabbed=$?
     grabbing=0
     grabber=0
+    if ((grabbed == 124 || grabbed == 137)); then
+      echo "demo-screen: the screen grab still ran 10 s after its start: sent SIGTERM$( ((grabbed == 137)) && echo ", and SIGKILL 2 s later"); no picture this time" >&2
+      rm -f "$dir/screen.png.tmp"
+    fi
     if ((grabbed == 0)); then
       mv -f "$dir/screen.png.tmp" "$dir/screen.png"
     fi

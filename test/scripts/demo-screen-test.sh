@@ -81,6 +81,28 @@ else
 fi
 rm -f "$work/grab-slow"
 
+# A grab that hangs is ended at its bound, saying so, and the pictures go
+# on.
+case_name="a grab that hangs: ended 10 s after its start, said, and the next picture taken"
+touch "$work/grab-slow"
+RUN_SCREEN=xvfb SCREEN_GRAB="$work/grab" setsid env --default-signal=INT "$script" "$work/screen" \
+  </dev/null >"$work/out" 2>&1 &
+session=$!
+taking=""
+while [[ $taking != taking ]] && read -t 20 -r -u "$shots" taking; do :; done
+if [[ $taking != taking ]]; then
+  fail "no picture begun within 20 s: $(cat "$work/out")"
+else
+  rm -f "$work/grab-slow"
+  shot=""
+  while [[ $shot != shot ]] && read -t 30 -r -u "$shots" shot; do :; done
+  [[ $shot == shot ]] || fail "no picture within 30 s after a hung grab: $(cat "$work/out")"
+  grep -qxF "demo-screen: the screen grab still ran 10 s after its start: sent SIGTERM; no picture this time" \
+    "$work/out" || fail "no line for the hung grab: $(cat "$work/out")"
+  kill -TERM "$session"
+  expect_session_end "the screen" 0 "$(cat "$work/out")"
+fi
+
 # A start in a session of its own (its leader in $session), with SIGINT at
 # its default, as run.sh starts it (a background job of a script ignores
 # it otherwise); PATH_FIRST, where given, comes first in its PATH. Waits for

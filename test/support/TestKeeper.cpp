@@ -249,7 +249,19 @@ bool startWatch(const std::string& mark) {
         said.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(ready[0]);
-    while (::waitpid(first, nullptr, 0) < 0 && errno == EINTR) {
+    // The first one ends as soon as the watch has left it; one that has not
+    // within the ready's bound (held up before its exec) is ended, said.
+    const auto reaped = Clock::now() + std::chrono::milliseconds(kReadyMs);
+    while (::waitpid(first, nullptr, WNOHANG) == 0) {
+        if (Clock::now() >= reaped) {
+            std::fprintf(stderr, "test-keeper: the watch's first process (pid %d) still runs %d ms on: SIGKILL\n",
+                         static_cast<int>(first), kReadyMs);
+            ::kill(first, SIGKILL);
+            while (::waitpid(first, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return said.rfind("ready ", 0) == 0;
 }
